@@ -1,0 +1,17 @@
+# The libraries of scripts/packages.txt.
+
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core DBus Gui Multimedia MultimediaWidgets Network PrintSupport Qml Test
+             Widgets Xml)
+find_package(Threads REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LibMd REQUIRED IMPORTED_TARGET libmd)
+pkg_check_modules(HttpLib REQUIRED IMPORTED_TARGET cpp-httplib)
+include(GoogleTest)
+
+# QtTest would define absolute paths for each target, which defeats the compiler cache and the precompiled header.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)

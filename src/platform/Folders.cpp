@@ -1,0 +1,77 @@
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace norvel {
+namespace {
+
+QString FolderFromEnvironment(const char* variable, const QString& fallback) {
+    const QString folder = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : fallback;
+}
+
+QString MatchEntry(const QString& folder, const QString& name) {
+    if (QFileInfo::exists(folder + '/' + name))
+        return name;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden, QDir::Unsorted);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return name;
+}
+
+} // namespace
+
+TFolders TFolders::Standard() {
+    TFolders folders{QFileInfo(RunningProgramPath()).absolutePath(), XdgDataHome() + "/norvel"};
+    MakePrivateFolder(folders.UserData);
+    return folders;
+}
+
+QString TFolders::InProgram(const QString& name) const {
+    return ResolvePath(Program, name);
+}
+
+QString TFolders::InUserData(const QString& name) const {
+    return ResolvePath(UserData, name);
+}
+
+QString ResolvePath(const QString& folder, const QString& name) {
+    QString path = folder.endsWith('/') ? folder.chopped(1) : folder;
+    for (const QString& step : QString(name).replace('\\', '/').split('/', Qt::SkipEmptyParts))
+        path += '/' + MatchEntry(path, step);
+    return path;
+}
+
+bool MakePrivateFolder(const QString& path) {
+    return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), S_IRWXU) == 0;
+}
+
+QString RunningProgramPath() {
+    return QFileInfo("/proc/self/exe").symLinkTarget();
+}
+
+QString XdgDataHome() {
+    return FolderFromEnvironment("XDG_DATA_HOME", QDir::homePath() + "/.local/share");
+}
+
+QString XdgConfigHome() {
+    return FolderFromEnvironment("XDG_CONFIG_HOME", QDir::homePath() + "/.config");
+}
+
+QString DesktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+}
+
+QString RuntimeFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/norvel";
+    MakePrivateFolder(folder);
+    return folder;
+}
+
+} // namespace norvel
