@@ -42,7 +42,7 @@ set(ui_headers ${core_headers} <QApplication> <QBoxLayout> <QComboBox> <QDialog>
 _norvel_pch(core ${NORVEL_OPTIMIZE} HEADERS ${core_headers} DEPENDS Qt6::Core)
 _norvel_pch(ui ${NORVEL_OPTIMIZE} HEADERS ${ui_headers} DEPENDS Qt6::Widgets)
 _norvel_pch(test -O0 HEADERS ${ui_headers} <QSignalSpy> <QTest> <gmock/gmock.h> <gtest/gtest.h>
-            DEPENDS Qt6::Widgets Qt6::Test GTest::gmock)
+            DEPENDS Qt6::Network Qt6::Widgets Qt6::Test GTest::gmock)
 
 function(_norvel_configure target kind)
     get_target_property(optimize pch_${kind} NORVEL_OPTIMIZE)
