@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QCoreApplication>
+
+namespace norvel {
+
+inline QString PeerPath() {
+    return QCoreApplication::applicationDirPath() + "/platform_peer";
+}
+
+} // namespace norvel
