@@ -1,0 +1,90 @@
+#include "foundation/settings/Endpoints.h"
+
+#include "foundation/text/CommaText.h"
+#include "foundation/text/TextLines.h"
+#include "foundation/text/Xango.h"
+
+#include <QHash>
+
+namespace norvel {
+namespace {
+
+struct TEndpointInfo {
+    const char* Key;
+    const char* Script;
+};
+
+/// In the order of TEndpoint.
+constexpr std::array<TEndpointInfo, kEndpointCount> kEndpoints = {{
+    {"ConfNorikaeAPI", "norikae.cgi"},
+    {"ConfDownLoadAPI", "download.cgi"},
+    {"ConfTimeAPI", "time.cgi"},
+    {"ConfLinestatusAPI", "linestatus.cgi"},
+    {"ConfInfoAPI", "info.cgi"},
+    {"ConfBusAPI", "bus.cgi"},
+    {"ConfKoukokuAPI", "koukoku3.cgi"},
+    {"ConfWebpushAPI", "webpush.cgi"},
+    {"ConfTenkiAPI", "tenki.cgi"},
+    {"ConfCalendarAPI", "calendar.cgi"},
+    {"ConfAirLinkAPI", "airport_link.cgi"},
+    {"ConfMapAPI", "getMap.cgi"},
+    {"ConfAreaMatchAPI", "area_match.cgi"},
+}};
+
+/// Replaces `url` when the last line with that key has a value.
+void Override(const QStringList& lines, const QString& key, QString& url) {
+    QString value;
+    for (const QString& line : lines) {
+        const TKeyValue entry = SplitKeyValue(line);
+        if (entry.Key.compare(key, Qt::CaseInsensitive) == 0)
+            value = entry.Value;
+    }
+    if (!value.isEmpty())
+        url = value;
+}
+
+QString DistributionQuery(const QString& oem, const QString& media) {
+    return "?oem=" + oem + "&media=" + media;
+}
+
+} // namespace
+
+TEndpoints::TEndpoints(const QString& origin) : webOrigin_(origin) {
+    for (size_t i = 0; i < urls_.size(); ++i)
+        urls_[i] = origin + "/cgi-bin/" + kEndpoints[i].Script;
+}
+
+TEndpoints TEndpoints::Load(const TFolders& folders) {
+    TEndpoints endpoints;
+    endpoints.LoadServerOverrides(folders);
+    endpoints.LoadUrlOverrides(folders);
+    return endpoints;
+}
+
+void TEndpoints::LoadServerOverrides(const TFolders& folders) {
+    const QStringList lines = ReadLinesOrNone(folders.InProgram("server.txt"));
+    for (size_t i = 0; i < urls_.size(); ++i)
+        Override(lines, kEndpoints[i].Key, urls_[i]);
+    Override(lines, "ConfWebHost", webOrigin_);
+    if (webOrigin_.endsWith(u'/'))
+        webOrigin_.chop(1);
+}
+
+void TEndpoints::LoadUrlOverrides(const TFolders& folders) {
+    Override(ReadEncipheredLines(folders.InProgram("norvelurl.txt")), "ConfWebUrlgadget", gadgetOverride_);
+}
+
+QString TEndpoints::PageUrl(const QString& page) const {
+    return webOrigin_ + "/tarvo/cgi-bin/" + page;
+}
+
+QString TEndpoints::PageUrl(const QString& page, const QString& oem, const QString& media) const {
+    return PageUrl(page) + DistributionQuery(oem, media);
+}
+
+QString TEndpoints::GadgetUrl(const QString& oem, const QString& media) const {
+    const QString url = gadgetOverride_.isEmpty() ? PageUrl("gadget.cgi") : gadgetOverride_;
+    return url.contains(".cgi") ? url + DistributionQuery(oem, media) : url;
+}
+
+} // namespace norvel

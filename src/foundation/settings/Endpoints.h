@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Folders.h"
+
+#include <QString>
+
+#include <array>
+
+namespace norvel {
+
+/// The CGI endpoints of the operator's servers.
+enum class TEndpoint {
+    Norikae, ///< route search and timetables
+    DownLoad,
+    Time,
+    Linestatus,
+    Info, ///< notices
+    Bus,
+    Koukoku, ///< advertisement
+    Webpush,
+    Tenki, ///< weather
+    Calendar,
+    AirLink,
+    Map,
+    AreaMatch,
+};
+inline constexpr int kEndpointCount = 13;
+
+/// Where the servers and the product's web pages are. Everything starts at the local norvel-server.
+class TEndpoints {
+public:
+    static constexpr char kDefaultOrigin[] = "http://127.0.0.1:8740";
+
+    /// Every endpoint and page under one "http://host:port".
+    explicit TEndpoints(const QString& origin = kDefaultOrigin);
+    /// The defaults with both override files of the program folder applied.
+    static TEndpoints Load(const TFolders& folders);
+
+    /// "server.txt": lines of key, TAB, URL. Besides the endpoints' keys, `ConfWebHost` names the pages' origin.
+    void LoadServerOverrides(const TFolders& folders);
+    /// "norvelurl.txt": the same lines enciphered; only `ConfWebUrlgadget` is read.
+    void LoadUrlOverrides(const TFolders& folders);
+
+    const QString& Url(TEndpoint endpoint) const { return urls_[static_cast<size_t>(endpoint)]; }
+    void SetUrl(TEndpoint endpoint, const QString& url) { urls_[static_cast<size_t>(endpoint)] = url; }
+
+    /// A page of the product's web site, such as "help.cgi", without a query.
+    QString PageUrl(const QString& page) const;
+    /// The same with "?oem=" and "&media=".
+    QString PageUrl(const QString& page, const QString& oem, const QString& media) const;
+    /// The gadget page; only a ".cgi" address gets the query.
+    QString GadgetUrl(const QString& oem, const QString& media) const;
+
+private:
+    std::array<QString, kEndpointCount> urls_;
+    QString webOrigin_;
+    QString gadgetOverride_;
+};
+
+} // namespace norvel

@@ -1,0 +1,73 @@
+#include "foundation/settings/WindowPlacement.h"
+
+#include "foundation/settings/SettingsFile.h"
+#include "foundation/text/Numbers.h"
+
+#include <algorithm>
+
+namespace norvel {
+namespace {
+
+constexpr QSize kMainWindowSize(800, 600);
+constexpr QSize kLineTimetableSize(640, 480);
+constexpr char kMaximized[] = "2";
+
+int PlaceAlong(const QString& stored, int length, int areaStart, int areaLength) {
+    const std::optional<int> position = ParseInt(stored);
+    if (!position)
+        return (areaLength - length) / 2;
+    return *position > areaStart + areaLength ? areaLength / 2 : *position;
+}
+
+/// Reads the keys `prefix` + "Left", "Top", "Width" and "Height".
+TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, const QString& stateKey, QSize size,
+                               const QRect& workArea) {
+    size = {ParseIntOr(ReadSetting(folders, prefix + "Width"), size.width()),
+            ParseIntOr(ReadSetting(folders, prefix + "Height"), size.height())};
+    const QPoint position =
+        PlaceWindow(ReadSetting(folders, prefix + "Left"), ReadSetting(folders, prefix + "Top"), size, workArea);
+    return {QRect(position, size), ReadSetting(folders, stateKey) == kMaximized};
+}
+
+} // namespace
+
+QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea) {
+    return {PlaceAlong(storedLeft, size.width(), workArea.left(), workArea.width()),
+            PlaceAlong(storedTop, size.height(), workArea.top(), workArea.height())};
+}
+
+TMainWindowLayout ReadMainWindowLayout(const TFolders& folders, const QRect& workArea, QSize screen,
+                                       int captionHeight) {
+    TMainWindowLayout layout;
+    layout.SplitterTop = ReadSetting(folders, "SplitterTop");
+    if (layout.SplitterTop.isEmpty()) {
+        const QPoint centred = PlaceWindow({}, {}, kMainWindowSize, workArea);
+        layout.Window.Bounds = QRect(QPoint(std::max(centred.x(), 0), std::max(centred.y(), 0)), kMainWindowSize);
+        return layout;
+    }
+    layout.Window = ReadPlacement(folders, {}, "WindowState", kMainWindowSize, workArea);
+    QRect& bounds = layout.Window.Bounds;
+    if (screen.width() < kMainWindowSize.width())
+        bounds.moveLeft(std::max(bounds.left(), 0));
+    if (screen.height() < kMainWindowSize.height())
+        bounds.moveTop(std::max(bounds.top(), -captionHeight));
+    layout.SpaLeft = std::max(ParseIntOr(ReadSetting(folders, "SpaLeft"), 0), layout.SpaLeft);
+    layout.AreaMatchHeight = ParseIntOr(ReadSetting(folders, "AreaMatchHeight"), layout.AreaMatchHeight);
+    return layout;
+}
+
+TWindowPlacement ReadLineTimetablePlacement(const TFolders& folders, const QRect& workArea) {
+    return ReadPlacement(folders, "LineTt", "LineTtWState", kLineTimetableSize, workArea);
+}
+
+bool WriteLineTimetablePlacement(const TFolders& folders, const TWindowPlacement& placement) {
+    return WriteSettings(folders, {
+                                      {"LineTtLeft", QString::number(placement.Bounds.left())},
+                                      {"LineTtTop", QString::number(placement.Bounds.top())},
+                                      {"LineTtWidth", QString::number(placement.Bounds.width())},
+                                      {"LineTtHeight", QString::number(placement.Bounds.height())},
+                                      {"LineTtWState", placement.Maximized ? kMaximized : "0"},
+                                  });
+}
+
+} // namespace norvel

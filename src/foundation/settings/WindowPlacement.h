@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Folders.h"
+
+#include <QRect>
+#include <QString>
+
+namespace norvel {
+
+/// Where and how a window opens.
+struct TWindowPlacement {
+    QRect Bounds;
+    bool Maximized = false;
+};
+
+/// The position for a stored one: centred when the text is no number, mid-screen when it lies beyond the work area.
+QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea);
+
+/// What the route finder remembers of its main window.
+struct TMainWindowLayout {
+    TWindowPlacement Window;
+    QString SplitterTop; ///< empty until the window has been closed once
+    int SpaLeft = 200;   ///< width of the search panel
+    int AreaMatchHeight = 90;
+};
+
+/// `screen` and `captionHeight` matter only on screens smaller than 800 x 600.
+TMainWindowLayout ReadMainWindowLayout(const TFolders& folders, const QRect& workArea, QSize screen, int captionHeight);
+
+/// The window that lists the stops of one train.
+TWindowPlacement ReadLineTimetablePlacement(const TFolders& folders, const QRect& workArea);
+bool WriteLineTimetablePlacement(const TFolders& folders, const TWindowPlacement& placement);
+
+} // namespace norvel

@@ -1,0 +1,63 @@
+#include "foundation/startup/StartupFiles.h"
+
+#include "foundation/settings/DataKinds.h"
+#include "foundation/settings/SettingsFile.h"
+#include "foundation/text/TextLines.h"
+#include "platform/Process.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QTemporaryFile>
+
+namespace norvel {
+namespace {
+
+Q_LOGGING_CATEGORY(StartupLog, "norvel.startup", QtWarningMsg)
+
+} // namespace
+
+bool RunKickFile(const TFolders& folders) {
+    const QString path = folders.InProgram("kick.txt");
+    const QStringList lines = ReadLinesOrNone(path);
+    return !lines.isEmpty() && QFile::remove(path) && RunCommandLine(lines.first());
+}
+
+bool IsFolderWritable(const QString& folder) {
+    return QTemporaryFile(folder + "/dummy").open();
+}
+
+bool CopyFileTo(const QString& source, const QString& target) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(source);
+    return bytes && WriteFileBytes(target, *bytes);
+}
+
+bool MigrateDataIni(const TFolders& folders) {
+    const QString path = GetDataVersionsPath(folders);
+    if (QFileInfo::exists(path))
+        return true;
+    const TIniDocument shipped = TIniFile(folders.InProgram(kDataVersionsFileName)).Load();
+    TIniDocument versions;
+    for (const QString& code : DataKindCodes()) {
+        const QString version = shipped.Value(kSettingsSection, code);
+        if (!version.isEmpty())
+            versions.SetValue(kSettingsSection, code, version);
+    }
+    return versions.Sections().isEmpty() || WriteFileBytes(path, versions.ToBytes());
+}
+
+void CopyAreaDataFiles(const TFolders& folders) {
+    for (const QString& name : ListFiles(folders.Program, "D*")) {
+        if (!DataKindCodes().contains(name.mid(1, 2), Qt::CaseInsensitive))
+            continue;
+        const QString target = folders.InUserData(name);
+        if (QFileInfo::exists(target)) {
+            qCDebug(StartupLog).noquote() << "Already exist:" + name;
+            continue;
+        }
+        qCDebug(StartupLog).noquote() << "Copy File !:" + name;
+        if (!CopyFileTo(folders.InProgram(name), target))
+            qCWarning(StartupLog) << "Copy ERROR" << name;
+    }
+}
+
+} // namespace norvel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Folders.h"
+
+namespace norvel {
+
+/// Starts the command that an installer left in "kick.txt" and deletes the file; true when it was started.
+bool RunKickFile(const TFolders& folders);
+
+/// Whether a file can be created in the folder.
+bool IsFolderWritable(const QString& folder);
+
+/// Replaces the target atomically by a copy of the source.
+bool CopyFileTo(const QString& source, const QString& target);
+
+/// Gives a user without a "data.ini" the entries of the program folder's.
+bool MigrateDataIni(const TFolders& folders);
+
+/// Copies the shipped tables that the user data folder lacks.
+void CopyAreaDataFiles(const TFolders& folders);
+
+} // namespace norvel
