@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/Error.h"
+#include "stations/db/SqlValue.h"
+
+struct sqlite3;
+
+namespace norvel {
+
+/// A failed statement or connection. The user reads "データベースエラー"; the rest is for diagnosis.
+class TDatabaseError : public TError {
+public:
+    TDatabaseError(int code, QString detail);
+
+    /// True when the file's content is at fault, rather than a lock, a permission or the disk.
+    bool MeansDamage() const;
+    const QString& Detail() const { return detail_; }
+
+private:
+    int code_;
+    QString detail_;
+};
+
+/// How a table file is opened. Only Create makes a file that is not there.
+enum class TOpenMode { ReadOnly, ReadWrite, Create };
+
+/// A short-lived SQLite connection. Every failure throws TDatabaseError.
+class TConnection {
+public:
+    TConnection(const QString& path, TOpenMode mode);
+
+    void Attach(const QString& path, const QString& name, TOpenMode mode);
+
+    /// Runs one statement with its "?" parameters bound and returns all its rows.
+    TRows RunSql(const QString& sql, const TSqlValues& parameters = {});
+    /// The first row of the statement, or a row that does not exist.
+    TRow FirstRow(const QString& sql, const TSqlValues& parameters = {});
+    /// Runs one statement once for each list of parameters.
+    void RunSqlForEach(const QString& sql, const std::vector<TSqlValues>& parameterLists);
+    /// The number of rows that the last INSERT, UPDATE or DELETE touched.
+    int ChangedRows() const;
+
+    /// Writes a consistent copy of the first file to a new file.
+    void CopyTo(const QString& path);
+
+private:
+    struct TCloser {
+        void operator()(sqlite3* handle) const;
+    };
+    std::unique_ptr<sqlite3, TCloser> handle_;
+};
+
+} // namespace norvel

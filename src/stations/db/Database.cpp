@@ -1,0 +1,82 @@
+#include "stations/db/Database.h"
+
+#include <QRegularExpression>
+
+#include "stations/db/Schema.h"
+
+namespace norvel {
+namespace {
+
+QStringList TablesNamedIn(const QString& sql) {
+    static const QRegularExpression kTableName(R"(\b[DL][0-9A-Z]00000[0-9]\b)");
+    QStringList tables;
+    for (const QRegularExpressionMatch& match : kTableName.globalMatch(sql))
+        tables << match.captured();
+    tables.removeDuplicates();
+    return tables;
+}
+
+/// A user table is writable even for a query: a read-only connection cannot recover a crash journal.
+TOpenMode ModeOf(const QString& table) {
+    return IsUserTable(table) ? TOpenMode::ReadWrite : TOpenMode::ReadOnly;
+}
+
+} // namespace
+
+TDatabase::TDatabase(const QString& folder) : folder_(folder.endsWith('/') ? folder : folder + '/') {}
+
+QString TDatabase::TablePath(const QString& table) const {
+    return folder_ + table + kTableFileExtension;
+}
+
+TRows TDatabase::RunSql(const QString& sql, const TSqlValues& parameters) const {
+    return Open(TablesNamedIn(sql)).RunSql(sql, parameters);
+}
+
+std::optional<TRows> TDatabase::TryRunSql(const QString& sql, const TSqlValues& parameters) const {
+    try {
+        return RunSql(sql, parameters);
+    } catch (const TDatabaseError&) {
+        return std::nullopt;
+    }
+}
+
+TRows TDatabase::Rows(const QString& sql, const TSqlValues& parameters) const {
+    return TryRunSql(sql, parameters).value_or(TRows());
+}
+
+TRow TDatabase::FirstRow(const QString& sql, const TSqlValues& parameters) const {
+    TRows rows = Rows(sql, parameters);
+    return rows.empty() ? TRow() : std::move(rows.front());
+}
+
+TConnection TDatabase::Open(const QStringList& tables) const {
+    const QString first = tables.value(0);
+    TConnection connection(TablePath(first), ModeOf(first));
+    for (const QString& table : tables.mid(1))
+        connection.Attach(TablePath(table), table, ModeOf(table));
+    return connection;
+}
+
+void TDatabase::Transaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const {
+    // Closing the connection rolls back whatever was not committed.
+    TConnection connection = Open(tables);
+    connection.RunSql("BEGIN IMMEDIATE");
+    work(connection);
+    connection.RunSql("COMMIT");
+}
+
+bool TDatabase::TryTransaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const {
+    try {
+        Transaction(tables, work);
+        return true;
+    } catch (const TDatabaseError&) {
+        return false;
+    }
+}
+
+QString SqlPlaceholders(qsizetype count) {
+    return QStringList(count, "?").join(", ");
+}
+
+} // namespace norvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+
+#include "stations/db/Database.h"
+#include "stations/lists/StationList.h"
+
+namespace norvel {
+
+/// The list files in the data folder, one enciphered line per station: codes, readings, names, other names.
+inline constexpr std::array kStationListFiles = {"_A.LST", "_B.LST", "_C.LST", "_D.LST"};
+
+/// What loading the stations gave. The list is there, whole, even when only its files could not be written.
+struct TLoadedStations {
+    std::optional<TStationLists> Stations;
+    bool Succeeded = false;
+};
+
+/// The station loader: reads the list files, which cache the station table, or makes them anew.
+class nrv_t3 {
+public:
+    explicit nrv_t3(TDatabase database) : database_(std::move(database)) {}
+
+    /// From the list files when they are usable, else from the table.
+    TLoadedStations LoadStationLists() const;
+    /// Nothing when a file is missing, small, older than the table or incomplete.
+    std::optional<TStationLists> LoadListFiles() const;
+    TLoadedStations RebuildListFiles() const;
+
+private:
+    TDatabase database_;
+};
+
+} // namespace norvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "stations/lists/StationList.h"
+#include "stations/queries/HistoryQueries.h"
+
+namespace norvel {
+
+class THashString;
+struct TTrainDoc;
+
+/// The inputs of an air search as the user saw them.
+struct TAirportOFFLineInput {
+    QString FromAirName;
+    QString ToAirName;
+    QString AN;
+    QString Time;
+};
+
+/// What the history shows of a search but its request does not carry.
+struct THistoryDisplay {
+    QString BusNameFrom = {};
+    QString BusNameTo = {};
+    QString BusSectionName = {};
+    TAirportOFFLineInput Air = {};
+};
+
+/// The kind of search that a request's "api" parameter names.
+THistoryKind HistoryKindOf(const QString& api);
+
+/// Records a finished search in both history tables or, giving false, in neither.
+bool InsertSearchHistory(const TDatabase& database, const TStationLists& stations, const THashString& parameters,
+                         const TTrainDoc& document, const THistoryDisplay& display = {});
+
+} // namespace norvel
