@@ -1,0 +1,174 @@
+#include "controls/Pictures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <vector>
+
+#include "platform/Folders.h"
+
+namespace norvel {
+namespace {
+
+constexpr qreal kTwinRatio = 2;
+
+constexpr char kRootProperty[] = "pictureRoot";
+
+QString PictureRoot() {
+    return qApp->property(kRootProperty).toString();
+}
+
+QString TwinPath(const QString& path) {
+    const QFileInfo file(path);
+    return file.dir().filePath(file.completeBaseName() + "@2x.png");
+}
+
+QImage WithoutKeyColor(const QImage& bitmap) {
+    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::replace(row, row + image.width(), key, QRgb{0});
+    }
+    return image;
+}
+
+// One rectangle for each horizontal run of the pixels that `inside` accepts.
+template <typename TInside>
+QRegion RegionOfRuns(const QImage& source, TInside inside) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    std::vector<QRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const auto* end = row + image.width();
+        for (const auto* from = std::find_if(row, end, inside); from != end;) {
+            const auto* to = std::find_if_not(from, end, inside);
+            runs.emplace_back(static_cast<int>(from - row), y, static_cast<int>(to - from), 1);
+            from = std::find_if(to, end, inside);
+        }
+    }
+    QRegion region;
+    if (!runs.empty())
+        region.setRects(runs.data(), static_cast<int>(runs.size()));
+    return region;
+}
+
+// Draws a symbol of the icon font at whatever size is asked for.
+class TGlyphEngine : public QIconEngine {
+public:
+    TGlyphEngine(const QString& name, const QColor& color) : color_(color) {
+        QFont font("Material Icons");
+        font.setPixelSize(kEm);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        outline_.setFillRule(Qt::WindingFill);
+        outline_.addText(0, kEm, font, name);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const qreal side = qMin(rect.width(), rect.height());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(QRectF(rect).center() - QPointF(side, side) / 2);
+        painter->scale(side / kEm, side / kEm);
+        painter->fillPath(outline_, mode == QIcon::Disabled ? kDisabledTextColor : color_);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap picture(size);
+        if (picture.isNull())
+            return picture;
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, picture.rect(), mode, state);
+        return picture;
+    }
+
+    QIconEngine* clone() const override { return new TGlyphEngine(*this); }
+
+private:
+    static constexpr int kEm = 96;
+    QPainterPath outline_;
+    QColor color_;
+};
+
+} // namespace
+
+void SetPictureRoot(const QString& programFolder) {
+    qApp->setProperty(kRootProperty, programFolder);
+}
+
+QImage ReadPictureImage(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    if (QImage twin(TwinPath(path)); !twin.isNull()) {
+        twin.setDevicePixelRatio(kTwinRatio);
+        return twin;
+    }
+    const QImage image(path);
+    return !image.isNull() && path.endsWith(".bmp", Qt::CaseInsensitive) ? WithoutKeyColor(image) : image;
+}
+
+QPixmap LoadPictureFile(const QString& path, int percent) {
+    const qreal ratio = qApp->devicePixelRatio();
+    const QString key = QString("norvel/%1/%2/").arg(percent).arg(ratio) + PictureRoot() + '/' + path;
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+
+    const QImage image = ReadPictureImage(path.startsWith('/') ? path : ResolvePath(PictureRoot(), path));
+    const QSize natural = image.deviceIndependentSize().toSize();
+    const QSize size(natural.width() * percent / 100, natural.height() * percent / 100);
+    if (size.isEmpty())
+        return {};
+    picture = QPixmap::fromImage(image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+QPixmap LoadPicture(const QString& name, int percent) {
+    return LoadPictureFile("bmp/" + name, percent);
+}
+
+QSize PictureSize(const QPixmap& picture) {
+    return picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
+}
+
+QIcon LoadIcon(const QString& name) {
+    const QString path = ResolvePath(PictureRoot(), "ICON/" + name);
+    const QPixmap picture(path);
+    if (picture.isNull())
+        return {};
+    QIcon icon(picture);
+    if (const QImage twin(TwinPath(path)); !twin.isNull())
+        icon.addPixmap(QPixmap::fromImage(twin));
+    return icon;
+}
+
+QIcon GlyphIcon(const QString& name, const QColor& color) {
+    return QIcon(new TGlyphEngine(name, color));
+}
+
+QRegion BitmapToRegion(const QImage& bitmap, std::optional<QColor> transparent) {
+    if (bitmap.isNull())
+        return {};
+    const QRgb key = transparent ? transparent->rgba() : bitmap.pixel(0, bitmap.height() - 1);
+    return RegionOfRuns(bitmap, [key](QRgb pixel) { return pixel != key; });
+}
+
+QRegion PictureRegion(const QPixmap& picture) {
+    if (picture.isNull())
+        return {};
+    const QImage image = picture.toImage();
+    if (!picture.hasAlphaChannel())
+        return BitmapToRegion(image.scaled(PictureSize(picture)));
+    return RegionOfRuns(image.scaled(PictureSize(picture), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                        [](QRgb pixel) { return qAlpha(pixel) > 0; });
+}
+
+} // namespace norvel

@@ -1,0 +1,82 @@
+#include <QPushButton>
+
+#include "controls/MessageDialog.h"
+#include "controls/Theme.h"
+
+namespace norvel {
+namespace {
+
+constexpr char kOverAccessMessage[] =
+    "ご契約の同時アクセス制限数を超えています。\r\nしばらくしてから再度アクセスしてください。";
+constexpr char kConnectionMessage[] =
+    "インターネットに通信できませんでした。\r\n\r\n"
+    "インターネットに接続できているか確認してください。\r\nプロキシサーバーなどの設定は\r\n\r\n"
+    "「オプションのネットワーク設定」から行えます。\r\n\r\n"
+    "ネットワーク混雑により接続できないこともありますので\r\nしばらくしてから再度アクセスしてください。";
+
+TModalResult ShowClosable(const QString& text, TMsgType type, TMsgButtons buttons, bool persistent) {
+    const auto form = CreateFontMessageDialog(text, type, buttons, UiFont());
+    form->setWindowFlags(form->windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form->Persistent = persistent;
+    return form->ShowModal();
+}
+
+TModalResult ShowRecaptioned(const QString& text, TMsgType type, TMsgButtons buttons, const QString& okCaption,
+                             const QString& cancelCaption) {
+    const auto form = CreateFontMessageDialog(text, type, buttons, UiFont());
+    if (QPushButton* ok = form->Button(TModalResult::OK))
+        ok->setText(okCaption);
+    if (QPushButton* cancel = form->Button(TModalResult::Cancel))
+        cancel->setText(cancelCaption);
+    return form->ShowModal();
+}
+
+} // namespace
+
+std::unique_ptr<TNorvelMsgForm> CreateFontMessageDialog(const QString& text, TMsgType type, TMsgButtons buttons,
+                                                        const QFont& font) {
+    return std::make_unique<TNorvelMsgForm>(text, type, buttons, font);
+}
+
+TModalResult ShowMessageDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
+    return CreateFontMessageDialog(text, type, buttons, UiFont())->ShowModal();
+}
+
+TModalResult ShowCautionDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
+    return ShowCaptionedMessageDlg(text, type, buttons, "ご注意");
+}
+
+TModalResult ShowCaptionedMessageDlg(const QString& text, TMsgType type, TMsgButtons buttons, const QString& caption) {
+    const auto form = CreateFontMessageDialog(text, type, buttons, UiFont());
+    form->setWindowTitle(caption);
+    return form->ShowModal();
+}
+
+TModalResult ShowClosableMessageDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
+    return ShowClosable(text, type, buttons, false);
+}
+
+TModalResult ShowPersistentMessageDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
+    return ShowClosable(text, type, buttons, true);
+}
+
+TModalResult ShowExpenseMemoDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
+    return ShowRecaptioned(text, type, buttons, "交通費メモ起動", "OK");
+}
+
+TModalResult ShowUpdateAgainDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
+    return ShowRecaptioned(text, type, buttons, "ＯＫ", "再度アップデートする");
+}
+
+TModalResult ShowServerError(const QString& failure, bool withRetry) {
+    if (failure == "中止")
+        return TModalResult::None;
+    if (failure == "OVERACCESS")
+        return ShowCaptionedMessageDlg(kOverAccessMessage, TMsgType::Information, kMbOK, "お知らせ");
+    if (failure.startsWith("通信エラー"))
+        return ShowMessageDlg(kConnectionMessage, TMsgType::Error,
+                              withRetry ? kMbAbort | kMbRetry : TMsgButtons(kMbOK));
+    return ShowMessageDlg(failure, TMsgType::Error);
+}
+
+} // namespace norvel

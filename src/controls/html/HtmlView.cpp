@@ -1,0 +1,69 @@
+#include "controls/html/HtmlView.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include "controls/html/PageDocument.h"
+
+namespace norvel {
+
+THtmlView::THtmlView(const TFolders& folders, QWidget* parent)
+    : QTextBrowser(parent), page_(new TPageDocument(folders, this)) {
+    setDocument(page_);
+    setOpenLinks(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { emit LinkClicked(QString::fromLatin1(url.toEncoded())); });
+}
+
+bool THtmlView::LoadFile(const QString& path, const QString& anchor) {
+    const std::optional<QString> html = ReadPageFile(path);
+    ShowPage(html.value_or(QString()), html ? path : QString());
+    if (html && !anchor.isEmpty())
+        ScrollToAnchor(anchor);
+    return html.has_value();
+}
+
+void THtmlView::LoadBrowserDocument(const QString& html) {
+    ShowPage(html, {});
+}
+
+void THtmlView::ShowBlankBrowserPage() {
+    ShowPage({}, {});
+}
+
+void THtmlView::FocusBrowserDocument() {
+    if (isVisible())
+        setFocus();
+}
+
+void THtmlView::ScrollToAnchor(const QString& anchor) {
+    if (isVisible())
+        scrollToAnchor(anchor);
+    else
+        pendingAnchor_ = anchor;
+}
+
+void THtmlView::ShowPage(const QString& html, const QString& path) {
+    path_ = path;
+    pendingAnchor_.clear();
+    page_->SetPage(html, path);
+    setTextCursor(QTextCursor(page_));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void THtmlView::showEvent(QShowEvent* event) {
+    QTextBrowser::showEvent(event);
+    scrollToAnchor(std::exchange(pendingAnchor_, {}));
+}
+
+// Alt and an arrow key would walk the browser's history; they belong to the window.
+void THtmlView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::AltModifier)
+        event->ignore();
+    else
+        QTextBrowser::keyPressEvent(event);
+}
+
+} // namespace norvel
