@@ -1,6 +1,5 @@
 #include "controls/Pictures.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -23,8 +22,7 @@ QString PictureRoot() {
 }
 
 QString TwinPath(const QString& path) {
-    const QFileInfo file(path);
-    return file.dir().filePath(file.completeBaseName() + "@2x.png");
+    return path + "@2x.png";
 }
 
 QImage WithoutKeyColor(const QImage& bitmap) {
