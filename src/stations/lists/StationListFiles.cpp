@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <algorithm>
 
 #include "foundation/text/Xango.h"
 #include "platform/Files.h"
@@ -59,11 +58,7 @@ std::optional<TStationLists> nrv_t3::LoadListFiles() const {
         if (lines[file].isEmpty() || lines[file].size() != lines[0].size())
             return std::nullopt;
     }
-    TStationLists stations = Decipher(lines);
-    const auto isGarbled = [](const TStationEntry& entry) { return entry.Code.isEmpty() || entry.Name.isEmpty(); };
-    if (std::ranges::any_of(stations.Entries(), isGarbled))
-        return std::nullopt;
-    return stations;
+    return Decipher(lines);
 }
 
 TLoadedStations nrv_t3::RebuildListFiles() const {

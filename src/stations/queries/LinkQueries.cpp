@@ -6,6 +6,13 @@ TChoices ListAirlines(const TDatabase& database) {
     return ToChoices(database.Rows("SELECT D00_COL3, D00_COL2 FROM D0000000 ORDER BY D00_COL3"));
 }
 
+std::vector<TAirline> ListAirlineImages(const TDatabase& database) {
+    std::vector<TAirline> airlines;
+    for (const TRow& row : database.Rows("SELECT D00_COL2, D00_COL4, D00_COL5 FROM D0000000 ORDER BY rowid"))
+        airlines.push_back({row.Deciphered(0), row.Deciphered(1), row.Deciphered(2)});
+    return airlines;
+}
+
 QString GetLinkUrl(const TDatabase& database, const QString& key) {
     return database.FirstRow("SELECT D70_COL2 FROM D7000000 WHERE D70_COL1 = ?", {key}).Deciphered(0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tables/PictureNames.h"
 #include "stations/db/Database.h"
 #include "stations/queries/Choice.h"
 
@@ -9,6 +10,8 @@ namespace norvel {
 
 /// The airlines in the order of their codes.
 TChoices ListAirlines(const TDatabase& database);
+/// The airlines in table order, for LookupAirlineImage.
+std::vector<TAirline> ListAirlineImages(const TDatabase& database);
 
 /// The beginning of an outside page's address by its key: "HOTEL", "MAP", "NORIKAEDX", "SYUDENDX", ...
 QString GetLinkUrl(const TDatabase& database, const QString& key);
