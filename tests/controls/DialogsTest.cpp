@@ -1,0 +1,126 @@
+#include "support/controls/Dialogs.h"
+
+#include "controls/Guard.h"
+#include "controls/PrintTypeSelect.h"
+#include "foundation/settings/SettingsStore.h"
+
+#include <QClipboard>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace norvel {
+namespace {
+
+using enum TModalResult;
+using testing::ElementsAre;
+
+TEST(MessageDialog, EnterAndEscapeFindTheirButtons) {
+    const struct {
+        TMsgButtons Buttons;
+        Qt::Key Key;
+        TModalResult Result;
+    } cases[] = {
+        {kMbOK | kMbCancel, Qt::Key_Return, OK},
+        {kMbOK | kMbCancel, Qt::Key_Escape, Cancel},
+        {kMbYes | kMbNo, Qt::Key_Return, Yes},
+        {kMbYes | kMbNo, Qt::Key_Escape, No},
+        {kMbOK, Qt::Key_Escape, OK},
+        {kMbAbort | kMbRetry, Qt::Key_Return, Retry},
+        {kMbAbort | kMbRetry, Qt::Key_Escape, Cancel}, // Esc does nothing here, so the window is closed
+    };
+    for (const auto& c : cases) {
+        TDialogDriver user([&](TNorvelMsgForm& form) {
+            QTest::keyClick(form.focusWidget(), c.Key);
+            if (form.isVisible())
+                form.close();
+        });
+        EXPECT_EQ(ShowMessageDlg("本文", TMsgType::Confirmation, c.Buttons), c.Result)
+            << c.Buttons.toInt() << ' ' << c.Key;
+    }
+}
+
+TEST(MessageDialog, CopiesItselfAsText) {
+    TNorvelMsgForm form("<b>削除</b>しますか", TMsgType::Confirmation, kMbNo | kMbYes, UiFont());
+    QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QString("%1確認\r\n%1<b>削除</b>しますか\r\n%1はい(Y)   いいえ(N)   \r\n%1").arg(QString(27, '-') + "\r\n"));
+}
+
+TEST(MessageDialog, AHugeTextWithoutBlanksStaysOnTheScreen) {
+    TNorvelMsgForm form(QString(20'000, 'x'), TMsgType::Error, kMbOK, UiFont());
+    form.show();
+    EXPECT_LE(form.findChild<QWidget*>("Message")->width(), form.screen()->size().width() / 2 + 1);
+    EXPECT_LE(form.height(), form.screen()->size().height());
+}
+
+TEST(MessageDialog, VariantsChangeCaptionsAndPersistence) {
+    QStringList seen;
+    TDialogDriver user([&](TNorvelMsgForm& form) {
+        seen.append(form.windowTitle() + (form.Persistent ? "!" : " ") + form.DefaultButton()->text());
+        form.DefaultButton()->click();
+    });
+    ShowCautionDlg("a", TMsgType::Warning);
+    ShowClosableMessageDlg("a", TMsgType::Warning);
+    ShowPersistentMessageDlg("a", TMsgType::Error);
+    EXPECT_EQ(ShowExpenseMemoDlg("a", TMsgType::Information), OK);
+    EXPECT_THAT(seen, ElementsAre("ご注意 OK", "警告 OK", "エラー!OK", "情報 交通費メモ起動"));
+}
+
+TEST(ServerError, EachFailureGetsItsMessage) {
+    TMessageRecorder user({Retry});
+    EXPECT_EQ(ShowServerError("中止", true), None);
+    EXPECT_EQ(ShowServerError("通信エラー(503)", true), Retry);
+    EXPECT_EQ(ShowServerError("通信エラー"), OK);
+    EXPECT_EQ(ShowServerError("OVERACCESS", true), OK);
+    EXPECT_EQ(ShowServerError("データエラー", true), OK);
+    ASSERT_EQ(user.Messages.size(), 4);
+    EXPECT_TRUE(user.Messages[0].Text.startsWith("インターネットに通信できませんでした。"));
+    EXPECT_EQ(user.Messages[0].Buttons, kMbAbort | kMbRetry);
+    EXPECT_EQ(user.Messages[2].Caption, "お知らせ");
+    EXPECT_EQ(user.Messages[3].Text, "データエラー");
+}
+
+TEST(Guard, ShowsAHandlersFailureButNotACancel) {
+    TMessageRecorder user;
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, Guarded([] { throw TError("データベースエラー"); }));
+    button.click();
+    EXPECT_FALSE(RunGuarded([] { throw TError("中止"); }));
+    EXPECT_TRUE(RunGuarded([] {}));
+    EXPECT_THAT(user.Texts(), ElementsAre("データベースエラー"));
+}
+
+TEST(PrintType, RemembersOnlyAChosenA4Size) {
+    const TSandbox sandbox;
+    TSettingsStore settings(sandbox.Folders());
+    settings.Update([](TSettings& s) { s.A4PrintSize = 7; });
+    const auto ask = [&](TTimetableKind kind, int radio, const char* button) {
+        TDialogDriver user([&](TfrmPrintTypeSelect& form) {
+            if (radio >= 0)
+                form.findChildren<QRadioButton*>()[radio]->click();
+            QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+            if (form.isVisible())
+                QTest::keyClick(&form, Qt::Key_Escape);
+        });
+        return AskPrintType(kind, settings);
+    };
+    EXPECT_EQ(ask(TTimetableKind::Bus, -1, "bbtA4"), TPrintType::A4Medium);
+    EXPECT_EQ(ask(TTimetableKind::Bus, 2, "bbtA4"), TPrintType::A4Small);
+    EXPECT_EQ(ask(TTimetableKind::Bus, 0, "bbtPocket"), TPrintType::Pocket);
+    EXPECT_EQ(ask(TTimetableKind::Bus, 0, "btnCan"), std::nullopt);
+    EXPECT_EQ(ask(TTimetableKind::Air, -1, "bbtPocket"), std::nullopt);
+    EXPECT_EQ(ask(TTimetableKind::Air, -1, "bbtA4"), TPrintType::A4Small);
+    EXPECT_EQ(settings.Get().A4PrintSize, 3);
+}
+
+TEST(Theme, SubstitutesFontsAndTranslatesQt) {
+    EXPECT_EQ(QFontInfo(QFont("ＭＳ Ｐゴシック")).family(), "BIZ UDPGothic");
+    EXPECT_EQ(QFontInfo(QFont("MS Gothic")).family(), "BIZ UDGothic");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "キャンセル");
+}
+
+} // namespace
+} // namespace norvel
