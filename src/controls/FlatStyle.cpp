@@ -1,5 +1,6 @@
 #include "controls/FlatStyle.h"
 
+#include <QGroupBox>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -39,6 +40,14 @@ void DrawButtonPanel(const QStyleOption& option, QPainter* painter) {
         edge = kAccentColor;
     }
     DrawRoundBox(painter, option.rect, face, edge);
+}
+
+/// The frame begins below the title.
+void DrawGroupFrame(const QStyleOption& option, QPainter* painter, const QWidget* widget) {
+    const auto* group = qobject_cast<const QGroupBox*>(widget);
+    const int top =
+        group && (group->isCheckable() || !group->title().isEmpty()) ? group->fontMetrics().height() + 6 : 0;
+    DrawRoundBox(painter, option.rect.adjusted(0, top, 0, 0), QColor(255, 255, 255, 110), kBorderColor);
 }
 
 void DrawHeaderSection(const QStyleOption& option, QPainter* painter) {
@@ -99,7 +108,7 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     case PE_PanelButtonCommand:
         return DrawButtonPanel(*option, painter);
     case PE_FrameGroupBox:
-        return DrawRoundBox(painter, option->rect, QColor(255, 255, 255, 110), kBorderColor);
+        return DrawGroupFrame(*option, painter, widget);
     default:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }

@@ -43,6 +43,14 @@ protected:
         return std::count(pixels, pixels + image.width() * image.height(), color.rgb()) > 0;
     }
 
+    QStringList PrintedSheets(const QString& html) {
+        EXPECT_TRUE(PrintPageToPdf(folders, Write(html), sandbox.Path("page.pdf")));
+        QProcess reader;
+        reader.start("pdftotext", {"-raw", sandbox.Path("page.pdf"), "-"});
+        EXPECT_TRUE(reader.waitForFinished(-1));
+        return QString::fromUtf8(reader.readAll()).remove('\n').split('\f', Qt::SkipEmptyParts);
+    }
+
     TSandbox sandbox;
     const TFolders& folders = sandbox.Folders();
     THtmlView view{folders};
@@ -123,17 +131,19 @@ TEST_F(HtmlView, DrawsTheLineBarsOfARouteEvenWithoutTheirPicture) {
     EXPECT_TRUE(ShowsColor("#F15A22"));
 }
 
-TEST_F(HtmlView, PrintsEveryDepartureAndBreaksPages) {
-    const QString page = Write(
-        SampleTimetablePage(20, 25).replace("<body>", "<body><div style=\"page-break-after: always;\">表紙</div>"));
-    ASSERT_TRUE(PrintPageToPdf(folders, page, sandbox.Path("page.pdf")));
-    QProcess reader;
-    reader.start("pdftotext", {"-raw", sandbox.Path("page.pdf"), "-"});
-    ASSERT_TRUE(reader.waitForFinished(-1));
-    const QString text = QString::fromUtf8(reader.readAll());
-    EXPECT_EQ(text.count("快速"), 500);
-    EXPECT_EQ(text.section('\f', 0, 0).trimmed(), "表紙");
-    EXPECT_FALSE(PrintPageToPdf(folders, page, sandbox.Path("missing/page.pdf")));
+TEST_F(HtmlView, PrintsEveryDepartureAndKeepsEachHourOnOneSheet) {
+    const QStringList sheets = PrintedSheets(SampleTimetablePage(20, 45));
+    EXPECT_GT(sheets.size(), 1);
+    EXPECT_EQ(sheets.join("").count("快速"), 900);
+    for (const QString& sheet : sheets)
+        EXPECT_EQ(sheet.count("快速"), 45 * sheet.count("時"));
+}
+
+TEST_F(HtmlView, PrintsPageBreaksAndShrinksAWidePage) {
+    EXPECT_THAT(PrintedSheets("<div style=\"page-break-after: always;\">表紙</div>"
+                              "<table width=\"1500\"><tr><td align=\"right\">右端</td></tr></table>"),
+                testing::ElementsAre("表紙", "右端"));
+    EXPECT_FALSE(PrintPageToPdf(folders, Write("x"), sandbox.Path("missing/page.pdf")));
 }
 
 TEST_F(HtmlView, PreviewOpensOnlyForAReadablePage) {

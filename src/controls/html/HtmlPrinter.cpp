@@ -2,11 +2,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 
+#include "controls/html/PageBreaks.h"
 #include "controls/html/PageDocument.h"
 
 namespace norvel {
@@ -22,17 +24,43 @@ void SetUpPaper(QPrinter& printer, const QString& pagePath) {
     printer.setDocName(QFileInfo(pagePath).completeBaseName());
 }
 
-// The page is laid out in screen pixels and scaled as a whole, so that fonts, pictures and widths keep their ratios.
+void PrintInSlices(QTextDocument& page, const QSizeF& sheet, QPrinter& printer) {
+    const QList<qreal> breaks = FindPageBreaks(page, sheet.height());
+    QPainter painter(&printer);
+    const qreal scale = printer.width() / sheet.width();
+    const QPageRanges wanted = printer.pageRanges();
+    bool first = true;
+    for (int number = 1; number <= breaks.size() && painter.isActive(); ++number) {
+        if (!wanted.isEmpty() && !wanted.contains(number))
+            continue;
+        if (!std::exchange(first, false))
+            printer.newPage();
+        const qreal top = breaks.value(number - 2, 0);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        // One pixel more at both ends, so that each sheet gets the rule between two rows.
+        context.clip = QRectF(0, top - 1, sheet.width(), breaks[number - 1] - top + 2);
+        painter.setTransform(QTransform::fromScale(scale, scale).translate(0, -context.clip.top()));
+        painter.setClipRect(context.clip);
+        page.documentLayout()->draw(&painter, context);
+    }
+}
+
+/// The page is laid out in screen pixels and scaled as a whole, so that fonts, pictures and widths keep their ratios.
 void Print(const TFolders& folders, const QString& html, const QString& pagePath, QPrinter& printer) {
     TPageDocument page(folders);
     page.setUseDesignMetrics(true);
     page.SetPage(html, pagePath);
     const QSizeF paper = printer.pageLayout().paintRect(QPageLayout::Inch).size() * kPixelsPerInch;
-    page.setPageSize(paper);
-    const qreal needed = page.documentLayout()->documentSize().width();
-    if (needed > paper.width())
-        page.setPageSize(paper * (needed / paper.width()));
-    page.print(&printer);
+    page.setTextWidth(paper.width());
+    const QSizeF sheet = paper * std::max(1.0, page.size().width() / paper.width());
+    if (HasFloats(page)) {
+        page.setTextWidth(sheet.width());
+        PrintInSlices(page, sheet, printer);
+    } else {
+        page.setPageSize(sheet);
+        page.print(&printer);
+    }
 }
 
 } // namespace

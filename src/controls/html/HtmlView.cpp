@@ -6,6 +6,11 @@
 #include "controls/html/PageDocument.h"
 
 namespace norvel {
+namespace {
+
+constexpr int kLongPageBlocks = 200;
+
+} // namespace
 
 THtmlView::THtmlView(const TFolders& folders, QWidget* parent)
     : QTextBrowser(parent), page_(new TPageDocument(folders, this)) {
@@ -47,8 +52,15 @@ void THtmlView::ScrollToAnchor(const QString& anchor) {
 void THtmlView::ShowPage(const QString& html, const QString& path) {
     path_ = path;
     pendingAnchor_.clear();
+    // Laying a long page out is slow, so it is done once: afterwards, and with the scroll bar's room already taken.
+    page_->setLayoutEnabled(false);
     page_->SetPage(html, path);
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded && page_->blockCount() > kLongPageBlocks)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTextCursor(QTextCursor(page_));
+    page_->setLayoutEnabled(true);
+    setVerticalScrollBarPolicy(policy);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
 }
