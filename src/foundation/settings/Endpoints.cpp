@@ -3,11 +3,15 @@
 #include "foundation/text/CommaText.h"
 #include "foundation/text/TextLines.h"
 #include "foundation/text/Xango.h"
+#include "platform/Files.h"
 
 #include <QHash>
 
 namespace norvel {
 namespace {
+
+constexpr char kServerFileName[] = "server.txt";
+constexpr char kWebHostKey[] = "ConfWebHost";
 
 struct TEndpointInfo {
     const char* Key;
@@ -62,16 +66,24 @@ TEndpoints TEndpoints::Load(const TFolders& folders) {
 }
 
 void TEndpoints::LoadServerOverrides(const TFolders& folders) {
-    const QStringList lines = ReadLinesOrNone(folders.InProgram("server.txt"));
+    const QStringList lines = ReadLinesOrNone(folders.InProgram(kServerFileName));
     for (size_t i = 0; i < urls_.size(); ++i)
         Override(lines, kEndpoints[i].Key, urls_[i]);
-    Override(lines, "ConfWebHost", webOrigin_);
+    Override(lines, kWebHostKey, webOrigin_);
     if (webOrigin_.endsWith(u'/'))
         webOrigin_.chop(1);
 }
 
 void TEndpoints::LoadUrlOverrides(const TFolders& folders) {
     Override(ReadEncipheredLines(folders.InProgram("norvelurl.txt")), "ConfWebUrlgadget", gadgetOverride_);
+}
+
+bool TEndpoints::SaveServerOverrides(const TFolders& folders) const {
+    QStringList lines;
+    for (size_t i = 0; i < urls_.size(); ++i)
+        lines << kEndpoints[i].Key + ("\t" + urls_[i]);
+    lines << kWebHostKey + ("\t" + webOrigin_);
+    return WriteTextLines(folders.InProgram(kServerFileName), lines);
 }
 
 QString TEndpoints::PageUrl(const QString& page) const {

@@ -41,6 +41,9 @@ public:
     /// "norvelurl.txt": the same lines enciphered; only `ConfWebUrlgadget` is read.
     void LoadUrlOverrides(const TFolders& folders);
 
+    /// Writes a "server.txt" that names the addresses of this table.
+    bool SaveServerOverrides(const TFolders& folders) const;
+
     const QString& Url(TEndpoint endpoint) const { return urls_[static_cast<size_t>(endpoint)]; }
     void SetUrl(TEndpoint endpoint, const QString& url) { urls_[static_cast<size_t>(endpoint)] = url; }
 
