@@ -1,0 +1,36 @@
+#include "mainwindow/Commands.h"
+
+#include "controls/Guard.h"
+
+#include <QAbstractButton>
+
+namespace norvel {
+
+void TCommandSet::Offer(TCommand command, std::function<void()> run, std::function<bool()> available) {
+    handlers_[command] = {std::move(run), std::move(available)};
+    Refresh();
+}
+
+bool TCommandSet::IsAvailable(TCommand command) const {
+    const auto handler = handlers_.find(command);
+    return !busy_ && handler != handlers_.end() && (!handler->second.Available || handler->second.Available());
+}
+
+void TCommandSet::Run(TCommand command) {
+    if (IsAvailable(command))
+        RunGuarded(handlers_.at(command).Run);
+}
+
+void TCommandSet::Bind(QAbstractButton* button, TCommand command) {
+    const auto follow = [this, button, command] { button->setEnabled(IsAvailable(command)); };
+    connect(button, &QAbstractButton::clicked, this, [this, command] { Run(command); });
+    connect(this, &TCommandSet::Changed, button, follow);
+    follow();
+}
+
+void TCommandSet::SetBusy(bool busy) {
+    busy_ = busy;
+    Refresh();
+}
+
+} // namespace norvel

@@ -1,0 +1,26 @@
+#include "mainwindow/MainContext.h"
+
+#include "controls/MessageDialog.h"
+#include "mainwindow/Product.h"
+
+namespace norvel {
+namespace {
+
+bool AskToGoOnline(const QString& question) {
+    return ShowPersistentMessageDlg(question, TMsgType::Information, kMbYes | kMbNo) == TModalResult::Yes;
+}
+
+} // namespace
+
+TMainContext::TMainContext(const TFolders& folders, const TClock& clock, const TOpener& opener)
+    : Folders(folders), Clock(clock), Opener(opener), Settings(folders, LoadSettings(folders)),
+      Calendar(TCalendar::Load(folders)), Stations(folders.UserData), Session(folders, Settings.Get()), Runner(Session),
+      Online(AskToGoOnline), Notices({QString(kProductName) + "へようこそ！"}), NoticeFetch(Session) {
+    Session.SetCurrentDate(Clock.Today().toString("yyyyMMdd"));
+    QObject::connect(&Settings, &TSettingsStore::Changed, [this](const TSettings& now) { Session.ApplySettings(now); });
+    QObject::connect(&Runner, &TRequestRunner::BusyChanged, &Commands, &TCommandSet::SetBusy);
+    QObject::connect(&Runner, &TRequestRunner::CancelRequested, &NoticeFetch, &TOsiraseGet::Cancel);
+    QObject::connect(&NoticeFetch, &TOsiraseGet::NoticesFetched, &Notices, &TOsirase::SetNotices);
+}
+
+} // namespace norvel

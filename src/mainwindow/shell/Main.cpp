@@ -1,0 +1,208 @@
+#include "mainwindow/shell/Main.h"
+
+#include "controls/MessageDialog.h"
+#include "foundation/settings/WindowPlacement.h"
+#include "mainwindow/MainContext.h"
+#include "mainwindow/Product.h"
+#include "mainwindow/shell/AreaMatchStrip.h"
+#include "mainwindow/shell/HeaderBar.h"
+#include "mainwindow/shell/KeyRouter.h"
+#include "mainwindow/shell/MainMenu.h"
+#include "mainwindow/shell/ModalDialogs.h"
+#include "mainwindow/shell/NoticeLine.h"
+#include "mainwindow/shell/PageHost.h"
+#include "mainwindow/shell/TrayController.h"
+#include "mainwindow/shell/WindowCommands.h"
+#include "stations/ui/CandidateList.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QStyle>
+
+namespace norvel {
+
+TNorvel90C971B8Main::TNorvel90C971B8Main(TMainContext& context)
+    : context_(context), menu_(new TMainMenu(context.Commands)), header_(new THeaderBar(context)),
+      pages_(new TPageHost), areaMatch_(new TAreaMatchStrip(context)),
+      tray_(new TTrayController(context.Settings, *this)), dataUpdateTrigger_(context, *this),
+      keys_(std::make_unique<TKeyRouter>(*pages_, context.Runner)) {
+    setObjectName("Norvel90C971B8Main");
+    setWindowTitle(QString(kProductName) + " Version " + kProductVersion);
+    setMenuBar(menu_);
+    setCentralWidget(new QWidget);
+    auto* column = new QVBoxLayout(centralWidget());
+    column->setContentsMargins({});
+    column->setSpacing(0);
+    column->addWidget(header_);
+    column->addWidget(pages_, 1);
+    column->addWidget(areaMatch_);
+
+    AddPages();
+    OfferPageCommands();
+    OfferWindowCommands(context, *this);
+    PageChanged();
+    RestoreLayout();
+
+    connect(pages_, &TPageHost::PageChanged, this, &TNorvel90C971B8Main::PageChanged);
+    connect(&context.Runner, &TRequestRunner::BusyChanged, this, &TNorvel90C971B8Main::BusyChanged);
+    connect(&header_->NoticeLine(), &TNoticeLine::clicked, this, [this] { OpenProductPage("top-info.cgi"); });
+    connect(tray_, &TTrayController::ShowRequested, this, &TNorvel90C971B8Main::Restore);
+    connect(tray_, &TTrayController::QuitRequested, this, &TNorvel90C971B8Main::Quit);
+}
+
+TNorvel90C971B8Main::~TNorvel90C971B8Main() {
+    // The pages refer to this window as their shell, so they go while it is still whole.
+    keys_.reset();
+    delete centralWidget();
+}
+
+void TNorvel90C971B8Main::AddPages() {}
+
+void TNorvel90C971B8Main::OfferPageCommands() {
+    const TCommand commands[] = {TCommand::Transfer, TCommand::TimeTable, TCommand::BusTimeTable,
+                                 TCommand::AirTimeTable};
+    for (int index = 0; index < kPageCount; ++index) {
+        if (pages_->HasPage(TPageKind(index)))
+            context_.Commands.Offer(commands[index], [this, index] { pages_->ShowSearchPage(TPageKind(index)); });
+    }
+}
+
+TPageKind TNorvel90C971B8Main::ActivePage() const {
+    return pages_->ActiveKind();
+}
+
+void TNorvel90C971B8Main::ShowSearchPage(TPageKind kind, TSubPage subPage) {
+    pages_->ShowSearchPage(kind, subPage);
+}
+
+void TNorvel90C971B8Main::FocusFirstInput() {
+    pages_->ActivePage().FocusFirstInput();
+}
+
+void TNorvel90C971B8Main::RequestAreaMatch(const QString& code, const QString& latitude, const QString& longitude) {
+    areaMatch_->RequestAreaMatch(code, latitude, longitude);
+}
+
+void TNorvel90C971B8Main::OpenProductPage(const QString& page) {
+    if (!context_.Opener.OpenWebAddress(context_.Session.PageUrl(page)))
+        ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
+}
+
+void TNorvel90C971B8Main::SearchEnded() {
+    ShowPendingNoticeMessage();
+    dataUpdateTrigger_.ArmDataDownloadTimer();
+}
+
+void TNorvel90C971B8Main::ShowPendingNoticeMessage() {
+    if (isVisible() && !closeWhenIdle_ && context_.Commands.IsAvailable(TCommand::SystemInformation) &&
+        std::exchange(context_.NewNoticePending, false))
+        context_.Commands.Run(TCommand::SystemInformation);
+}
+
+void TNorvel90C971B8Main::PageChanged() {
+    menu_->SyncMenusWithPage(pages_->ActivePage().Commands());
+    header_->UpdateHistoryButtons(pages_->ActivePage().Commands());
+}
+
+void TNorvel90C971B8Main::BusyChanged(bool busy) {
+    menu_->setEnabled(!busy);
+    pages_->SetBusy(busy);
+    if (!busy && closeWhenIdle_)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TNorvel90C971B8Main::Restore() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    BringDialogsToFront();
+}
+
+void TNorvel90C971B8Main::Quit() {
+    quitOnClose_ = true;
+    // Not close(), which a window behind a modal dialog would not get.
+    QCloseEvent event;
+    closeEvent(&event);
+}
+
+void TNorvel90C971B8Main::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    for (TSearchPage* page : pages_->Pages())
+        page->WindowShown();
+    FocusFirstInput();
+    QMetaObject::invokeMethod(this, &TNorvel90C971B8Main::ShowPendingNoticeMessage, Qt::QueuedConnection);
+}
+
+bool TNorvel90C971B8Main::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate)
+        TCandidateList::DismissAll(this);
+    return QMainWindow::event(event);
+}
+
+void TNorvel90C971B8Main::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    // A running request is still on the stack below this call: it unwinds first.
+    closeWhenIdle_ = context_.Runner.IsRequestRunning();
+    if (closeWhenIdle_)
+        return context_.Runner.CancelSearch();
+
+    const bool quit = std::exchange(quitOnClose_, false) || !context_.Settings.Get().STE;
+    if (quit && MayQuit && !MayQuit())
+        return;
+    SaveLayout();
+    context_.Settings.Save(TSaveScope::Conditions);
+    for (TSearchPage* page : pages_->Pages())
+        page->ReleaseWindows();
+    emit ReleasingWindows();
+    hide();
+    if (quit) {
+        areaMatch_->DeletePageFile();
+        tray_->SetTrayIcon(false);
+        emit Ended();
+    }
+}
+
+void TNorvel90C971B8Main::RestoreLayout() {
+    const TMainWindowLayout layout =
+        ReadMainWindowLayout(context_.Folders, screen()->availableGeometry(), screen()->size(),
+                             style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    areaMatch_->ApplyAreaMatchState(layout.AreaMatchHeight);
+    normalBounds_ = layout.Window.Bounds;
+    setGeometry(normalBounds_);
+    if (layout.Window.Maximized)
+        setWindowState(Qt::WindowMaximized);
+    pages_->SetSearchPanelWidth(layout.SpaLeft);
+    header_->NoticeLine().ChooseColors(context_.Settings.Get().TickerColor);
+}
+
+void TNorvel90C971B8Main::SaveLayout() {
+    if (normalGeometry().isValid())
+        normalBounds_ = normalGeometry();
+    const TSettings& settings = context_.Settings.Get();
+    const auto number = [](int value) { return QString::number(value); };
+    TSettingValues values{{"Left", number(normalBounds_.x())},
+                          {"Top", number(normalBounds_.y())},
+                          {"Width", number(normalBounds_.width())},
+                          {"Height", number(normalBounds_.height())},
+                          {"WindowState", isMinimized()   ? "1"
+                                          : isMaximized() ? "2"
+                                                          : "0"},
+                          {"AreaMatchHeight", number(areaMatch_->AreaMatchHeight())},
+                          {"PIWidth", number(settings.PIWidth)},
+                          {"PIHeight", number(settings.PIHeight)},
+                          {"DfRange", number(settings.DfRange)},
+                          {"INSTDIR", context_.Folders.Program + '/'},
+                          {"AutoDLDate", settings.AutoDLDate},
+                          {"SpaLeft", number(pages_->SearchPanelWidth())},
+                          {"LeaveAreaMatch", number(settings.LeaveAreaMatch)},
+                          {"TickerColor", header_->NoticeLine().ColorName()}};
+    for (const TSearchPage* page : pages_->Pages())
+        std::ranges::copy(page->ViewSettings(), std::back_inserter(values));
+    WriteSettings(context_.Folders, values);
+}
+
+} // namespace norvel

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "mainwindow/Shell.h"
+#include "mainwindow/shell/DataUpdateTrigger.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace norvel {
+
+class TAreaMatchStrip;
+class THeaderBar;
+class TKeyRouter;
+class TMainMenu;
+class TPageHost;
+class TTrayController;
+struct TMainContext;
+
+/// The route finder's window. It only puts the menu, the header, the pages and the strip together, and decides what
+/// showing and closing mean.
+class TNorvel90C971B8Main : public QMainWindow, public TShell {
+    Q_OBJECT
+
+public:
+    explicit TNorvel90C971B8Main(TMainContext& context);
+    ~TNorvel90C971B8Main() override;
+
+    QWidget* Window() override { return this; }
+    TPageKind ActivePage() const override;
+    void ShowSearchPage(TPageKind kind, TSubPage subPage) override;
+    void FocusFirstInput() override;
+    void RequestAreaMatch(const QString& code, const QString& latitude, const QString& longitude) override;
+    void OpenProductPage(const QString& page) override;
+    void SearchEnded() override;
+
+    TPageHost& Pages() const { return *pages_; }
+    TMainMenu& Menu() const { return *menu_; }
+    TTrayController& Tray() const { return *tray_; }
+    TDataUpdateTrigger& DataUpdateTrigger() { return dataUpdateTrigger_; }
+
+    /// Shows the window, also from the tray or the task bar, and raises it with its dialogs.
+    void Restore();
+
+    /// Closes the window and ends the program even when it is resident.
+    void Quit();
+
+    /// Asked before the program ends; false keeps it running.
+    std::function<bool()> MayQuit;
+
+signals:
+    /// The window hides or ends: secondary windows close too.
+    void ReleasingWindows();
+
+    /// Everything is saved and the program can end.
+    void Ended();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void AddPages();
+    void OfferPageCommands();
+    void PageChanged();
+    void BusyChanged(bool busy);
+    void RestoreLayout();
+    void SaveLayout();
+    void ShowPendingNoticeMessage();
+
+    TMainContext& context_;
+    TMainMenu* menu_;
+    THeaderBar* header_;
+    TPageHost* pages_;
+    TAreaMatchStrip* areaMatch_;
+    TTrayController* tray_;
+    TDataUpdateTrigger dataUpdateTrigger_;
+    std::unique_ptr<TKeyRouter> keys_;
+    QRect normalBounds_;
+    bool quitOnClose_ = false;
+    bool closeWhenIdle_ = false;
+};
+
+} // namespace norvel

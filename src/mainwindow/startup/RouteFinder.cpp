@@ -1,0 +1,171 @@
+#include "mainwindow/startup/RouteFinder.h"
+
+#include "controls/Guard.h"
+#include "foundation/calendar/Dates.h"
+#include "foundation/startup/Companions.h"
+#include "foundation/startup/FolderUpkeep.h"
+#include "foundation/startup/StartupFiles.h"
+#include "mainwindow/shell/ModalDialogs.h"
+#include "mainwindow/shell/PageHost.h"
+#include "mainwindow/shell/TrayController.h"
+#include "mainwindow/startup/StartupForm.h"
+#include "platform/Files.h"
+#include "platform/ProgramMessages.h"
+#include "server/files/OfflineMapData.h"
+#include "server/pac/AutoProxy.h"
+#include "server/requests/CalendarRequest.h"
+#include "server/requests/ServerTime.h"
+#include "stations/db/TableGuard.h"
+#include "stations/queries/HistoryQueries.h"
+
+#include <QDir>
+#include <QScopedValueRollback>
+
+namespace norvel {
+namespace {
+
+/// How long the start waits for the server's time before it goes on with the computer's.
+constexpr int kServerTimeDeadlineMs = 700;
+
+/// What has to happen before anything reads the user data folder.
+const TFolders& PrepareUserData(const TFolders& folders) {
+    MigrateDataIni(folders);
+    CopyAreaDataFiles(folders);
+    RunUserTableBackups(TDatabase(folders.UserData));
+    return folders;
+}
+
+/// Removes the raw replies.
+void ClearNetFolder(const TFolders& folders) {
+    const QString folder = folders.InUserData("Net");
+    for (const QString& name : ListFiles(folder))
+        QFile::remove(folder + '/' + name);
+    QDir().rmdir(folder);
+}
+
+} // namespace
+
+TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
+    : context_(PrepareUserData(folders), clock, opener), window_(context_) {
+    connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
+    connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
+        CleanUpFiles();
+        emit Ended();
+    });
+}
+
+TRouteFinder::~TRouteFinder() = default;
+
+void TRouteFinder::Start(const TStartRequest& request) {
+    backgroundStart_ = request.BackgroundStart;
+    if (request.HasStartRequest())
+        pendingLaunch_ = request;
+    if (!backgroundStart_) {
+        splash_ = std::make_unique<TStartupForm>();
+        splash_->show();
+    }
+    context_.Stations.StartStationLoader();
+    SetSplashProgress(10);
+
+    jobs_.Start([&session = context_.Session, ieOption = context_.Settings.Get().IEOption](
+                    std::stop_token stop) { return ConnectToServer(session, ieOption, stop); },
+                [this](const std::optional<TServerDateTime>& answer) {
+                    ServerTimeSettled(answer.value_or(TServerDateTime()));
+                    RefreshCalendar();
+                });
+    QTimer::singleShot(kServerTimeDeadlineMs, this, [this] { ServerTimeSettled({}); });
+}
+
+void TRouteFinder::ServerTimeSettled(const TServerDateTime& answer) {
+    if (std::exchange(serverTimeSettled_, true))
+        return;
+    connect(&context_.Stations, &TStationData::LoadingEnded, this, &TRouteFinder::FinishStartup,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    context_.Stations.StartLandmarkLoader(context_.Session.CurrentDate());
+
+    const QDateTime serverTime(ParseDate(answer.Date), ParseTime(answer.Time));
+    const bool known = ParseDate(answer.Date).isValid() && ParseTime(answer.Time).isValid();
+    for (TSearchPage* page : window_.Pages().Pages())
+        page->InitDateTimeInputs(known ? serverTime : context_.Clock.Now());
+    SetSplashProgress(30);
+}
+
+void TRouteFinder::RefreshCalendar() {
+    jobs_.Start([&session = context_.Session](
+                    std::stop_token stop) { return UpdateCalendar(session, session.CurrentDate(), stop); },
+                [this](std::optional<TCalendarUpdate> update) {
+                    if (update == TCalendarUpdate::Requested)
+                        context_.Calendar = TCalendar::Load(context_.Folders);
+                });
+}
+
+void TRouteFinder::FinishStartup(TLoadState state) {
+    if (state == TLoadState::Failed) {
+        splash_.reset();
+        ShowMessageDlg(kDatabaseLoadError, TMsgType::Error);
+        emit Ended();
+        return;
+    }
+    SetSplashProgress(50);
+    context_.Stations.LoadBusLists();
+    context_.Stations.LoadLineColors();
+    SetSplashProgress(70);
+    for (TSearchPage* page : window_.Pages().Pages())
+        RunGuarded([page] { page->StartupFinished(); });
+    window_.Tray().FollowSettings();
+    StartOfflineCleanup(context_.Folders, jobs_);
+    SetSplashProgress(100);
+
+    startupDone_ = true;
+    if (!backgroundStart_)
+        window_.show();
+    splash_.reset();
+    QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
+}
+
+void TRouteFinder::SetSplashProgress(int percent) {
+    if (splash_)
+        splash_->SetSplashProgress(percent);
+}
+
+void TRouteFinder::HandleMessage(const TProgramMessage& message) {
+    if (message.Number == WM_COPYDATA)
+        HandOver(ParseCommandLine({QString::fromUtf8(message.Data)}, context_.Folders.Program));
+    else if (message.Number == WM_NORVEL_QUIT)
+        window_.Quit();
+    else if (message.Number == WM_NORVEL_RESTORE && startupDone_)
+        window_.Restore();
+    else if (message.Number == WM_NORVEL_DATAREADY && startupDone_)
+        window_.DataUpdateTrigger().DataReady();
+}
+
+void TRouteFinder::HandOver(const TStartRequest& request) {
+    if (launching_ || context_.Runner.IsRequestRunning() || !CloseDialogsForHandOver())
+        return;
+    if (AsksToExit(request)) {
+        CloseCompanions(context_.Folders);
+        window_.MayQuit = nullptr;
+        window_.Quit();
+    } else if (startupDone_) {
+        pendingLaunch_ = request;
+        // The dialogs that were closed are still on the stack; a timer fires only after they have returned.
+        QTimer::singleShot(0, this, &TRouteFinder::RunPendingLaunch);
+    }
+}
+
+void TRouteFinder::RunPendingLaunch() {
+    const std::optional<TStartRequest> request = std::exchange(pendingLaunch_, std::nullopt);
+    if (!request)
+        return;
+    const QScopedValueRollback launching(launching_, true);
+    window_.Restore();
+    if (request->HasStartRequest())
+        emit LaunchRequested(*request);
+}
+
+void TRouteFinder::CleanUpFiles() {
+    QFile::remove(context_.Folders.InProgram("QRimage.bmp"));
+    PurgeOfflineFolder(context_.Folders, ListHistoryFileNames(context_.Stations.Database()));
+}
+
+} // namespace norvel

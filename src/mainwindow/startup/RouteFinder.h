@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/startup/CommandLine.h"
+#include "mainwindow/MainContext.h"
+#include "mainwindow/shell/Main.h"
+#include "server/net/BackgroundJobs.h"
+
+#include <memory>
+
+namespace norvel {
+
+class TStartupForm;
+struct TProgramMessage;
+struct TServerDateTime;
+
+/// One run of the route finder, from the splash to the end: it owns the services and the window, and takes the
+/// messages of other programs.
+class TRouteFinder : public QObject {
+    Q_OBJECT
+
+public:
+    /// Brings the user data folder up to date and makes the window, which stays hidden.
+    TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener);
+    ~TRouteFinder() override;
+
+    /// Returns at once. The window appears when the local data is loaded, except after a background start.
+    void Start(const TStartRequest& request);
+    bool StartupDone() const { return startupDone_; }
+
+    void HandleMessage(const TProgramMessage& message);
+
+    TMainContext& Context() { return context_; }
+    TNorvel90C971B8Main& Window() { return window_; }
+
+signals:
+    /// A launch file or a "Param=" text is to be carried out now: the window is ready, idle and free of dialogs.
+    void LaunchRequested(const norvel::TStartRequest& request);
+    void Ended();
+
+private:
+    void ServerTimeSettled(const TServerDateTime& answer);
+    void RefreshCalendar();
+    void FinishStartup(TLoadState state);
+    void HandOver(const TStartRequest& request);
+    void RunPendingLaunch();
+    void CleanUpFiles();
+    void SetSplashProgress(int percent);
+
+    TMainContext context_;
+    TNorvel90C971B8Main window_;
+    std::unique_ptr<TStartupForm> splash_;
+    std::optional<TStartRequest> pendingLaunch_;
+    bool backgroundStart_ = false;
+    bool serverTimeSettled_ = false;
+    bool startupDone_ = false;
+    bool launching_ = false;
+    TBackgroundJobs jobs_;
+};
+
+} // namespace norvel
