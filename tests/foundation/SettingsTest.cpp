@@ -1,0 +1,165 @@
+#include "foundation/settings/Endpoints.h"
+#include "foundation/settings/SettingsFile.h"
+#include "foundation/settings/SettingsStore.h"
+#include "foundation/settings/WindowPlacement.h"
+#include "foundation/text/Xango.h"
+#include "support/Testing.h"
+
+namespace norvel {
+namespace {
+
+class SettingsTest : public testing::Test {
+protected:
+    void Store(const TSettingValues& values) { ASSERT_TRUE(WriteSettings(folders, values)); }
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+};
+
+TEST_F(SettingsTest, ANewUserGetsDefaultsAndStoredStartupSwitches) {
+    Store({{"STD", "0"}});
+    EXPECT_EQ(LoadSettings(folders), TSettings{.STD = false});
+    EXPECT_EQ(ReadSetting(folders, "STE") + ReadSetting(folders, "STD"), "10");
+}
+
+TEST_F(SettingsTest, EachKeyHasItsOwnRuleForOddValues) {
+    Store({{"Mode", "7"},
+           {"Transfer", "x"},
+           {"Port", "abc"},
+           {"Proxy", "1"},
+           {"Address", "proxy"},
+           {"NorikaeChk", "2"},
+           {"PrintMap", "no"},
+           {"MAPI", "yes"},
+           {"SPath", "yes"},
+           {"DfRange", "abc"},
+           {"Map", "1"},
+           {"Map2", "2"},
+           {"RMap", "NRV"},
+           {"Output", "9"},
+           {"NOWVALUE", "15"},
+           {"VStCode1", "12"},
+           {"VStCode2", "800000002"}});
+    TSettings settings = ReadSettings(folders);
+    EXPECT_EQ(settings, (TSettings{.Mode = TTimeKind::LastTrain,
+                                   .NorikaeChk = false,
+                                   .Output = 9,
+                                   .NowValue = 15,
+                                   .Proxy = true,
+                                   .Address = "proxy",
+                                   .Mapi = false,
+                                   .CMap = "1",
+                                   .RMap = "NRV",
+                                   .SPath = true,
+                                   .DfRange = 3}));
+    EXPECT_EQ(settings.RouteCount(), 3);
+    EXPECT_EQ(settings.NowHint(), "現時刻から 15 分後に設定");
+    EXPECT_EQ(settings.ManualProxy(), (TProxy{.InUse = true, .Host = "proxy", .Port = "0"}));
+    settings.IEOption = true;
+    EXPECT_FALSE(settings.ManualProxy().InUse);
+    EXPECT_THAT(ReadLastStations(folders).Vias, testing::ElementsAre("12", "", "", ""));
+}
+
+TEST_F(SettingsTest, AppliedOptionsComeBackAndThePasswordStaysPrivate) {
+    ASSERT_TRUE(WriteFileBytes(GetSettingsPath(folders), "[LineMap]\r\nZoom=2\r\n"));
+    const TSettings changed{.Mode = TTimeKind::Arrival,
+                            .Priority = 2,
+                            .Air = "JAL",
+                            .Express = 1,
+                            .Transfer = 3,
+                            .Pass = true,
+                            .NorikaeChk = false,
+                            .Notation = 1,
+                            .Output = 4,
+                            .Reserved = true,
+                            .Suggest = false,
+                            .NowValue = 5,
+                            .IEOption = true,
+                            .Proxy = true,
+                            .Address = "p",
+                            .Port = "8080",
+                            .User = "u",
+                            .Password = "sesame",
+                            .Gzip = false,
+                            .Live = true,
+                            .LiveData = 2,
+                            .Mapi = false,
+                            .CMap = "NRV",
+                            .RMap = "MFN",
+                            .TextReduce = true,
+                            .PrintMap = false,
+                            .STE = false,
+                            .TaskBar = false,
+                            .STD = false,
+                            .STT = false,
+                            .STWE = false,
+                            .PainSize = 125};
+    TSettingsStore store(folders);
+    QSignalSpy changes(&store, &TSettingsStore::Changed);
+    ASSERT_TRUE(store.Apply(changed));
+    store.Set(changed);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(ReadSettings(folders), changed);
+
+    const QString path = GetSettingsPath(folders);
+    EXPECT_EQ(ReadIniSectionValue("LineMap", path, "Zoom"), "2");
+    EXPECT_FALSE(ReadFileBytes(path)->contains("sesame"));
+    EXPECT_FALSE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST_F(SettingsTest, OptionsThatCannotBeWrittenDoNotTakeEffect) {
+    ASSERT_TRUE(QDir().mkdir(GetSettingsPath(folders)));
+    TSettingsStore store(folders);
+    EXPECT_FALSE(store.Apply({.PainSize = 150}));
+    EXPECT_EQ(store.Get().PainSize, 100);
+}
+
+TEST_F(SettingsTest, TheWindowKeysCountOnlyAfterAFirstClose) {
+    const QRect area(0, 0, 1280, 1000);
+    Store({{"Width", "900"}, {"Left", "5000"}, {"SpaLeft", "150"}, {"WindowState", "2"}});
+    EXPECT_EQ(ReadMainWindowLayout(folders, area, area.size(), 20).Window.Bounds, QRect(240, 200, 800, 600));
+    Store({{"SplitterTop", "0"}});
+    const TMainWindowLayout layout = ReadMainWindowLayout(folders, area, area.size(), 20);
+    EXPECT_EQ(layout.Window.Bounds, QRect(640, 200, 900, 600));
+    EXPECT_TRUE(layout.Window.Maximized);
+    EXPECT_EQ(layout.SpaLeft, 200);
+
+    ASSERT_TRUE(WriteLineTimetablePlacement(folders, {QRect(10, 20, 500, 400)}));
+    EXPECT_EQ(ReadLineTimetablePlacement(folders, area).Bounds, QRect(10, 20, 500, 400));
+}
+
+TEST_F(SettingsTest, OverrideFilesRedirectEndpointsAndPages) {
+    ASSERT_TRUE(WriteFileBytes(folders.InProgram("server.txt"),
+                               "confnorikaeapi\thttp://a/n \nConfTimeAPI\thttp://a/1\r\nConfTimeAPI\thttp://a/2\n"
+                               "ConfInfoAPI\t\nno tab\nConfWebHost\thttp://web/\n"));
+    TEndpoints endpoints = TEndpoints::Load(folders);
+    EXPECT_EQ(endpoints.Url(TEndpoint::Norikae), "http://a/n ");
+    EXPECT_EQ(endpoints.Url(TEndpoint::Time), "http://a/2");
+    EXPECT_EQ(endpoints.Url(TEndpoint::Info), "http://127.0.0.1:8740/cgi-bin/info.cgi");
+    EXPECT_EQ(endpoints.GadgetUrl("o", "m"), "http://web/tarvo/cgi-bin/gadget.cgi?oem=o&media=m");
+
+    ASSERT_TRUE(WriteEncipheredLines(folders.InProgram("norvelurl.txt"), {"confweburlgadget\thttp://g/page.html"}));
+    EXPECT_EQ(TEndpoints::Load(folders).GadgetUrl("o", "m"), "http://g/page.html");
+}
+
+TEST(Proxy, ReadsTheDesktopsFormsAndScriptAnswers) {
+    const std::pair<const char*, TProxy> cases[] = {
+        {"host:81", {true, "host", "81"}},
+        {"host:x", {true, "host", "0"}},
+        {":81", {false, "", "81"}},
+        {"ftp=f:1;http=h:2;http=i:3", {true, "h", "2"}},
+        {"ftp=f:1", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        TProxy proxy;
+        ParseProxyServerText(text, proxy);
+        EXPECT_EQ(proxy, expected) << text;
+    }
+    QStringList entries;
+    for (const TProxyListEntry& entry : ParseProxyList(" PROXY a:1;;PROXY noport; x PROXY b:2;SOCKS c:3;DIRECT"))
+        entries << (entry.IsDirect() ? "direct" : entry.Host + entry.Port);
+    EXPECT_THAT(entries, testing::ElementsAre("a1", "b2", "direct", "direct"));
+}
+
+} // namespace
+} // namespace norvel
