@@ -32,11 +32,10 @@ void TBackgroundJobs::Launch(std::function<void(std::stop_token)> work, std::fun
     }));
     connect(job->Thread.get(), &QThread::finished, this, [this, job, done = std::move(done)] {
         const bool cancelled = job->Stop.stop_requested();
-        const std::function<void()> deliver = done; // the connection that holds `done` goes with the thread
         job->Thread->wait();
         jobs_.erase(job);
         if (!cancelled)
-            deliver();
+            done();
     });
     job->Thread->start();
 }
