@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kServerValue = "Server";
 
 QString ClassKey(const QString& className) {
-    return "Classes\\" + className;
+    return "HKEY_CLASSES_ROOT\\" + className;
 }
 
 } // namespace
@@ -23,7 +23,17 @@ TRegistry TRegistry::Standard() {
 TRegistry::TRegistry(const QString& path) : file_(path, TFileAccess::OwnerOnly) {}
 
 bool TRegistry::KeyExists(const QString& key) const {
-    return file_.Load().Sections().contains(key, Qt::CaseInsensitive);
+    return file_.Load().Sections().contains(key, Qt::CaseInsensitive) || !SubKeys(key).isEmpty();
+}
+
+QStringList TRegistry::SubKeys(const QString& key) const {
+    QStringList names;
+    for (const QString& section : file_.Load().Sections()) {
+        const QString name = section.mid(key.size() + 1).section('\\', 0, 0);
+        if (section.startsWith(key + '\\', Qt::CaseInsensitive) && !names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
 }
 
 std::optional<QString> TRegistry::ReadString(const QString& key, const QString& name) const {

@@ -11,6 +11,9 @@ namespace norvel {
 inline constexpr char kSettingsFileName[] = "norvel.ini";
 inline constexpr char kSettingsSection[] = "norvelTarvo";
 
+/// In the program folder's file: the text that is appended to a date to sign it.
+inline constexpr char kSigningTextKey[] = "SigningText";
+
 enum class TSettingsKind {
     Program, ///< the installation's values, beside the programs
     User,    ///< the user's own, in the user data folder

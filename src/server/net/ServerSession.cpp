@@ -15,7 +15,7 @@ TServerSession::TServerSession(const TFolders& folders, const TSettings& setting
 TServerSession::TServerSession(const TFolders& folders, const TSettings& settings, TEndpoints endpoints,
                                TSendTiming timing)
     : folders_(folders), endpoints_(std::move(endpoints)), timing_(timing),
-      signingText_(ReadIniValue(GetSettingsPath(folders, TSettingsKind::Program), "SigningText")),
+      signingText_(ReadIniValue(GetSettingsPath(folders, TSettingsKind::Program), kSigningTextKey)),
       programDate_(GetProgramDate(folders)), currentDate_(FormatDate(QDate::currentDate())) {
     ApplySettings(settings);
 }

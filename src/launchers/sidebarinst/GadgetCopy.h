@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace norvel {
+
+/// Writes log lines to the standard error stream, in log mode only.
+struct TLogOut {
+    bool LogMode = false;
+
+    void Log(const QString& line) const;
+};
+
+/// Moves a gadget's folder to where the gadget host looks for it. No symbolic link is followed.
+struct TGadgetCopy {
+    /// The shared gadget folder when there is one, else the user's.
+    static QString SidebarFolder();
+
+    QString Source;
+    QString Destination = SidebarFolder();
+    TLogOut LogOut = {};
+
+    /// False when a copy was begun and failed; nothing of it is left then.
+    bool filecopy() const;
+
+    /// Deletes the source, unless it is the installed gadget itself.
+    void filedelete() const;
+
+private:
+    QString Installed() const;
+};
+
+} // namespace norvel

@@ -1,0 +1,62 @@
+// Apart from the searches, so that the gadget control can match without linking the native library.
+
+#include "stations/lists/IncrementalSearch.h"
+
+namespace norvel {
+namespace {
+
+/// Whether one of the ";"-separated entries begins with the text.
+bool AnyBeginsWith(QStringView entries, QStringView text) {
+    for (qsizetype start = 0;;) {
+        if (entries.sliced(start).startsWith(text))
+            return true;
+        start = entries.indexOf(u';', start) + 1;
+        if (start == 0)
+            return false;
+    }
+}
+
+TMatch MatchNameOrReading(const QString& text, const QString& name, const QString& readings) {
+    if (name == text || readings == text)
+        return TMatch::Exact;
+    return name.startsWith(text) || AnyBeginsWith(readings, text) ? TMatch::Prefix : TMatch::None;
+}
+
+/// For places a name with a qualifier, such as "大宮(埼玉)", is exact too.
+TMatch MatchPlace(const QString& text, const QString& name, const QString& readings) {
+    if (name.size() > text.size() && name[text.size()] == u'(' && name.startsWith(text))
+        return TMatch::Exact;
+    return MatchNameOrReading(text, name, readings);
+}
+
+/// A period that is not made of numbers excludes nothing.
+bool IsOutOfPeriod(const TLandmarkEntry& landmark, const QString& date) {
+    bool hasDate = false;
+    bool hasStart = false;
+    bool hasEnd = false;
+    const int day = date.toInt(&hasDate);
+    const int start = landmark.StartDate.toInt(&hasStart);
+    const int end = landmark.EndDate.toInt(&hasEnd);
+    return hasDate && hasStart && hasEnd && (day < start || day > end);
+}
+
+} // namespace
+
+QString AsStored(QString text) {
+    return text.replace(u'\u301C', u'\uFF5E').replace(u'\u2212', u'\uFF0D');
+}
+
+TMatch IncSearchMatch(const QString& text, const TStationEntry& station) {
+    const TMatch match = MatchPlace(text, station.Name, station.Readings);
+    return match == TMatch::None && AnyBeginsWith(station.Aliases, text) ? TMatch::Prefix : match;
+}
+
+TMatch IncSearchMatchLandmark(const QString& text, const TLandmarkEntry& landmark, const QString& date) {
+    return IsOutOfPeriod(landmark, date) ? TMatch::None : MatchPlace(text, landmark.Name, landmark.Readings);
+}
+
+TMatch MatchStop(const QString& text, const TBusStopEntry& stop, const QString& company) {
+    return stop.Company == company ? MatchNameOrReading(text, stop.Name, stop.Readings) : TMatch::None;
+}
+
+} // namespace norvel
