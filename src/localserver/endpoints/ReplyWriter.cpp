@@ -1,0 +1,108 @@
+#include "localserver/endpoints/ReplyWriter.h"
+
+#include "foundation/calendar/Dates.h"
+#include "platform/Codec.h"
+
+namespace norvel::localserver {
+namespace {
+
+QString StartTag(const char* name, TReplyWriter::TAttributes attributes) {
+    QString tag = QString('<') + name;
+    for (const auto& [key, value] : attributes)
+        tag += QString(" %1=\"%2\"").arg(key, value.Text);
+    return tag + '>';
+}
+
+QString EndTag(const char* name) {
+    return QString("</") + name + '>';
+}
+
+int MinuteOfDay(int minutes) {
+    return minutes - DayOffsetOf(minutes) * kMinutesPerDay;
+}
+
+} // namespace
+
+int DayOffsetOf(int minutes) {
+    return (minutes < 0 ? minutes - kMinutesPerDay + 1 : minutes) / kMinutesPerDay;
+}
+
+QString ClockText(int minutes) {
+    return QTime(0, 0).addSecs(MinuteOfDay(minutes) * 60).toString("H:mm");
+}
+
+void TReplyWriter::Line(const QString& line) {
+    text_.append(line).append(u"\r\n");
+}
+
+TReply TReplyWriter::Reply() const {
+    return {EncodeCp932(text_)};
+}
+
+TReplyWriter::TScope TReplyWriter::Block(const char* begin, const char* end) {
+    Line(begin);
+    return {*this, end};
+}
+
+void TReplyWriter::Field(const QString& key, const TValue& value) {
+    Line(key + '\t' + value.Text);
+}
+
+void TReplyWriter::Head(const QDateTime& moment, TAttributes fields, int code) {
+    const TScope head = Block("/HEAD", "/EOH");
+    Field("SC", code);
+    Field("DATE", FormatDate(moment.date()));
+    Field("TIME", FormatTime(moment.time()));
+    for (const auto& [key, value] : fields)
+        Field(key, value);
+}
+
+void TReplyWriter::SearchHead(const QDateTime& stamp) {
+    Head(stamp, {{"STATUS", "OK"}, {"INFO", 0}});
+    { const TScope data = Block("/DATA", "/EOD"); }
+    Line(R"(<?xml version="1.0" encoding="Shift_JIS"?>)");
+}
+
+TReplyWriter::TScope TReplyWriter::TrainDoc(const QDateTime& stamp, TDocStatus status) {
+    SearchHead(stamp);
+    return Open("trainDoc", {{"status", int(status)}});
+}
+
+TReplyWriter::TScope TReplyWriter::Open(const char* name, TAttributes attributes) {
+    Line(StartTag(name, attributes));
+    return {*this, EndTag(name)};
+}
+
+void TReplyWriter::Leaf(const char* name, const TValue& value, TAttributes attributes) {
+    Line(StartTag(name, attributes) + value.Text + EndTag(name));
+}
+
+void TReplyWriter::Date(const char* name, QDate date, QDate serviceDate) {
+    const TScope element = Open(name);
+    Leaf("year", date.year());
+    Leaf("month", date.month());
+    Leaf("day", date.day());
+    Leaf("weekPattern", WeekPatternOf(DayTypeOf(serviceDate.isValid() ? serviceDate : date)));
+}
+
+void TReplyWriter::Duration(const char* name, int minutes, const char* type) {
+    const TScope element = type ? Open(name, {{"type", type}}) : Open(name);
+    Leaf("hour", minutes / 60);
+    Leaf("min", minutes % 60);
+}
+
+void TReplyWriter::TimeOfDay(int minutes, bool estimated) {
+    Duration("time", MinuteOfDay(minutes), estimated ? "estimate" : nullptr);
+}
+
+TReplyWriter::TScope TReplyWriter::OpenStation(const char* name, const TNetStation& station) {
+    Line(StartTag(name, {{"code", station.Code}}));
+    Leaf("stationName", station.Name);
+    return {*this, EndTag(name)};
+}
+
+void TReplyWriter::Station(const char* name, const TNetStation& station) {
+    const TScope element = OpenStation(name, station);
+}
+
+} // namespace norvel::localserver

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "localserver/endpoints/Exchange.h"
+#include "localserver/network/Network.h"
+
+#include <QDateTime>
+
+namespace norvel::localserver {
+
+/// The text of an element, field or attribute, given as text or as a whole number.
+struct TValue {
+    TValue(QString text) : Text(std::move(text)) {}
+    TValue(const char* text) : Text(text) {}
+    TValue(int number) : Text(QString::number(number)) {}
+
+    QString Text;
+};
+
+/// The `status` of a trainDoc.
+enum class TDocStatus { Found = 0, UnknownStart = 1, UnknownGoal = 2, NoService = 3, BadVia = 7, NoRoute = 200 };
+
+/// Writes block text and the clients' dialect of XML: one element per line, no entities, no empty-element tags.
+class TReplyWriter {
+public:
+    using TAttributes = std::initializer_list<std::pair<const char*, TValue>>;
+
+    /// Closes a block or an element when it goes out of scope.
+    class [[nodiscard]] TScope {
+    public:
+        TScope(TReplyWriter& writer, QString end) : writer_(writer), end_(std::move(end)) {}
+        ~TScope() { writer_.Line(end_); }
+        Q_DISABLE_COPY_MOVE(TScope)
+
+    private:
+        TReplyWriter& writer_;
+        QString end_;
+    };
+
+    void Line(const QString& line);
+    TReply Reply() const;
+
+    TScope Block(const char* begin, const char* end);
+    void Field(const QString& key, const TValue& value);
+    /// The HEAD block with the answer code, the moment and any further fields.
+    void Head(const QDateTime& moment, TAttributes fields = {}, int code = kAnswerOk);
+
+    /// The HEAD and DATA blocks of a search, and the XML declaration.
+    void SearchHead(const QDateTime& stamp);
+    TScope TrainDoc(const QDateTime& stamp, TDocStatus status);
+    TScope Open(const char* name, TAttributes attributes = {});
+    void Leaf(const char* name, const TValue& value, TAttributes attributes = {});
+    /// An element with `year`, `month`, `day` and `weekPattern`. The day type is that of `serviceDate`, when given.
+    void Date(const char* name, QDate date, QDate serviceDate = {});
+    /// An element with `hour` and `min`; the hours do not wrap at a day.
+    void Duration(const char* name, int minutes, const char* type = nullptr);
+    /// A `time` element for minutes from some midnight.
+    void TimeOfDay(int minutes, bool estimated = false);
+    /// Opens an element with the station's code and name.
+    TScope OpenStation(const char* name, const TNetStation& station);
+    void Station(const char* name, const TNetStation& station);
+
+private:
+    QString text_;
+};
+
+/// How many midnights lie between minute 0 and `minutes`; negative before it.
+int DayOffsetOf(int minutes);
+/// "8:05", whatever the day.
+QString ClockText(int minutes);
+
+} // namespace norvel::localserver

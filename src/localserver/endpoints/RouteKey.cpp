@@ -1,0 +1,105 @@
+#include "localserver/endpoints/RouteKey.h"
+
+#include "localserver/routing/Retiming.h"
+
+// Keys are numbers of fixed width in base 36:
+//   route  fingerprint(4) origin(1) destination(1) rides(1), the rides, then station(4) minutes(2) for each chosen
+//   change ride   pattern(4) trip(3) day(1) from(3) to(3)
+namespace norvel::localserver {
+namespace {
+
+constexpr int kBase = 36;
+constexpr int kDayBias = 18;
+
+QString Digits(int value, int width) {
+    return QString("%1").arg(value, width, kBase, QChar('0'));
+}
+
+/// Takes the numbers from a key and notes whether each was in its range.
+class TKeyReader {
+public:
+    explicit TKeyReader(QString key) : rest_(std::move(key)) {}
+
+    bool IsValid() const { return valid_; }
+    bool AtEnd() const { return rest_.isEmpty(); }
+
+    /// A number below `limit`; 0 after a fault.
+    int Next(int width, size_t limit) {
+        bool isNumber = false;
+        const uint value = rest_.left(width).toUInt(&isNumber, kBase);
+        valid_ = valid_ && isNumber && rest_.size() >= width && value < limit;
+        rest_.remove(0, width);
+        return valid_ ? int(value) : 0;
+    }
+
+    TRide NextRide(const TNetwork& network) {
+        TRide ride{Next(4, network.Patterns.size())};
+        if (!valid_)
+            return {};
+        const TPattern& pattern = network.Patterns[ride.Pattern];
+        ride.Trip = Next(3, pattern.Trips.size());
+        ride.Day = Next(1, kBase) - kDayBias;
+        ride.From = Next(3, pattern.Calls.size());
+        ride.To = Next(3, pattern.Calls.size());
+        valid_ = valid_ && ride.From < ride.To;
+        return ride;
+    }
+
+private:
+    QString rest_;
+    bool valid_ = true;
+};
+
+QString EncodeRide(const TRide& ride) {
+    return Digits(ride.Pattern, 4) + Digits(ride.Trip, 3) + Digits(ride.Day + kDayBias, 1) + Digits(ride.From, 3) +
+           Digits(ride.To, 3);
+}
+
+} // namespace
+
+QString EncodeRouteKey(const TRouteRequest& search, const TJourney& journey) {
+    const auto tooFar = [](const TRide& ride) { return std::abs(ride.Day) >= kDayBias; };
+    if (journey.Rides.empty() || std::ranges::any_of(journey.Rides, tooFar))
+        return {};
+    QString key = Digits(search.Fingerprint, 4) + Digits(journey.Origin, 1) + Digits(journey.Destination, 1) +
+                  Digits(int(journey.Rides.size()), 1);
+    for (const TRide& ride : journey.Rides)
+        key += EncodeRide(ride);
+    for (const auto& [station, minutes] : search.Query.ChosenChanges)
+        key += Digits(station, 4) + Digits(minutes, 2);
+    return key;
+}
+
+std::optional<TJourney> DecodeRouteKey(const TNetwork& network, TRouteRequest& search, const QString& key) {
+    TKeyReader reader(key);
+    if (reader.Next(4, UINT_MAX) != search.Fingerprint)
+        return std::nullopt;
+    TJourney journey{reader.Next(1, search.Query.Origins.size()), reader.Next(1, search.Query.Destinations.size())};
+    journey.Rides.resize(reader.Next(1, kBase));
+    for (TRide& ride : journey.Rides)
+        ride = reader.NextRide(network);
+    std::map<int, int> changes;
+    while (!reader.AtEnd()) {
+        const int station = reader.Next(4, network.Stations.size());
+        changes[station] = reader.Next(2, kBase * kBase);
+    }
+    if (!reader.IsValid() || journey.Rides.empty() || !SetTimes(network, search.Query, journey))
+        return std::nullopt;
+    search.Query.ChosenChanges = changes;
+    return journey;
+}
+
+QString EncodeChosenRide(const TChosenRide& chosen) {
+    return Digits(chosen.Index, 1) + EncodeRide(chosen.Ride);
+}
+
+std::optional<TChosenRide> DecodeChosenRide(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                                            const QString& key) {
+    TKeyReader reader(key);
+    const TChosenRide chosen{reader.Next(1, journey.Rides.size()), reader.NextRide(network)};
+    const std::vector<TRide> rides = ParallelRides(network, query.Date, journey.Rides[chosen.Index]);
+    const bool fits = reader.IsValid() && std::ranges::find(rides, chosen.Ride) != rides.end();
+    return fits ? std::optional(chosen) : std::nullopt;
+}
+
+} // namespace norvel::localserver

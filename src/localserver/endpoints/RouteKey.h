@@ -1,0 +1,24 @@
+#pragma once
+
+#include "localserver/endpoints/RouteRequest.h"
+
+// The server remembers no search. The keys that the clients send back describe their route or train in full.
+namespace norvel::localserver {
+
+/// Empty for a journey without a ride, and for one too far from the search's date.
+QString EncodeRouteKey(const TRouteRequest& search, const TJourney& journey);
+/// Nothing unless the key stems from this search. The transfer times in it go into the search's query.
+std::optional<TJourney> DecodeRouteKey(const TNetwork& network, TRouteRequest& search, const QString& key);
+
+/// A train to take in the place of a journey's ride number `Index`.
+struct TChosenRide {
+    int Index = 0;
+    TRide Ride;
+};
+
+QString EncodeChosenRide(const TChosenRide& chosen);
+/// Nothing unless the train can stand in for that ride.
+std::optional<TChosenRide> DecodeChosenRide(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                                            const QString& key);
+
+} // namespace norvel::localserver

@@ -1,0 +1,162 @@
+#include "localserver/export/Export.h"
+#include "localserver/network/Buses.h"
+#include "stations/db/TableWriter.h"
+
+#include <set>
+
+namespace norvel::localserver {
+namespace {
+
+/// The pictures in "bus_bmp" of which a route's diagram is made.
+enum TPiece { NoPiece, FirstStop, MiddleStop, LastStop, PlainLine, TurnDown = 6, Junction, TurnUp };
+constexpr int kPiecesPerRow = 16;
+enum TStopKind { WithTimetable = 1, WithoutTimetable = 2 };
+
+/// The tables come in two sets: one for companies that are searched by route, and one for all others.
+struct TTableSet {
+    TTableRows Companies;
+    TTableRows Stops;
+    TTableRows StopsAtStations;
+};
+
+/// A stop belongs to its own station and those within a walk; an airport also to where its buses go.
+std::set<int> StationsOf(const TNetwork& network, const TBusStop& stop, bool isAirport) {
+    std::set<int> served{stop.Station};
+    for (const int line : network.Stations[stop.Station].Lines)
+        if (isAirport && network.Lines[line].Operator == stop.Operator)
+            served.insert(network.Lines[line].Stations.begin(), network.Lines[line].Stations.end());
+    std::set<int> stations = served;
+    for (const int station : served)
+        for (const TWalk& walk : network.Stations[station].WalksIn)
+            stations.insert(walk.Station);
+    return stations;
+}
+
+void ExportStops(const TNetwork& network, const TDatabase& database) {
+    TTableSet byRoute, others;
+    int lastCompany = -1;
+    for (const TBusStop& stop : BusStops(network)) {
+        const TOperator& company = network.Operators[stop.Operator];
+        const TNetStation& station = network.Stations[stop.Station];
+        const int companyCode = BusCompanyCode(stop.Operator);
+        TTableSet& set = company.BusSearch == TBusSearch::ByRoute ? byRoute : others;
+        if (std::exchange(lastCompany, stop.Operator) != stop.Operator)
+            set.Companies.push_back(
+                {companyCode, company.Name, companyCode, station.Prefecture, int(company.BusSearch)});
+
+        // Of an airport bus, only the airports are listed; the server knows the other stops.
+        const bool airportBus = company.BusSearch == TBusSearch::Airport;
+        if (airportBus && !network.IsAirport(stop.Station))
+            continue;
+        const int code = BusStopCode(network, stop);
+        set.Stops.push_back({code, companyCode, station.Name, station.Reading, airportBus ? station.Code : 0});
+        for (const int near : StationsOf(network, stop, airportBus))
+            set.StopsAtStations.push_back({network.Stations[near].Code, code});
+    }
+    WriteTable(database, kBusCompanyTable, byRoute.Companies);
+    WriteTable(database, kBusStopTable, byRoute.Stops);
+    WriteTable(database, kStationBusStopTable, byRoute.StopsAtStations);
+    WriteTable(database, kAirportBusCompanyTable, others.Companies);
+    WriteTable(database, kAirportBusStopTable, others.Stops);
+    WriteTable(database, kStationAirportStopTable, others.StopsAtStations);
+}
+
+/// A stop of one route in one direction.
+struct TRouteStop {
+    int Station = 0;
+    std::set<int> Termini; ///< of the buses that leave here
+    bool IsReached = false;
+};
+
+std::vector<TRouteStop> RouteStops(const TNetwork& network, int line, int direction) {
+    std::vector<TRouteStop> stops;
+    for (const int station : network.Lines[line].Stations) {
+        TRouteStop stop{station};
+        for (const TCallRef& ref : network.Departures(station, line, direction))
+            stop.Termini.insert(network.Patterns[ref.Pattern].Calls.back().Station);
+        stop.IsReached = std::ranges::any_of(network.Stations[station].Calls, [&](const TCallRef& ref) {
+            const std::vector<TCall>& calls = network.Patterns[ref.Pattern].Calls;
+            return ref.Call > 0 && calls[ref.Call - 1].Line == line && calls[ref.Call - 1].Direction == direction;
+        });
+        if (stop.IsReached || !stop.Termini.empty())
+            stops.push_back(stop);
+    }
+    if (direction == 1)
+        std::ranges::reverse(stops);
+    return stops;
+}
+
+// A stop on the way at which buses only end, or only begin, is drawn as a spur beside the line.
+std::vector<std::pair<TPiece, TPiece>> DiagramOf(const std::vector<TRouteStop>& stops) {
+    std::vector<std::pair<TPiece, TPiece>> rows(stops.size(), {MiddleStop, NoPiece});
+    rows.front().first = FirstStop;
+    rows.back().first = LastStop;
+    for (size_t i = 1; i + 1 < stops.size(); ++i) {
+        const bool ends = stops[i].Termini.empty();
+        auto& neighbour = rows[ends ? i - 1 : i + 1];
+        if ((!ends && stops[i].IsReached) || neighbour.first != MiddleStop || rows[i].first != MiddleStop)
+            continue;
+        neighbour = {Junction, ends ? TurnDown : TurnUp};
+        rows[i] = {PlainLine, ends ? LastStop : FirstStop};
+    }
+    return rows;
+}
+
+void AddRouteStops(const TNetwork& network, const TNetLine& line, int direction, const std::vector<TRouteStop>& stops,
+                   TTableRows& rows) {
+    const auto diagram = DiagramOf(stops);
+    for (int i = 0; i < int(stops.size()); ++i) {
+        rows.push_back({line.Code, direction, i + 1, BusStopCode(network, {line.Operator, stops[i].Station}),
+                        stops[i].Termini.empty() ? WithoutTimetable : WithTimetable, diagram[i].first,
+                        diagram[i].second});
+        rows.back().insert(rows.back().end(), kPiecesPerRow - 2, NoPiece);
+    }
+}
+
+void ExportRoutes(const TNetwork& network, const TDatabase& database) {
+    TTableRows routes, routeStops, companyRoutes, routeDestinations, destinations;
+    std::set<int> allTermini;
+    for (int index = 0; index < int(network.Lines.size()); ++index) {
+        const TNetLine& line = network.Lines[index];
+        if (!line.IsBus())
+            continue;
+        routes.push_back({line.Code, line.Name});
+        for (const int direction : {0, 1}) {
+            const std::vector<TRouteStop> stops = RouteStops(network, index, direction);
+            if (stops.empty())
+                continue;
+            if (network.Operators[line.Operator].BusSearch == TBusSearch::ByRoute)
+                AddRouteStops(network, line, direction, stops, routeStops);
+            companyRoutes.push_back({line.Code, direction, BusCompanyCode(line.Operator)});
+            // Stop 0 holds the destinations of the whole route; a stop has rows of its own where it has fewer.
+            std::set<int> termini;
+            for (const TRouteStop& stop : stops)
+                termini.insert(stop.Termini.begin(), stop.Termini.end());
+            const auto add = [&](int stopCode, const std::set<int>& stations) {
+                for (const int station : stations)
+                    routeDestinations.push_back({line.Code, stopCode, direction, network.Stations[station].Code});
+            };
+            add(0, termini);
+            for (const TRouteStop& stop : stops)
+                if (stop.Termini != termini)
+                    add(BusStopCode(network, {line.Operator, stop.Station}), stop.Termini);
+            allTermini.merge(termini);
+        }
+    }
+    for (const int station : allTermini)
+        destinations.push_back({network.Stations[station].Code, network.Stations[station].Name});
+    WriteTable(database, kBusRouteTable, routes);
+    WriteTable(database, kRouteStopTable, routeStops);
+    WriteTable(database, kCompanyRouteTable, companyRoutes);
+    WriteTable(database, kRouteDestinationTable, routeDestinations);
+    WriteTable(database, kBusDestinationTable, destinations);
+}
+
+} // namespace
+
+void ExportBusTables(const TNetwork& network, const TDatabase& database) {
+    ExportStops(network, database);
+    ExportRoutes(network, database);
+}
+
+} // namespace norvel::localserver

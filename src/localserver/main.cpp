@@ -1,0 +1,95 @@
+#include "foundation/settings/SettingsFile.h"
+#include "localserver/Addresses.h"
+#include "localserver/HttpServer.h"
+#include "localserver/endpoints/Service.h"
+#include "localserver/export/Export.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace norvel;
+using namespace norvel::localserver;
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+QString Required(const QCommandLineParser& arguments, const QString& option) {
+    if (arguments.value(option).isEmpty())
+        throw TError("--" + option + " is missing");
+    return arguments.value(option);
+}
+
+int PortOf(const QCommandLineParser& arguments) {
+    bool valid = false;
+    const int port = arguments.value("port").toUShort(&valid);
+    if (!valid)
+        throw TError("--port must be a number from 0 to 65535");
+    return port;
+}
+
+void Serve(const QCommandLineParser& arguments) {
+    const TFolders folders{QCoreApplication::applicationDirPath(), {}};
+    const QString settings = GetSettingsPath(folders, TSettingsKind::Program);
+    TServiceOptions options{ReadIniValue(settings, "SigningText"), ReadIniValue(settings, "program")};
+    if (options.SigningText.isEmpty())
+        throw TError(settings + " has no SigningText");
+    if (arguments.isSet("now")) {
+        options.StartTime = ParseJapanTime(arguments.value("now"));
+        if (!options.StartTime.isValid())
+            throw TError("--now must be a moment, written yyyymmddhhnnss");
+    }
+    const TNetwork network = LoadNetwork(Required(arguments, "network"));
+    THttpServer server(PortOf(arguments));
+    options.Origin = OriginOf(server.Port());
+    TService service(network, options);
+    std::printf("listening on %s\n", qPrintable(options.Origin));
+    std::fflush(stdout);
+    server.Serve(service);
+}
+
+void Export(const QCommandLineParser& arguments) {
+    ExportNetwork(LoadNetwork(Required(arguments, "network")), Required(arguments, "out"), OriginOf(PortOf(arguments)));
+}
+
+// Serving draws maps, which takes fonts but never a screen.
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
+    if (std::find(argv, argv + argc, std::string_view("serve")) == argv + argc)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
+    QCommandLineParser arguments;
+    arguments.setApplicationDescription(
+        "Answers the requests of the Norvel programs from a GTFS folder, or exports its tables.");
+    arguments.addHelpOption();
+    arguments.addPositionalArgument("command", "serve or export");
+    arguments.addOptions({
+        {"network", "The GTFS folder.", "folder"},
+        {"port", "The port to serve on (0 for any free one), or that exported links lead to.", "number",
+         QString::number(kDefaultPort)},
+        {"now", "serve: start the clock at this moment of Japan time.", "yyyymmddhhnnss"},
+        {"out", "export: the folder to write into.", "folder"},
+    });
+    arguments.process(*application);
+
+    const QString command = arguments.positionalArguments().join(' ');
+    if (command != "serve" && command != "export")
+        arguments.showHelp(kExitUsage);
+    try {
+        command == "serve" ? Serve(arguments) : Export(arguments);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "norvel-server: %s\n", error.what());
+        return kExitFailure;
+    }
+}

@@ -1,0 +1,174 @@
+#include "localserver/network/CsvFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <charconv>
+
+#include "platform/Error.h"
+
+namespace norvel::localserver {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kLatestHour = 47;
+
+QString ToText(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+template <typename TNumber>
+std::optional<TNumber> Parse(std::string_view text) {
+    TNumber value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presence) : name_(name) {
+    QFile file(QDir(folder).filePath(name));
+    if (!file.exists() && presence == TPresence::Optional)
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw TError(file.fileName() + ": " + file.errorString());
+    exists_ = true;
+    bytes_ = file.readAll().toStdString();
+    if (bytes_.starts_with(kByteOrderMark))
+        position_ = kByteOrderMark.size();
+    if (Next())
+        columns_ = fields_;
+}
+
+bool TCsvFile::Next() {
+    while (position_ < bytes_.size()) {
+        ReadRow();
+        if (fields_.size() == 1 && fields_.front().empty())
+            continue;
+        if (!columns_.empty() && fields_.size() > columns_.size())
+            Fail("more fields than columns");
+        return true;
+    }
+    return false;
+}
+
+void TCsvFile::ReadRow() {
+    fields_.clear();
+    line_ = nextLine_++;
+    do {
+        fields_.push_back(bytes_[position_] == '"' ? ReadQuotedField() : ReadPlainField());
+    } while (position_ < bytes_.size() && bytes_[position_++] == ',');
+}
+
+std::string_view TCsvFile::ReadPlainField() {
+    const size_t start = position_;
+    while (position_ < bytes_.size() && bytes_[position_] != ',' && bytes_[position_] != '\n')
+        ++position_;
+    std::string_view field(bytes_.data() + start, position_ - start);
+    while (field.ends_with('\r') || field.ends_with(' '))
+        field.remove_suffix(1);
+    while (field.starts_with(' '))
+        field.remove_prefix(1);
+    return field;
+}
+
+// Doubled quotes are undone in place.
+std::string_view TCsvFile::ReadQuotedField() {
+    const size_t start = ++position_;
+    size_t end = start;
+    for (;; ++position_) {
+        if (position_ >= bytes_.size())
+            Fail("a quote is not closed");
+        if (bytes_[position_] == '"' && bytes_[++position_] != '"')
+            break;
+        if (bytes_[position_] == '\n')
+            ++nextLine_;
+        bytes_[end++] = bytes_[position_];
+    }
+    if (!ReadPlainField().empty())
+        Fail("text follows a closing quote");
+    return {bytes_.data() + start, end - start};
+}
+
+std::string_view TCsvFile::Field(std::string_view column) const {
+    const size_t index = std::ranges::find(columns_, column) - columns_.begin();
+    return index < fields_.size() ? fields_[index] : std::string_view();
+}
+
+std::string_view TCsvFile::Required(std::string_view column) const {
+    const std::string_view field = Field(column);
+    if (field.empty())
+        Fail(ToText(column) + " is missing");
+    return field;
+}
+
+QString TCsvFile::Text(std::string_view column) const {
+    const std::string_view field = Field(column);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(field.data(), qsizetype(field.size())));
+    if (decoder.hasError())
+        Fail(ToText(column) + " is not UTF-8");
+    return text;
+}
+
+double TCsvFile::Real(std::string_view column, double least, double most) const {
+    const std::optional<double> value = Parse<double>(Required(column));
+    if (!value || !(*value >= least && *value <= most)) {
+        FailField(column, QString("is not a number from %1 to %2").arg(least).arg(most));
+    }
+    return *value;
+}
+
+int TCsvFile::Integer(std::string_view column, int least, int most) const {
+    const std::optional<int> value = Parse<int>(Required(column));
+    if (!value || *value < least || *value > most) {
+        FailField(column, QString("is not a whole number from %1 to %2").arg(least).arg(most));
+    }
+    return *value;
+}
+
+std::optional<int> TCsvFile::OptionalInteger(std::string_view column, int least, int most) const {
+    return Field(column).empty() ? std::nullopt : std::optional(Integer(column, least, most));
+}
+
+std::optional<int> TCsvFile::OptionalSeconds(std::string_view column) const {
+    return Field(column).empty() ? std::nullopt : std::optional(Seconds(column));
+}
+
+int TCsvFile::Seconds(std::string_view column) const {
+    const std::string_view text = Required(column);
+    const size_t colon = text.find(':');
+    if (colon != text.npos && text.size() == colon + 6 && text[colon + 3] == ':') {
+        const auto hour = Parse<unsigned>(text.substr(0, colon));
+        const auto minute = Parse<unsigned>(text.substr(colon + 1, 2));
+        const auto second = Parse<unsigned>(text.substr(colon + 4));
+        if (hour && minute && second && *hour <= kLatestHour && *minute < 60 && *second < 60) {
+            return int(*hour * 3600 + *minute * 60 + *second);
+        }
+    }
+    FailField(column, "is not a time");
+}
+
+QDate TCsvFile::Date(std::string_view column) const {
+    const QDate date = QDate::fromString(ToText(Required(column)), "yyyyMMdd");
+    if (!date.isValid())
+        FailField(column, "is not a date");
+    return date;
+}
+
+void TCsvFile::Fail(const QString& reason) const {
+    FailAt(line_, reason);
+}
+
+void TCsvFile::FailField(std::string_view column, const QString& reason) const {
+    Fail(QString("%1 \"%2\" %3").arg(ToText(column), ToText(Field(column)), reason));
+}
+
+void TCsvFile::FailAt(int line, const QString& reason) const {
+    throw TError(QString("%1:%2: %3").arg(name_, QString::number(line), reason));
+}
+
+} // namespace norvel::localserver

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace norvel::localserver {
+
+/// One file of a feed, read row by row: UTF-8, comma-separated, with a row of column names.
+/// Whatever is wrong with it is thrown as a TError that names the file and the line.
+class TCsvFile {
+public:
+    enum class TPresence { Required, Optional };
+
+    TCsvFile(const QString& folder, const QString& name, TPresence presence);
+    TCsvFile(const TCsvFile&) = delete;
+    TCsvFile& operator=(const TCsvFile&) = delete;
+
+    bool Exists() const { return exists_; }
+    /// Moves to the next row that is not blank; false at the end.
+    bool Next();
+    int Line() const { return line_; }
+
+    /// The field of the current row; empty when the file has no such column. Valid as long as the file.
+    std::string_view Field(std::string_view column) const;
+    std::string_view Required(std::string_view column) const;
+    QString Text(std::string_view column) const;
+    double Real(std::string_view column, double least, double most) const;
+    int Integer(std::string_view column, int least, int most) const;
+    std::optional<int> OptionalInteger(std::string_view column, int least, int most) const;
+    /// "h:mm:ss" as seconds; the hours may pass 24.
+    std::optional<int> OptionalSeconds(std::string_view column) const;
+    int Seconds(std::string_view column) const;
+    QDate Date(std::string_view column) const;
+
+    [[noreturn]] void Fail(const QString& reason) const;
+    [[noreturn]] void FailField(std::string_view column, const QString& reason) const;
+    [[noreturn]] void FailAt(int line, const QString& reason) const;
+
+private:
+    void ReadRow();
+    std::string_view ReadQuotedField();
+    std::string_view ReadPlainField();
+
+    QString name_;
+    bool exists_ = false;
+    std::string bytes_;
+    size_t position_ = 0;
+    int line_ = 0;
+    int nextLine_ = 1;
+    std::vector<std::string_view> columns_;
+    std::vector<std::string_view> fields_;
+};
+
+} // namespace norvel::localserver

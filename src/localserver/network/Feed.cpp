@@ -1,0 +1,188 @@
+#include "localserver/network/Feed.h"
+
+#include <QRegularExpression>
+
+#include "platform/Error.h"
+
+namespace norvel::localserver {
+namespace {
+
+// Line codes have four digits, for the clients find a line's colour by the first four.
+constexpr int kFirstLineCode = 1001;
+constexpr int kLastLineCode = 9999;
+// Airline codes 0 and 1 mean "any airline" and "no flights".
+constexpr int kFirstAirlineCode = 2;
+
+constexpr const char* kDefaultColours[] = {"1E88C7", "2E9E5B", "E0662B", "9B59B6", "C9A100", "D6336C", "00A3A3"};
+
+// By the basic and the extended route types of GTFS.
+TMeans MeansOf(int routeType) {
+    if (routeType == 101)
+        return TMeans::Shinkansen;
+    if (routeType == 102 || routeType == 105)
+        return TMeans::LimitedExpress;
+    if (routeType == 1 || routeType / 100 == 4)
+        return TMeans::Subway;
+    if (routeType == 3 || routeType == 11 || routeType / 100 == 7)
+        return TMeans::Bus;
+    if (routeType / 100 == 2)
+        return TMeans::Coach;
+    if (routeType / 100 == 11)
+        return TMeans::Air;
+    return TMeans::Rail;
+}
+
+void ReadOperators(TFeed& feed) {
+    TCsvFile file = feed.Open("agency.txt");
+    std::vector<TOperator>& operators = feed.Network.Operators;
+    while (file.Next()) {
+        if (!file.Field("agency_id").empty())
+            feed.OperatorIds.Add(file, "agency_id", int(operators.size()));
+        file.Required("agency_name");
+        TOperator& company = operators.emplace_back();
+        company.Name = CleanName(file.Text("agency_name"));
+        company.Phone = CleanName(file.Text("agency_phone"));
+    }
+    if (operators.empty())
+        file.Fail("there is no agency");
+}
+
+QString ReadColour(const TCsvFile& file, int index) {
+    static const QRegularExpression kColour("^[0-9A-F]{6}$");
+    const QString colour = file.Text("route_color").toUpper();
+    if (colour.isEmpty())
+        return kDefaultColours[index % std::size(kDefaultColours)];
+    if (!kColour.match(colour).hasMatch())
+        file.FailField("route_color", "is not a colour");
+    return colour;
+}
+
+void ReadLines(TFeed& feed) {
+    TCsvFile file = feed.Open("routes.txt");
+    QSet<QString> names;
+    int nextAirlineCode = kFirstAirlineCode;
+    while (file.Next()) {
+        const int index = int(feed.Network.Lines.size());
+        feed.LineIds.Add(file, "route_id", index);
+        TNetLine& line = feed.Network.Lines.emplace_back();
+        line.Code = kFirstLineCode + index;
+        if (line.Code > kLastLineCode)
+            file.Fail("too many routes");
+        const char* nameColumn = file.Field("route_long_name").empty() ? "route_short_name" : "route_long_name";
+        file.Required(nameColumn);
+        line.Name = UniqueName(CleanName(file.Text(nameColumn)), names);
+        line.Nickname = CleanName(file.Text("route_desc"));
+        line.Colour = ReadColour(file, index);
+        line.Operator = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+        line.Means = MeansOf(file.Integer("route_type", 0, 1799));
+        int& airlineCode = feed.Network.Operators[line.Operator].AirlineCode;
+        if (line.Means == TMeans::Air && airlineCode == 0)
+            airlineCode = nextAirlineCode++;
+    }
+}
+
+void ReadCalendar(TFeed& feed) {
+    constexpr const char* kDays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    TServiceCalendar& calendar = feed.Network.Calendar;
+    const auto cover = [&](QDate date) {
+        if (calendar.First.isNull() || date < calendar.First)
+            calendar.First = date;
+        if (calendar.Last.isNull() || date > calendar.Last)
+            calendar.Last = date;
+    };
+    for (TCsvFile file = feed.OpenOptional("calendar.txt"); file.Next();) {
+        feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
+        TServiceDays& service =
+            calendar.Services.emplace_back(TServiceDays{{}, file.Date("start_date"), file.Date("end_date")});
+        for (int day = 0; day < 7; ++day)
+            service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
+        cover(service.First);
+        cover(service.Last);
+    }
+    for (TCsvFile file = feed.OpenOptional("calendar_dates.txt"); file.Next();) {
+        if (!feed.ServiceIds.Find(file.Required("service_id"))) {
+            feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
+            calendar.Services.emplace_back();
+        }
+        const bool runs = file.Integer("exception_type", 1, 2) == 1;
+        calendar.Exceptions[file.Date("date")][feed.ServiceIds.Get(file, "service_id")] = runs;
+        if (runs)
+            cover(file.Date("date"));
+    }
+    if (calendar.First.isNull())
+        throw TError("calendar.txt: no service runs on any date");
+}
+
+void ReadVersion(TFeed& feed) {
+    TCsvFile file = feed.OpenOptional("feed_info.txt");
+    QDate& version = feed.Network.Version;
+    if (file.Next()) {
+        version = QDate::fromString(file.Text("feed_version").left(8), "yyyyMMdd");
+        if (!version.isValid() && !file.Field("feed_start_date").empty())
+            version = file.Date("feed_start_date");
+    }
+    if (!version.isValid())
+        version = feed.Network.Calendar.First;
+}
+
+} // namespace
+
+void TIdTable::Add(const TCsvFile& file, std::string_view column, int index) {
+    if (!indexes_.emplace(file.Required(column), index).second)
+        file.FailField(column, "is used twice");
+}
+
+int TIdTable::Get(const TCsvFile& file, std::string_view column) const {
+    const std::optional<int> index = Find(file.Required(column));
+    if (!index)
+        file.FailField(column, "is unknown");
+    return *index;
+}
+
+std::optional<int> TIdTable::Find(std::string_view id) const {
+    const auto found = indexes_.find(id);
+    return found == indexes_.end() ? std::nullopt : std::optional(found->second);
+}
+
+QString CleanText(const QString& text) {
+    QString clean = text;
+    for (QChar& character : clean) {
+        if (character < u' ')
+            character = u' ';
+    }
+    return clean.replace(u'<', u'＜').replace(u'>', u'＞');
+}
+
+QString CleanName(const QString& name) {
+    constexpr std::pair<char16_t, char16_t> kWideForms[] = {{u' ', u'　'}, {u',', u'，'}, {u';', u'；'},
+                                                            {u':', u'：'}, {u'"', u'”'},  {u'&', u'＆'}};
+    QString clean = CleanText(name);
+    for (const auto& [narrow, wide] : kWideForms)
+        clean.replace(narrow, wide);
+    return clean;
+}
+
+QString UniqueName(const QString& name, QSet<QString>& taken) {
+    QString unique = name;
+    for (int number = 2; taken.contains(unique); ++number)
+        unique = QString("%1(%2)").arg(name, QString::number(number));
+    taken.insert(unique);
+    return unique;
+}
+
+TNetwork LoadNetwork(const QString& folder) {
+    TFeed feed;
+    feed.Folder = folder;
+    ReadOperators(feed);
+    ReadStations(feed);
+    ReadTransfers(feed);
+    ReadLines(feed);
+    ReadCalendar(feed);
+    ReadVersion(feed);
+    ReadTrips(feed);
+    ShapeLines(feed.Network);
+    ReadSideTables(feed);
+    return std::move(feed.Network);
+}
+
+} // namespace norvel::localserver

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSet>
+#include <map>
+#include <string>
+
+#include "localserver/network/CsvFile.h"
+#include "localserver/network/Network.h"
+
+// The steps of LoadNetwork, and what they share.
+namespace norvel::localserver {
+
+/// Turns the identifiers of a feed into indexes.
+class TIdTable {
+public:
+    /// Both refuse the current row: Add when its identifier is taken, Get when it is unknown.
+    void Add(const TCsvFile& file, std::string_view column, int index);
+    int Get(const TCsvFile& file, std::string_view column) const;
+    std::optional<int> Find(std::string_view id) const;
+
+private:
+    std::map<std::string, int, std::less<>> indexes_;
+};
+
+/// A feed while it is being read.
+struct TFeed {
+    QString Folder;
+    TNetwork Network;
+    TIdTable OperatorIds;
+    TIdTable StopIds; ///< platforms lead to their station
+    TIdTable LineIds;
+    TIdTable ServiceIds;
+
+    TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
+    TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
+};
+
+/// Replaces the characters that the replies cannot carry.
+QString CleanText(const QString& text);
+/// Also replaces those that separate names in the clients' lists and files.
+QString CleanName(const QString& name);
+/// Numbers the later bearers of a name, for the clients look things up by name.
+QString UniqueName(const QString& name, QSet<QString>& taken);
+
+void ReadStations(TFeed& feed);
+void ReadTransfers(TFeed& feed);
+void ReadTrips(TFeed& feed);
+void ReadSideTables(TFeed& feed);
+/// Derives from the patterns the station order of each line, the distances and each station's calls.
+void ShapeLines(TNetwork& network);
+
+} // namespace norvel::localserver

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "localserver/network/Geography.h"
+#include "localserver/network/ServiceCalendar.h"
+
+// The transport network in memory. Its parts refer to each other by index; only a field named Code is
+// known to the clients. Times are minutes from the midnight that begins the service day.
+namespace norvel::localserver {
+
+inline constexpr int kMinutesPerDay = 1440;
+/// Codes that stand for a start and a goal that are no stations.
+inline constexpr int kStartPlaceCode = 10900;
+inline constexpr int kGoalPlaceCode = 10901;
+/// Marks a heading in the airport list.
+inline constexpr int kAirportHeadingCode = 9999;
+
+inline constexpr char kOrdinaryKind[] = "普通";
+
+enum class TMeans { Rail, Subway, LimitedExpress, Shinkansen, Bus, Coach, Air };
+
+/// How the bus page finds an operator's timetables. The values are those of the company table.
+enum class TBusSearch { ByRoute = 0, ByStop = 1, Airport = 99 };
+
+/// A transport company.
+struct TOperator {
+    QString Name;
+    QString Phone;
+    std::map<double, int> FareScale; ///< up to km: yen
+    TBusSearch BusSearch = TBusSearch::ByRoute;
+    int AirlineCode = 0; ///< 0 when it does not fly
+
+    bool IsJr() const { return Name.startsWith("JR") || Name.startsWith("ＪＲ"); }
+};
+
+/// A footpath to (or from) another station.
+struct TWalk {
+    int Station = 0;
+    int Minutes = 0;
+};
+
+/// Call number `Call` of pattern `Pattern`.
+struct TCallRef {
+    int Pattern = 0;
+    int Call = 0;
+};
+
+/// A station, airport or bus stop, with all its platforms.
+struct TNetStation {
+    int Code = 0;
+    QString Name;
+    QString Reading;
+    QString Aliases; ///< separated by ";"
+    TPosition Position;
+    int Prefecture = 0;
+    int ChangeMinutes = 3;
+    std::vector<TWalk> WalksOut;
+    std::vector<TWalk> WalksIn;
+    std::vector<TCallRef> Calls;
+    std::vector<int> Lines; ///< a line's place in this list is the second half of its line-station code
+    std::vector<int> SpotCategories;
+};
+
+/// What a seat class costs on top of the fare.
+struct TCharge {
+    QString Type;
+    int Yen = 0;
+};
+
+/// The cars of a formation that stop nearest to the stairs at a station.
+struct TBoardingAdvice {
+    int Direction = 0;
+    int Station = 0;
+    int Cars = 0;
+    std::vector<int> BestCars;
+};
+
+/// A service report that is issued every day at the same time.
+struct TServiceReport {
+    int Time = 0;
+    QString Text;
+};
+
+/// A railway line, bus route or air route.
+struct TNetLine {
+    int Code = 0;
+    QString Name;
+    QString Nickname;
+    QString Colour; ///< RRGGBB
+    int Operator = 0;
+    TMeans Means = TMeans::Rail;
+    std::vector<int> Stations; ///< in the order of direction 0
+    bool IsLoop = false;
+    std::map<double, std::vector<TCharge>> Charges; ///< by "up to km"
+    std::vector<TBoardingAdvice> Boarding;
+    std::vector<TServiceReport> Reports;
+
+    bool IsBus() const { return Means == TMeans::Bus || Means == TMeans::Coach; }
+    bool IsRail() const { return !IsBus() && Means != TMeans::Air; }
+};
+
+/// One stop of a pattern. Line, direction and headsign are those of the run to the next call.
+struct TCall {
+    int Station = 0;
+    int Line = 0;
+    int Direction = 0;
+    QString Headsign;
+    bool CanBoard = true;
+    bool CanAlight = true;
+    bool Estimated = false;  ///< the feed gives no time here
+    double Km = 0;           ///< from the first call
+    std::vector<int> Passed; ///< stations run through before the next call
+};
+
+/// The times of one trip at one call.
+struct TCallTime {
+    int Arrival = 0;
+    int Departure = 0;
+};
+
+/// One run of a vehicle.
+struct TTrip {
+    int Service = 0;
+    int Number = 0; ///< of a flight; 0 when there is none
+    std::vector<TCallTime> Times;
+};
+
+/// Trips that make the same calls, in order of time; none overtakes another.
+struct TPattern {
+    QString Kind; ///< empty for an ordinary train
+    std::vector<TCall> Calls;
+    std::vector<TTrip> Trips;
+
+    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
+};
+
+/// Everything that the server knows. It never changes after loading.
+struct TNetwork {
+    std::vector<TOperator> Operators;
+    std::vector<TNetStation> Stations;
+    std::vector<TNetLine> Lines;
+    std::vector<TPattern> Patterns;
+    TServiceCalendar Calendar;
+    QDate Version; ///< the revision date of timetables and shipped data
+    QStringList Notices;
+    std::map<int, QString> SpotCategories;
+    QHash<int, int> StationByCode;
+
+    std::optional<int> FindStation(int code) const;
+    std::optional<int> FindStationNamed(const QString& name) const;
+    std::optional<int> FindLine(int code) const;
+    /// The nearest first.
+    std::vector<int> NearestStations(TPosition position, int count) const;
+    bool IsAirport(int station) const;
+    /// Railways have station timetables and stand on the line map; so do buses where there is nothing else.
+    bool HasStationTimetables(const TNetLine& line) const;
+    /// "そらいろ航空101便".
+    QString FlightName(const TNetLine& line, const TTrip& trip) const;
+    /// "149-0": names one line at one station.
+    QString LineStationCode(int station, int line) const;
+    /// The calls at which passengers can board a line in a direction.
+    std::vector<TCallRef> Departures(int station, int line, int direction) const;
+    /// "品川・渋谷方面": where those departures lead.
+    QString DirectionName(int station, int line, int direction) const;
+};
+
+/// Directions are 0 and 1 in a feed, and 1 and 2 for the clients.
+inline int DirectionCode(int direction) {
+    return direction + 1;
+}
+
+/// Reads a GTFS folder. A malformed file is refused with a TError that gives its name, the line and the reason.
+TNetwork LoadNetwork(const QString& folder);
+
+} // namespace norvel::localserver

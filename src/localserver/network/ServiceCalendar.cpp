@@ -1,0 +1,42 @@
+#include "localserver/network/ServiceCalendar.h"
+
+#include <algorithm>
+
+namespace norvel::localserver {
+namespace {
+
+constexpr int kTypicalDateWindow = 21;
+
+} // namespace
+
+std::vector<bool> TServiceCalendar::RunningOn(QDate date) const {
+    const auto exceptions = Exceptions.find(date);
+    const bool asSunday = exceptions == Exceptions.end() && IsNationalHoliday(date);
+    const int weekday = (asSunday ? int(Qt::Sunday) : date.dayOfWeek()) - 1;
+    std::vector<bool> running;
+    for (const TServiceDays& service : Services) {
+        running.push_back(service.Weekdays[weekday] && service.First <= date && date <= service.Last);
+    }
+    if (exceptions != Exceptions.end()) {
+        for (const auto& [service, runs] : exceptions->second)
+            running[service] = runs;
+    }
+    return running;
+}
+
+QDate TServiceCalendar::TypicalDate(TDayType type, QDate today) const {
+    const QDate start = std::max(First, std::min(today, Last.addDays(1 - kTypicalDateWindow)));
+    QDate irregular;
+    for (int offset = 0; offset < kTypicalDateWindow; ++offset) {
+        const QDate date = start.addDays(offset);
+        if (DayTypeOf(date) != type)
+            continue;
+        if (!Exceptions.contains(date))
+            return date;
+        if (irregular.isNull())
+            irregular = date;
+    }
+    return irregular;
+}
+
+} // namespace norvel::localserver

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <set>
+
+#include "localserver/routing/Itinerary.h"
+
+namespace norvel::localserver {
+
+/// The stations that a commuter pass covers, each with the operator on whose lines it does.
+class TCommuterPass {
+public:
+    /// Stations and lines that the network does not know are left out.
+    static TCommuterPass FromKey(const TNetwork& network, const QString& key);
+    /// The key under which the client registers the pass of a route.
+    static QString KeyOf(const TNetwork& network, const std::vector<TLeg>& legs);
+
+    bool Covers(int company, int from, int to) const;
+
+private:
+    std::set<std::pair<int, int>> stations_;
+};
+
+/// What a fare depends on besides the route.
+struct TFareOptions {
+    bool ReservedSeat = false;
+    TCommuterPass Pass;
+};
+
+/// The money side of one leg. Legs of one group are paid with one ticket, and each carries its price.
+struct TLegFare {
+    int Group = 0;
+    std::optional<int> Basic; ///< nothing for a free way
+    int BasicWithPass = 0;
+    std::vector<TCharge> Charges;
+    int DefaultCharge = 0;                    ///< index into Charges
+    std::vector<std::pair<int, int>> Covered; ///< first and last call of each stretch within the pass
+
+    int Charge() const { return Charges.empty() ? 0 : Charges[DefaultCharge].Yen; }
+};
+
+/// The money side of a route.
+struct TRouteFare {
+    std::vector<TLegFare> Legs;
+    int Basic = 0;
+    int BasicWithPass = 0;
+    int Charge = 0;
+    std::vector<std::pair<int, int>> PassPrices; ///< months and yen; empty where no pass is sold
+
+    int Total() const { return Basic + Charge; }
+};
+
+int FareForDistance(const TOperator& company, double km);
+TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options);
+
+} // namespace norvel::localserver

@@ -1,0 +1,94 @@
+#include "localserver/routing/Itinerary.h"
+
+namespace norvel::localserver {
+namespace {
+
+// Collects legs, keeping the place and the time that the traveller has reached.
+class TLegList {
+public:
+    TLegList(const TNetwork& network, const TQuery& query, int place, int time)
+        : network_(network), query_(query), place_(place), time_(time) {}
+
+    void Access(const TAccess& access, int to) {
+        if (!access.Means.isEmpty())
+            Move(to, access.Minutes, access.Means).AccessFare = access.Fare;
+    }
+
+    void WalkTo(int station) {
+        if (station == place_)
+            return;
+        const double km = DistanceKm(network_.Stations[place_].Position, network_.Stations[station].Position);
+        Move(station, WalkBetween(network_, query_, place_, station).value(), kOnFoot).Km = km;
+    }
+
+    void Ride(const TRide& ride, int index) {
+        const std::vector<TCall>& calls = network_.Patterns[ride.Pattern].Calls;
+        ++group_;
+        TRide part = ride;
+        for (part.To = ride.From + 1; part.To <= ride.To; ++part.To) {
+            const TCall& first = calls[part.From];
+            const TCall& last = calls[part.To];
+            if (part.To < ride.To && last.Line == first.Line)
+                continue;
+            Legs.push_back({group_,
+                            first.Station,
+                            last.Station,
+                            part.Departure(network_),
+                            part.Arrival(network_),
+                            last.Km - first.Km,
+                            part,
+                            index,
+                            first.Line,
+                            {},
+                            0});
+            part.From = part.To;
+        }
+        place_ = Legs.back().To;
+        time_ = Legs.back().Arrival;
+    }
+
+    std::vector<TLeg> Legs;
+
+private:
+    TLeg& Move(int to, int minutes, const QString& means) {
+        Legs.push_back({++group_, place_, to, time_, time_ + minutes, 0, std::nullopt, 0, 0, means, 0});
+        place_ = to;
+        time_ += minutes;
+        return Legs.back();
+    }
+
+    const TNetwork& network_;
+    const TQuery& query_;
+    int place_;
+    int time_;
+    int group_ = 0;
+};
+
+} // namespace
+
+std::vector<TLeg> LegsOf(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+    const TAccess& origin = query.Origins[journey.Origin];
+    const TAccess& destination = query.Destinations[journey.Destination];
+    TLegList list(network, query, origin.Means.isEmpty() ? origin.Station : kPlace, journey.Departure);
+    list.Access(origin, origin.Station);
+    for (int index = 0; const TRide& ride : journey.Rides) {
+        list.WalkTo(ride.Boarding(network).Station);
+        list.Ride(ride, index++);
+    }
+    list.WalkTo(destination.Station);
+    list.Access(destination, kPlace);
+    return list.Legs;
+}
+
+std::vector<int> StationsAlong(const TNetwork& network, const TRide& ride) {
+    std::vector<int> stations;
+    for (int i = ride.From; i <= ride.To; ++i) {
+        const TCall& call = network.Patterns[ride.Pattern].Calls[i];
+        stations.push_back(call.Station);
+        if (i < ride.To)
+            stations.insert(stations.end(), call.Passed.begin(), call.Passed.end());
+    }
+    return stations;
+}
+
+} // namespace norvel::localserver

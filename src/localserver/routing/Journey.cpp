@@ -1,0 +1,59 @@
+#include "localserver/routing/Journey.h"
+
+#include <algorithm>
+
+namespace norvel::localserver {
+
+int TQuery::StandardChange(const TNetwork& network, int station) const {
+    return std::max(1, network.Stations[station].ChangeMinutes + Margin);
+}
+
+int TQuery::ChangeMinutes(const TNetwork& network, int station) const {
+    const auto chosen = ChosenChanges.find(station);
+    return chosen != ChosenChanges.end() ? chosen->second : StandardChange(network, station);
+}
+
+int TQuery::WalkMinutes(const TWalk& walk) const {
+    return std::max(1, walk.Minutes + Margin);
+}
+
+TCallTime TRide::TimeAt(const TNetwork& network, int call) const {
+    const TCallTime time = network.Patterns[Pattern].Trips[Trip].Times[call];
+    return {time.Arrival + Day * kMinutesPerDay, time.Departure + Day * kMinutesPerDay};
+}
+
+std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to) {
+    if (from == to)
+        return 0;
+    const std::vector<TWalk>& walks = network.Stations[from].WalksOut;
+    const auto walk = std::ranges::find(walks, to, &TWalk::Station);
+    return walk == walks.end() ? std::nullopt : std::optional(query.WalkMinutes(*walk));
+}
+
+std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,
+                                   const TRide& after) {
+    const int from = before.Alighting(network).Station;
+    const int to = after.Boarding(network).Station;
+    return from == to ? query.ChangeMinutes(network, from) : WalkBetween(network, query, from, to);
+}
+
+bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
+    const std::vector<TRide>& rides = journey.Rides;
+    const TAccess& origin = query.Origins[journey.Origin];
+    const TAccess& destination = query.Destinations[journey.Destination];
+    const auto walkIn = WalkBetween(network, query, origin.Station, rides.front().Boarding(network).Station);
+    const auto walkOut = WalkBetween(network, query, rides.back().Alighting(network).Station, destination.Station);
+    if (!walkIn || !walkOut)
+        return false;
+    for (size_t i = 1; i < rides.size(); ++i) {
+        if (!TransferMinutes(network, query, rides[i - 1], rides[i]))
+            return false;
+        if (rides[i].Departure(network) < rides[i - 1].Arrival(network))
+            return false;
+    }
+    journey.Departure = rides.front().Departure(network) - *walkIn - origin.Minutes;
+    journey.Arrival = rides.back().Arrival(network) + *walkOut + destination.Minutes;
+    return true;
+}
+
+} // namespace norvel::localserver

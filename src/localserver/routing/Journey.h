@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "localserver/network/Network.h"
+
+// Times of a search are minutes from the midnight that begins its date; they can be negative or pass a day.
+namespace norvel::localserver {
+
+/// A station through which a journey can begin or end, and the way between it and the traveller's place.
+struct TAccess {
+    int Station = 0;
+    int Minutes = 0;
+    QString Means = {}; ///< empty when the station itself is the end
+    int Fare = 0;
+};
+
+/// What a traveller asks for, apart from the time.
+struct TQuery {
+    QDate Date;
+    std::vector<TAccess> Origins;
+    std::vector<TAccess> Destinations;
+    std::vector<int> Vias;
+    bool ChangeAtVias = false;
+    std::vector<bool> LineAllowed;
+    int Margin = 0;                   ///< minutes added to every change and walk
+    std::map<int, int> ChosenChanges; ///< station: the minutes that the traveller wants for changing there
+
+    int StandardChange(const TNetwork& network, int station) const;
+    int ChangeMinutes(const TNetwork& network, int station) const;
+    int WalkMinutes(const TWalk& walk) const;
+};
+
+/// A stretch in one vehicle, from call `From` to call `To` of a trip that runs `Day` days after the query's date.
+struct TRide {
+    int Pattern = 0;
+    int Trip = 0;
+    int Day = 0;
+    int From = 0;
+    int To = 0;
+
+    bool operator==(const TRide&) const = default;
+
+    const TCall& Boarding(const TNetwork& network) const { return network.Patterns[Pattern].Calls[From]; }
+    const TCall& Alighting(const TNetwork& network) const { return network.Patterns[Pattern].Calls[To]; }
+    TCallTime TimeAt(const TNetwork& network, int call) const;
+    int Departure(const TNetwork& network) const { return TimeAt(network, From).Departure; }
+    int Arrival(const TNetwork& network) const { return TimeAt(network, To).Arrival; }
+};
+
+/// One answer to a query. Where one ride ends at another station than the next begins, there is a walk.
+struct TJourney {
+    int Origin = 0; ///< index into the query's origins
+    int Destination = 0;
+    std::vector<TRide> Rides;
+    int Departure = 0;
+    int Arrival = 0;
+
+    bool operator==(const TJourney&) const = default;
+};
+
+/// The minutes on foot between two stations: 0 for the same, nothing where there is no footpath.
+std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to);
+/// The least time between two successive rides; nothing when they do not meet.
+std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,
+                                   const TRide& after);
+/// Sets departure and arrival from the rides, of which there is at least one. False when the pieces do not join up.
+bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey);
+
+} // namespace norvel::localserver

@@ -1,0 +1,193 @@
+#include "localserver/routing/Planner.h"
+
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
+#include "localserver/routing/Raptor.h"
+
+namespace norvel::localserver {
+namespace {
+
+// Last trains arrive before the first ones of the next morning leave.
+constexpr int kEndOfServiceDay = 28 * 60;
+// An alternative may be this much worse than the best route, or take that route's time again.
+constexpr int kLeastTolerance = 45;
+constexpr size_t kMostLinesAvoided = 4;
+
+// Gathers candidates from several searches and ranks them.
+class TPlanner {
+public:
+    TPlanner(const TNetwork& network, const TQuery& query, const TPlanOptions& options);
+    std::vector<TPlannedRoute> Plan();
+
+private:
+    std::optional<TJourney> Search(const TQuery& query, int time);
+    TJourney Tighten(const TQuery& query, const TJourney& journey) const;
+    void SearchOtherLines(const TJourney& best);
+    void SearchOtherTimes(TJourney journey);
+    void DropPoorRoutes(const TJourney& best);
+    void Rank();
+    void Suggest();
+
+    // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
+    int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
+    static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
+
+    const TNetwork& network_;
+    const TQuery& query_;
+    const TPlanOptions& options_;
+    TSearchWindow window_;
+    std::vector<TPlannedRoute> routes_;
+};
+
+TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOptions& options)
+    : network_(network), query_(query), options_(options) {
+    const int day = options.Time / kMinutesPerDay;
+    window_ = options.Timing == TTiming::LastTrain
+                  ? TSearchWindow{kEndOfServiceDay, true, 0, 0}
+                  : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
+}
+
+std::vector<TPlannedRoute> TPlanner::Plan() {
+    const std::optional<TJourney> best = Search(query_, window_.Time);
+    if (!best)
+        return {};
+    SearchOtherLines(*best);
+    DropPoorRoutes(*best);
+    SearchOtherTimes(*best);
+    Rank();
+    if (options_.Suggest)
+        Suggest();
+    if (int(routes_.size()) > options_.Count)
+        routes_.resize(options_.Count);
+    return routes_;
+}
+
+// Adds what one search finds, and returns the quickest of it.
+std::optional<TJourney> TPlanner::Search(const TQuery& query, int time) {
+    TSearchWindow window = window_;
+    window.Time = time;
+    std::vector<TJourney> found = BestJourneys(network_, query, window);
+    if (found.empty())
+        return std::nullopt;
+    const int limit = Lateness(found.back()) + std::max(kLeastTolerance, Duration(found.back()));
+    for (TJourney& journey : found) {
+        if (Lateness(journey) > limit)
+            continue;
+        journey = Tighten(query, journey);
+        if (std::ranges::find(routes_, journey, &TPlannedRoute::Journey) != routes_.end())
+            continue;
+        TPlannedRoute route = Describe(network_, query_, journey, options_.Fares);
+        if (!route.Legs.empty())
+            routes_.push_back(std::move(route));
+    }
+    return found.back();
+}
+
+// Searches back from the far end, so that the traveller sets out no earlier (or arrives no later) than needed.
+TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey) const {
+    if (journey.Rides.empty())
+        return journey;
+    TSearchWindow back = window_;
+    back.Backward = !window_.Backward;
+    back.Time = window_.Backward ? journey.Departure : journey.Arrival;
+    back.MostRides = int(journey.Rides.size());
+    const std::vector<TJourney> found = BestJourneys(network_, query, back);
+    const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
+    return shorter ? found.back() : journey;
+}
+
+// Leaves out each line of the best journey in turn, then all that cost extra, then all but one operator.
+void TPlanner::SearchOtherLines(const TJourney& best) {
+    std::set<std::vector<bool>> tried{query_.LineAllowed};
+    const auto searchWithout = [&](auto avoided) {
+        TQuery narrower = query_;
+        for (int line = 0; line < int(network_.Lines.size()); ++line) {
+            if (avoided(line, network_.Lines[line]))
+                narrower.LineAllowed[line] = false;
+        }
+        if (tried.insert(narrower.LineAllowed).second)
+            Search(narrower, window_.Time);
+    };
+    for (size_t i = 0; i < std::min(best.Rides.size(), kMostLinesAvoided); ++i) {
+        searchWithout([&](int index, const TNetLine&) { return index == best.Rides[i].Boarding(network_).Line; });
+    }
+    searchWithout([](int, const TNetLine& line) { return line.Means == TMeans::Air; });
+    searchWithout([](int, const TNetLine& line) { return line.Means == TMeans::Air || !line.Charges.empty(); });
+    std::set<int> operators;
+    for (const TAccess& origin : query_.Origins) {
+        for (const int line : network_.Stations[origin.Station].Lines)
+            operators.insert(network_.Lines[line].Operator);
+    }
+    for (const int company : operators) {
+        searchWithout([&](int, const TNetLine& line) { return line.Operator != company || !line.Charges.empty(); });
+    }
+}
+
+// An alternative must be near the best route, and not lose against another in every respect by much.
+void TPlanner::DropPoorRoutes(const TJourney& best) {
+    constexpr int kNegligibleMinutes = 5;
+    const int limit = Lateness(best) + std::max(kLeastTolerance, Duration(best));
+    const std::vector<TPlannedRoute> all = routes_;
+    std::erase_if(routes_, [&](const TPlannedRoute& route) {
+        const auto outclasses = [&](const TPlannedRoute& other) {
+            return Lateness(other.Journey) <= Lateness(route.Journey) && other.Changes() <= route.Changes() &&
+                   other.Fare.Total() <= route.Fare.Total() &&
+                   Duration(other.Journey) * 5 / 4 + kNegligibleMinutes < Duration(route.Journey);
+        };
+        return Lateness(route.Journey) > limit || std::ranges::any_of(all, outclasses);
+    });
+}
+
+// The following (or preceding) departures.
+void TPlanner::SearchOtherTimes(TJourney journey) {
+    for (int more = 1; more < options_.Count && !journey.Rides.empty(); ++more) {
+        const std::optional<TJourney> next =
+            Search(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1);
+        if (!next)
+            return;
+        journey = *next;
+    }
+}
+
+void TPlanner::Rank() {
+    std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
+        const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
+                          : options_.Priority == TPriority::Changes ? route.Changes()
+                                                                    : 0;
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), Duration(route.Journey), route.Fare.Total());
+    });
+}
+
+void TPlanner::Suggest() {
+    if (options_.Count < 2 || int(routes_.size()) <= options_.Count)
+        return;
+    const auto hidden = routes_.begin() + options_.Count;
+    const auto promote = [&](auto measure, TSuggestion reason) {
+        const auto best = std::ranges::min_element(routes_, {}, measure);
+        if (best < hidden)
+            return false;
+        best->Suggestion = reason;
+        std::iter_swap(best, hidden - 1);
+        return true;
+    };
+    if (!promote([](const TPlannedRoute& route) { return route.Fare.Total(); }, TSuggestion::Cheaper)) {
+        promote(&TPlannedRoute::Changes, TSuggestion::FewerChanges);
+    }
+}
+
+} // namespace
+
+TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                       const TFareOptions& fares) {
+    TPlannedRoute route{journey, LegsOf(network, query, journey), {}};
+    route.Fare = FareOf(network, route.Legs, fares);
+    return route;
+}
+
+std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
+    return TPlanner(network, query, options).Plan();
+}
+
+} // namespace norvel::localserver

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "localserver/routing/Fares.h"
+
+namespace norvel::localserver {
+
+enum class TTiming { Departure, Arrival, LastTrain };
+
+/// What the routes are ranked by. The values are those of the protocol.
+enum class TPriority { Time = 0, Fare = 1, Changes = 2 };
+
+/// When to travel, and how to choose among the routes.
+struct TPlanOptions {
+    TTiming Timing = TTiming::Departure;
+    int Time = 0;
+    TPriority Priority = TPriority::Time;
+    int Count = 3;
+    bool Suggest = false; ///< the last place may go to a route that is better in another respect
+    TFareOptions Fares;
+};
+
+enum class TSuggestion { None, Cheaper, FewerChanges };
+
+/// A journey with all that is told about it.
+struct TPlannedRoute {
+    TJourney Journey;
+    std::vector<TLeg> Legs;
+    TRouteFare Fare;
+    TSuggestion Suggestion = TSuggestion::None;
+
+    int Changes() const { return Legs.back().Group - Legs.front().Group; }
+};
+
+TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                       const TFareOptions& fares);
+/// Up to `options.Count` routes, the best first. The same question always gets the same answer.
+std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options);
+
+} // namespace norvel::localserver
