@@ -59,7 +59,7 @@ TEST(RouteXml, ReadsTheDetailsOfLegs) {
     EXPECT_EQ(Joined(local.Code, local.LineName, local.Kind, local.BoundFor, local.Fare, local.FareGroupId,
                      local.ExceptCommuterFare, local.SectionPalette, local.SectionNickname, local.ExitInfoKeyFrom,
                      local.ExitInfoKeyTo, local.ExtTimetableLink.Key, local.StationTo->Time->Type),
-              "101|根岸線|快速|八王子|7670|1|7540|101|京浜東北線|F01||00A1|estimate");
+              "101|根岸線|快速|八王子|7670|1|7540|1002001|京浜東北線|F01||00A1|estimate");
     EXPECT_EQ(local.StationFrom->TimetableLinkInfo->Directions[0].DirectionName, "大宮方面");
     EXPECT_TRUE(local.CommuterSectionInfo->First().IsFrom);
     EXPECT_FALSE(local.CommuterSectionInfo->Last().IsFrom);
@@ -91,7 +91,7 @@ TEST(RouteXml, ReadsLastTrainAndCandidates) {
 
 TEST(RouteXml, ReadsStationTimetables) {
     const TTrainDoc single = SavedResult("timetable");
-    const TTimetable& timetable = Require(FindTimetableForWeekPattern(single, "2"));
+    const TTimetable& timetable = Require(FindTimetableForWeekPattern(single, "休日"));
     const TTimetableInfo& header = *timetable.TimetableInfo;
     const TTimetableDataList& departures = *timetable.TimetableDataList;
     EXPECT_EQ(Joined(header.Station->StationName, header.Line->LineName, header.Direction->Code,
@@ -102,11 +102,11 @@ TEST(RouteXml, ReadsStationTimetables) {
     EXPECT_EQ(single.LineStationInfoList->First().Directions.GetCount(), 2);
 
     const TTrainDoc all = SavedResult("timetable_all");
-    EXPECT_EQ(Require(FindTimetableForWeekPattern(all, "1")).GroupId, "2");
-    EXPECT_FALSE(FindTimetableForWeekPattern(all, "2"));
+    EXPECT_EQ(Require(FindTimetableForWeekPattern(all, "土曜")).GroupId, "2");
+    EXPECT_FALSE(FindTimetableForWeekPattern(all, "休日"));
     EXPECT_TRUE(all.TimetableList->FindAbbreviationTable("2", "kind"));
     EXPECT_FALSE(all.TimetableList->FindAbbreviationTable("1", "kind"));
-    EXPECT_EQ(all.TimetableListInfo->DirectionWeekList->Last().WeekPattern, "1");
+    EXPECT_EQ(all.TimetableListInfo->DirectionWeekList->Last().WeekPattern, "土曜");
 }
 
 TEST(RouteXml, ReadsStopList) {

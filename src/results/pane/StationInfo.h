@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/model/TrainDoc.h"
+#include "results/ResultContext.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace norvel {
+
+/// All that the side bar's links need about one station of the shown route.
+struct TStationInfo {
+    QString Code; ///< "10900" and "10901" are a start and a goal that are no station
+    QString Name;
+
+    QString SearchFromCode;
+    QString SearchToCode;
+    TDate SearchDate;
+    TOptional<TDate> Date; ///< when the route is at this station
+    TTime Time;
+
+    // Of a place only.
+    QString PlaceStationCode; ///< the station that the route connects it with
+    QString Latitude;
+    QString Longitude;
+    QString PlaceStCode; ///< its own code
+
+    std::optional<int> PositionLeg; ///< the leg whose boarding position the station shows
+    QString PositionText;
+    QString SpotCode; ///< the code, when there are gourmet and exit pages for it
+    QString WeatherUrl;
+    QString ExitFromKey;
+    QString ExitToKey;
+    QString BusKey;       ///< quoted comma text: code, name, date, hour, hour
+    QString TimetableKey; ///< "link code,week pattern,direction code"
+    QString TransferText;
+
+    bool IsPlace() const;
+};
+
+/// One record per station code; of a station that occurs twice, the later row overwrites what it has.
+using TStationInfoTable = QHash<QString, TStationInfo>;
+
+/// Gathers the records of a route's station rows, top to bottom.
+class TStationInfoCollector {
+public:
+    /// `pickerDate` stands in for a date that the reply lacks.
+    TStationInfoCollector(const TResultContext& context, const TCondition& condition, TDistribution distribution,
+                          QDate pickerDate);
+
+    void AddDeparture(const TLineList& legs, int index, const QString& transferText);
+    void AddPassBoundary(const TLine& leg, const TCommuterStation& boundary);
+    void AddArrival(const TLine& lastLeg);
+
+    const TStationInfoTable& Table() const { return table_; }
+
+private:
+    TStationInfo& Record(const TStation& station, const TStationPoint& moment);
+    bool NoteSpots(TStationInfo& info) const;
+    void NoteBusStops(TStationInfo& info, const TStationPoint& moment, const QString& lastHour) const;
+
+    const TResultContext& context_;
+    const TCondition& condition_;
+    TDistribution distribution_;
+    QDate pickerDate_;
+    TStationInfoTable table_;
+};
+
+} // namespace norvel
