@@ -50,7 +50,7 @@ TEST_F(UsageTest, TheTwentyTimetablesUsedLastAreKept) {
     RecordTimetableStationUse(database_, {use.Key, "20260314", "1", "20260314090000", true});
     EXPECT_THAT(Dump("SELECT * FROM LB000000 WHERE LB0_COL1 = 99"),
                 ElementsAre("99|1|2|1|20260314|2|1|20260314090000"));
-    EXPECT_THAT(Dump("SELECT COUNT(*) FROM LB000000"), ElementsAre("19"));
+    EXPECT_THAT(Dump("SELECT COUNT(*) FROM LB000000"), ElementsAre("20"));
 }
 
 TEST_F(UsageTest, ConditionsAreRememberedPerPairAndHour) {

@@ -68,8 +68,14 @@ void TOsirase::SetText(const QString& text) {
 
 TOsiraseGet::TOsiraseGet(TServerSession& session, QObject* parent) : QObject(parent), session_(session) {}
 
+void TOsiraseGet::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    if (suspended)
+        Cancel();
+}
+
 void TOsiraseGet::FetchNotices() {
-    if (IsRunning())
+    if (suspended_ || IsRunning())
         return;
     jobs_.Start([&session = session_](std::stop_token stop) { return RequestNotices(session, stop); },
                 [this](const std::optional<QStringList>& notices) {

@@ -55,12 +55,16 @@ public:
     void Cancel() { jobs_.CancelAll(); }
     bool IsRunning() const { return jobs_.RunningCount() > 0; }
 
+    /// Nothing is fetched while the notice line shows something else, as it does during an alarm's countdown.
+    void SetSuspended(bool suspended);
+
 signals:
     /// Meant for TOsirase::SetNotices.
     void NoticesFetched(const QStringList& notices);
 
 private:
     TServerSession& session_;
+    bool suspended_ = false;
     TBackgroundJobs jobs_;
 };
 

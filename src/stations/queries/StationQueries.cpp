@@ -37,6 +37,21 @@ TTimetableDirections ListTimetableDirections(const TDatabase& database, const QS
     return {rows.empty() ? QString() : rows.back().Text(2), ToChoices(rows)};
 }
 
+TChoices ListLineStationDirections(const TDatabase& database, const QString& lineStationCode) {
+    const TRows rows = database.Rows(
+        "SELECT DD0_COL3, DE0_COL2 FROM DD000000 D JOIN DB000000 ON DD0_COL1 = DB0_COL1 AND DD0_COL2 = DB0_COL2 "
+        "JOIN DE000000 ON DD0_COL4 = DE0_COL1 WHERE DB0_COL3 = ? ORDER BY D.rowid",
+        {lineStationCode});
+    TChoices directions;
+    for (const TChoice& direction : ToChoices(rows)) {
+        if (const auto known = std::ranges::find(directions, direction.Code, &TChoice::Code); known != directions.end())
+            *known = direction;
+        else
+            directions.push_back(direction);
+    }
+    return directions;
+}
+
 std::optional<TLineAtStation> GetTimetableLineInfo(const TDatabase& database, const QString& lineStationCode) {
     const auto rows = database.TryRunSql(
         "SELECT DB0_COL2, DB0_COL1, DF0_COL2 FROM DB000000 JOIN DF000000 ON DF0_COL1 = DB0_COL1 WHERE DB0_COL3 = ?",

@@ -31,6 +31,9 @@ struct TTimetableDirections {
 };
 TTimetableDirections ListTimetableDirections(const TDatabase& database, const QString& station, const QString& line);
 
+/// The directions of a line-station code. A code that comes twice keeps its first place and takes the later name.
+TChoices ListLineStationDirections(const TDatabase& database, const QString& lineStationCode);
+
 /// What a line-station code stands for.
 struct TLineAtStation {
     QString StationCode;

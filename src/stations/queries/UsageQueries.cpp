@@ -92,15 +92,41 @@ void RecordTimetableStationUse(const TDatabase& database, const TTimetableUse& u
     if (use.TimeStamp.isEmpty())
         return;
     database.TryTransaction({kTimetableUseTable}, [&](TConnection& connection) {
-        connection.RunSql("DELETE FROM LB000000 WHERE rowid NOT IN (SELECT rowid FROM LB000000 "
-                          "ORDER BY LB0_COL8 DESC, LB0_COL6 DESC, LB0_COL1, LB0_COL2, LB0_COL3 LIMIT ?)",
-                          {kKeptTimetables - 1});
+        const TSqlValues key{SqlCode(use.Key.Station), SqlCode(use.Key.Line), SqlCode(use.Key.Direction)};
+        if (!connection.FirstRow("SELECT 1 FROM LB000000 WHERE (LB0_COL1, LB0_COL2, LB0_COL3) = (?, ?, ?)", key)
+                 .Exists()) {
+            connection.RunSql("DELETE FROM LB000000 WHERE rowid NOT IN (SELECT rowid FROM LB000000 "
+                              "ORDER BY LB0_COL8 DESC, LB0_COL6 DESC, LB0_COL1, LB0_COL2, LB0_COL3 LIMIT ?)",
+                              {kKeptTimetables - 1});
+        }
         connection.RunSql(
             "INSERT INTO LB000000 VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6, ?7) ON CONFLICT DO UPDATE "
             "SET LB0_COL4 = ?4, LB0_COL5 = ?5, LB0_COL6 = LB0_COL6 + (?6 = '0'), LB0_COL7 = ?6, LB0_COL8 = ?7",
             {SqlCode(use.Key.Station), SqlCode(use.Key.Line), SqlCode(use.Key.Direction), use.DayType, use.Date,
              use.Revised ? "1" : "0", use.TimeStamp});
     });
+}
+
+std::optional<std::vector<TSavedTimetable>> ListSavedTimetables(const TDatabase& database) {
+    const std::optional<TRows> rows = database.TryRunSql(
+        "SELECT DISTINCT D20_COL2, DF0_COL2, DE0_COL2, LB0_COL1, LB0_COL2, LB0_COL3, LB0_COL5, LB0_COL4, LB0_COL8, "
+        "LB0_COL7, LB0_COL6 FROM LB000000 JOIN D2000000 ON LB0_COL1 = D20_COL1 JOIN DF000000 ON LB0_COL2 = DF0_COL1 "
+        "JOIN DD000000 ON LB0_COL2 = DD0_COL1 AND LB0_COL1 = DD0_COL2 AND LB0_COL3 = DD0_COL3 "
+        "JOIN DE000000 ON DD0_COL4 = DE0_COL1 ORDER BY LB0_COL8 DESC, LB0_COL6 DESC, LB0_COL1, LB0_COL2, LB0_COL3");
+    if (!rows)
+        return std::nullopt;
+    std::vector<TSavedTimetable> saved;
+    for (const TRow& row : *rows) {
+        const TSavedTimetable entry{
+            {{row.Text(3), row.Text(4), row.Text(5)}, row.Text(6), row.Text(7), row.Text(8), row.Text(9) == "1"},
+            row.Deciphered(0),
+            row.Deciphered(1),
+            row.Deciphered(2)};
+        if (!QStringList{entry.StationName, entry.LineName, entry.DirectionName, entry.Use.DayType, entry.Use.Date}
+                 .contains(QString()))
+            saved.push_back(entry);
+    }
+    return saved;
 }
 
 void RecordSearchConditions(const TDatabase& database, const THashString& parameters) {

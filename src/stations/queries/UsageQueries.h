@@ -43,6 +43,17 @@ struct TTimetableUse {
 /// Keeps the twenty timetables used last.
 void RecordTimetableStationUse(const TDatabase& database, const TTimetableUse& use);
 
+/// A timetable that the user has opened, with the names of its key.
+struct TSavedTimetable {
+    TTimetableUse Use;
+    QString StationName;
+    QString LineName;
+    QString DirectionName;
+};
+
+/// The latest first, without those that the shipped tables no longer know. Nothing when a table cannot be read.
+std::optional<std::vector<TSavedTimetable>> ListSavedTimetables(const TDatabase& database);
+
 /// Remembers the conditions of a route or last-train request per station pair and hour.
 void RecordSearchConditions(const TDatabase& database, const THashString& parameters);
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Folders.h"
+
+#include <QMap>
+#include <QStringList>
+
+// What all page makers share.
+
+namespace norvel {
+
+inline constexpr char kCrLf[] = "\r\n";
+
+/// A text of a reply for an element or an attribute. "&" stays, because replies carry character references.
+QString EscapeHtml(QString text);
+
+/// The colour when it is "#" and six hexadecimal digits, else black.
+QString SafeHtmlColor(const QString& color);
+
+/// The lines of a template, each ended by CR LF; nothing when it cannot be read.
+std::optional<QString> LoadTemplate(const QString& path);
+
+/// Placeholders, such as "%HEADER", and their HTML.
+using TPlaceholders = QMap<QString, QString>;
+
+/// Replaces all placeholders in one pass, so that what is filled in is never taken for one.
+QString FillTemplate(const QString& text, const TPlaceholders& values);
+
+/// Replaces the file atomically by the page in code page 932.
+[[nodiscard]] bool WriteHtmlFile(const QString& path, const QString& html);
+
+} // namespace norvel

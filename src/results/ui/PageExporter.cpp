@@ -1,0 +1,73 @@
+#include "results/ui/PageExporter.h"
+
+#include "controls/MessageDialog.h"
+#include "controls/PrintTypeSelect.h"
+#include "controls/html/HtmlPrinter.h"
+#include "foundation/settings/SettingsStore.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace norvel {
+namespace {
+
+std::optional<QString> TryMakePage(const TPageMaker& makePage) {
+    try {
+        return makePage();
+    } catch (const TError&) {
+        return std::nullopt;
+    }
+}
+
+/// Empty when the user cancels.
+QString AskHtmlFile(QString name, QWidget* parent) {
+    const QPointer dialog = new QFileDialog(parent, "名前を付けて保存", DesktopFolder());
+    dialog->setObjectName("sdg_HtmlOutDialg");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters{"HTMファイル(*.htm)", "HTMLファイル(*.html)"};
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.last());
+    dialog->setDefaultSuffix("html");
+    dialog->selectFile(name.replace('/', "／") + ".html");
+    const QString file = dialog->exec() == QDialog::Accepted && dialog ? dialog->selectedFiles().value(0) : QString();
+    delete dialog;
+    return file;
+}
+
+} // namespace
+
+void PrintResultPage(const TFolders& folders, const TPageMaker& makePage, QWidget* parent) {
+    if (const std::optional<QString> page = TryMakePage(makePage))
+        ShowPrintPreview(folders, *page, parent);
+}
+
+void SaveResultPage(const QString& name, const TPageMaker& makePage, QWidget* parent) {
+    const QString file = AskHtmlFile(name, parent);
+    if (file.isEmpty())
+        return;
+    const std::optional<QString> page = TryMakePage(makePage);
+    const std::optional<QByteArray> bytes = page ? ReadFileBytes(*page) : std::nullopt;
+    if (bytes && WriteFileBytes(file, *bytes))
+        ShowMessageDlg("HTMLを保存しました。", TMsgType::Information);
+    else
+        ShowMessageDlg("HTML保存に失敗しました。", TMsgType::Warning);
+}
+
+void PrintTimetable(TSettingsStore& settings, const TTimetableSource& source, QWidget* parent,
+                    const QString& pagePath) {
+    std::optional<TPrintType> printType;
+    if (source.Kind != TTimetableKind::StationDetailed && !(printType = AskPrintType(source.Kind, settings, parent)))
+        return;
+    const TFolders& folders = settings.Folders();
+    PrintResultPage(
+        folders, [&] { return MakePrintablePage(folders, source, printType, pagePath); }, parent);
+}
+
+void SaveTimetable(const TFolders& folders, const TTimetableSource& source, const QString& name, QWidget* parent) {
+    SaveResultPage(
+        name, [&] { return MakePrintablePage(folders, source); }, parent);
+}
+
+} // namespace norvel
