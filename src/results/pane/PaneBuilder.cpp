@@ -39,7 +39,7 @@ TPaneLayout LayOutRoute(const TResultContext& context, const TTrainDoc& document
 TPaneBuilder::TPaneBuilder(const TResultContext& context, const TTrainDoc& document, int routeIndex,
                            const TPaneOptions& options, const TPaneMetrics& metrics)
     : context_(context), options_(options), metrics_(metrics), route_(document.RouteList->GetItem(routeIndex)),
-      legs_(*route_.LineList), stations_(context, *document.Condition, options.Distribution, options.PickerDate),
+      legs_(*route_.LineList), stations_(*document.Condition, options.PickerDate),
       latestDate_(ToQDate(*document.Condition->Date)) {
     if (!GetReserveLinkUrl(context.Stations.Database()).isEmpty())
         airlines_ = ListAirlineImages(context.Stations.Database());
@@ -143,7 +143,7 @@ void TPaneBuilder::AddDepartureRow(int index) {
             transferText = FormatTransferTimes(legs_, index);
         }
         if (changes && leg.ChangeTimeList)
-            layout_.Controls.push_back({{S(kButtonLeft) - 6, top_ + S(1), S(30), S(28)}, TTransferTime::Of(leg)});
+            AddTransferTimeButton(leg);
         AddLineSegment(legs_[index - 1]);
         AddStationMarker(changes ? "pain_norikae_yes.bmp" : "pain_norikae_no.bmp", IsPassStation(legs_, index),
                          transferText);
@@ -207,9 +207,16 @@ void TPaneBuilder::AddTimeLabel(int top, const TStationPoint& point, bool isArri
 
     const unsigned color = isArrival ? (newDay ? kNextDayArrivalColor : kArrivalColor)
                                      : (newDay ? kNextDayDepartureColor : kDepartureColor);
-    TPaneItem& label = AddText({0, top, S(65), S(12)}, TimeLabelText(*point.Time, isArrival), MediumFont(true), color);
+    TPaneItem& label =
+        AddText({0, top, S(65), S(12) + 2}, TimeLabelText(*point.Time, isArrival), MediumFont(true), color);
     label.TextFlags = Qt::AlignRight | Qt::AlignVCenter;
     label.Hint = (newDay ? "日付が変わりました。" : "") + date.toString("yyyy/MM/dd");
+}
+
+void TPaneBuilder::AddTransferTimeButton(const TLine& leg) {
+    const int left = S(kButtonLeft) - 6;
+    const int width = std::min(S(30), S(kMarkerLeft) - left); // keeps clear of the marker
+    layout_.Controls.push_back({{left, top_ + S(1), width, S(28)}, TTransferTime::Of(leg)});
 }
 
 void TPaneBuilder::AddPrevNextButtons(TResearchKind previous, TResearchKind next) {

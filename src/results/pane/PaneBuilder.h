@@ -42,6 +42,7 @@ private:
     void AddStationMarker(const QString& picture, bool onPass, const QString& hint = {});
     void AddLineSegment(const TLine& leg);
     void AddTimeLabel(int top, const TStationPoint& point, bool isArrival);
+    void AddTransferTimeButton(const TLine& leg);
     void AddPrevNextButtons(TResearchKind previous, TResearchKind next);
 
     void AddLeg(int index);

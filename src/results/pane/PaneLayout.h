@@ -109,7 +109,6 @@ struct TPaneLayout {
 struct TPaneOptions {
     bool PassMode = false;
     int Percent = 100; ///< the setting `PAINSIZE`
-    TDistribution Distribution = {};
     QDate PickerDate = {};
 };
 

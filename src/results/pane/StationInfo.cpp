@@ -5,7 +5,6 @@
 #include "results/pane/Links.h"
 #include "results/route/BoardingPosition.h"
 #include "results/route/LegRules.h"
-#include "stations/StationData.h"
 #include "stations/queries/BusQueries.h"
 #include "stations/queries/LinkQueries.h"
 
@@ -44,9 +43,18 @@ bool TStationInfo::IsPlace() const {
     return IsPlaceholderStationCode(Code);
 }
 
-TStationInfoCollector::TStationInfoCollector(const TResultContext& context, const TCondition& condition,
-                                             TDistribution distribution, QDate pickerDate)
-    : context_(context), condition_(condition), distribution_(std::move(distribution)), pickerDate_(pickerDate) {}
+void CompleteStationInfo(const TDatabase& database, const TDistribution& distribution, TStationInfo& info) {
+    info.WeatherUrl = GetWeatherLinkUrl(database, EncodeLinkValue(info.Code));
+    if (!info.WeatherUrl.isEmpty())
+        info.WeatherUrl += DistributionQuery(distribution);
+    if (!CheckStationHasSpots(database, info.Code))
+        info.SpotCode = info.ExitFromKey = info.ExitToKey = QString();
+    if (!CheckStationHasBusStops(database, info.Code))
+        info.BusKey.clear();
+}
+
+TStationInfoCollector::TStationInfoCollector(const TCondition& condition, QDate pickerDate)
+    : condition_(condition), pickerDate_(pickerDate) {}
 
 void TStationInfoCollector::AddDeparture(const TLineList& legs, int index, const QString& transferText) {
     const TLine& leg = legs[index];
@@ -65,17 +73,16 @@ void TStationInfoCollector::AddDeparture(const TLineList& legs, int index, const
     }
     if (station.TimetableLinkInfo)
         info.TimetableKey = MakeTimetableKey(*station.TimetableLinkInfo);
-    if (NoteSpots(info)) {
-        SetUnlessEmpty(info.ExitFromKey, leg.ExitInfoKeyFrom);
-        if (index > 0 && legs[index - 1].StationTo->Code == station.Code)
-            SetUnlessEmpty(info.ExitToKey, legs[index - 1].ExitInfoKeyTo);
-    }
+    info.SpotCode = info.Code;
+    SetUnlessEmpty(info.ExitFromKey, leg.ExitInfoKeyFrom);
+    if (index > 0 && legs[index - 1].StationTo->Code == station.Code)
+        SetUnlessEmpty(info.ExitToKey, legs[index - 1].ExitInfoKeyTo);
     NoteBusStops(info, station, station.Time->Hour);
 }
 
 void TStationInfoCollector::AddPassBoundary(const TLine& leg, const TCommuterStation& boundary) {
     TStationInfo& info = boundary.IsFrom ? Record(boundary, *leg.StationFrom) : Record(boundary, *leg.StationTo);
-    NoteSpots(info);
+    info.SpotCode = info.Code;
     NoteBusStops(info, *leg.StationFrom, {});
 }
 
@@ -88,8 +95,8 @@ void TStationInfoCollector::AddArrival(const TLine& lastLeg) {
             NotePlace(info, notes, lastLeg.StationFrom->Code);
         return;
     }
-    if (NoteSpots(info))
-        SetUnlessEmpty(info.ExitToKey, lastLeg.ExitInfoKeyTo);
+    info.SpotCode = info.Code;
+    SetUnlessEmpty(info.ExitToKey, lastLeg.ExitInfoKeyTo);
     NoteBusStops(info, station, station.Time->Hour);
 }
 
@@ -100,9 +107,6 @@ TStationInfo& TStationInfoCollector::Record(const TStation& station, const TStat
     info.SearchFromCode = condition_.StationFrom->Code;
     info.SearchToCode = condition_.StationTo->Code;
     info.SearchDate = *condition_.Date;
-    info.WeatherUrl = GetWeatherLinkUrl(context_.Stations.Database(), EncodeLinkValue(station.Code));
-    if (!info.WeatherUrl.isEmpty())
-        info.WeatherUrl += DistributionQuery(distribution_);
     if (moment.Date) {
         info.Date = moment.Date;
         info.Time = *moment.Time;
@@ -110,17 +114,9 @@ TStationInfo& TStationInfoCollector::Record(const TStation& station, const TStat
     return info;
 }
 
-bool TStationInfoCollector::NoteSpots(TStationInfo& info) const {
-    const bool hasSpots = CheckStationHasSpots(context_.Stations.Database(), info.Code);
-    if (hasSpots)
-        info.SpotCode = info.Code;
-    return hasSpots;
-}
-
 void TStationInfoCollector::NoteBusStops(TStationInfo& info, const TStationPoint& moment,
                                          const QString& lastHour) const {
-    if (CheckStationHasBusStops(context_.Stations.Database(), info.Code))
-        info.BusKey = MakeBusLinkKey(info, moment.Date, pickerDate_, moment.Time->Hour, lastHour);
+    info.BusKey = MakeBusLinkKey(info, moment.Date, pickerDate_, moment.Time->Hour, lastHour);
 }
 
 } // namespace norvel

@@ -8,6 +8,8 @@
 
 namespace norvel {
 
+class TDatabase;
+
 /// All that the side bar's links need about one station of the shown route.
 struct TStationInfo {
     QString Code; ///< "10900" and "10901" are a start and a goal that are no station
@@ -41,12 +43,15 @@ struct TStationInfo {
 /// One record per station code; of a station that occurs twice, the later row overwrites what it has.
 using TStationInfoTable = QHash<QString, TStationInfo>;
 
-/// Gathers the records of a route's station rows, top to bottom.
+/// Adds what only the local tables know: sets WeatherUrl, and empties the spot, exit and bus keys of a station that
+/// has no such pages. It costs several queries, so it is done when a station is shown, not for the whole route.
+void CompleteStationInfo(const TDatabase& database, const TDistribution& distribution, TStationInfo& info);
+
+/// Gathers what a route tells about its station rows, top to bottom.
 class TStationInfoCollector {
 public:
     /// `pickerDate` stands in for a date that the reply lacks.
-    TStationInfoCollector(const TResultContext& context, const TCondition& condition, TDistribution distribution,
-                          QDate pickerDate);
+    TStationInfoCollector(const TCondition& condition, QDate pickerDate);
 
     void AddDeparture(const TLineList& legs, int index, const QString& transferText);
     void AddPassBoundary(const TLine& leg, const TCommuterStation& boundary);
@@ -56,12 +61,9 @@ public:
 
 private:
     TStationInfo& Record(const TStation& station, const TStationPoint& moment);
-    bool NoteSpots(TStationInfo& info) const;
     void NoteBusStops(TStationInfo& info, const TStationPoint& moment, const QString& lastHour) const;
 
-    const TResultContext& context_;
     const TCondition& condition_;
-    TDistribution distribution_;
     QDate pickerDate_;
     TStationInfoTable table_;
 };

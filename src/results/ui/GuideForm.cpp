@@ -77,7 +77,7 @@ QLayout* CreateMeans() {
     for (int index = 0; index < std::ssize(kMeans); ++index) {
         const TMeans& means = kMeans[index];
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(0);
+        texts->setSpacing(2);
         texts->addWidget(NewText(means.Name));
         if (*means.Note)
             texts->addWidget(NewText(means.Note, Qt::black, UiFont(kSmallSize)));
@@ -132,6 +132,7 @@ TGuideForm::TGuideForm(QWidget* parent) : QDialog(parent) {
     column->setSpacing(4);
     column->addLayout(top);
     column->addLayout(icons);
+    column->addSpacing(6);
     AddNotes(*column);
 }
 

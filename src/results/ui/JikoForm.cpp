@@ -2,10 +2,10 @@
 
 #include "controls/MessageDialog.h"
 #include "platform/Opener.h"
+#include "results/ui/Memo.h"
 #include "server/net/ServerSession.h"
 
 #include <QBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -22,14 +22,13 @@ QPushButton* NewButton(const QString& name, const QString& caption) {
 } // namespace
 
 TJikoForm::TJikoForm(const TResultServices& services, QWidget* parent)
-    : QDialog(parent), services_(services), memo_(new QPlainTextEdit),
+    : QDialog(parent), services_(services), memo_(new TMemo("JikoMemo")),
       detour_(NewButton("btnSubRoute", "この経路を迂回（うかい）して再検索")) {
     setObjectName("JikoForm");
     setWindowTitle("運行情報");
     resize(430, 290);
 
-    memo_->setObjectName("JikoMemo");
-    memo_->setReadOnly(true);
+    memo_->setFrameShape(QFrame::NoFrame);
     memo_->setFocusPolicy(Qt::ClickFocus);
     QPushButton* support = NewButton("btnSupportLink", "サポート範囲");
     auto* pages = new QTabWidget;
@@ -55,7 +54,7 @@ TJikoForm::TJikoForm(const TResultServices& services, QWidget* parent)
 }
 
 void TJikoForm::SetReport(const QStringList& lines) {
-    memo_->setPlainText(lines.join('\n'));
+    memo_->SetText(lines.join('\n'));
 }
 
 void TJikoForm::SetAvoidLineCodes(const QStringList& codes) {

@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
-
 namespace norvel {
+
+class TMemo;
 
 /// The service-status reports of a leg, with the offer to search around the disrupted lines. Not modal.
 class TJikoForm : public QDialog {
@@ -27,7 +27,7 @@ private:
     void btnSubRouteClick();
 
     TResultServices services_;
-    QPlainTextEdit* memo_;
+    TMemo* memo_;
     QPushButton* detour_;
     QStringList avoidLineCodes_;
 };

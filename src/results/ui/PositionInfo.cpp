@@ -6,11 +6,11 @@
 #include "platform/Opener.h"
 #include "results/route/BoardingPosition.h"
 #include "results/ui/FormationDrawing.h"
+#include "results/ui/Memo.h"
 #include "server/net/ServerSession.h"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,13 +43,6 @@ constexpr char kCautionText[] = "※進行方向の先頭車両から○○両�
                                 "※経路の途中で車両の増結・切り離しが\n"
                                 " 　ある場合は、乗車駅での編成で最適な\n"
                                 "　 乗車位置を案内しています。";
-
-QPlainTextEdit* NewMemo(const QString& name, const QString& text) {
-    auto* memo = new QPlainTextEdit(text);
-    memo->setObjectName(name);
-    memo->setReadOnly(true);
-    return memo;
-}
 
 QPushButton* AddButton(QVBoxLayout& column, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption);
@@ -92,9 +85,9 @@ QWidget* TfrmPositionInfo::CreateRightPanel(const QStringList& advice) {
 
     connect(AddButton(*column, "btnMapHelp", "乗車位置について"), &QPushButton::clicked, this,
             [this] { services_.Opener.OpenWebAddress(services_.Session.PageUrl("help-about-exitinfo.cgi")); });
-    column->addWidget(NewMemo("memStringInfo", advice.join('\n')), 1);
+    column->addWidget(new TMemo("memStringInfo", advice.join('\n')), 1);
     column->addWidget(NewPlainLabel("ご注意"));
-    QPlainTextEdit* caution = NewMemo("memNotice", kCautionText);
+    auto* caution = new TMemo("memNotice", kCautionText);
     caution->setFont(UiFont(11));
     caution->setFixedHeight(99);
     QPalette colors = caution->palette();

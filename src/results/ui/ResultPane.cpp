@@ -14,7 +14,6 @@
 #include "results/ui/PositionInfo.h"
 #include "results/ui/RouteCanvas.h"
 #include "results/ui/SideBar.h"
-#include "server/net/ServerSession.h"
 #include "server/run/OnlineMode.h"
 #include "stations/StationData.h"
 #include "stations/queries/LinkQueries.h"
@@ -76,9 +75,7 @@ const TPaneLayout& TResultPane::RouteLayout() const {
 
 bool TResultPane::BuildResultPane(TTrainDoc& document, int routeIndex, bool passMode) {
     Clear();
-    const TPaneOptions options{passMode,
-                               std::clamp(services_.Settings.Get().PainSize, kMinPercent, kMaxPercent),
-                               {services_.Session.Oem(), services_.Session.Media()},
+    const TPaneOptions options{passMode, std::clamp(services_.Settings.Get().PainSize, kMinPercent, kMaxPercent),
                                services_.Host.PickerDate()};
     try {
         TRoute& route = document.RouteList->GetItem(routeIndex);

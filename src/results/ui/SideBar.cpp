@@ -74,6 +74,7 @@ TSideBar::TSideBar(const TResultServices& services, QWidget* parent)
     setObjectName("pnlSideBar");
     setFixedWidth(kWidth);
     setMinimumHeight(kBaseHeight);
+    setBackgroundRole(QPalette::Window);
     SetBackColor(this, kGroundColor);
 
     auto* column = new QVBoxLayout(this);
@@ -175,6 +176,8 @@ const TStationInfo* TSideBar::ShownStation() const {
 
 void TSideBar::ShowRow(int row, bool useSearchWeather) {
     currentRow_ = row;
+    if (ShownStation())
+        CompleteStationInfo(services_.Stations.Database(), Distribution(), stations_[townCodes_[row]]);
     const TStationInfo station = ShownStation() ? *ShownStation() : TStationInfo();
     UpdateHeader(station);
     weather_->ShowWeather(station, useSearchWeather);
