@@ -107,7 +107,7 @@ void RecordTimetableStationUse(const TDatabase& database, const TTimetableUse& u
     });
 }
 
-std::optional<std::vector<TSavedTimetable>> ListSavedTimetables(const TDatabase& database) {
+std::optional<std::vector<TUsedTimetable>> ListUsedTimetables(const TDatabase& database) {
     const std::optional<TRows> rows = database.TryRunSql(
         "SELECT DISTINCT D20_COL2, DF0_COL2, DE0_COL2, LB0_COL1, LB0_COL2, LB0_COL3, LB0_COL5, LB0_COL4, LB0_COL8, "
         "LB0_COL7, LB0_COL6 FROM LB000000 JOIN D2000000 ON LB0_COL1 = D20_COL1 JOIN DF000000 ON LB0_COL2 = DF0_COL1 "
@@ -115,9 +115,9 @@ std::optional<std::vector<TSavedTimetable>> ListSavedTimetables(const TDatabase&
         "JOIN DE000000 ON DD0_COL4 = DE0_COL1 ORDER BY LB0_COL8 DESC, LB0_COL6 DESC, LB0_COL1, LB0_COL2, LB0_COL3");
     if (!rows)
         return std::nullopt;
-    std::vector<TSavedTimetable> saved;
+    std::vector<TUsedTimetable> saved;
     for (const TRow& row : *rows) {
-        const TSavedTimetable entry{
+        const TUsedTimetable entry{
             {{row.Text(3), row.Text(4), row.Text(5)}, row.Text(6), row.Text(7), row.Text(8), row.Text(9) == "1"},
             row.Deciphered(0),
             row.Deciphered(1),

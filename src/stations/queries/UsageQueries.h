@@ -44,7 +44,7 @@ struct TTimetableUse {
 void RecordTimetableStationUse(const TDatabase& database, const TTimetableUse& use);
 
 /// A timetable that the user has opened, with the names of its key.
-struct TSavedTimetable {
+struct TUsedTimetable {
     TTimetableUse Use;
     QString StationName;
     QString LineName;
@@ -52,7 +52,7 @@ struct TSavedTimetable {
 };
 
 /// The latest first, without those that the shipped tables no longer know. Nothing when a table cannot be read.
-std::optional<std::vector<TSavedTimetable>> ListSavedTimetables(const TDatabase& database);
+std::optional<std::vector<TUsedTimetable>> ListUsedTimetables(const TDatabase& database);
 
 /// Remembers the conditions of a route or last-train request per station pair and hour.
 void RecordSearchConditions(const TDatabase& database, const THashString& parameters);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace norvel {
+
+/// The wide picture button of the stop list.
+class TResearchButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class TMode {
+        Search,
+        Unavailable, ///< the selected train cannot be chosen
+        Cancel,      ///< other trains are being fetched
+    };
+
+    explicit TResearchButton(QWidget* parent = nullptr);
+
+    void SetMode(TMode mode);
+    TMode Mode() const { return mode_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TMode mode_ = TMode::Search;
+};
+
+} // namespace norvel
