@@ -4,12 +4,19 @@
 
 #include <cmath>
 #include <numeric>
+#include <set>
 
 namespace norvel::localserver {
 namespace {
 
 /// The usual distance between neighbouring stations on the map.
-constexpr double kSpacing = 85;
+constexpr double kSpacing = 100;
+/// 1 would keep true distances, 0 would make them all alike.
+constexpr double kLengthExponent = 0.4;
+constexpr double kShortestKm = 0.05;
+constexpr std::ptrdiff_t kNeighbourTies = 3;
+constexpr int kRelaxationRounds = 1000;
+constexpr double kOverRelaxation = 1.8;
 constexpr int kBoxGap = 10;
 constexpr int kLineGap = 8;
 constexpr int kSearchStep = 8;
@@ -29,35 +36,78 @@ double Length(QPointF vector) {
     return std::hypot(vector.x(), vector.y());
 }
 
-// A fish-eye view around the median station, scaled to the usual spacing.
-std::vector<QPoint> Project(const std::vector<TMapLabel>& labels) {
-    std::vector<double> latitudes, longitudes, radii, gaps;
-    for (const TMapLabel& label : labels) {
-        latitudes.push_back(label.Position.Latitude);
-        longitudes.push_back(label.Position.Longitude);
-    }
-    const TPosition centre{Median(latitudes), Median(longitudes)};
+std::vector<QPointF> InKm(const std::vector<TMapLabel>& labels) {
+    const TPosition origin = labels.front().Position;
     std::vector<QPointF> points;
-    for (const TMapLabel& label : labels) {
-        points.emplace_back((label.Position.Longitude - centre.Longitude) * KmPerDegreeOfLongitude(centre.Latitude),
-                            (centre.Latitude - label.Position.Latitude) * kKmPerDegree);
-        radii.push_back(Length(points.back()));
+    for (const TMapLabel& label : labels)
+        points.emplace_back((label.Position.Longitude - origin.Longitude) * KmPerDegreeOfLongitude(origin.Latitude),
+                            (origin.Latitude - label.Position.Latitude) * kKmPerDegree);
+    return points;
+}
+
+/// The edges, and a tie from each point to its nearest neighbours, which keeps lines on their side of each other.
+std::set<std::pair<int, int>> TiesOf(const std::vector<QPointF>& points,
+                                     const std::vector<std::pair<int, int>>& edges) {
+    std::set<std::pair<int, int>> ties;
+    for (const auto& [first, second] : edges)
+        ties.insert(std::minmax(first, second));
+    std::vector<int> others(points.size());
+    std::iota(others.begin(), others.end(), 0);
+    const auto end = others.begin() + std::min(ssize(others), kNeighbourTies + 1);
+    for (int point = 0; point < int(points.size()); ++point) {
+        std::ranges::partial_sort(others, end, {}, [&](int other) { return Length(points[other] - points[point]); });
+        for (auto other = others.begin(); other != end; ++other)
+            if (*other != point)
+                ties.insert(std::minmax(point, *other));
     }
-    const double core = std::max(Median(radii), 0.1);
-    for (QPointF& point : points)
-        point *= core * std::atan(Length(point) / core / 1.5) / std::max(Length(point), 1e-9);
-    for (const QPointF& point : points) {
-        double gap = core;
-        for (const QPointF& other : points)
-            if (&other != &point)
-                gap = std::min(gap, Length(other - point));
-        gaps.push_back(gap);
+    return ties;
+}
+
+// Each tie wants to keep its true direction at a length much nearer to the usual one than its true length is.
+// The least-squares compromise is found by relaxation; short ties count most.
+std::vector<QPoint> Project(const std::vector<TMapLabel>& labels, const std::vector<std::pair<int, int>>& edges) {
+    struct TPull {
+        int Other;
+        QPointF Offset;
+        double Weight;
+    };
+    const std::vector<QPointF> points = InKm(labels);
+    const std::set<std::pair<int, int>> ties = TiesOf(points, edges);
+    const auto km = [&](int first, int second) {
+        return std::max(Length(points[first] - points[second]), kShortestKm);
+    };
+    std::vector<double> lengths;
+    for (const auto& [first, second] : ties)
+        lengths.push_back(km(first, second));
+    const double usualKm = lengths.empty() ? 1 : Median(lengths);
+
+    std::vector<std::vector<TPull>> pulls(points.size());
+    for (const auto& [first, second] : ties) {
+        const double ratio = km(first, second) / usualKm;
+        const QPointF offset =
+            (points[first] - points[second]) / km(first, second) * kSpacing * std::pow(ratio, kLengthExponent);
+        pulls[first].push_back({second, offset, 1 / ratio});
+        pulls[second].push_back({first, -offset, 1 / ratio});
     }
-    const double scale = kSpacing / std::max(Median(gaps), core / 200);
-    std::vector<QPoint> places;
+    std::vector<QPointF> places;
     for (const QPointF& point : points)
-        places.push_back((point * scale).toPoint());
-    return places;
+        places.push_back(point * kSpacing / usualKm / 2);
+    for (int round = 0; round < kRelaxationRounds; ++round) {
+        for (size_t point = 0; point < points.size(); ++point) {
+            QPointF sum;
+            double weight = 0;
+            for (const TPull& pull : pulls[point]) {
+                sum += (places[pull.Other] + pull.Offset) * pull.Weight;
+                weight += pull.Weight;
+            }
+            if (weight > 0)
+                places[point] += (sum / weight - places[point]) * kOverRelaxation;
+        }
+    }
+    std::vector<QPoint> homes;
+    for (const QPointF& place : places)
+        homes.push_back(place.toPoint());
+    return homes;
 }
 
 bool Crosses(QPoint from, QPoint to, const QRect& box) {
@@ -74,7 +124,7 @@ bool Crosses(QPoint from, QPoint to, const QRect& box) {
 class TLayout {
 public:
     TLayout(const std::vector<TMapLabel>& labels, const std::vector<std::pair<int, int>>& edges)
-        : labels_(labels), edges_(edges), homes_(Project(labels)), boxes_(labels.size()) {}
+        : labels_(labels), edges_(edges), homes_(Project(labels, edges)), boxes_(labels.size()) {}
 
     // On the smallest square ring around its true place that has room.
     void Place(int label) {

@@ -15,7 +15,7 @@ struct TMapLabel {
     int Rank = 0; ///< where two want the same place, the higher gets it
 };
 
-/// Places the boxes so that none overlap, north stays up, the crowded middle is enlarged and the outskirts shrink,
+/// Places the boxes so that none overlap, north stays up, crowded parts grow and empty ones shrink,
 /// and lines (the `edges`, pairs of labels) keep clear of boxes where they can. No coordinate is negative.
 std::vector<QRect> LayOutLabels(const std::vector<TMapLabel>& labels, const std::vector<std::pair<int, int>>& edges);
 

@@ -1,0 +1,95 @@
+#include "localserver/FeedFolder.h"
+#include "localserver/routing/Fares.h"
+
+namespace norvel::localserver {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
+    const QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nt,8:00:00,8:00:00,w,1\n";
+    const QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135\n";
+    const struct {
+        const char* File;
+        QByteArray Content;
+        const char* Message;
+    } cases[] = {
+        {"stop_times.txt", times + "t,8:10:00,8:10:00,x,2\n", "stop_times.txt:3: stop_id \"x\" is unknown"},
+        {"stop_times.txt", times + "\nt,8:70:00,,m,2\n", "stop_times.txt:4: arrival_time \"8:70:00\" is not a time"},
+        {"stop_times.txt", times + "t,7:00:00,7:00:00,m,2\n", "stop_times.txt:3: the time runs backwards"},
+        {"stop_times.txt", times + "t,,,m,2\n", "stop_times.txt:3: the first and the last stop need a time"},
+        {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
+        {"stops.txt", stops + "m,中,nan,135\n", "stops.txt:3: stop_lat \"nan\" is not a number"},
+        {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
+        {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: stop_name is not UTF-8"},
+        {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:2: route_type is missing"},
+        {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\nt,8:00:00,9:00:00,0\n",
+         "frequencies.txt:2: headway_secs"},
+        {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
+    };
+    for (const auto& each : cases) {
+        const TFeedFolder feed;
+        feed.Write(each.File, each.Content);
+        EXPECT_THAT([&] { feed.Load(); }, testing::ThrowsMessage<TError>(HasSubstr(each.Message)));
+    }
+}
+
+TEST(Feed, FillsInWhatAPlainFeedLacks) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt",
+               "\xEF\xBB\xBFparent_station,stop_name,stop_id,stop_lon,stop_lat\r\n"
+               "W,1番線,w,135,34.7\r\n,\"西 \"\"口\"\",A\",W,135,34.7\r\n,中,m,135.1,34.7\r\n,中,m2,135.101,34.7\r\n"
+               ",中,e,135.2,34.7\r\n,港,h,135.203,34.7");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,back\n");
+    feed.WriteStopTimes(
+        "t,8:20:00,8:20:00,e,9\nt,8:00:00,8:00:00,w,1\nt,,,m2,5\nback,9:00:00,,e,1\nback,9:15:00,,w,2\n");
+    const TNetwork network = feed.Load();
+
+    QStringList stations;
+    for (const TNetStation& station : network.Stations)
+        stations += QString::number(station.Code) + station.Name + '/' + station.Reading;
+    EXPECT_THAT(stations, ElementsAre("1西　”口”，A/西　”口”，A", "2中/中", "3中(2)/中", "4港/港"));
+    EXPECT_EQ(network.Stations[2].WalksOut.at(0).Station, 3);
+    EXPECT_EQ(network.Stations[0].Prefecture, 28);
+
+    const TPattern& out = network.Patterns.at(0);
+    EXPECT_TRUE(out.Calls[1].Estimated);
+    EXPECT_EQ(out.Trips[0].Times[1].Departure, 8 * 60 + 10);
+    EXPECT_EQ(FareForDistance(network.Operators[0], out.Calls[2].Km), 430);
+    const TCall& back = network.Patterns.at(1).Calls[0];
+    EXPECT_EQ(back.Direction, 1);
+    EXPECT_THAT(back.Passed, ElementsAre(1));
+}
+
+TEST(Feed, RunsHolidaysAsSundaysUnlessItKnowsBetter) {
+    const TFeedFolder feed;
+    feed.Write("calendar_dates.txt", "service_id,date,exception_type\nall,20250505,2\nextra,20250505,1\n");
+    const TServiceCalendar calendar = feed.Load().Calendar;
+    EXPECT_THAT(calendar.RunningOn({2025, 5, 7}), ElementsAre(true, true, false));
+    EXPECT_THAT(calendar.RunningOn({2025, 5, 6}), ElementsAre(true, false, false));
+    EXPECT_THAT(calendar.RunningOn({2025, 5, 5}), ElementsAre(false, true, true));
+    EXPECT_THAT(calendar.RunningOn({2026, 1, 5}), ElementsAre(false, false, false));
+    EXPECT_EQ(calendar.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 6));
+    EXPECT_EQ(calendar.TypicalDate(TDayType::Saturday, {2030, 1, 1}), QDate(2025, 12, 13));
+}
+
+TEST(Holidays, MatchThePublishedLists) {
+    const std::map<int, QString> published{
+        {2009, "1/1 1/12 2/11 3/20 4/29 5/3 5/4 5/5 5/6 7/20 9/21 9/22 9/23 10/12 11/3 11/23 12/23"},
+        {2019,
+         "1/1 1/14 2/11 3/21 4/29 4/30 5/1 5/2 5/3 5/4 5/5 5/6 7/15 8/11 8/12 9/16 9/23 10/14 10/22 11/3 11/4 11/23"},
+        {2021, "1/1 1/11 2/11 2/23 3/20 4/29 5/3 5/4 5/5 7/22 7/23 8/8 8/9 9/20 9/23 11/3 11/23"},
+        {2026, "1/1 1/12 2/11 2/23 3/20 4/29 5/3 5/4 5/5 5/6 7/20 8/11 9/21 9/22 9/23 10/12 11/3 11/23"},
+    };
+    for (const auto& [year, expected] : published) {
+        QStringList days;
+        for (QDate date(year, 1, 1); date.year() == year; date = date.addDays(1))
+            if (IsNationalHoliday(date))
+                days += date.toString("M/d");
+        EXPECT_EQ(days.join(' '), expected) << year;
+    }
+}
+
+} // namespace
+} // namespace norvel::localserver

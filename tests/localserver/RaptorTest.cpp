@@ -1,0 +1,170 @@
+#include "localserver/routing/Raptor.h"
+#include "localserver/FeedFolder.h"
+#include "localserver/routing/Planner.h"
+
+#include <QRandomGenerator>
+
+namespace norvel::localserver {
+namespace {
+
+constexpr int kStations = 9;
+constexpr int kNever = 1000000;
+const QDate kFriday(2025, 6, 13);
+
+/// A random timetable, kept apart from the network that is loaded from it. Trains overtake, run past midnight,
+/// visit a station twice and refuse passengers here and there.
+class TRandomTimetable {
+public:
+    explicit TRandomTimetable(int seed) : random_(seed) {
+        QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon\n";
+        QByteArray transfers = "from_stop_id,to_stop_id,min_transfer_time\n";
+        for (int from = 0; from < kStations; ++from) {
+            stops += QString("%1,駅%1,35.%1,139\n").arg(from).toUtf8();
+            for (int to = 0; to < kStations; ++to) {
+                if (from != to && Draw(14) != 0)
+                    continue;
+                minutes_[from][to] = 1 + Draw(15);
+                transfers += QString("%1,%2,%3\n").arg(from).arg(to).arg(minutes_[from][to] * 60).toUtf8();
+            }
+        }
+        Feed.Write("stops.txt", stops);
+        Feed.Write("transfers.txt", transfers);
+        for (int path = 0; path < 7; ++path)
+            AddTrips();
+        Feed.Write("trips.txt", "route_id,service_id,trip_id\n" + tripRows_);
+        Feed.WriteStopTimes(timeRows_);
+    }
+
+    int Draw(int limit) { return random_.bounded(limit); }
+
+    /// Tries every trip again and again until nothing improves.
+    int EarliestArrival(int from, int to, int time, std::optional<int> via) const {
+        std::map<std::pair<bool, int>, int> ready;
+        int best = kNever;
+        bool changed = true;
+        const auto arrive = [&](bool passed, int station, int at, int change) {
+            for (int next = 0; next < kStations; ++next) {
+                if (minutes_[station][next] == 0)
+                    continue;
+                const bool done = passed || station == via || next == via;
+                const int there = next == station ? at : at + minutes_[station][next];
+                if (done && next == to)
+                    best = std::min(best, there);
+                int& known = ready.try_emplace({done, next}, kNever).first->second;
+                const int boarding = next == station ? at + change : there;
+                changed |= boarding < known;
+                known = std::min(known, boarding);
+            }
+        };
+        arrive(!via, from, time, 0);
+        while (std::exchange(changed, false)) {
+            for (const std::vector<TStop>& run : runs_) {
+                std::optional<bool> aboard;
+                for (const TStop& stop : run) {
+                    if (aboard)
+                        aboard = *aboard || stop.Station == via;
+                    if (aboard && stop.Alight)
+                        arrive(*aboard, stop.Station, stop.Arrival, minutes_[stop.Station][stop.Station]);
+                    for (const bool passed : {false, true}) {
+                        const auto known = ready.find({passed, stop.Station});
+                        if (stop.Board && known != ready.end() && known->second <= stop.Departure)
+                            aboard = passed || aboard.value_or(false);
+                    }
+                }
+            }
+        }
+        return best;
+    }
+
+    TFeedFolder Feed;
+
+private:
+    struct TStop {
+        int Station, Arrival, Departure;
+        bool Board, Alight;
+    };
+
+    void AddTrips() {
+        std::vector<TStop> run(2 + Draw(4));
+        for (int previous = 0; TStop & stop : run) {
+            previous = (previous + 1 + Draw(kStations - 1)) % kStations;
+            stop = {previous, 0, 0, Draw(9) != 0, Draw(9) != 0};
+        }
+        const auto clock = [](int time) { return QString::asprintf("%d:%02d:00", time / 60, time % 60); };
+        for (int count = 0; count < 14; ++count) {
+            const QString id = QString::number(++tripCount_);
+            const bool workdays = Draw(3) == 0;
+            tripRows_ += QString("r,%1,%2\n").arg(workdays ? "work" : "all", id).toUtf8();
+            for (int time = Draw(2) * 22 * 60 + Draw(200), sequence = 0; TStop & stop : run) {
+                stop.Arrival = time += 1 + Draw(25);
+                stop.Departure = time += Draw(3);
+                timeRows_ += QString("%1,%2,%3,%4,%5,%6,%7\n")
+                                 .arg(id, clock(stop.Arrival), clock(stop.Departure))
+                                 .arg(stop.Station)
+                                 .arg(++sequence)
+                                 .arg(!stop.Board)
+                                 .arg(!stop.Alight)
+                                 .toUtf8();
+            }
+            for (int day = -1; day <= (workdays ? 0 : 1); ++day) {
+                for (TStop& stop : runs_.emplace_back(run)) {
+                    stop.Arrival += day * kMinutesPerDay;
+                    stop.Departure += day * kMinutesPerDay;
+                }
+            }
+        }
+    }
+
+    QRandomGenerator random_;
+    int minutes_[kStations][kStations] = {}; ///< walks, and on the diagonal change times
+    std::vector<std::vector<TStop>> runs_;
+    int tripCount_ = 0;
+    QByteArray tripRows_;
+    QByteArray timeRows_;
+};
+
+void ExpectRidesConnect(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+    for (size_t i = 1; i < journey.Rides.size(); ++i) {
+        const int gap = journey.Rides[i].Departure(network) - journey.Rides[i - 1].Arrival(network);
+        EXPECT_GE(gap, TransferMinutes(network, query, journey.Rides[i - 1], journey.Rides[i]).value());
+    }
+}
+
+TEST(Raptor, AgreesWithBruteForceInBothDirections) {
+    int journeysWithChanges = 0;
+    for (int seed = 1; seed <= 25; ++seed) {
+        TRandomTimetable timetable(seed);
+        const TNetwork network = timetable.Feed.Load();
+        for (int round = 0; round < 12; ++round) {
+            const int from = timetable.Draw(kStations);
+            const int to = (from + 1 + timetable.Draw(kStations - 1)) % kStations;
+            const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
+            const std::optional<int> via = round % 3 == 0 ? std::optional(timetable.Draw(kStations)) : std::nullopt;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+            TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
+            if (via)
+                query.Vias = {*via};
+
+            const int expected = timetable.EarliestArrival(from, to, time, via);
+            const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+            ASSERT_EQ(routes.empty() ? kNever : routes.front().Journey.Arrival, expected);
+            if (routes.empty())
+                continue;
+            for (const TPlannedRoute& route : routes) {
+                EXPECT_GE(route.Journey.Departure, time);
+                ExpectRidesConnect(network, query, route.Journey);
+            }
+            journeysWithChanges += routes.front().Journey.Rides.size() > 1;
+
+            // The latest departure for that arrival: it is in time, and a minute later is not.
+            const TJourney latest = BestJourneys(network, query, {expected, true, -1, 1}).back();
+            ExpectRidesConnect(network, query, latest);
+            EXPECT_LE(timetable.EarliestArrival(from, to, latest.Departure, via), expected);
+            EXPECT_GT(timetable.EarliestArrival(from, to, latest.Departure + 1, via), expected);
+        }
+    }
+    EXPECT_GT(journeysWithChanges, 50);
+}
+
+} // namespace
+} // namespace norvel::localserver
