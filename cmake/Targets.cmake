@@ -44,7 +44,18 @@ _norvel_pch(ui ${NORVEL_OPTIMIZE} HEADERS ${ui_headers} DEPENDS Qt6::Widgets)
 _norvel_pch(test -O0 HEADERS ${ui_headers} <QSignalSpy> <QTest> <gmock/gmock.h> <gtest/gtest.h>
             DEPENDS Qt6::Network Qt6::Widgets Qt6::Test GTest::gmock)
 
+# moc does not notice a header that is new to an existing build, so it is made to run when the sources have changed.
+function(_norvel_watch_sources target)
+    get_target_property(sources ${target} SOURCES)
+    string(MD5 digest "${sources}")
+    if(NOT digest STREQUAL "${NORVEL_SOURCES_OF_${target}}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+        set(NORVEL_SOURCES_OF_${target} ${digest} CACHE INTERNAL "")
+    endif()
+endfunction()
+
 function(_norvel_configure target kind)
+    _norvel_watch_sources(${target})
     get_target_property(optimize pch_${kind} NORVEL_OPTIMIZE)
     get_target_property(depends pch_${kind} NORVEL_DEPENDS)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)

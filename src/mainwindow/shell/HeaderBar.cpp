@@ -101,6 +101,11 @@ void THeaderBar::GoOffline() {
     context_.Commands.Run(TCommand::SearchHistory);
 }
 
+void THeaderBar::SetBackgroundBusy(bool busy) {
+    backgroundBusy_ = busy;
+    UpdateOnlineImages();
+}
+
 void THeaderBar::UpdateOnlineImages() {
     const bool online = context_.Online.GetOnline();
     const bool busy = context_.Runner.IsRequestRunning();
@@ -110,7 +115,7 @@ void THeaderBar::UpdateOnlineImages() {
     bbtOffline_->SetEnableBmp(LoadPicture(online ? "offline_off.bmp" : "offline_on.bmp"));
     bbtOnLine_->setEnabled(!busy);
     bbtOffline_->setEnabled(!busy);
-    if (busy)
+    if (busy || backgroundBusy_)
         animation_.start(kAnimationIntervalMs);
     else
         animation_.stop();

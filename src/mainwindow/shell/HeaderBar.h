@@ -26,6 +26,9 @@ public:
     /// Back and forward act on these commands from now on.
     void UpdateHistoryButtons(TCommandSet& pageCommands);
 
+    /// Keeps the request indicator turning for requests that leave the window usable.
+    void SetBackgroundBusy(bool busy);
+
 private:
     QWidget* CreateModePanel();
     void GoOffline();
@@ -42,6 +45,7 @@ private:
     QLabel* accessImage_;
     QTimer animation_;
     int animationStep_ = 0;
+    bool backgroundBusy_ = false;
     TCommandSet* pageCommands_ = nullptr;
 };
 
