@@ -2,12 +2,22 @@
 
 #include "controls/MessageDialog.h"
 #include "mainwindow/Product.h"
+#include "stations/queries/NoticeLog.h"
 
 namespace norvel {
 namespace {
 
 bool AskToGoOnline(const QString& question) {
     return ShowPersistentMessageDlg(question, TMsgType::Information, kMbYes | kMbNo) == TModalResult::Yes;
+}
+
+/// Logs a system notice once; the user is told when the search has ended.
+void ShowServerMessage(TMainContext& context, const TCgiData& header) {
+    try {
+        context.NewNoticePending |= LogServerNotice(context.Stations.Database(), header);
+    } catch (const TError&) {
+        ShowMessageDlg("エラーが発生しました。\r\nデータベース異常です。", TMsgType::Error);
+    }
 }
 
 } // namespace
@@ -19,6 +29,8 @@ TMainContext::TMainContext(const TFolders& folders, const TClock& clock, const T
     Session.SetCurrentDate(Clock.Today().toString("yyyyMMdd"));
     QObject::connect(&Settings, &TSettingsStore::Changed, [this](const TSettings& now) { Session.ApplySettings(now); });
     QObject::connect(&Runner, &TRequestRunner::BusyChanged, &Commands, &TCommandSet::SetBusy);
+    QObject::connect(&Runner, &TRequestRunner::ServerMessage,
+                     [this](const TCgiData& header) { ShowServerMessage(*this, header); });
     QObject::connect(&Runner, &TRequestRunner::CancelRequested, &NoticeFetch, &TOsiraseGet::Cancel);
     QObject::connect(&NoticeFetch, &TOsiraseGet::NoticesFetched, &Notices, &TOsirase::SetNotices);
 }

@@ -4,6 +4,7 @@
 #include "foundation/settings/WindowPlacement.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/Product.h"
+#include "mainwindow/route/RoutePage.h"
 #include "mainwindow/shell/AreaMatchStrip.h"
 #include "mainwindow/shell/HeaderBar.h"
 #include "mainwindow/shell/KeyRouter.h"
@@ -57,7 +58,9 @@ TNorvel90C971B8Main::~TNorvel90C971B8Main() {
     delete centralWidget();
 }
 
-void TNorvel90C971B8Main::AddPages() {}
+void TNorvel90C971B8Main::AddPages() {
+    routePage_ = &pages_->AddPage(TPageKind::Transfer, std::make_unique<TRoutePage>(context_, *this));
+}
 
 void TNorvel90C971B8Main::OfferPageCommands() {
     const TCommand commands[] = {TCommand::Transfer, TCommand::TimeTable, TCommand::BusTimeTable,

@@ -14,6 +14,7 @@ class THeaderBar;
 class TKeyRouter;
 class TMainMenu;
 class TPageHost;
+class TRoutePage;
 class TTrayController;
 struct TMainContext;
 
@@ -35,6 +36,7 @@ public:
     void SearchEnded() override;
 
     TPageHost& Pages() const { return *pages_; }
+    TRoutePage& RoutePage() const { return *routePage_; }
     TMainMenu& Menu() const { return *menu_; }
     TTrayController& Tray() const { return *tray_; }
     TDataUpdateTrigger& DataUpdateTrigger() { return dataUpdateTrigger_; }
@@ -73,6 +75,7 @@ private:
     TMainMenu* menu_;
     THeaderBar* header_;
     TPageHost* pages_;
+    TRoutePage* routePage_ = nullptr;
     TAreaMatchStrip* areaMatch_;
     TTrayController* tray_;
     TDataUpdateTrigger dataUpdateTrigger_;

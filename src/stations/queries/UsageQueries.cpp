@@ -146,6 +146,10 @@ void RecordSearchConditions(const TDatabase& database, const THashString& parame
     });
 }
 
+QString GetCommuterPassCodes(const TDatabase& database) {
+    return database.FirstRow("SELECT L30_COL1 FROM L3000000 ORDER BY rowid").Text(0);
+}
+
 QString GetCommuterPassSection(const TDatabase& database) {
     return database.FirstRow("SELECT L30_COL2 FROM L3000000 ORDER BY rowid").Deciphered(0);
 }

@@ -60,4 +60,7 @@ void RecordSearchConditions(const TDatabase& database, const THashString& parame
 /// The registered commuter-pass section; empty when there is none.
 QString GetCommuterPassSection(const TDatabase& database);
 
+/// The same section as the request parameter "CS".
+QString GetCommuterPassCodes(const TDatabase& database);
+
 } // namespace norvel
