@@ -50,7 +50,7 @@ QLayout* TRouteSummaryStrip::NewFigures() {
     auto* row = new QHBoxLayout;
     row->addStrut(kFigureRowHeight);
     const auto addCaption = [row](const QString& text) {
-        if (!row->isEmpty())
+        if (row->count() > 1)
             row->addSpacing(12);
         QLabel* caption = NewCaption(text);
         caption->setContentsMargins(0, 0, 3, 2);
