@@ -12,8 +12,10 @@
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/NoticeLine.h"
 #include "mainwindow/shell/PageHost.h"
+#include "mainwindow/shell/StationSelection.h"
 #include "mainwindow/shell/TrayController.h"
 #include "mainwindow/shell/WindowCommands.h"
+#include "mainwindow/timetable/TimetablePage.h"
 #include "stations/ui/CandidateList.h"
 
 #include <QBoxLayout>
@@ -60,6 +62,10 @@ TNorvel90C971B8Main::~TNorvel90C971B8Main() {
 
 void TNorvel90C971B8Main::AddPages() {
     routePage_ = &pages_->AddPage(TPageKind::Transfer, std::make_unique<TRoutePage>(context_, *this));
+    timetablePage_ = &pages_->AddPage(TPageKind::Timetable, std::make_unique<TTimetablePage>(context_, *this));
+    pages_->StationSelection().SetSection(TStationSelection::TSection::SavedTimetables,
+                                          timetablePage_->SavedTimetables());
+    connect(timetablePage_, &TTimetablePage::CheckingRevisions, header_, &THeaderBar::SetBackgroundBusy);
 }
 
 void TNorvel90C971B8Main::OfferPageCommands() {

@@ -15,6 +15,7 @@ class TKeyRouter;
 class TMainMenu;
 class TPageHost;
 class TRoutePage;
+class TTimetablePage;
 class TTrayController;
 struct TMainContext;
 
@@ -37,6 +38,7 @@ public:
 
     TPageHost& Pages() const { return *pages_; }
     TRoutePage& RoutePage() const { return *routePage_; }
+    TTimetablePage& TimetablePage() const { return *timetablePage_; }
     TMainMenu& Menu() const { return *menu_; }
     TTrayController& Tray() const { return *tray_; }
     TDataUpdateTrigger& DataUpdateTrigger() { return dataUpdateTrigger_; }
@@ -76,6 +78,7 @@ private:
     THeaderBar* header_;
     TPageHost* pages_;
     TRoutePage* routePage_ = nullptr;
+    TTimetablePage* timetablePage_ = nullptr;
     TAreaMatchStrip* areaMatch_;
     TTrayController* tray_;
     TDataUpdateTrigger dataUpdateTrigger_;

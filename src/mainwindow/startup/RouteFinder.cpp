@@ -9,6 +9,7 @@
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
 #include "mainwindow/startup/StartupForm.h"
+#include "mainwindow/timetable/TimetableLinks.h"
 #include "platform/Files.h"
 #include "platform/ProgramMessages.h"
 #include "server/files/OfflineMapData.h"
@@ -47,6 +48,7 @@ void ClearNetFolder(const TFolders& folders) {
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
     : context_(PrepareUserData(folders), clock, opener), window_(context_) {
+    timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();

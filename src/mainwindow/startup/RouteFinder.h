@@ -10,6 +10,7 @@
 namespace norvel {
 
 class TStartupForm;
+class TTimetableLinks;
 struct TProgramMessage;
 struct TServerDateTime;
 
@@ -48,6 +49,7 @@ private:
 
     TMainContext context_;
     TNorvel90C971B8Main window_;
+    std::unique_ptr<TTimetableLinks> timetableLinks_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;
