@@ -20,12 +20,21 @@ void ShowServerMessage(TMainContext& context, const TCgiData& header) {
     }
 }
 
+void ShowMapMessage(const TMapMessage& message) {
+    const TMsgType type = message.IsWarning ? TMsgType::Warning : TMsgType::Error;
+    if (message.Caption.isEmpty())
+        ShowMessageDlg(message.Text, type);
+    else
+        ShowCaptionedMessageDlg(message.Text, type, kMbOK, message.Caption);
+}
+
 } // namespace
 
 TMainContext::TMainContext(const TFolders& folders, const TClock& clock, const TOpener& opener)
     : Folders(folders), Clock(clock), Opener(opener), Settings(folders, LoadSettings(folders)),
       Calendar(TCalendar::Load(folders)), Stations(folders.UserData), Session(folders, Settings.Get()), Runner(Session),
-      Online(AskToGoOnline), Notices({QString(kProductName) + "へようこそ！"}), NoticeFetch(Session) {
+      Online(AskToGoOnline), Notices({QString(kProductName) + "へようこそ！"}), NoticeFetch(Session),
+      OutsideMaps(Settings, Stations, Session, Opener, ShowMapMessage) {
     Session.SetCurrentDate(Clock.Today().toString("yyyyMMdd"));
     QObject::connect(&Settings, &TSettingsStore::Changed, [this](const TSettings& now) { Session.ApplySettings(now); });
     QObject::connect(&Runner, &TRequestRunner::BusyChanged, &Commands, &TCommandSet::SetBusy);

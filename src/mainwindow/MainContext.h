@@ -3,6 +3,7 @@
 #include "foundation/calendar/Calendar.h"
 #include "foundation/settings/SettingsStore.h"
 #include "mainwindow/Commands.h"
+#include "maps/outside/OutsideMaps.h"
 #include "platform/Clock.h"
 #include "platform/Opener.h"
 #include "server/feeds/Osirase.h"
@@ -32,6 +33,8 @@ struct TMainContext {
     /// The notice line of the header, and the fetch that renews it.
     TOsirase Notices;
     TOsiraseGet NoticeFetch;
+
+    TOutsideMaps OutsideMaps;
 
     /// The commands that do not depend on the page.
     TCommandSet Commands;

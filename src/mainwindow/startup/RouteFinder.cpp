@@ -115,6 +115,7 @@ void TRouteFinder::FinishStartup(TLoadState state) {
     for (TSearchPage* page : window_.Pages().Pages())
         RunGuarded([page] { page->StartupFinished(); });
     window_.Tray().FollowSettings();
+    context_.OutsideMaps.DetectInstalledMapPrograms();
     StartOfflineCleanup(context_.Folders, jobs_);
     SetSplashProgress(100);
 

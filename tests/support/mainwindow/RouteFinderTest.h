@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/settings/SettingsFile.h"
 #include "mainwindow/startup/RouteFinder.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"

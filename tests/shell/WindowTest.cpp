@@ -1,0 +1,141 @@
+#include "foundation/startup/Companions.h"
+#include "mainwindow/shell/NoticeLine.h"
+#include "mainwindow/shell/VersionDialog.h"
+#include "mainwindow/startup/TermsDialog.h"
+#include "platform/ProgramMessages.h"
+#include "platform/ui/TaskTrayIcon.h"
+#include "support/http/HttpStub.h"
+#include "support/localserver/LocalServer.h"
+#include "support/mainwindow/RouteFinderTest.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTextBrowser>
+
+namespace norvel {
+
+using MainWindow = TRouteFinderTest;
+
+TEST_F(MainWindow, TermsAreAskedUntilAgreed) {
+    ASSERT_TRUE(WriteFileBytes(Folders().InProgram("_riyo.dat"), {}));
+    for (const QString button : {"btnNotAgree", "btnAgree"}) {
+        ASSERT_TRUE(Tf_riyo::MustShow(Folders()));
+        const TDialogDriver driver([&](Tf_riyo& terms) { terms.findChild<QAbstractButton*>(button)->click(); });
+        EXPECT_EQ(Tf_riyo(Folders()).exec() == QDialog::Accepted, button == "btnAgree");
+    }
+    EXPECT_FALSE(Tf_riyo::MustShow(Folders()));
+}
+
+TEST_F(MainWindow, StartsWhileTheServerStalls) {
+    THttpStub server;
+    server.On("time.cgi", TStubReply::Stall());
+    server.Install(Folders());
+    Start();
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_EQ(Context().Session.CurrentDate(), "20260610");
+}
+
+TEST_F(MainWindow, EndsWhenTheStationsCannotBeLoaded) {
+    ASSERT_TRUE(WriteFileBytes(Folders().InUserData("D2000000.DAT"), "junk"));
+    Start();
+    EXPECT_TRUE(Ended);
+    EXPECT_EQ(Messages.Texts(), QStringList{"データベースの読み込みでエラーが発生しました。"});
+}
+
+TEST_F(MainWindow, ResidentCloseHidesAndTheTrayBringsItBackOrEndsIt) {
+    Start();
+    auto& tray = *Window().findChild<TTaskTrayIcon*>();
+    EXPECT_TRUE(tray.IsAdded());
+    PressKey(Qt::Key_E, Qt::AltModifier);
+    EXPECT_FALSE(Window().isVisible() || Ended);
+    EXPECT_EQ(ReadSetting(Folders(), "INSTDIR"), Folders().Program + '/');
+
+    emit tray.Clicked();
+    EXPECT_TRUE(Window().isVisible());
+    Find<QMenu>("TrayMenu").actions().last()->trigger();
+    EXPECT_TRUE(Ended);
+    EXPECT_FALSE(tray.IsAdded());
+}
+
+TEST_F(MainWindow, RemembersItsLayout) {
+    ASSERT_TRUE(WriteSetting(Folders(), "STE", "0"));
+    Start();
+    EXPECT_EQ(Window().size(), QSize(800, 600));
+    EXPECT_EQ(Window().minimumSize(), QSize(800, 481));
+    Click("btnAreaMatchToggle");
+    EXPECT_EQ(Window().height(), 689);
+    EXPECT_EQ(Window().minimumHeight(), 570);
+    Find<QAction>("オレンジ").trigger();
+    Window().setGeometry(30, 40, 900, 700);
+    ChooseMenuItem("mnuExit");
+    ASSERT_TRUE(Ended);
+
+    Start();
+    EXPECT_EQ(Window().geometry(), QRect(30, 40, 900, 700));
+    EXPECT_EQ(Find<QAbstractButton>("btnAreaMatchToggle").text(), "▲");
+    EXPECT_EQ(Find<TNoticeLine>("InformationEdit").ColorName(), "オレンジ");
+}
+
+TEST_F(MainWindow, AreaMatchStripShowsTheServersPage) {
+    const TLocalServer server(Sandbox);
+    Start();
+    Window().RequestAreaMatch("149", {}, {});
+    ASSERT_TRUE(WaitUntil([&] { return Find<QTextBrowser>("wbrLeaveAreaMatch").toPlainText().contains("東京"); }));
+    Quit();
+    EXPECT_FALSE(QFile::exists(Folders().InUserData("AreaMatch.html")));
+}
+
+TEST_F(MainWindow, OpensPagesAndCompanions) {
+    ASSERT_TRUE(WriteSettings(Folders(), {{"oem", "shop"}, {"Proxy", "1"}, {"Address", "127.0.0.1"}, {"Port", "1"}}));
+    Sandbox.InstallRecorder(Folders().Program + "/linestatus");
+    QFile::remove(Folders().Program + "/History");
+    Start();
+    Click("InformationEdit");
+    Opener.Succeeds = false;
+    ChooseMenuItem("mnuOnlineHelp");
+    EXPECT_THAT(Opener.Opened, testing::ElementsAre("http://127.0.0.1:1/tarvo/cgi-bin/top-info.cgi?oem=shop&media=none",
+                                                    "http://127.0.0.1:1/tarvo/cgi-bin/help.cgi?oem=shop&media=none"));
+    ChooseMenuItem("mnuTransportationExpenses");
+    EXPECT_EQ(Messages.Texts(), (QStringList{"ブラウザが起動できません", "交通費メモが起動できません。"}));
+
+    Click("bbtShowLinestatus");
+    ASSERT_TRUE(WaitUntil([&] { return !Sandbox.RecordedRuns("linestatus").isEmpty(); }));
+    EXPECT_EQ(Sandbox.RecordedRuns("linestatus"), (QList<QStringList>{{"shop", "none"}}));
+}
+
+TEST_F(MainWindow, HandOverClosesOrdinaryDialogsButWaitsForPersistentOnes) {
+    Start();
+    QSignalSpy launches(Program.get(), &TRouteFinder::LaunchRequested);
+    const auto handOver = [&](const char* text) { Program->HandleMessage({WM_COPYDATA, 0, 0, text}); };
+    {
+        const TDialogDriver driver([&](TfrmVersion&) { handOver("Param=a"); });
+        ChooseMenuItem("mnuVersion");
+    }
+    ASSERT_TRUE(WaitUntil([&] { return launches.size() == 1; }));
+
+    QDialog busy(&Window());
+    busy.setProperty("busy", true);
+    busy.open();
+    handOver("Param=b");
+    EXPECT_TRUE(busy.isVisible());
+    busy.close();
+    handOver("/missing.nto");
+    ASSERT_TRUE(WaitUntil([&] { return launches.size() == 2; }));
+    const auto last = launches.last().first().value<TStartRequest>();
+    EXPECT_EQ(last.LaunchFilePath, "/missing.nto");
+    EXPECT_FALSE(last.ParamRequest);
+}
+
+TEST_F(MainWindow, StartsTheDownloaderOnceADay) {
+    ASSERT_TRUE(WriteSetting(Folders(), "AutoDLInterval", "0"));
+    Sandbox.InstallRecorder(Folders().Program + "/datafetch");
+    Start();
+    Window().SearchEnded();
+    ASSERT_TRUE(WaitUntil([&] { return !Sandbox.RecordedRuns("datafetch").isEmpty(); }));
+    Window().SearchEnded();
+    Quit();
+    EXPECT_EQ(Sandbox.RecordedRuns("datafetch").size(), 1);
+    EXPECT_EQ(ReadSetting(Folders(), "AutoDLDate"), "20260610");
+}
+
+} // namespace norvel
