@@ -34,7 +34,13 @@ protected:
         Open();
     }
     TTimetablePage& Page() { return dynamic_cast<TTimetablePage&>(Window().Pages().ActivePage()); }
+    /// Without a window manager the focus does not come back after a message.
+    void Reactivate() {
+        Window().activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return Window().isActiveWindow(); }));
+    }
     void Search(const QString& station, const QString& line = {}) {
+        Reactivate();
         Find<QLineEdit>("SStationEdit").setText(station);
         Page().FocusFirstInput();
         PressKey(Qt::Key_Return);
@@ -138,6 +144,7 @@ TEST_F(TimetablePageTest, FailuresAndCancelsLeaveWhatIsShown) {
     });
     cancel.start(10);
     Search("渋谷");
+    EXPECT_EQ(Stub.Requests("norikae.cgi").size(), 5);
     EXPECT_TRUE(Shows("時刻表 土曜"));
     EXPECT_TRUE(Find<QAbstractButton>("SSaturdayRadio").isChecked());
     EXPECT_TRUE(Find("bbtSPrint").isEnabled());
@@ -172,6 +179,8 @@ TEST_F(TimetablePageTest, SavedTimetablesReopenAndAreCheckedForRevisions) {
     EXPECT_THAT(Messages.TakeTexts(), IsEmpty());
 
     const QString direction = Saved().Rows()[0].Lines[2];
+    Reactivate();
+    Window().ShowSearchPage(TPageKind::Timetable, TSubPage::Selection);
     Saved().setFocus();
     PressKey(Qt::Key_Return);
     EXPECT_TRUE(Shows(direction + " 時刻表 土曜"));

@@ -59,7 +59,7 @@ TRunResult TTimetablePage::SearchDirection(const QString& direction, std::option
     directions.setCurrentIndex(std::max(0, directions.findData(direction)));
     result_->Days->SetDay(day.value_or(context_.Calendar.GetServiceDayKind(context_.Clock.Now())));
     return RunSearch(
-        {*station, line, {lineStationCode_, directions.currentData().toString()}, {.LaunchParams = launchParams}});
+        {*station, line, {lineStationCode_, directions.currentData().toString()}, {.ExtraParams = launchParams}});
 }
 
 TTimetablePage::TRequest TTimetablePage::RestoreInputs(const TStoredTimetableSearch& search) {

@@ -25,11 +25,13 @@ THashString BuildTimetableParams(const TServerSession& session, const TTimetable
 
 TTrainDoc Fetch(TRun& run, const TTimetableQuery& query, TNotation notation, const TTimetableFetch& how) {
     THashString params = BuildTimetableParams(run.Session(), query, notation);
-    for (const auto& [key, value] : how.LaunchParams) {
+    for (const auto& [key, value] : how.ExtraParams) {
         if (key != "NF")
             params.Put(key, value);
     }
-    TSearchReply reply = run.Search(params, how.Search);
+    TSearchOptions options = how.Search;
+    options.KeepAccessStamp = !options.Replay;
+    TSearchReply reply = run.Search(params, options);
     if (how.CheckStatus)
         CheckResultStatus(reply.Doc->Status, TResultSubject::StationTimetable);
     return std::move(*reply.Doc);

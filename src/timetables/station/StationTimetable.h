@@ -30,15 +30,15 @@ struct TStationTimetable {
     /// "yyyymmdd"; throws TError when the day's timetable has none.
     QString RevisionDate(TDayKind day) const;
 
-    /// When the server answered, "yyyymmddhhnnss".
+    /// When the server answered, "yyyymmddhhnnss"; empty for a replay.
     QString AccessStamp() const;
 };
 
 /// How a station timetable is asked for.
 struct TTimetableFetch {
     TSearchOptions Search = {};
-    bool CheckStatus = true;       ///< without it, a result that reports a failure simply runs on no day
-    THashString LaunchParams = {}; ///< of a launch file; they replace the request's own
+    bool CheckStatus = true;      ///< without it, a result that reports a failure simply runs on no day
+    THashString ExtraParams = {}; ///< such as a launch file's; they replace the request's own
 };
 
 /// Makes the two requests, one per notation. Throws TError.

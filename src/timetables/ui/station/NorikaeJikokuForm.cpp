@@ -20,6 +20,7 @@
 namespace norvel {
 namespace {
 
+constexpr char kRequestVersion[] = "100";
 constexpr QSize kMinimumSize{500, 400};
 constexpr QSize kOpeningSize{640, 550};
 
@@ -103,12 +104,10 @@ bool TNorikaeJikokuForm::OpenForStation(const QStringList& parameters) {
 }
 
 TRunResult TNorikaeJikokuForm::FetchWithRetry(const TTimetableQuery& query) {
+    const TTimetableFetch how{
+        .Search = {.NoNavigation = true}, .CheckStatus = false, .ExtraParams = {{"V", kRequestVersion}}};
     const TRunResult result = services_.Runner.RunWithRetry(
-        this,
-        [&](TRun& run) {
-            view_->Show(FetchStationTimetable(run, query, {.Search = {.NoNavigation = true}, .CheckStatus = false}),
-                        days_->Day());
-        },
+        this, [&](TRun& run) { view_->Show(FetchStationTimetable(run, query, how), days_->Day()); },
         [](const QString& failure) {
             return failure != kTraindocError && ShowServerError(failure, true) == TModalResult::Retry;
         });
