@@ -110,17 +110,17 @@ TEST(MapCache, NamesFilesOnlyFromDigits) {
 TEST(MapCache, PurgeKeepsTheHundredNewestPrintMaps) {
     const TSandbox sandbox;
     const QString folder = MapCacheFolder(sandbox.Folders());
-    ASSERT_TRUE(MakePrivateFolder(folder + "/print"));
+    ASSERT_TRUE(MakePrivateFolder(folder + "/Print"));
     ASSERT_TRUE(WriteFileBytes(folder + "/1001_0.png", "x"));
     for (int age = 0; age <= 100; ++age) {
-        QFile file(folder + "/print/" + QString::number(age));
+        QFile file(folder + "/Print/" + QString::number(age));
         ASSERT_TRUE(file.open(QFile::WriteOnly));
         file.setFileTime(QDateTime::currentDateTime().addDays(-age), QFile::FileModificationTime);
     }
     PurgeMapCache(sandbox.Folders());
     EXPECT_TRUE(ListFiles(folder).isEmpty());
-    EXPECT_EQ(ListFiles(folder + "/print").size(), 100);
-    EXPECT_FALSE(QFile::exists(folder + "/print/100"));
+    EXPECT_EQ(ListFiles(folder + "/Print").size(), 100);
+    EXPECT_FALSE(QFile::exists(folder + "/Print/100"));
 }
 
 } // namespace norvel

@@ -4,6 +4,10 @@
 
 namespace norvel {
 
+/// The codes that a reply gives to a start and a goal that are no station.
+inline constexpr char kStartPlaceCode[] = "10900";
+inline constexpr char kGoalPlaceCode[] = "10901";
+
 /// A landmark stands wherever a station can, under the code kLandmarkCodeBase + its id.
 inline constexpr int kLandmarkCodeBase = 800000000;
 

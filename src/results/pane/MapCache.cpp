@@ -1,7 +1,6 @@
 #include "results/pane/MapCache.h"
 
-#include "foundation/text/Tool.h"
-#include "results/route/LegRules.h"
+#include "foundation/places/Codes.h"
 
 #include <QDir>
 
@@ -16,15 +15,15 @@ bool AllExist(const QStringList& paths) {
     return std::ranges::all_of(paths, [](const QString& path) { return QFile::exists(path); });
 }
 
-QStringList BaseNames(const TStationInfo& station) {
-    if (!station.IsPlace()) {
-        const QString& code = station.Code;
-        return TTool::IsNumeric(code) ? QStringList{code + "_0", code + "_1", code + "_2"} : QStringList();
+std::vector<TMapFile> MapsOf(const TFolders& folders, const TStationInfo& station) {
+    if (station.IsPlace()) {
+        const TRouteEnd end = station.Code == kStartPlaceCode ? TRouteEnd::Start : TRouteEnd::Goal;
+        return {PlaceMapFile(folders, {station.PlaceStationCode, station.Latitude, station.Longitude, end})};
     }
-    const QStringList numbers{station.PlaceStationCode, station.Latitude, station.Longitude};
-    if (!std::ranges::all_of(numbers, TTool::IsNumeric))
-        return {};
-    return {numbers.join('_') + (station.Code == kStartPlaceCode ? "_s" : "_g")};
+    std::vector<TMapFile> maps;
+    for (int size = 0; size < kMapSizeCount; ++size)
+        maps.push_back(StationMapFile(folders, station.Code, size));
+    return maps;
 }
 
 void KeepNewest(const QString& folder, int count) {
@@ -46,21 +45,18 @@ bool TStationMapFiles::IsReady() const {
 
 TStationMapFiles StationMapFiles(const TFolders& folders, const TStationInfo& station) {
     TStationMapFiles files;
-    const QString folder = MapCacheFolder(folders) + '/';
-    for (const QString& name : BaseNames(station)) {
-        files.Images << folder + name + ".png";
-        files.Extents << folder + name + ".gdm";
+    for (const TMapFile& map : MapsOf(folders, station)) {
+        if (map.IsNull())
+            return {};
+        files.Images << map.Image;
+        files.Extents << map.Extent;
     }
     return files;
 }
 
-QString MapCacheFolder(const TFolders& folders) {
-    return folders.InUserData("Map");
-}
-
 void PurgeMapCache(const TFolders& folders) {
     KeepNewest(MapCacheFolder(folders), 0);
-    KeepNewest(MapCacheFolder(folders) + "/print", kKeptPrintMaps);
+    KeepNewest(PrintMapFolder(folders), kKeptPrintMaps);
 }
 
 } // namespace norvel

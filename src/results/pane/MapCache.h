@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maps/images/MapFiles.h"
 #include "results/pane/StationInfo.h"
 
 namespace norvel {
@@ -17,8 +18,6 @@ struct TStationMapFiles {
 
 /// No files at all when a code or coordinate, which come from the reply, is anything but digits.
 TStationMapFiles StationMapFiles(const TFolders& folders, const TStationInfo& station);
-
-QString MapCacheFolder(const TFolders& folders);
 
 /// Deletes the station maps and all but the 100 newest print maps; for when the route finder closes.
 void PurgeMapCache(const TFolders& folders);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/Route.h"
+#include "foundation/places/Codes.h"
 #include "results/ResultContext.h"
 
 // The rules about legs that the pane, the text files and the transit detail share.
@@ -9,8 +10,6 @@ namespace norvel {
 
 inline constexpr char kWalkName[] = "徒歩";
 inline constexpr char kConnectingWalkName[] = "連絡徒歩";
-inline constexpr char kStartPlaceCode[] = "10900";
-inline constexpr char kGoalPlaceCode[] = "10901";
 
 inline bool IsWalk(const TLine& leg) {
     return leg.LineName == kWalkName;
