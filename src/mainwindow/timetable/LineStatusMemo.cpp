@@ -15,7 +15,7 @@ TLineStatusMemo::TLineStatusMemo(TMainContext& context)
     setObjectName("pnlSJiko");
     memo_->setReadOnly(true);
     memo_->setTabChangesFocus(true);
-    memo_->setMinimumHeight(96);
+    memo_->setMinimumHeight(72);
     memo_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* support = Named(new QPushButton("サポート範囲"), "btnSupportLink");
     connect(support, &QPushButton::clicked, this, &TLineStatusMemo::SupportLinkClicked);

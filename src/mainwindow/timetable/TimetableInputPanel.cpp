@@ -1,5 +1,6 @@
 #include "mainwindow/timetable/TimetableInputPanel.h"
 
+#include "controls/Pictures.h"
 #include "controls/Theme.h"
 #include "foundation/text/Tool.h"
 #include "mainwindow/MainContext.h"
@@ -16,6 +17,18 @@
 #include <QPushButton>
 
 namespace norvel {
+namespace {
+
+void AddCaptioned(QBoxLayout& column, const QString& caption, QWidget* input) {
+    QLabel* label = NewPlainLabel(caption);
+    label->setFont(UiFont(12, true));
+    SetTextColor(label, kDeepAccentColor);
+    input->setAccessibleName(caption);
+    column.addWidget(label);
+    column.addWidget(input);
+}
+
+} // namespace
 
 TTimetableInputPanel::TTimetableInputPanel(TMainContext& context)
     : context_(context), station_(Named(new TStationEdit(context.Stations), "SStationEdit")),
@@ -23,21 +36,19 @@ TTimetableInputPanel::TTimetableInputPanel(TMainContext& context)
       lineStatus_(new TLineStatusMemo(context)) {
     setObjectName("pnlSSearchDetail");
     SetBackColor(this, Qt::white);
-    lines_->setFixedHeight(112);
+    lines_->setFixedHeight(108);
     lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lines_->setAccessibleName("路線名");
-    search_->setFont(UiFont(13, true));
+    station_->setFont(UiFont(14));
+    search_->setFont(UiFont(14, true));
     search_->setMinimumHeight(30);
     search_->setAutoDefault(true);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(3);
-    column->addWidget(NewPlainLabel("駅名"));
-    column->addWidget(station_);
+    AddCaptioned(*column, "駅名", station_);
     column->addSpacing(3);
-    column->addWidget(NewPlainLabel("路線名"));
-    column->addWidget(lines_);
+    AddCaptioned(*column, "路線名", lines_);
     column->addSpacing(3);
     column->addWidget(search_);
     column->addWidget(lineStatus_, 1);
@@ -135,6 +146,7 @@ void TTimetableInputPanel::UpdateEnabled() {
     const bool idle = !context_.Runner.IsRequestRunning();
     const bool searching = context_.Runner.IsRunningFor(search_);
     search_->setText(searching ? "中断" : "検索");
+    search_->setIcon(GlyphIcon(searching ? "close" : "search"));
     search_->setEnabled(searching || (idle && canSearch_));
     station_->setEnabled(idle);
     lines_->setEnabled(idle);
