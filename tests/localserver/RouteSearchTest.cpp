@@ -106,10 +106,11 @@ TEST_F(RouteSearch, ChargesForExpressesAndAvoidsWhatItIsTold) {
     EXPECT_EQ(leg.RailKindNote, "新幹線");
     EXPECT_EQ(leg.ChargeInfoList->FindFirst(&TChargeInfo::Default, "true")->ChargeType, "指定席");
     EXPECT_EQ(reserved.Fare.toInt(), 8910 + 5810);
-    EXPECT_EQ(Best(osaka).Fare.toInt(), 8910 + 4960);
+    EXPECT_EQ(Best(With(osaka, {{"EP", "0"}})).Fare.toInt(), 8910 + 4960);
+    EXPECT_EQ(Best(Query("東京", "新横浜", {{"EP", "1"}})).LineList->First().RailKindNote, "新幹線");
+    EXPECT_NE(Best(Query("東京", "新横浜", {{"EP", "0"}})).LineList->First().RailKindNote, "新幹線");
 
-    for (const THashString& without :
-         {THashString{{"EP", "0"}}, THashString{{"TU", "00020000"}}, THashString{{"BL", "0000000003F9"}}})
+    for (const THashString& without : {THashString{{"TU", "00020000"}}, THashString{{"BL", "0000000003F9"}}})
         EXPECT_THAT(Lines(Best(With(osaka, without))), Contains("そらいろ航空105便"));
     EXPECT_THAT(Lines(Best(Query("羽田空港", "新千歳空港", {{"AIR", "3"}}))), ElementsAre("きたかぜ航空13便"));
 }

@@ -13,6 +13,8 @@ constexpr int kMostAccesses = 10;
 constexpr int kLongestMinutes = 999;
 constexpr int kHighestAccessFare = 1000000;
 constexpr int kAnyAirline = 0;
+/// EP decides about charged expresses only up to this distance.
+constexpr double kShortJourneyKm = 100;
 /// The minutes that each value of TP adds to a change: normal, slow, hurried, (unused), very slow.
 constexpr int kMargins[] = {0, 2, -1, 0, 5};
 
@@ -61,8 +63,14 @@ bool IsRuledOut(const QString& preset, TMeans means) {
     return place != kPlaces.end() && preset.mid(place->second, 1) == "2";
 }
 
-std::vector<bool> ReadAllowedLines(const TNetwork& network, const TRequest& request) {
-    const bool express = request.Integer("EP", 0, 1, 1) == 1;
+bool IsLongJourney(const TNetwork& network, const TQuery& query) {
+    return !query.Origins.empty() && !query.Destinations.empty() &&
+           DistanceKm(network.Stations[query.Origins.front().Station].Position,
+                      network.Stations[query.Destinations.front().Station].Position) > kShortJourneyKm;
+}
+
+std::vector<bool> ReadAllowedLines(const TNetwork& network, const TRequest& request, const TQuery& query) {
+    const bool express = request.Integer("EP", 0, 1, 1) == 1 || IsLongJourney(network, query);
     const int airline = request.Integer("AIR", -1, 9999, kAnyAirline);
     const QString preset = request.Text("TU");
     std::vector<bool> allowed;
@@ -153,7 +161,7 @@ TRouteRequest ReadRouteRequest(const TContext& context, const TRequest& request)
     if (query.Origins.empty())
         search.Status = TDocStatus::UnknownStart;
     query.ChangeAtVias = request.Text("CV") == "1";
-    query.LineAllowed = ReadAllowedLines(context.Network, request);
+    query.LineAllowed = ReadAllowedLines(context.Network, request, query);
     query.Margin = kMargins[request.Integer("TP", 0, std::size(kMargins) - 1, 0)];
     search.Options = ReadOptions(context.Network, request);
     search.WithStops = request.Text("TR") == "1";

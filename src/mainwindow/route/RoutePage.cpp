@@ -4,6 +4,7 @@
 #include "controls/lists/ResultScrollList.h"
 #include "foundation/text/Numbers.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/SearchButton.h"
 #include "mainwindow/Shell.h"
 #include "mainwindow/route/ui/ConditionPanel.h"
 #include "mainwindow/route/ui/ResultButtonBar.h"
@@ -14,7 +15,6 @@
 #include "results/ui/SideBar.h"
 
 #include <QKeyEvent>
-#include <QPushButton>
 
 namespace norvel {
 namespace {

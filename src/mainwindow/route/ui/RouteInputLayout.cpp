@@ -1,6 +1,7 @@
 #include "controls/Theme.h"
 #include "controls/buttons/ImageBtn.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/SearchButton.h"
 #include "mainwindow/route/ui/RouteInputControls.h"
 #include "mainwindow/route/ui/RouteInputPanel.h"
 
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace norvel {
@@ -17,7 +17,6 @@ namespace {
 constexpr int kEndHeight = 24;
 constexpr int kInputHeight = 22;
 constexpr int kViaHeight = 21;
-constexpr int kSearchHeight = 28;
 
 template <class TWidget>
 TWidget* Named(const char* name, TWidget* widget) {
@@ -69,10 +68,7 @@ void TRouteInputPanel::CreateControls() {
     addTimeKind(TTimeKind::Arrival, "TArrivalRadioButton", "到着");
     addTimeKind(TTimeKind::LastTrain, "rdoLastTrain", "終電");
 
-    search_ = Named("TSearchBitBtn", new QPushButton);
-    search_->setFont(UiFont(14, true));
-    search_->setFixedHeight(kSearchHeight);
-    search_->setAutoDefault(true);
+    search_ = Named("TSearchBitBtn", new TSearchButton);
     absoluteTransfer_ = Named("chkTAbsoluteTransfer", new QCheckBox("経由駅で乗り換える"));
 }
 
@@ -105,6 +101,7 @@ void TRouteInputPanel::ArrangeControls() {
     for (QAbstractButton* radio : timeKinds_->buttons())
         kinds->addWidget(radio);
     column->addLayout(kinds);
+    column->addSpacing(2);
     column->addWidget(search_);
     column->addSpacing(4);
     column->addLayout(NewViaRows());

@@ -1,17 +1,16 @@
 #include "mainwindow/route/ui/RouteInputPanel.h"
 
-#include "controls/Pictures.h"
 #include "controls/Theme.h"
 #include "foundation/places/Codes.h"
 #include "foundation/text/Tool.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/SearchButton.h"
 #include "stations/queries/LandmarkQueries.h"
 #include "stations/ui/StationEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QPushButton>
 
 namespace norvel {
 namespace {
@@ -223,10 +222,7 @@ void TRouteInputPanel::FollowSettings() {
 
 void TRouteInputPanel::UpdateEnabled() {
     search_->setEnabled(busy_ ? cancellable_ : searchDue_);
-    if (const QString caption = cancellable_ ? "中断" : "検索"; caption != search_->text()) {
-        search_->setText(caption);
-        search_->setIcon(GlyphIcon(cancellable_ ? "close" : "search"));
-    }
+    search_->SetCancelling(cancellable_);
     const bool timed = context_.Settings.Get().Mode != TTimeKind::LastTrain;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control != search_)

@@ -9,11 +9,11 @@ class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QLayout;
-class QPushButton;
 class QTimeEdit;
 
 namespace norvel {
 
+class TSearchButton;
 class TStationEdit;
 struct TMainContext;
 
@@ -51,7 +51,7 @@ public:
 
     /// Follows the busy state. While the request is the page's own, the search button reads "中断".
     void SetBusy(bool busy, bool cancellable);
-    QPushButton& SearchButton() const { return *search_; }
+    TSearchButton& SearchButton() const { return *search_; }
 
 signals:
     /// SearchDue, HasBothEnds or the kind of time may have changed.
@@ -94,7 +94,7 @@ private:
     QDateEdit* date_ = nullptr;
     QTimeEdit* time_ = nullptr;
     QButtonGroup* timeKinds_ = nullptr;
-    QPushButton* search_ = nullptr;
+    TSearchButton* search_ = nullptr;
     QCheckBox* absoluteTransfer_ = nullptr;
     TRouteField current_ = TRouteField::Board;
     bool searchDue_ = false;

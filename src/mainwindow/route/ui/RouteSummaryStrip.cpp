@@ -82,6 +82,7 @@ QLayout* TRouteSummaryStrip::NewFigures() {
 QLayout* TRouteSummaryStrip::NewPassSwitch() {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
+    row->setContentsMargins(0, 2, 0, 0);
     row->addWidget(NewCaption("定期利用料金表示"));
     const auto addRadio = [this, row](const char* name, const QString& caption, bool passMode) {
         auto* radio = new QRadioButton(caption);

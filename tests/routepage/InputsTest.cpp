@@ -1,0 +1,138 @@
+#include "foundation/places/Codes.h"
+#include "stations/queries/LandmarkQueries.h"
+#include "support/mainwindow/RoutePageTest.h"
+
+#include <QDateTimeEdit>
+
+namespace norvel {
+namespace {
+
+using RouteInputs = TRoutePageTest;
+
+constexpr char kTower[] = "横浜ランドマークタワー";
+constexpr const char* kVias[] = {"TViaEdit", "edtTVia2", "edtTVia3", "edtTVia4"};
+
+TEST_F(RouteInputs, EachFaultyInputIsNamedAndFocused) {
+    constexpr char kPick[] = "駅名は候補リストから選択してください。";
+    const struct {
+        const char *Board, *Leave, *Via, *Message, *Focus;
+    } cases[] = {
+        {"", "横浜", "", "乗車駅を入力してください。", "TBoardEdit"},
+        {"東京", "　 ", "", "下車駅を入力してください。", "TLeaveEdit"},
+        {"東京", " 東京　", "", "乗車駅と下車駅が同じです。", "TBoardEdit"},
+        {"どこか", "横浜", "", kPick, "TBoardEdit"},
+        {"東京", "どこか", "", kPick, "TLeaveEdit"},
+        {"東京", "横浜", kTower, kPick, "TViaEdit"}, // moved up from the third via
+    };
+    Start();
+    EXPECT_FALSE(Find("TSearchBitBtn").isEnabled());
+    EnterStations("東京", "横浜");
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Message);
+        Type("TBoardEdit", each.Board);
+        Type("TLeaveEdit", each.Leave);
+        Type("edtTVia3", each.Via);
+        Click("TSearchBitBtn");
+        EXPECT_EQ(Messages.TakeTexts(), QStringList{each.Message});
+        EXPECT_EQ(FocusedName(), each.Focus);
+    }
+    EXPECT_FALSE(Session().HasResult());
+}
+
+TEST_F(RouteInputs, ALandmarkIsSearchedAsAPointUntilItsLastDay) {
+    StartWithServer();
+    TLmEntry fair = SampleLandmark();
+    fair.Code = "7";
+    fair.Name = "みなと博覧会";
+    fair.StartDate = "20250601";
+    fair.EndDate = "20250611";
+    ASSERT_TRUE(InsertLandmark(Context().Stations.Database(), fair));
+    Page().TakeStation("149", TStationSlot::Board);
+    Page().TakeStation(LandmarkIdToCode(fair.Code), TStationSlot::Leave);
+    Click("TSearchBitBtn");
+    ASSERT_EQ(Messages.TakeTexts(), QStringList());
+    EXPECT_EQ(Session().Params().Get("ST"), "10901");
+    EXPECT_EQ(Session().Params().Get("VN2"), "000000000003088A0008ffff2461000Affff09930014ffff");
+    EXPECT_FALSE(Session().Params().ContainsKey("VN1"));
+
+    Find<QDateEdit>("TDatePicker").setDate(QDate(2025, 6, 12));
+    Click("TSearchBitBtn");
+    EXPECT_EQ(Messages.TakeTexts(), QStringList{"使用期間外のランドマークのため検索できません。"});
+}
+
+TEST_F(RouteInputs, SwapReversesTheJourneyAndClearEmptiesIt) {
+    Start();
+    Page().TakeStation(LandmarkIdToCode(SampleLandmark().Code), TStationSlot::Board);
+    Page().TakeStation("149", TStationSlot::Current);
+    Type(kVias[0], "横浜");
+    Type(kVias[2], "品川");
+    Click("TSwapBitBtn");
+    const TRouteQuery query = Page().Query();
+    EXPECT_EQ(query.Board.Name, "東京");
+    EXPECT_EQ(query.Leave.Name, kTower);
+    EXPECT_TRUE(IsLandmarkCode(query.Leave.Code));
+    EXPECT_EQ(TextOf(kVias[0]) + ',' + TextOf(kVias[1]) + ',' + TextOf(kVias[2]), "品川,横浜,");
+    EXPECT_EQ(FocusedName(), "TSearchBitBtn");
+
+    Click("bbtClear");
+    EXPECT_EQ(TextOf("TBoardEdit") + TextOf("TLeaveEdit") + TextOf(kVias[0]) + TextOf(kVias[1]), "");
+    EXPECT_EQ(FocusedName(), "TBoardEdit");
+    EXPECT_FALSE(Find("TSearchBitBtn").isEnabled());
+    EXPECT_FALSE(Find<QAction>("mnuSearchExec").isEnabled());
+}
+
+TEST_F(RouteInputs, TheTimeCarriesAndNowAddsItsMinutes) {
+    WriteSetting(Folders(), "NOWVALUE", "5");
+    Start();
+    auto& time = Find<QTimeEdit>("TTimePicker");
+    time.setTime({10, 59});
+    time.setFocus();
+    time.setCurrentSection(QDateTimeEdit::MinuteSection);
+    PressKey(Qt::Key_Up);
+    EXPECT_EQ(time.time(), QTime(11, 0));
+    PressKey(Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(time.time(), QTime(10, 59));
+
+    Clock.Time = QDateTime(QDate(2026, 6, 10), QTime(23, 57, 30));
+    Click("bbtNow");
+    EXPECT_EQ(QDateTime(Page().Query().Date, Page().Query().Time), QDateTime(QDate(2026, 6, 11), QTime(0, 2)));
+}
+
+TEST_F(RouteInputs, TheLastTrainNeedsNoTime) {
+    StartWithServer();
+    QTest::mouseClick(&Find("rdoLastTrain"), Qt::LeftButton, {}, {8, 8});
+    Search("東京", "横浜");
+    EXPECT_EQ(Session().Params().Get("api"), "Shuden");
+    EXPECT_FALSE(Session().Params().ContainsKey("TM"));
+    EXPECT_EQ(Session().ShownTimeKind(), TTimeKind::LastTrain);
+    for (const char* name : {"TTimePicker", "bbtNow", "TPriorityComboBox"})
+        EXPECT_FALSE(Find(name).isEnabled()) << name;
+    EXPECT_FALSE(Find<QAction>("mnuSearchTen").isEnabled());
+
+    QTest::mouseClick(&Find("TArrivalRadioButton"), Qt::LeftButton, {}, {8, 8});
+    ChooseMenuItem("mnuSearchTen");
+    EXPECT_EQ(Session().Params().Get("TM"), "0910");
+    EXPECT_EQ(Session().ShownTimeKind(), TTimeKind::Departure);
+}
+
+TEST_F(RouteInputs, TheNextStartFindsStationsConditionsAndFoldAsTheyWere) {
+    StartWithServer();
+    Type(kVias[1], "品川");
+    Search(kTower, "東京");
+    Choose("TWaitingComboBox", "ゆっくり");
+    EXPECT_EQ(Session().Params().Get("TP"), "1");
+    Click("TExtendButton");
+    const TRouteQuery before = Page().Query();
+
+    Start();
+    const TRouteQuery after = Page().Query();
+    EXPECT_EQ(after.Board, before.Board);
+    EXPECT_EQ(after.Leave, before.Leave);
+    EXPECT_EQ(after.Vias[0].Name, "品川");
+    EXPECT_EQ(after.Transfer, 2);
+    EXPECT_TRUE(Find("TSearchBitBtn").isEnabled());
+    EXPECT_EQ(TextOf("TExtendButton"), "▼");
+}
+
+} // namespace
+} // namespace norvel
