@@ -1,5 +1,6 @@
 #include "mainwindow/route/ui/RouteTabs.h"
 
+#include "controls/Theme.h"
 #include "controls/buttons/ButtonPainting.h"
 
 #include <QStyleOptionTab>
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kRowWidth = 400;
 constexpr int kMaxTabWidth = 50;
+constexpr int kNarrowTabWidth = 24;
 constexpr int kMinTabWidth = 17;
 constexpr int kTabHeight = 24;
 
@@ -45,6 +47,8 @@ QSize TRouteTabs::minimumTabSizeHint(int) const {
 /// The style's own padding would leave a narrow tab no room for two digits.
 void TRouteTabs::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
+    if (tabRect(0).width() < kNarrowTabWidth)
+        painter.setFont(UiFont(10));
     for (int index = 0; index < count(); ++index) {
         QStyleOptionTab tab;
         initStyleOption(&tab, index);
