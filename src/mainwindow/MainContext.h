@@ -3,6 +3,7 @@
 #include "foundation/calendar/Calendar.h"
 #include "foundation/settings/SettingsStore.h"
 #include "mainwindow/Commands.h"
+#include "maps/images/PrintMap.h"
 #include "maps/outside/OutsideMaps.h"
 #include "platform/Clock.h"
 #include "platform/Opener.h"
@@ -35,6 +36,8 @@ struct TMainContext {
     TOsiraseGet NoticeFetch;
 
     TOutsideMaps OutsideMaps;
+    /// Of the route that the transfer page shows.
+    TPrintMap PrintMap;
 
     /// The commands that do not depend on the page.
     TCommandSet Commands;

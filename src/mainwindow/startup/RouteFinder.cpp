@@ -5,6 +5,8 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
 #include "foundation/startup/StartupFiles.h"
+#include "mainwindow/maps/LineMapLinks.h"
+#include "mainwindow/maps/MapLinks.h"
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
@@ -48,6 +50,8 @@ void ClearNetFolder(const TFolders& folders) {
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
     : context_(PrepareUserData(folders), clock, opener), window_(context_) {
+    lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
+    mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
@@ -112,6 +116,7 @@ void TRouteFinder::FinishStartup(TLoadState state) {
     context_.Stations.LoadBusLists();
     context_.Stations.LoadLineColors();
     SetSplashProgress(70);
+    RunGuarded([this] { lineMapLinks_->StartupFinished(); });
     for (TSearchPage* page : window_.Pages().Pages())
         RunGuarded([page] { page->StartupFinished(); });
     window_.Tray().FollowSettings();

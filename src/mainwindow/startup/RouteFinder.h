@@ -9,6 +9,8 @@
 
 namespace norvel {
 
+class TLineMapLinks;
+class TMapLinks;
 class TStartupForm;
 class TTimetableLinks;
 struct TProgramMessage;
@@ -50,6 +52,8 @@ private:
     TMainContext context_;
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
+    std::unique_ptr<TLineMapLinks> lineMapLinks_;
+    std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;

@@ -1,0 +1,49 @@
+#include "maps/ui/linemap/AreaChooser.h"
+
+#include "controls/Pictures.h"
+#include "controls/Theme.h"
+#include "controls/buttons/RgnBtn.h"
+
+namespace norvel {
+namespace {
+
+constexpr QSize kCanvas(193, 236);
+constexpr QColor kSeaColor(0xE3, 0xEE, 0xFB);
+
+QPixmap AreaPicture(const QString& value, const char* look) {
+    return LoadPicture("area_" + value + '_' + look + ".bmp");
+}
+
+} // namespace
+
+TAreaChooser::TAreaChooser(QWidget* parent) : QLabel(parent) {
+    setObjectName("pnlArea");
+    setFixedSize(kCanvas);
+    SetBackColor(this, kSeaColor);
+    setPixmap(LoadPicture("areaGround.bmp"));
+}
+
+void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringList& available) {
+    for (const TAreaRgn& area : std::exchange(areas_, {}))
+        delete area.Button;
+    for (const QString& key : areas.GetKeys()) {
+        const QString value = areas.GetValue(key);
+        auto* button = new TRgnBtn(this);
+        button->setObjectName("area_" + value);
+        button->setCursor(Qt::PointingHandCursor);
+        button->SetEnableBmp(AreaPicture(value, "default"));
+        button->SetDisableBmp(AreaPicture(value, "disable"));
+        button->SetFitSize(true);
+        button->setEnabled(available.contains(key));
+        button->setVisible(!button->Picture().isNull());
+        connect(button, &QAbstractButton::clicked, this, [this, key] { emit AreaClicked(key); });
+        areas_.push_back({key, value, button});
+    }
+}
+
+void TAreaChooser::SelectAreaButton(const QString& key) {
+    for (const TAreaRgn& area : areas_)
+        area.Button->SetEnableBmp(AreaPicture(area.AreaValue, area.Key == key ? "select" : "default"));
+}
+
+} // namespace norvel
