@@ -19,7 +19,8 @@ int PlaceAlong(const QString& stored, int length, int areaStart, int areaLength)
     return *position > areaStart + areaLength ? areaLength / 2 : *position;
 }
 
-/// Reads the keys `prefix` + "Left", "Top", "Width" and "Height".
+} // namespace
+
 TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, const QString& stateKey, QSize size,
                                const QRect& workArea) {
     size = {ParseIntOr(ReadSetting(folders, prefix + "Width"), size.width()),
@@ -28,8 +29,6 @@ TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, c
         PlaceWindow(ReadSetting(folders, prefix + "Left"), ReadSetting(folders, prefix + "Top"), size, workArea);
     return {QRect(position, size), ReadSetting(folders, stateKey) == kMaximized};
 }
-
-} // namespace
 
 QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea) {
     return {PlaceAlong(storedLeft, size.width(), workArea.left(), workArea.width()),

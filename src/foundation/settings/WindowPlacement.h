@@ -16,6 +16,10 @@ struct TWindowPlacement {
 /// The position for a stored one: centred when the text is no number, mid-screen when it lies beyond the work area.
 QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea);
 
+/// Reads the keys `prefix` + "Left", "Top", "Width" and "Height"; `size` is the default.
+TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, const QString& stateKey, QSize size,
+                               const QRect& workArea);
+
 /// What the route finder remembers of its main window.
 struct TMainWindowLayout {
     TWindowPlacement Window;

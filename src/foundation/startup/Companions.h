@@ -29,8 +29,10 @@ inline constexpr quint32 WM_NORVEL_SHOWBOARD = 0x464;
 inline constexpr quint32 WM_NORVEL_CLOSETICKBOARD = 0x468;
 /// To the service-status program:
 inline constexpr quint32 WM_NORVEL_CLOSELINESTATUS = 0x467;
+inline constexpr quint32 WM_NORVEL_SHOWLINESTATUS = 0x471;
 /// To the expense memo:
 inline constexpr quint32 WM_NORVEL_RELOADHISTORY = 0x464;
+inline constexpr quint32 WM_NORVEL_ACTIVATEHISTORY = 0x46A;
 inline constexpr quint32 WM_NORVEL_CLOSEHISTORY = 0x46D;
 
 /// Starts the program without waiting; false when it cannot be started.

@@ -22,6 +22,9 @@ public:
     bool MakeStationTimetableViewHtml(TNotation layout, const QString& printFile, const QString& legendFile,
                                       const QString& outputFile) const;
 
+    /// The expense memo's report, from "history_template.txt"; false also when that is missing.
+    bool MakeExpenseReportHtml(const QString& printFile, const QString& outputFile) const;
+
     bool MakeBusTimetableHtml(const QString& printFile, const QString& outputFile) const;
     bool MakeBusTimetableViewHtml(const QString& printFile, const QString& legendFile, const QString& outputFile) const;
 

@@ -1,0 +1,53 @@
+#include "controls/WindowMemory.h"
+
+#include "foundation/settings/WindowPlacement.h"
+
+#include <QEvent>
+#include <QScreen>
+
+namespace norvel {
+
+TWindowMemory::TWindowMemory(QWidget& window, const TFolders& folders, QString prefix, QString stateKey,
+                             QSize defaultSize)
+    : window_(window), prefix_(std::move(prefix)), stateKey_(std::move(stateKey)) {
+    const TWindowPlacement placement =
+        ReadPlacement(folders, prefix_, stateKey_, defaultSize, window.screen()->availableGeometry());
+    window.resize(placement.Bounds.size());
+    window.move(placement.Bounds.topLeft());
+    bounds_ = {placement.Bounds.topLeft(), window.size()};
+    if (placement.Maximized)
+        window.setWindowState(Qt::WindowMaximized);
+    window.installEventFilter(this);
+}
+
+TSettingValues TWindowMemory::Values() const {
+    const char* state = window_.isMinimized() ? "1" : window_.isMaximized() ? "2" : "0";
+    return {{prefix_ + "Left", QString::number(bounds_.left())},
+            {prefix_ + "Top", QString::number(bounds_.top())},
+            {prefix_ + "Width", QString::number(bounds_.width())},
+            {prefix_ + "Height", QString::number(bounds_.height())},
+            {stateKey_, state}};
+}
+
+bool TWindowMemory::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // The desktop may report the new size before it reports that the window is maximised.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window_.isVisible() && !window_.isMinimized() && !window_.isMaximized())
+                    bounds_ = {window_.pos(), window_.size()};
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void BringToFront(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace norvel

@@ -1,0 +1,75 @@
+#include "history/MemoOutputs.h"
+
+#include "foundation/text/CommaText.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/Spreadsheet.h"
+#include "results/html/MakeHtml.h"
+#include "results/print/PrnFile.h"
+
+#include <QFile>
+
+namespace norvel {
+namespace {
+
+constexpr char kHeadingFile[] = "RirekiH.txt";
+constexpr char kItemsFile[] = "RirekiI.txt";
+constexpr char kExportProgram[] = "historyxls";
+
+QString HeadingLine(QDate first, QDate last, const TMemoRows& rows) {
+    const QString format = "yyyy年M月d日";
+    const TMemoTotals totals(rows);
+    return first.toString(format) + "～" + last.toString(format) + ',' + totals.Days + ',' +
+           JoinQuotedFields({totals.Count, totals.Amount});
+}
+
+QString ItemLine(const TMemoRow& row) {
+    const TExpenseEntry& entry = row.Entry;
+    QStringList values{entry.Route,         row.FareText(0) + "円", entry.Fares[0].Note,
+                       entry.Distance,      row.WayText(),          row.FareText(1) + "円",
+                       entry.Fares[1].Note, row.FareText(2) + "円", entry.Fares[2].Note};
+    // The text is split twice on its way to the page, and each split halves its quotes.
+    for (QString& value : values)
+        value = OnOneLine(value).replace('"', "\"\"");
+    return "1," + row.DateText() + ',' + row.BoardText() + ',' + row.LeaveText() + ',' + JoinQuotedFields(values) + ',';
+}
+
+QStringList BuildPrintDocument(const QStringList& sourceLines) {
+    QStringList lines;
+    for (const QString& line : sourceLines)
+        lines << '"' + SplitCommaText(line).join("\",\"") + '"';
+    return lines;
+}
+
+QString WorkbookPath(const TFolders& folders) {
+    return ResolvePath(folders.InProgram(kWorkbookFolder), kWorkbookFile);
+}
+
+} // namespace
+
+std::optional<QString> WriteExpenseReport(const TFolders& folders, QDate first, QDate last, const TMemoRows& rows) {
+    const QStringList heading{HeadingLine(first, last, rows)};
+    QStringList items;
+    for (const TMemoRow& row : rows)
+        items << ItemLine(row);
+    const QString printFile = SiblingOfItemsFile(folders, kItemsFile);
+    const QString page = SiblingOfItemsFile(folders, kItemsFile, ".htm");
+    const bool written = WriteTextLines(folders.InUserData(kHeadingFile), heading) &&
+                         WriteTextLines(folders.InUserData(kItemsFile), items) &&
+                         WriteTextLines(printFile, BuildPrintDocument(heading + items)) &&
+                         Pmakehtml(folders).MakeExpenseReportHtml(printFile, page);
+    return written ? std::optional(page) : std::nullopt;
+}
+
+bool IsWorkbookAvailable(const TFolders& folders) {
+    return QFile::exists(ProgramPath(folders.Program, kExportProgram)) && QFile::exists(WorkbookPath(folders));
+}
+
+bool HandToWorkbook(const TFolders& folders, const TMemoRows& rows, const QDateTime& now) {
+    const QString csvFile = folders.InUserData(now.toString("yyyyMMddHHmmss") + ".csv");
+    return WriteFileBytes(csvFile, BuildCsvText(rows)) &&
+           StartProgram(ProgramPath(folders.Program, kExportProgram), {csvFile, WorkbookPath(folders)},
+                        folders.InProgram(kWorkbookFolder));
+}
+
+} // namespace norvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "stations/queries/ExpenseEntries.h"
+
+namespace norvel {
+
+/// A row of the memo's list.
+struct TMemoRow {
+    /// A round trip shows twice its fare.
+    explicit TMemoRow(TExpenseEntry entry);
+
+    TExpenseEntry Entry;
+    qint64 ShownFare; ///< fare 1; a round-trip discount that the user accepted lasts until the list is rebuilt
+
+    QString DateText() const;  ///< "yyyy/mm/dd"
+    QString BoardText() const; ///< "hh:mm"
+    QString LeaveText() const;
+    QString WayText() const; ///< "往復" or "片道"
+    /// Fare 1, 2 or 3 by its index from 0, with thousands separators and without the unit.
+    QString FareText(size_t index) const;
+};
+using TMemoRows = std::vector<TMemoRow>;
+
+/// The rows of the entries, by date and boarding time.
+TMemoRows MakeMemoRows(const std::vector<TExpenseEntry>& entries);
+
+/// Days of use, number of uses and the sum of fare 1, as texts with their units.
+struct TMemoTotals {
+    explicit TMemoTotals(const TMemoRows& rows);
+
+    QString Days;
+    QString Count;
+    QString Amount;
+};
+
+/// The line under the button "計算".
+QString MakeTotalsText(const TMemoRows& rows);
+
+/// Twelve fields a row, in code page 932 and without a heading.
+QByteArray BuildCsvText(const TMemoRows& rows);
+
+} // namespace norvel

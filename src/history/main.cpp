@@ -1,0 +1,58 @@
+#include "controls/MessageDialog.h"
+#include "controls/Theme.h"
+#include "foundation/startup/Companions.h"
+#include "history/ui/HistoryMain.h"
+#include "platform/ui/SessionEnd.h"
+#include "stations/db/Schema.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace norvel {
+namespace {
+
+/// The date of the last recording, which may be invalid. Nothing, after a message, when the table cannot be used.
+std::optional<QDate> OpenExpenseTable(const TDatabase& database) {
+    if (!QFile::exists(database.TablePath(kExpenseTable))) {
+        ShowMessageDlg("データがありません。\r\nNorvelタルヴォを起動してください。", TMsgType::Information);
+        return std::nullopt;
+    }
+    try {
+        return ReadLastExpenseDate(database);
+    } catch (const TError&) {
+        ShowMessageDlg("データベースにアクセスできません。終了します。", TMsgType::Error);
+        return std::nullopt;
+    }
+}
+
+int RunHistory(bool afterRecording) {
+    const TSingleInstance instance("norvel_History_Mutex");
+    if (!instance.IsFirst()) {
+        SendTo(kHistoryProgram, WM_NORVEL_ACTIVATEHISTORY);
+        return 0;
+    }
+    const TFolders folders = TFolders::Standard();
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplyTheme(folders);
+    const std::optional<QDate> lastDate = OpenExpenseTable(TDatabase(folders.UserData));
+    if (!lastDate)
+        return 1;
+
+    const TSessionEnd sessionEnd;
+    const TMessageListener listener(kHistoryProgram.Channel);
+    const TClock clock;
+    TNorvel90C971B8History window(folders, clock, afterRecording ? *lastDate : clock.Today());
+    QObject::connect(&listener, &TMessageListener::Received, &window, &TNorvel90C971B8History::HandleMessage);
+    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8History::End);
+    QObject::connect(&window, &TNorvel90C971B8History::Ended, [] { QCoreApplication::exit(0); });
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace
+} // namespace norvel
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    return norvel::RunHistory(QApplication::arguments().size() > 1);
+}

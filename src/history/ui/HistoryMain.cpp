@@ -1,0 +1,202 @@
+#include "history/ui/HistoryMain.h"
+
+#include "controls/Guard.h"
+#include "foundation/startup/Companions.h"
+#include "history/MemoOutputs.h"
+#include "history/ui/AccountPanel.h"
+#include "history/ui/HistoryEdit.h"
+#include "history/ui/MemoCommands.h"
+#include "history/ui/MemoGrid.h"
+#include "stations/db/ExpenseLock.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace norvel {
+namespace {
+
+constexpr QSize kDefaultSize{697, 600};
+constexpr QSize kMinimumSize{650, 400};
+
+TAccountPanel* NewPanel(QDate day, QDate today) {
+    if (!day.isValid())
+        return new TAccountPanel(today, today);
+    return new TAccountPanel({day.year(), day.month(), 1}, {day.year(), day.month(), day.daysInMonth()});
+}
+
+bool Confirm(const QString& question) {
+    return ShowMessageDlg(question, TMsgType::Confirmation, kMbOK | kMbCancel) == TModalResult::OK;
+}
+
+/// The row to select once the selected ones are gone: the next below them, else the nearest above; -1 for none.
+int SurvivorOf(const QList<int>& selected, int rowCount) {
+    int row = selected.last() + 1;
+    while (row == rowCount || selected.contains(row))
+        --row;
+    return row;
+}
+
+} // namespace
+
+TNorvel90C971B8History::TNorvel90C971B8History(TFolders folders, const TClock& clock, QDate day)
+    : folders_(std::move(folders)), clock_(clock), database_(folders_.UserData),
+      workbookAvailable_(IsWorkbookAvailable(folders_)), panel_(NewPanel(day, clock.Today())), grid_(new TMemoGrid),
+      memory_(*this, folders_, "Ht_", "HistoryWS", kDefaultSize) {
+    setWindowTitle("交通費メモ");
+    setMinimumSize(kMinimumSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(panel_);
+    layout->addWidget(grid_, 1);
+    ConnectCommands();
+    panel_->EnableButtons(false, false);
+    RunCommand([this] { LogFilter({}); });
+    grid_->setFocus();
+}
+
+void TNorvel90C971B8History::ConnectCommands() {
+    const auto command = [this](std::function<void()> body) { return [this, body] { RunCommand(body); }; };
+    const auto onClick = [&](QPushButton* button, std::function<void()> body) {
+        connect(button, &QPushButton::clicked, this, command(std::move(body)));
+    };
+    onClick(panel_->CountSBtn, [this] { panel_->ResultLabel->setText(MakeTotalsText(CountedRows())); });
+    onClick(panel_->PrintSBtn, [this] { PrintReport(folders_, panel_->First(), panel_->Last(), CountedRows(), this); });
+    onClick(panel_->FileSBtn, [this] { ExportCsv(clock_, CountedRows(), this); });
+    onClick(panel_->MacroBtn, [this] { ExportToWorkbook(folders_, clock_, CountedRows()); });
+    onClick(panel_->EditSBtn, [this] { OpenEditDialog(); });
+    onClick(panel_->CopySBtn, [this] { CopyEntry(); });
+    onClick(panel_->DeleteSBtn, [this] { RecordDelProc(); });
+    connect(panel_, &TAccountPanel::PeriodChanged, this, command([this] { LogFilter({}); }));
+    connect(grid_, &TMemoGrid::EditRequested, this, command([this] { OpenEditDialog(); }));
+    connect(grid_, &TMemoGrid::TickToggleRequested, this, [this](int row) { RunCommand([&] { ToggleTick(row); }); });
+    connect(grid_, &TMemoGrid::RoundTripToggleRequested, this,
+            [this](int row) { RunCommand([&] { ToggleRoundTrip(row); }); });
+}
+
+void TNorvel90C971B8History::RunCommand(const std::function<void()>& command) {
+    const bool nested = std::exchange(inCommand_, true);
+    RunGuarded(command);
+    inCommand_ = nested;
+    if (!nested && std::exchange(reloadPending_, false))
+        RunCommand([this] { Reload(); });
+}
+
+void TNorvel90C971B8History::HandleMessage(const TProgramMessage& message) {
+    if (message.Number == WM_NORVEL_RELOADHISTORY && message.WParam == -1) {
+        if (inCommand_)
+            reloadPending_ = true;
+        else
+            RunCommand([this] { Reload(); });
+    } else if (message.Number == WM_NORVEL_ACTIVATEHISTORY) {
+        BringToFront(*this);
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            BringToFront(*dialog);
+    } else if (message.Number == WM_NORVEL_CLOSEHISTORY) {
+        End();
+    }
+}
+
+void TNorvel90C971B8History::End() {
+    WriteSettings(folders_, memory_.Values());
+    emit Ended();
+}
+
+void TNorvel90C971B8History::closeEvent(QCloseEvent*) {
+    End();
+}
+
+void TNorvel90C971B8History::LogFilter(const QString& key) {
+    grid_->SetRows(MakeMemoRows(ReadExpenseEntries(database_, panel_->First(), panel_->Last())), key);
+    panel_->EnableButtons(grid_->rowCount() > 0, workbookAvailable_);
+}
+
+void TNorvel90C971B8History::Reload() {
+    const std::vector<TExpenseEntry> entries = ReadExpenseEntries(database_, panel_->First(), panel_->Last());
+    LogFilter(entries.empty() ? QString() : entries.back().Key);
+}
+
+TMemoRows TNorvel90C971B8History::CountedRows() const {
+    TMemoRows rows = grid_->Rows();
+    if (panel_->CountCheckBox->isChecked())
+        std::erase_if(rows, [](const TMemoRow& row) { return !row.Entry.Ticked; });
+    return rows;
+}
+
+std::optional<TExpenseEntry> TNorvel90C971B8History::SingleSelection(const QString& message) const {
+    const QList<int> selected = grid_->SelectedRows();
+    if (selected.size() > 1)
+        ShowMessageDlg(message, TMsgType::Error);
+    return selected.size() == 1 ? std::optional(grid_->Rows()[selected.first()].Entry) : std::nullopt;
+}
+
+void TNorvel90C971B8History::ToggleTick(int index) {
+    TMemoRow row = grid_->Rows().at(index);
+    row.Entry.Ticked = !row.Entry.Ticked;
+    StoreExpenseTick(database_, row.Entry);
+    grid_->SetRow(index, row);
+}
+
+void TNorvel90C971B8History::ToggleRoundTrip(int index) {
+    TExpenseEntry entry = grid_->Rows().at(index).Entry;
+    entry.RoundTrip = !entry.RoundTrip;
+    StoreExpenseRoundTrip(database_, entry);
+    TMemoRow row(entry);
+    const bool hasDiscount = entry.RoundTrip && entry.RoundTripFare != 0 && entry.RoundTripFare != row.ShownFare;
+    if (hasDiscount && Confirm("往復割引料金を適用しますか？"))
+        row.ShownFare = entry.RoundTripFare;
+    grid_->SetRow(index, row);
+}
+
+void TNorvel90C971B8History::CopyEntry() {
+    const std::optional<TExpenseEntry> entry = SingleSelection("複数選択のコピーは出来ません。");
+    if (!entry)
+        return;
+    try {
+        CopyExpenseSearch(database_, entry->Key);
+    } catch (const TError&) {
+        ShowMessageDlg("データベースエラー(コピーできません）", TMsgType::Error);
+        return;
+    }
+    LogFilter(entry->Key);
+}
+
+void TNorvel90C971B8History::OpenEditDialog() {
+    const std::optional<TExpenseEntry> entry = SingleSelection("複数選択の修正は出来ません。");
+    if (!entry)
+        return;
+    const TExpenseLock lock(database_);
+    std::vector<TExpenseEntry> candidates = ReadExpenseCandidates(database_, entry->Key);
+    if (!lock.IsHeld() || candidates.empty()) {
+        ShowMessageDlg(kUpdateFailed, TMsgType::Error);
+        return;
+    }
+    THistoryEditForm dialog(database_, std::move(candidates), entry->Candidate, this);
+    connect(&dialog, &THistoryEditForm::DeleteRequested, this, Guarded([&] {
+        if (RecordDelProc())
+            dialog.reject();
+    }));
+    if (dialog.exec() == QDialog::Accepted)
+        LogFilter(entry->Key);
+}
+
+bool TNorvel90C971B8History::RecordDelProc() {
+    const QList<int> selected = grid_->SelectedRows();
+    if (selected.isEmpty() || !Confirm("削除します。よろしいですか？"))
+        return false;
+    const TMemoRows& rows = grid_->Rows();
+    const int survivor = SurvivorOf(selected, grid_->rowCount());
+    const QString nextKey = survivor < 0 ? QString() : rows[survivor].Entry.Key;
+    try {
+        for (const int index : selected)
+            DeleteExpenseSearch(database_, rows[index].Entry.Key);
+    } catch (const TError&) {
+        ShowMessageDlg("該当データがありません。", TMsgType::Error);
+    }
+    LogFilter(nextKey);
+    return true;
+}
+
+} // namespace norvel

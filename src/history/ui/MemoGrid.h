@@ -1,0 +1,54 @@
+#pragma once
+
+#include "history/MemoRows.h"
+
+#include <QTableWidget>
+
+namespace norvel {
+
+/// The memo's list. It asks its owner to change a row's two boxes, and shows what it is given.
+class TMemoGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum TColumn {
+        Tick,
+        Date,
+        Candidate,
+        Board,
+        Leave,
+        Route,
+        Distance,
+        RoundTrip,
+        Fare1,
+        Note1,
+        Fare2,
+        Note2,
+        Fare3,
+        Note3
+    };
+
+    TMemoGrid();
+
+    const TMemoRows& Rows() const { return rows_; }
+    /// Keeps the scroll position, and selects the row with that key.
+    void SetRows(TMemoRows rows, const QString& selectedKey);
+    void SetRow(int index, const TMemoRow& row);
+    /// In list order.
+    QList<int> SelectedRows() const;
+
+signals:
+    void TickToggleRequested(int row);
+    void RoundTripToggleRequested(int row);
+    void EditRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ShowRow(int index);
+    void WidenForNumbers();
+
+    TMemoRows rows_;
+};
+
+} // namespace norvel

@@ -1,0 +1,188 @@
+#include "linestatus/ui/StatusMonitor.h"
+
+#include "controls/html/HtmlView.h"
+#include "foundation/startup/Companions.h"
+#include "platform/Files.h"
+#include "support/Testing.h"
+#include "support/controls/Dialogs.h"
+#include "support/http/HttpStub.h"
+#include "support/localserver/LocalServer.h"
+
+#include <QCheckBox>
+#include <QProcess>
+#include <QTabWidget>
+
+namespace norvel {
+namespace {
+
+constexpr char kScript[] = "linestatus.cgi";
+
+class StatusMonitor : public testing::Test {
+protected:
+    StatusMonitor() { InstallSampleData(sandbox); }
+
+    void Start() { monitor.emplace(folders, opener, TSendTiming{.RetryPause = {}}); }
+    TTrayState Poll() {
+        monitor->Poll();
+        return monitor->Tray().State();
+    }
+    template <class TWidget>
+    TWidget* Find(const char* name) {
+        return monitor->Window().findChild<TWidget*>(name);
+    }
+    void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
+    QString Page() { return Find<THtmlView>("wbrLinestatus")->toPlainText(); }
+
+    /// Flags the first area, and answers the request for its reports with `reports`.
+    void Script(THttpStub& stub, const TStubReply& reports) {
+        stub.Install(folders);
+        stub.On("time.cgi", TStubReply::Time("20250611"));
+        stub.Handle(kScript, [reports](const TStubRequest& request) {
+            return request.Param("FC") == "11" ? TStubReply::Answer("0", "/DATA\nSYUTOKEN\t1\n/EOD\n") : reports;
+        });
+    }
+    static TStubReply Report() {
+        return TStubReply::Answer("0", "/DATA\n/EOD\n/AREA\nAREA\t1\n/EOA\n/INFO\n/TEXT\n遅れ\n/EOT\n/EOI\n");
+    }
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+    TRecordingOpener opener;
+    std::optional<TStatusMonitor> monitor;
+};
+
+TEST_F(StatusMonitor, AnnouncesReportsUntilTheyAreSeenAndShowsADeadServer) {
+    TLocalServer server(sandbox);
+    Start();
+    QSignalSpy balloons(&monitor->Tray().Icon(), &TTaskTrayIcon::BalloonShown);
+    ASSERT_TRUE(WaitUntil([&] { return monitor->Tray().State() == TTrayState::NewReports; }));
+    EXPECT_EQ(monitor->Tray().Icon().Tip(), "事故有り");
+    EXPECT_TRUE(Page().contains("2025/06/11 07:10 横浜線")) << Page().toStdString();
+    EXPECT_TRUE(Page().contains("銀座線"));
+
+    emit monitor->Tray().Icon().BalloonClicked();
+    EXPECT_TRUE(monitor->Window().isVisible());
+    EXPECT_EQ(Poll(), TTrayState::NewReports);
+    Click("OkButton");
+    EXPECT_FALSE(monitor->Window().isVisible());
+    EXPECT_EQ(monitor->Tray().State(), TTrayState::Reports);
+    EXPECT_EQ(Poll(), TTrayState::Reports);
+    EXPECT_EQ(balloons.count(), 1);
+
+    server.Stop();
+    EXPECT_EQ(Poll(), TTrayState::Error);
+    EXPECT_EQ(monitor->Tray().Icon().Tip(), "エラー発生");
+    EXPECT_TRUE(Page().contains("横浜線"));
+}
+
+TEST_F(StatusMonitor, SendsBothRequestsSigned) {
+    THttpStub stub;
+    Script(stub, Report());
+    Start();
+    Poll();
+    const QList<TStubRequest> requests = stub.Requests(kScript);
+    ASSERT_EQ(requests.size(), 2);
+    const TServerSession session(folders, {});
+    const QByteArray signature = "date=20250611&dcode=" + session.Sign("20250611").toLatin1();
+    const QByteArray rest = "&oem=none&media=none&appver=40&appdate=" + session.ProgramDate().toLatin1();
+    EXPECT_EQ(requests[0].Body, "FC=11&area=1+2+3+4+5+6&" + signature + rest);
+    EXPECT_EQ(requests[1].Body, "FC=50&" + signature + "&area=1" + rest);
+}
+
+TEST_F(StatusMonitor, ARefusalNeverLooksLikeAQuietDay) {
+    THttpStub stub;
+    Script(stub, Report());
+    Start();
+    EXPECT_EQ(Poll(), TTrayState::NewReports);
+    for (const TStubReply& bad : {TStubReply::Answer("90", "/DATA\n/EOD\n"), TStubReply::Text("garbage")}) {
+        Script(stub, bad);
+        EXPECT_EQ(Poll(), TTrayState::Error);
+        EXPECT_TRUE(Page().contains("遅れ"));
+    }
+    Script(stub, TStubReply::Answer("2"));
+    EXPECT_EQ(Poll(), TTrayState::OverAccess);
+    EXPECT_TRUE(Page().contains("同時アクセス制限数を超えています"));
+    for (const auto& [reply, state] : {std::pair(TStubReply::Answer("90"), TTrayState::Communicating),
+                                       {Report().Dropped(), TTrayState::Communicating},
+                                       {TStubReply::Answer("2"), TTrayState::OverAccess}}) {
+        stub.On(kScript, reply);
+        EXPECT_EQ(Poll(), state);
+    }
+
+    // Hiding the over-access page marks nothing as seen; hiding a later status page does.
+    Click("OkButton");
+    Script(stub, Report());
+    EXPECT_EQ(Poll(), TTrayState::NewReports);
+    Click("OkButton");
+    EXPECT_EQ(Poll(), TTrayState::Reports);
+}
+
+TEST_F(StatusMonitor, ChangedSettingsPollAtOnceAndAreSavedAtTheEnd) {
+    THttpStub stub;
+    Script(stub, Report());
+    ASSERT_TRUE(WriteSettings(folders, {{"InterVal", "99"}, {"UnkouLeft", "40"}, {"UnkouWidth", "500"}}));
+    Start();
+    QSignalSpy ended(&*monitor, &TStatusMonitor::Ended);
+    Poll();
+    monitor->Tray().Menu().actions()[1]->trigger();
+    EXPECT_EQ(Find<QTabWidget>("InfoPageControl")->currentIndex(), 1);
+    Find<QListWidget>("InfoCheckListBox")->item(0)->setCheckState(Qt::Unchecked);
+    Click("chkDIBalloon");
+    Click("btnSupportLink");
+    EXPECT_EQ(opener.Opened, QStringList{stub.Origin() + "/tarvo/cgi-bin/linestatus_support.cgi?oem=none&media=none"});
+
+    monitor->Window().close();
+    ASSERT_TRUE(WaitUntil([&] { return monitor->Tray().State() == TTrayState::Quiet; }));
+    EXPECT_EQ(stub.Requests(kScript).last().Param("area"), "2+3+4+5+6");
+    monitor->Window().Open();
+    monitor->Window().showMinimized();
+    ASSERT_TRUE(WaitUntil([&] { return monitor->Window().isHidden(); }));
+    EXPECT_EQ(ended.count(), 0);
+
+    monitor->Window().Open();
+    Click("chkCAsMin");
+    monitor->Window().close();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(monitor->Tray().Icon().IsAdded());
+    for (const auto& [key, value] : {std::pair("SYUTOKEN", "0"),
+                                     {"EIDAN", "1"},
+                                     {"InterVal", "60"},
+                                     {"DIBalloon", "0"},
+                                     {"DICAsMin", "0"},
+                                     {"UnkouWidth", "500"},
+                                     {"UnkouWS", "0"}})
+        EXPECT_EQ(ReadSetting(folders, key), value) << key;
+}
+
+TEST_F(StatusMonitor, TheProgramRunsOnceAndEndsOnRequest) {
+    sandbox.InstallSuite();
+    const TLocalServer server(sandbox);
+    ASSERT_TRUE(WriteSetting(folders, "UnkouLeft", "40"));
+    QProcess program;
+    program.start(folders.InProgram("linestatus"), {"-b"});
+    const QString page = folders.InUserData(kStatusPageFile);
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(page); }));
+    const QString html = ReadTextLines(page)->join('\n');
+    EXPECT_TRUE(html.contains("<FONT color=\"#FF0000\">（サンプル）横浜線"));
+    EXPECT_TRUE(html.contains("現在、新幹線・長距離に事故"));
+
+    ASSERT_TRUE(SendTo(kLinestatusProgram, WM_NORVEL_CLOSELINESTATUS));
+    ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_EQ(ReadSetting(folders, "UnkouLeft"), "40");
+
+    // The end of the session does not wait for a server that says nothing.
+    THttpStub stub;
+    stub.Install(folders);
+    stub.On("time.cgi", TStubReply::Stall());
+    program.start();
+    ASSERT_TRUE(WaitUntil([&] { return !stub.Requests().isEmpty(); }));
+    EXPECT_EQ(QProcess::execute(program.program()), 0);
+    program.terminate();
+    ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+}
+
+} // namespace
+} // namespace norvel

@@ -1,0 +1,67 @@
+#include "memo/MemoFixture.h"
+
+#include "foundation/settings/SettingsFile.h"
+#include "foundation/startup/Companions.h"
+#include "platform/Files.h"
+#include "platform/Spreadsheet.h"
+
+#include <QProcess>
+
+namespace norvel {
+namespace {
+
+class MemoPrograms : public TMemoFixture {
+protected:
+    MemoPrograms() { sandbox.InstallSuite(); }
+
+    /// The first sheet's cells as they are shown, read by another run of the office.
+    QStringList ReadWorkbook(const QString& path) const {
+        QFile::copy(path, sandbox.Path("book.xls"));
+        QProcess::execute("soffice", {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):124,34,76",
+                                      "--outdir", sandbox.Path("read"), sandbox.Path("book.xls")});
+        return QString::fromUtf8(ReadFileBytes(sandbox.Path("read/book.csv")).value_or("")).split('\n');
+    }
+};
+
+TEST_F(MemoPrograms, HistoryRunsOnceAndSavesItsPlaceWhenAskedToClose) {
+    ASSERT_TRUE(WriteSettings(folders, {{"Ht_Width", "720"}, {"Ht_Height", "tall"}}));
+    QProcess program;
+    program.start(folders.InProgram("History"), {"1"});
+    ASSERT_TRUE(WaitUntil([] { return IsRunning(kHistoryProgram); }));
+    EXPECT_EQ(QProcess::execute(program.program()), 0);
+    EXPECT_TRUE(SendTo(kHistoryProgram, WM_NORVEL_RELOADHISTORY, -1));
+    EXPECT_TRUE(SendTo(kHistoryProgram, WM_NORVEL_CLOSEHISTORY));
+    ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(ReadSetting(folders, "Ht_Width") + 'x' + ReadSetting(folders, "Ht_Height"), "720x600");
+}
+
+TEST_F(MemoPrograms, HistoryxlsFillsACopyOfTheWorkbook) {
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    const QString program = folders.InProgram("historyxls");
+    const QString workbook = ResolvePath(folders.InProgram(kWorkbookFolder), kWorkbookFile);
+    const auto untouched = ReadFileBytes(workbook);
+    const QString stem = sandbox.Path("六月 #1 %41.分");
+    EXPECT_EQ(QProcess::execute(program, {stem + ".csv", workbook}), 0);
+    EXPECT_FALSE(QFile::exists(stem + ".xls"));
+
+    ASSERT_TRUE(WriteTextLines(stem + ".csv",
+                               {R"(2025/06/03,24:05,00:30,"髙田-""A"",B","1,480","=1+1","28.8","往復","30","","0","")",
+                                R"(2025/06/12,,,"渋谷～浅草","260","","","片道","0","①","1,200","タクシー")"}));
+    EXPECT_EQ(QProcess::execute(program, {stem + ".csv", workbook}), 0);
+    const QStringList cells = ReadWorkbook(stem + ".xls");
+    ASSERT_TRUE(cells.value(3).startsWith("請求金額|2,970円|"));
+    EXPECT_THAT(
+        cells.mid(6, 3),
+        testing::ElementsAre(R"(2025/06/03|24:05|00:30|"髙田-""A"",B"|28.8|往復|1,480円|=1+1|30円||0円||1,510円)",
+                             "2025/06/12|||渋谷～浅草||片道|260円||0円|①|1,200円|タクシー|1,460円",
+                             "合計||||||1,740円||30円||1,200円||2,970円"));
+    EXPECT_EQ(ReadFileBytes(workbook), untouched);
+    ASSERT_TRUE(WaitUntil([&] { return !sandbox.RecordedRuns("xdg-open").isEmpty(); }));
+    EXPECT_EQ(sandbox.RecordedRuns("xdg-open").first(), QStringList{stem + ".xls"});
+}
+
+} // namespace
+} // namespace norvel
