@@ -11,6 +11,8 @@ namespace {
 enum TKindMask { JrKind = 1, SubwayKind = 2, PrivateKind = 4, ExpressKind = 8 };
 constexpr int kLabelHeight = 20;
 constexpr int kJunctionLabelHeight = 24;
+/// Blank room around the stations, so that the middle of a small area can be the middle of a large window.
+constexpr QPoint kSheetMargin(500, 300);
 constexpr double kParallelLineGap = 5;
 /// Keeps a record within the longest text that can be enciphered.
 constexpr int kMostPointsPerRecord = 100;
@@ -42,12 +44,14 @@ public:
         for (const auto& [edge, lines] : linesOnEdge_)
             edges.emplace_back(labelOf_.at(edge.first), labelOf_.at(edge.second));
         boxes_ = LayOutLabels(labels_, edges);
+        for (QRect& box : boxes_)
+            box.translate(kSheetMargin);
     }
 
     QStringList Records() const {
         QRect extent(0, 0, 1, 1);
         for (const QRect& box : boxes_)
-            extent |= box;
+            extent |= box.translated(kSheetMargin);
         const int hub = *std::ranges::max_element(area_.Stations, {},
                                                   [&](int station) { return labels_[labelOf_.at(station)].Rank; });
         const QPoint centre = Box(hub).center();

@@ -5,6 +5,7 @@
 #include "foundation/text/Numbers.h"
 #include "maps/linemap/LineMapSettings.h"
 #include "maps/ui/linemap/FrameLineMap.h"
+#include "maps/ui/linemap/LinePicture.h"
 #include "server/net/ServerSession.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ TfrmLineMapRoute::TfrmLineMapRoute(const TLineMapServices& services, QWidget* pa
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(frame_);
+    frame_->Picture().setFocus();
     RestoreBounds();
 }
 
