@@ -7,6 +7,7 @@
 #include "foundation/startup/StartupFiles.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
+#include "mainwindow/outputs/RouteOutputs.h"
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
@@ -54,6 +55,8 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
+    routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
+    connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
         emit Ended();

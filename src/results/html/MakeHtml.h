@@ -16,6 +16,11 @@ class Pmakehtml {
 public:
     explicit Pmakehtml(TFolders folders) : folders_(std::move(folders)) {}
 
+    /// The route template in the folder "print"; empty for the one with maps.
+    QString TemplateFileName;
+    /// A route's print file names no templates.
+    bool MakeRouteHtml(const QString& printFile, const QString& outputFile) const;
+
     bool MakeStationTimetableHtml(TNotation layout, const QString& printFile, const QString& outputFile) const;
 
     /// Every departure links to the prefix and "hh_mm". Only the compact layout has a legend page.

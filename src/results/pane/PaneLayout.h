@@ -13,6 +13,7 @@
 namespace norvel {
 
 inline constexpr unsigned kStationRowColor = 0xE6EDFF;
+inline constexpr int kLineBarWidth = 6;
 
 /// A font of the pane; its size is already scaled.
 struct TPaneFont {
@@ -42,7 +43,8 @@ struct TLegLink {
 
 /// One painted thing.
 struct TPaneItem {
-    enum class TKind { Box, Text, Picture, PassMark };
+    /// A slant is a line bar that crosses its bounds downwards, to the right or to the left.
+    enum class TKind { Box, Text, Picture, PassMark, SlantRight, SlantLeft };
     /// From back to front.
     enum class TLayer { Ground, Content, Marker, Mark };
 

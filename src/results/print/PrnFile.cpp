@@ -38,13 +38,13 @@ QString WithoutUnit(QString text) {
     return text;
 }
 
-QStringList RouteHeading(const QStringList& fields) {
+QStringList RouteHeading(const QStringList& fields, const QString& viaSeparator) {
     constexpr int kStationLabel = 5; // "【乗車駅】"
     constexpr int kViaLabel = 12;    // "【経由駅】" and its filler
     QString vias = fields[6].mid(kViaLabel);
     for (const QString& via : fields.mid(7, 3)) {
         if (!via.isEmpty())
-            vias += "，" + via;
+            vias += viaSeparator + via;
     }
     const QString& date = fields[0];
     return QStringList{date.left(4) + date.mid(5, 2) + date.mid(8, 2),
@@ -59,7 +59,7 @@ QStringList RouteHeading(const QStringList& fields) {
 
 QStringList HeadingRow(TPrnKind kind, QStringList fields, const TPrnOptions& options) {
     if (kind == TPrnKind::Route)
-        return RouteHeading(fields);
+        return RouteHeading(fields, options.ViaSeparator);
     if (kind != TPrnKind::Air) {
         QString& legend = fields[kind == TPrnKind::Bus ? 3 : 2];
         legend = FormatColorFields(kLegendStep, legend);

@@ -13,10 +13,11 @@ enum class TPrnKind { Route = 1, CompactTimetable = 2, FullTimetable = 3, Bus = 
 
 /// What a print file says beyond its two source files.
 struct TPrnOptions {
-    bool HasFirstTrain = false; ///< compact timetable: the legend explains the underlined minutes
-    bool PrintMap = true;       ///< route: the start and arrival rows keep their map fields
-    QString StartGuidance = {}; ///< route: stands for "Start 案内文"
-    QString GoalGuidance = {};  ///< route: stands for "End 案内文"
+    bool HasFirstTrain = false;  ///< compact timetable: the legend explains the underlined minutes
+    bool PrintMap = true;        ///< route: the start and arrival rows keep their map fields
+    QString StartGuidance = {};  ///< route: stands for "Start 案内文"
+    QString GoalGuidance = {};   ///< route: stands for "End 案内文"
+    QString ViaSeparator = "，"; ///< route: between the via stations of the heading
 };
 
 /// The items file's path with another extension, such as ".PRN" or ".htm". A relative name lies in the user data

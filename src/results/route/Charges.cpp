@@ -59,6 +59,15 @@ int DefaultChargeIndex(const TChargeInfoList& charges) {
     return found == charges.end() ? 0 : static_cast<int>(found - charges.begin());
 }
 
+const TChargeInfo& IncludedCharge(const TChargeInfoList& charges) {
+    const TChargeInfo* included = &charges.First();
+    for (const TChargeInfo& charge : charges) {
+        if (charge.IsDefault())
+            included = &charge;
+    }
+    return *included;
+}
+
 void FlagDefaultCharges(TRoute& route, bool passMode) {
     TLineList& legs = *route.LineList;
     for (int leg = 0; leg < legs.GetCount(); ++leg) {

@@ -24,6 +24,9 @@ TChargeInfoList* GetShownCharges(TLineList& legs, int leg, bool passMode);
 /// The index of the charge that the fare includes: the first default one, else 0.
 int DefaultChargeIndex(const TChargeInfoList& charges);
 
+/// The charge that the texts and the transit detail name: the last default one, else the first.
+const TChargeInfo& IncludedCharge(const TChargeInfoList& charges);
+
 /// Flags the first charge of every leg that has no default one.
 void FlagDefaultCharges(TRoute& route, bool passMode);
 

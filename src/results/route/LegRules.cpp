@@ -1,5 +1,6 @@
 #include "results/route/LegRules.h"
 
+#include "foundation/tables/PictureNames.h"
 #include "stations/StationData.h"
 
 #include <algorithm>
@@ -98,6 +99,13 @@ QString RailKindPicture(const QString& railKind) {
     if (railKind == u"飛行機")
         return "sky.bmp";
     return railKind == u"バス" ? "bus.bmp" : "etc.bmp";
+}
+
+QString MeansPicture(const TFolders& folders, const TLine& leg) {
+    if (IsWalk(leg))
+        return "walk.bmp";
+    const QString picture = IsMove(leg) ? GetRailKindBitmap(folders, leg.LineName) : QString();
+    return picture.isEmpty() ? RailKindPicture(leg.RailKind) : picture;
 }
 
 QString LegColor(const TResultContext& context, const TLine& leg) {

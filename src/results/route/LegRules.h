@@ -50,6 +50,9 @@ bool IsInsideLeg(const TCommuterStation& boundary, const TLine& leg);
 
 /// The picture of a rail kind other than a move.
 QString RailKindPicture(const QString& railKind);
+/// The picture of a leg's means of transport.
+QString MeansPicture(const TFolders& folders, const TLine& leg);
+
 /// "RRGGBB"; grey for a line without a colour.
 QString LegColor(const TResultContext& context, const TLine& leg);
 /// The name followed by "(kind)" when the leg has a kind.

@@ -47,6 +47,19 @@ qint64 Sum(const QString& fare, const QString& charge) {
 
 } // namespace
 
+QStringList ViaNames(const TCondition& condition) {
+    QStringList names;
+    if (condition.StationViaList) {
+        for (const TStation& via : *condition.StationViaList)
+            names << via.StationName;
+    }
+    return names;
+}
+
+QString LongDateText(const TDate& date) {
+    return date.Year + "年" + PadLeftWithZeros(date.Month, 2) + "月" + PadLeftWithZeros(date.Day, 2) + "日";
+}
+
 QString TimeText(const TTime& time) {
     return PadLeftWithZeros(time.Hour, 2) + ':' + PadLeftWithZeros(time.Minute, 2);
 }

@@ -8,6 +8,14 @@
 
 namespace norvel {
 
+inline constexpr char kShortTransferNotice[] = "※乗換時間が標準より短く設定されていますのでご注意ください。";
+
+/// The names of the search's via stations.
+QStringList ViaNames(const TCondition& condition);
+
+/// "2009年05月15日".
+QString LongDateText(const TDate& date);
+
 /// "07:05".
 QString TimeText(const TTime& time);
 /// "1時間05分", or "45分" below one hour.

@@ -1,7 +1,6 @@
 #include "results/text/RouteRows.h"
 
 #include "foundation/model/RouteRoutines.h"
-#include "foundation/tables/PictureNames.h"
 #include "foundation/text/CommaText.h"
 #include "results/route/Charges.h"
 #include "results/route/LegRules.h"
@@ -117,19 +116,12 @@ private:
         row.ColorBelow = kEmptyQuoted;
     }
 
-    QString MeansPicture(const TLine& leg) const {
-        if (IsWalk(leg))
-            return "walk.bmp";
-        const QString picture = IsMove(leg) ? GetRailKindBitmap(context_.Folders, leg.LineName) : QString();
-        return picture.isEmpty() ? RailKindPicture(leg.RailKind) : picture;
-    }
-
     /// A leg row, or a part of one, with its means and name.
     TRouteRow& AddLegPart(int index) {
         const TLine& leg = legs_[index];
         TRouteRow& row = rows_.emplace_back();
         row.Leg = index;
-        row.Symbol = BareField(MeansPicture(leg));
+        row.Symbol = BareField(MeansPicture(context_.Folders, leg));
         row.Name = QuoteField(IsConnectingWalk(legs_, index) ? kConnectingWalkName : WithKind(leg.LineName, leg));
         return row;
     }

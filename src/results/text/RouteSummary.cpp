@@ -1,4 +1,3 @@
-#include "foundation/text/Numbers.h"
 #include "results/route/RouteTexts.h"
 #include "results/text/RouteRows.h"
 
@@ -8,11 +7,7 @@ namespace {
 constexpr int kViaCount = 4;
 
 QStringList ViaFields(const TCondition& condition) {
-    QStringList fields;
-    if (condition.StationViaList) {
-        for (const TStation& via : *condition.StationViaList)
-            fields << via.StationName;
-    }
+    QStringList fields = ViaNames(condition);
     const QString indent = fields.isEmpty() ? "" : "     　 ";
     fields.resize(kViaCount);
     fields.first().prepend("【経由駅】" + indent);
@@ -32,12 +27,11 @@ QString PassFares(const TRoute& route) {
 
 QStringList RouteSummaryFields(const TTrainDoc& document, int routeIndex, bool passMode) {
     const TCondition& condition = *document.Condition;
-    const TDate& date = *condition.Date;
     const TRoute& route = document.RouteList->GetItem(routeIndex);
     const TLineList& legs = *route.LineList;
 
     QStringList fields;
-    fields << date.Year + "年" + PadLeftWithZeros(date.Month, 2) + "月" + PadLeftWithZeros(date.Day, 2) + "日";
+    fields << LongDateText(*condition.Date);
     fields << TravelTimeText(*route.Time);
     fields << MoneyText(ShownFare(route, passMode)) + "円";
     fields << QString::number(route.GetTransferCount()) + "回";
@@ -47,7 +41,7 @@ QStringList RouteSummaryFields(const TTrainDoc& document, int routeIndex, bool p
     fields << (passMode ? PassNotice(route) : QString());
     fields << PassFares(route);
     fields << route.Distance;
-    fields << (HasShortTransferTime(route) ? "※乗換時間が標準より短く設定されていますのでご注意ください。" : "");
+    fields << (HasShortTransferTime(route) ? kShortTransferNotice : "");
     return fields;
 }
 

@@ -17,10 +17,13 @@ void WriteOrThrow(const QString& path, const QStringList& lines) {
 
 TTrainToText::TTrainToText(TResultContext context, QString itemsFileName, std::unique_ptr<TTrainDoc> document,
                            QString headingFileName)
-    : context_(std::move(context)), itemsFileName_(std::move(itemsFileName)), document_(std::move(document)),
-      headingFileName_(std::move(headingFileName)) {
-    Require(document_.get());
+    : TTrainToText(std::move(context), std::move(itemsFileName), Require(document.get()), std::move(headingFileName)) {
+    ownedDocument_ = std::move(document);
 }
+
+TTrainToText::TTrainToText(TResultContext context, QString itemsFileName, TTrainDoc& document, QString headingFileName)
+    : context_(std::move(context)), itemsFileName_(std::move(itemsFileName)), document_(&document),
+      headingFileName_(std::move(headingFileName)) {}
 
 TTrainToText::~TTrainToText() = default;
 

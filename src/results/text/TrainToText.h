@@ -34,6 +34,9 @@ public:
     QString ReplyDateTime;
 
 protected:
+    /// For a writer that only borrows its document.
+    TTrainToText(TResultContext context, QString itemsFileName, TTrainDoc& document, QString headingFileName);
+
     const TResultContext& Context() const { return context_; }
     int RouteCount() const;
     static void WriteFile(const QString& path, const std::function<QStringList()>& makeLines);
@@ -41,8 +44,9 @@ protected:
 private:
     TResultContext context_;
     QString itemsFileName_;
-    std::unique_ptr<TTrainDoc> document_;
+    TTrainDoc* document_;
     QString headingFileName_;
+    std::unique_ptr<TTrainDoc> ownedDocument_;
 };
 
 /// The writer of the main window's route result.

@@ -6,6 +6,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Opener.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -21,22 +22,26 @@ std::optional<QString> TryMakePage(const TPageMaker& makePage) {
     }
 }
 
-/// Empty when the user cancels.
-QString AskHtmlFile(QString name, QWidget* parent) {
+} // namespace
+
+QString AskSaveFile(QString name, const QStringList& filters, const QString& suffix, QWidget* parent) {
     const QPointer dialog = new QFileDialog(parent, "名前を付けて保存", DesktopFolder());
     dialog->setObjectName("sdg_HtmlOutDialg");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters{"HTMファイル(*.htm)", "HTMLファイル(*.html)"};
     dialog->setNameFilters(filters);
     dialog->selectNameFilter(filters.last());
-    dialog->setDefaultSuffix("html");
-    dialog->selectFile(name.replace('/', "／") + ".html");
+    dialog->setDefaultSuffix(suffix);
+    dialog->selectFile(name.replace('/', "／") + '.' + suffix);
     const QString file = dialog->exec() == QDialog::Accepted && dialog ? dialog->selectedFiles().value(0) : QString();
     delete dialog;
     return file;
 }
 
-} // namespace
+void OpenResultText(const QString& path, const TOpener& opener, const std::function<QStringList()>& makeLines) {
+    const auto write = [&] { return WriteTextLines(path, makeLines()) ? std::optional(path) : std::nullopt; };
+    if (TryMakePage(write))
+        opener.OpenLocalFile(path);
+}
 
 void PrintResultPage(const TFolders& folders, const TPageMaker& makePage, QWidget* parent) {
     if (const std::optional<QString> page = TryMakePage(makePage))
@@ -44,7 +49,7 @@ void PrintResultPage(const TFolders& folders, const TPageMaker& makePage, QWidge
 }
 
 void SaveResultPage(const QString& name, const TPageMaker& makePage, QWidget* parent) {
-    const QString file = AskHtmlFile(name, parent);
+    const QString file = AskSaveFile(name, {"HTMファイル(*.htm)", "HTMLファイル(*.html)"}, "html", parent);
     if (file.isEmpty())
         return;
     const std::optional<QString> page = TryMakePage(makePage);

@@ -10,7 +10,14 @@ class QWidget;
 
 namespace norvel {
 
+class TOpener;
 class TSettingsStore;
+
+/// Asks for a file, proposing `name` on the desktop; `suffix` belongs to the last filter. Empty when cancelled.
+QString AskSaveFile(QString name, const QStringList& filters, const QString& suffix, QWidget* parent);
+
+/// Writes a text file and opens it with the desktop's viewer. A failure opens nothing and is not reported.
+void OpenResultText(const QString& path, const TOpener& opener, const std::function<QStringList()>& makeLines);
 
 /// Writes a page anew and gives its path. Nothing, or a TError, is a failure.
 using TPageMaker = std::function<std::optional<QString>()>;

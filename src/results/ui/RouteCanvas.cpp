@@ -26,6 +26,21 @@ void PaintPassMark(QPainter& painter, const TPaneItem& mark, int percent) {
     painter.restore();
 }
 
+void PaintSlant(QPainter& painter, const TPaneItem& slant, int percent) {
+    const QRectF box = slant.Bounds;
+    const qreal bar = kLineBarWidth * percent / 100;
+    const bool toRight = slant.Kind == TPaneItem::TKind::SlantRight;
+    const qreal top = toRight ? box.left() : box.right() - bar;
+    const qreal bottom = toRight ? box.right() - bar : box.left();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(slant.Color));
+    painter.drawPolygon(
+        QPolygonF({{top, box.top()}, {top + bar, box.top()}, {bottom + bar, box.bottom()}, {bottom, box.bottom()}}));
+    painter.restore();
+}
+
 } // namespace
 
 QFont ToQFont(const TPaneFont& font) {
@@ -109,6 +124,9 @@ void TRouteCanvas::PaintItem(QPainter& painter, const TPaneItem& item) const {
         return painter.fillRect(item.Bounds, QColor(item.Color));
     case TPaneItem::TKind::Picture:
         return painter.drawPixmap(item.Bounds.topLeft(), LoadPicture(item.Text, layout_.Percent));
+    case TPaneItem::TKind::SlantRight:
+    case TPaneItem::TKind::SlantLeft:
+        return PaintSlant(painter, item, layout_.Percent);
     case TPaneItem::TKind::PassMark:
         PaintPassMark(painter, item, layout_.Percent);
         [[fallthrough]];

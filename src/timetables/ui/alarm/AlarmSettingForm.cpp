@@ -1,11 +1,11 @@
 #include "timetables/ui/alarm/AlarmSettingForm.h"
 
 #include "controls/MessageDialog.h"
+#include "controls/MinutesEdit.h"
 #include "controls/Pictures.h"
 #include "controls/Theme.h"
 #include "timetables/ui/Named.h"
 #include "timetables/ui/alarm/MediaPanel.h"
-#include "timetables/ui/alarm/MinutesEdit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

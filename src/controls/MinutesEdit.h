@@ -4,7 +4,7 @@
 
 namespace norvel {
 
-/// Two digits with up and down arrows. The arrows stay within the range, but typed text is left as it is, so that
+/// A number with up and down arrows. The arrows stay within the range, but typed text is left as it is, so that
 /// its owner can tell the user what is wrong with it.
 class TMinutesEdit : public QAbstractSpinBox {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "timetables/ui/alarm/MinutesEdit.h"
+#include "controls/MinutesEdit.h"
 
 #include "foundation/text/Numbers.h"
 #include "foundation/text/Tool.h"
@@ -18,6 +18,7 @@ TMinutesEdit::TMinutesEdit(QWidget* parent) : QAbstractSpinBox(parent) {
 void TMinutesEdit::SetRange(int minimum, int maximum) {
     minimum_ = minimum;
     maximum_ = maximum;
+    lineEdit()->setMaxLength(std::max(2, static_cast<int>(QString::number(maximum).size())));
 }
 
 void TMinutesEdit::SetValue(int minutes) {
