@@ -70,8 +70,7 @@ TMemoGrid::TMemoGrid() {
     SetUpGrid(*this, captions);
     for (int column = 0; column < columnCount(); ++column) {
         setColumnWidth(column, kColumns[column].Width);
-        if (kColumns[column].Alignment == Qt::AlignLeft)
-            horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        horizontalHeaderItem(column)->setTextAlignment(kColumns[column].Alignment | Qt::AlignVCenter);
     }
     setItemDelegate(new TCentredBoxDelegate(this));
     setSelectionMode(ExtendedSelection);

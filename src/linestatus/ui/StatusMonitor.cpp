@@ -94,7 +94,6 @@ void TStatusMonitor::ShowReports(const TAccidentList& reports, const TStatusArea
 
 void TStatusMonitor::HideToTray() {
     window_.hide();
-    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     if (!settingsChanged_ && !pageIsCurrent_)
         return;
     seenTable_ = currentTable_;
