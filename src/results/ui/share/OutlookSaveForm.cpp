@@ -54,7 +54,7 @@ TOutlookSaveForm::TOutlookSaveForm(TResultContext context, const TOpener& opener
     setObjectName("OutlookSaveForm");
     setWindowTitle("予定表登録");
     setMinimumSize(420, 480);
-    resize(520, 580);
+    resize(580, 580);
 
     auto* column = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -134,6 +134,9 @@ void TTransitInfoForm::SetResult(std::unique_ptr<TTrainDoc> document, int routeI
         ExpandEnds(Route(), options_.PassMode);
         FillHeader();
         BuildStationPanels();
+    } catch (const std::bad_alloc&) {
+        reject();
+        throw TError("メモリが不足しているため表示できません。");
     } catch (const TError&) {
         reject();
         throw TError("結果が取得できませんでした。");
