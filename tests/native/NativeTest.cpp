@@ -135,6 +135,7 @@ TEST_F(Native, ConvertsRomaji) {
         {"mma", "んま"},
         {"centerkita", "せんたーきた"},
         {"1a -~\\", "１あ　ー￣￥"},
+        {"n1a", "ん１"},
         {"aqz" + QByteArray(999, 'a'), "あ"},
         {'a' + QByteArray("kyo").repeated(99), "あ" + QString("きょ").repeated(24) + "き"}};
     for (const auto& [romaji, expected] : cases) {
