@@ -34,7 +34,7 @@ QString FareLineOf(const TCommuterFareList& fares) {
     if (fares.IsEmpty())
         return "この経路では定期運賃をサポートしていません";
     QString line = "通勤";
-    const QLocale c = QLocale::c();
+    const QLocale c(QLocale::English, QLocale::UnitedStates);
     for (const TCommuterFare& fare : fares)
         line += "　" + fare.Term + "　" + c.toString(fare.Fare.toLongLong()) + "円";
     return line;
