@@ -11,12 +11,18 @@
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/StationSelection.h"
 #include "mainwindow/timetable/TimetablePage.h"
+#include "maps/outside/Products.h"
 #include "maps/ui/images/LandmarkMap.h"
+#include "stations/queries/NearestStations.h"
+#include "stations/ui/SearchPalletForm.h"
 #include "stations/ui/LandmarkForm.h"
 #include "stations/ui/LmListForm.h"
 #include "stations/ui/PassForms.h"
 #include "stations/ui/StationRegForm.h"
 #include "stations/ui/StationSetForms.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
 
 namespace norvel {
 
@@ -31,6 +37,17 @@ TStationPanel::TStationPanel(TMainContext& context, TNorvel90C971B8Main& window)
     selection.SetSection(TSection::RegisteredStations, registered_);
     selection.SetSection(TSection::StationSets, sets_);
     selection.SetSection(TSection::Landmarks, landmarks_);
+    auto* strip = new QWidget;
+    strip->setObjectName("pnlLandBottom");
+    auto* address = new QPushButton("住所から検索");
+    address->setObjectName("btnAddressSearch");
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->addWidget(address);
+    // The palette needs the map program that puts positions on the clipboard.
+    strip->setVisible(IsInvInstalled());
+    selection.SetAddressStrip(strip);
+    connect(address, &QPushButton::clicked, this, &TStationPanel::SearchByAddress);
 
     const auto take = [this](const QString& code, TStationSlot slot) {
         if (window_.ActivePage() == TPageKind::Transfer)
@@ -128,6 +145,28 @@ void TStationPanel::CheckPassSection() {
     if (!passCheck_)
         passCheck_ = new TPassCheckForm(context_.Stations.Database(), &window_);
     passCheck_->exec();
+}
+
+void TStationPanel::SearchByAddress() {
+    if (!palette_) {
+        palette_ = new TSearchPalletForm(context_.Stations, &window_);
+        palette_->StartMapProgram = [] { return StartInvMap("9 1 0"); };
+        palette_->OpenHelp = [this](const QString& page) { window_.OpenProductPage(page); };
+    }
+    const TPageKind page = window_.ActivePage();
+    if (page != TPageKind::Transfer && page != TPageKind::Timetable)
+        return;
+    std::optional<int> range = RangeIndexOfKm(context_.Settings.Get().DfRange);
+    if (!range)
+        context_.Settings.Update([](TSettings& settings) { settings.DfRange = 3; });
+    palette_->Prepare(page == TPageKind::Transfer, range.value_or(1), context_.Settings.Get().LocationData);
+    if (palette_->exec() != QDialog::Accepted)
+        return;
+    const QString code = context_.Stations.GetStationCode(palette_->ChosenStation());
+    if (page == TPageKind::Timetable)
+        return window_.TimetablePage().TakeStation(code, TStationSlot::Current);
+    window_.RoutePage().TakeStation(
+        code, TStationSlot(static_cast<int>(TStationSlot::Board) + static_cast<int>(palette_->Target())));
 }
 
 } // namespace norvel

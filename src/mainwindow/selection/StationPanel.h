@@ -11,6 +11,7 @@ class TNorvel90C971B8Main;
 class TPassCheckForm;
 class TPassForm;
 class TRegisteredStationPanel;
+class TSearchPalletForm;
 class TStationForm;
 class TStationRegForm;
 class TStationSetPanel;
@@ -35,6 +36,8 @@ public:
     /// The route result's commuter-pass section, and the one registered now.
     void RegisterPassSection();
     void CheckPassSection();
+    /// The palette that finds the stations around a place chosen in an outside map program.
+    void SearchByAddress();
 
 private:
     void ApplyStationSet(const TStationSetRow& set);
@@ -50,6 +53,7 @@ private:
     QPointer<TLmListForm> landmarkForm_;
     QPointer<TPassForm> pass_;
     QPointer<TPassCheckForm> passCheck_;
+    QPointer<TSearchPalletForm> palette_;
 };
 
 } // namespace norvel
