@@ -54,7 +54,7 @@ TEST_F(RegistryTest, TheListShowsSetsWhoseStationsAndLandmarksExist) {
     const QString sample = LandmarkIdToCode(SampleLandmark().Code);
     WriteTable(database_, kStationSetTable,
                {{1001, 1010, 1002, 1003, {}, {}, "0", "1", 3},
-                {1001, 1002, 0, {}, {}, {}, "0", "1", 9},   // a via that is no station
+                {1001, 1002, 0, {}, {}, {}, "0", "1", 9},    // a via that is no station
                 {sample, 1001, {}, {}, {}, {}, "1", "1", 0}, // the sample, while there is no landmark
                 {800000005, 1001, {}, {}, {}, {}, "0", "1", 1}});
     const auto name = [this](const QString& code) { return data_.GetStationName(code); };

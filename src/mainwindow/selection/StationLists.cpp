@@ -89,13 +89,13 @@ TRegisteredStationPanel::TRegisteredStationPanel(TMainContext& context, std::fun
     connect(deleteAll_, &QAbstractButton::clicked, this, [this] { Delete(true); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Choose(TStationSlot::Current); });
     connect(list_, &QWidget::customContextMenuRequested, this, &TRegisteredStationPanel::ShowMenu);
-    connect(&context.Stations, &TStationData::RegisteredStationsChanged, this,
-            &TRegisteredStationPanel::FillRegisteredStationList);
-    connect(&context.Stations, &TStationData::StationsChanged, this,
-            &TRegisteredStationPanel::FillRegisteredStationList);
+    RefillOn(&context.Stations, &TStationData::RegisteredStationsChanged,
+             &TRegisteredStationPanel::FillRegisteredStationList);
+    RefillOn(&context.Stations, &TStationData::StationsChanged, &TRegisteredStationPanel::FillRegisteredStationList);
 }
 
 void TRegisteredStationPanel::FillRegisteredStationList() {
+    filled_ = true;
     norvel::FillRegisteredStationList(*list_, context_.Stations.Database());
     delete_->setEnabled(list_->count() > 0);
     deleteAll_->setEnabled(list_->count() > 0);
@@ -136,8 +136,7 @@ void TRegisteredStationPanel::ShowMenu(QPoint position) {
         add("popStListLeave", "下車駅に設定", TStationSlot::Leave);
         const TStationSlot vias[] = {TStationSlot::Via1, TStationSlot::Via2, TStationSlot::Via3, TStationSlot::Via4};
         for (int via = 0; via < 4; ++via)
-            add(qPrintable(QString("popStListVia%1").arg(via + 1)), QString("経由駅%1に設定").arg(via + 1),
-                vias[via]);
+            add(qPrintable(QString("popStListVia%1").arg(via + 1)), QString("経由駅%1に設定").arg(via + 1), vias[via]);
     } else if (activePage_() == TPageKind::Timetable) {
         menu.setObjectName("popTimeTableList");
         add("popTimeTable", "時刻表に設定", TStationSlot::Current);
@@ -182,15 +181,15 @@ TStationSetPanel::TStationSetPanel(TMainContext& context, std::function<QString(
         apply->setEnabled(!sets_.empty());
         menu.exec(grid_->viewport()->mapToGlobal(position));
     });
-    connect(&context.Stations, &TStationData::StationSetsChanged, this, &TStationSetPanel::LoadFrequentRoutes);
-    connect(&context.Stations, &TStationData::LandmarksChanged, this, &TStationSetPanel::LoadFrequentRoutes);
-    connect(&context.Stations, &TStationData::StationsChanged, this, &TStationSetPanel::LoadFrequentRoutes);
+    for (auto signal :
+         {&TStationData::StationSetsChanged, &TStationData::LandmarksChanged, &TStationData::StationsChanged})
+        RefillOn(&context.Stations, signal, &TStationSetPanel::LoadFrequentRoutes);
 }
 
 void TStationSetPanel::LoadFrequentRoutes() {
-    const auto sets = ListStationSets(context_.Stations.Database(), date_(), [this](const QString& code) {
-        return context_.Stations.GetStationName(code);
-    });
+    filled_ = true;
+    const auto sets = ListStationSets(context_.Stations.Database(), date_(),
+                                      [this](const QString& code) { return context_.Stations.GetStationName(code); });
     sets_ = sets.value_or(std::vector<TStationSetRow>());
     grid_->setRowCount(0);
     for (const TStationSetRow& set : sets_)
@@ -262,12 +261,13 @@ TLandmarkPanel::TLandmarkPanel(TMainContext& context)
         add("popSetLeaveEdit", "下車駅に設定", TStationSlot::Leave);
         menu.exec(grid_->viewport()->mapToGlobal(position));
     });
-    connect(&context.Stations, &TStationData::LandmarksChanged, this, &TLandmarkPanel::FillLandmarkGrid);
+    RefillOn(&context.Stations, &TStationData::LandmarksChanged, &TLandmarkPanel::FillLandmarkGrid);
 }
 
 void TLandmarkPanel::FillLandmarkGrid() {
-    if (norvel::FillLandmarkGrid(*grid_, context_.Stations, context_.Session.CurrentDate(),
-                                 TLandmarkLayout::Compact) < 0)
+    filled_ = true;
+    if (norvel::FillLandmarkGrid(*grid_, context_.Stations, context_.Session.CurrentDate(), TLandmarkLayout::Compact) <
+        0)
         ShowMessageDlg(kLandmarkReadError, TMsgType::Error);
 }
 
@@ -306,8 +306,8 @@ void TLandmarkPanel::Delete(bool all) {
         return;
     const TDatabase& database = context_.Stations.Database();
     if (FindLandmarkCode(database, GridCell(*grid_, row, 0)) == std::nullopt) {
-        const bool onlySample = ListLandmarks(database, context_.Session.CurrentDate()).value_or(
-                                    std::vector<TLandmarkRow>()).empty();
+        const bool onlySample =
+            ListLandmarks(database, context_.Session.CurrentDate()).value_or(std::vector<TLandmarkRow>()).empty();
         ShowMessageDlg(onlySample ? "サンプルデータは削除できません。\r\n新たにデータを登録していただくと\r\n"
                                     "サンプルデータは削除されます。"
                                   : "ランドマークの削除でエラーが発生しました。",

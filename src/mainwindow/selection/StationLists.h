@@ -12,6 +12,7 @@ class QTableWidget;
 namespace norvel {
 
 class TGridMV;
+class TStationData;
 struct TMainContext;
 
 /// A list of "駅をえらぶ" under its title, with the image buttons that edit it.
@@ -23,6 +24,16 @@ public:
 
 protected:
     QAbstractButton* AddButton(const char* name, const char* pictures, const QString& hint);
+    /// Calls `fill` when the data changes, once the list has been filled the first time (until the local data is
+    /// loaded there is nothing to show).
+    template <class TList>
+    void RefillOn(const TStationData* sender, void (TStationData::*signal)(), void (TList::*fill)()) {
+        connect(sender, signal, this, [this, fill] {
+            if (filled_)
+                (static_cast<TList*>(this)->*fill)();
+        });
+    }
+    bool filled_ = false;
 
 private:
     QLayout* buttons_;

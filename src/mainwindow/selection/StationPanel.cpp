@@ -2,10 +2,10 @@
 
 #include "controls/Guard.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/SearchButton.h"
 #include "mainwindow/route/RoutePage.h"
 #include "mainwindow/route/ui/RouteInputPanel.h"
 #include "mainwindow/route/ui/RouteResultPage.h"
-#include "mainwindow/SearchButton.h"
 #include "mainwindow/selection/StationLists.h"
 #include "mainwindow/shell/Main.h"
 #include "mainwindow/shell/PageHost.h"
@@ -14,10 +14,10 @@
 #include "maps/outside/Products.h"
 #include "maps/ui/images/LandmarkMap.h"
 #include "stations/queries/NearestStations.h"
-#include "stations/ui/SearchPalletForm.h"
 #include "stations/ui/LandmarkForm.h"
 #include "stations/ui/LmListForm.h"
 #include "stations/ui/PassForms.h"
+#include "stations/ui/SearchPalletForm.h"
 #include "stations/ui/StationRegForm.h"
 #include "stations/ui/StationSetForms.h"
 
@@ -29,8 +29,7 @@ namespace norvel {
 TStationPanel::TStationPanel(TMainContext& context, TNorvel90C971B8Main& window)
     : QObject(&window), context_(context), window_(window),
       registered_(new TRegisteredStationPanel(context, [&window] { return window.ActivePage(); })),
-      sets_(new TStationSetPanel(context,
-                                [&window] { return window.RoutePage().Query().Date.toString("yyyyMMdd"); })),
+      sets_(new TStationSetPanel(context, [&window] { return window.RoutePage().Query().Date.toString("yyyyMMdd"); })),
       landmarks_(new TLandmarkPanel(context)) {
     using TSection = TStationSelection::TSection;
     TStationSelection& selection = window.Pages().StationSelection();
@@ -114,7 +113,7 @@ void TStationPanel::EditRegisteredStation(const QString& stationName) {
 
 void TStationPanel::EditStationSets() {
     if (!stationSets_)
-        stationSets_ = new TStationForm(context_.Stations, context_.Clock, &window_);
+        stationSets_ = new TStationForm(context_.Stations, context_.Clock, context_.Folders, &window_);
     stationSets_->SetDate(window_.RoutePage().Query().Date.toString("yyyyMMdd"));
     if (stationSets_->exec() == QDialog::Accepted && stationSets_->Chosen())
         ApplyStationSet(*stationSets_->Chosen());

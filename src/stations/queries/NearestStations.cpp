@@ -10,8 +10,8 @@ namespace {
 
 const QStringList kKindWords{"住所", "郵便番号", "施設", "最寄り", "駅", "マップコード", "経緯度"};
 
-constexpr TSearchBox kRangeBoxes[] = {{3921 / 2, 3225 / 2}, {11764 / 2, 9677 / 2}, {19607 / 2, 16129 / 2},
-                                      {39215 / 2, 32258 / 2}};
+constexpr TSearchBox kRangeBoxes[] = {
+    {3921 / 2, 3225 / 2}, {11764 / 2, 9677 / 2}, {19607 / 2, 16129 / 2}, {39215 / 2, 32258 / 2}};
 constexpr int kRangeKm[] = {1, 3, 5, 10};
 
 /// "139,38,1.23" in 1/100 arc-second; nothing when it is no position or too large for the tables.
@@ -68,8 +68,7 @@ std::optional<int> RangeIndexOfKm(int km) {
 }
 
 TNearestStations FindNearestStations(const TDatabase& database, const QString& positionText, TSearchBox box,
-                                     int coordinateSet,
-                                     const std::function<QString(const QString&)>& stationName) {
+                                     int coordinateSet, const std::function<QString(const QString&)>& stationName) {
     const QStringList items = SplitCommaText(positionText);
     const auto longitude = items.size() == 2 ? ParseDegrees(items[0]) : std::nullopt;
     const auto latitude = items.size() == 2 ? ParseDegrees(items[1]) : std::nullopt;

@@ -34,7 +34,6 @@ struct TNearestStations {
 /// table; a set other than the first that finds nothing is tried again with the first. Stations without a name
 /// (`stationName`) are left out.
 TNearestStations FindNearestStations(const TDatabase& database, const QString& positionText, TSearchBox box,
-                                     int coordinateSet,
-                                     const std::function<QString(const QString&)>& stationName);
+                                     int coordinateSet, const std::function<QString(const QString&)>& stationName);
 
 } // namespace norvel

@@ -120,9 +120,8 @@ bool DeleteStationSet(const TDatabase& database, const TStationSet& set) {
     return database.TryRunSql("DELETE FROM L4000000 WHERE " + conditions, values).has_value();
 }
 
-std::optional<std::vector<TStationSetRow>>
-ListStationSets(const TDatabase& database, const QString& date,
-                const std::function<QString(const QString&)>& stationName) {
+std::optional<std::vector<TStationSetRow>> ListStationSets(const TDatabase& database, const QString& date,
+                                                           const std::function<QString(const QString&)>& stationName) {
     const auto count = database.TryRunSql("SELECT Count(*) FROM L8000001");
     const auto rows = database.TryRunSql(
         "SELECT DISTINCT Y.D20_COL2, X.D20_COL2, W.D20_COL2, V.D20_COL2, U.D20_COL2, T.D20_COL2, Z.L40_COL7, "
@@ -146,7 +145,9 @@ ListStationSets(const TDatabase& database, const QString& date,
 
     std::vector<TStationSetRow> sets;
     for (const TRow& row : *rows) {
-        TStationSetRow entry{EndName(row, 8, 0, 14, landmarksStored), EndName(row, 9, 1, 15, landmarksStored), {},
+        TStationSetRow entry{EndName(row, 8, 0, 14, landmarksStored),
+                             EndName(row, 9, 1, 15, landmarksStored),
+                             {},
                              {row.Text(8), row.Text(9), {}, row.Text(6) == "1"}};
         bool shown = !entry.BoardName.isEmpty() && !entry.LeaveName.isEmpty();
         for (int via = 0; via < kSetViaCount && shown; ++via) {

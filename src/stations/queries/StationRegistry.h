@@ -68,9 +68,8 @@ struct TStationSetRow {
 
 /// The sets whose stations and landmarks exist at the date ("yyyymmdd"), protected first, then the most used.
 /// `stationName` names a via that the station table no longer does. Nothing on failure.
-std::optional<std::vector<TStationSetRow>>
-ListStationSets(const TDatabase& database, const QString& date,
-                const std::function<QString(const QString&)>& stationName);
+std::optional<std::vector<TStationSetRow>> ListStationSets(const TDatabase& database, const QString& date,
+                                                           const std::function<QString(const QString&)>& stationName);
 
 /// The via cell of a grid split at its commas, with empty entries up to `minimum`.
 QStringList SplitViaNames(const QString& text, int minimum = kSetViaCount);

@@ -319,9 +319,8 @@ bool TfrmLandmark::Refuse(const QString& message, QWidget* field, bool selectAll
 }
 
 bool TfrmLandmark::CheckStationNames() {
-    if (std::ranges::all_of(rows_, [](const TStationRow& line) {
-            return TTool::TrimWideSpaces(line.Station->text()).isEmpty();
-        }))
+    if (std::ranges::all_of(
+            rows_, [](const TStationRow& line) { return TTool::TrimWideSpaces(line.Station->text()).isEmpty(); }))
         return Refuse("駅名を入力してください。", rows_[0].Station);
     for (const TStationRow& line : rows_) {
         const QString name = TTool::TrimWideSpaces(line.Station->text());

@@ -100,7 +100,7 @@ QWidget* TfrmLandmark::NewStationGroup() {
         line.Charge->setAlignment(Qt::AlignRight);
 
         const int top = row * 2;
-        grid->addWidget(NewLabel(qPrintable("lblLmStation" + number), QString("１：２：３：").mid(row * 2, 2)), top,
+        grid->addWidget(NewLabel(qPrintable("lblLmStation" + number), QStringList{"１：", "２：", "３："}[row]), top,
                         0);
         auto* station = new QHBoxLayout;
         station->setSpacing(2);

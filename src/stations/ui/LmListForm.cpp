@@ -32,9 +32,8 @@ QToolButton* NewArrow(const char* name, Qt::ArrowType arrow, const QString& hint
 } // namespace
 
 TLmListForm::TLmListForm(TStationData& data, TfrmLandmark& editor, QWidget* parent)
-    : QDialog(parent), data_(data), editor_(editor), grid_(new TGridMV),
-      up_(NewArrow("sbtLmUp", Qt::UpArrow, "上へ")), down_(NewArrow("sbtLmDown", Qt::DownArrow, "下へ")),
-      revise_(new QPushButton("修正")) {
+    : QDialog(parent), data_(data), editor_(editor), grid_(new TGridMV), up_(NewArrow("sbtLmUp", Qt::UpArrow, "上へ")),
+      down_(NewArrow("sbtLmDown", Qt::DownArrow, "下へ")), revise_(new QPushButton("修正")) {
     setObjectName("LmListForm");
     setWindowTitle("ランドマーク");
     editor_.setParent(this, editor_.windowFlags());

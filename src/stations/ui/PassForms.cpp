@@ -70,7 +70,8 @@ TPassForm::TPassForm(const TDatabase& database, QWidget* parent)
 
     auto* sectionGroup = new QGroupBox("定期利用区間");
     sectionGroup->setObjectName("TPassSection");
-    auto* advice = NewCaption("TRegistSectionLabel", "定期区間を登録すると、定期を考慮した料金計算ができるようになります。");
+    auto* advice =
+        NewCaption("TRegistSectionLabel", "定期区間を登録すると、定期を考慮した料金計算ができるようになります。");
     advice->setWordWrap(true);
     auto* grid = new QGridLayout(sectionGroup);
     grid->addWidget(advice, 0, 0, 1, 3);

@@ -15,8 +15,8 @@
 namespace norvel {
 
 TStationRegForm::TStationRegForm(TStationData& data, const TClock& clock, QWidget* parent)
-    : QDialog(parent), data_(data), clock_(clock), station_(new TStationEdit(data)),
-      protect_(new QCheckBox("保護")), ok_(new QPushButton("登録")) {
+    : QDialog(parent), data_(data), clock_(clock), station_(new TStationEdit(data)), protect_(new QCheckBox("保護")),
+      ok_(new QPushButton("登録")) {
     setObjectName("StationRegForm");
     setWindowTitle("登録駅の編集");
     station_->setObjectName("StationEdit");

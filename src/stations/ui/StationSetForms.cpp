@@ -4,6 +4,7 @@
 #include "controls/Theme.h"
 #include "controls/lists/Grid.h"
 #include "foundation/places/Codes.h"
+#include "foundation/settings/SettingsFile.h"
 #include "foundation/text/Tool.h"
 #include "platform/Clock.h"
 #include "stations/queries/LandmarkQueries.h"
@@ -30,9 +31,9 @@ struct TInputInfo {
     const char* Edit;
     const char* Button;
 };
-constexpr TInputInfo kInputs[] = {{"BoardEdit", "BoardSBtn"},       {"LeaveEdit", "LeaveSBtn"},
-                                  {"ViaEdit", "ViaSBtn"},           {"edtViaSecond", "sbtViaSecond"},
-                                  {"edtViaThird", "sbtViaThird"},   {"edtViaFourth", "sbtViaFourth"}};
+constexpr TInputInfo kInputs[] = {{"BoardEdit", "BoardSBtn"},     {"LeaveEdit", "LeaveSBtn"},
+                                  {"ViaEdit", "ViaSBtn"},         {"edtViaSecond", "sbtViaSecond"},
+                                  {"edtViaThird", "sbtViaThird"}, {"edtViaFourth", "sbtViaFourth"}};
 
 QPushButton* NewButton(const char* name, const QString& caption) {
     auto* button = new QPushButton(caption);
@@ -44,8 +45,7 @@ QPushButton* NewButton(const char* name, const QString& caption) {
 } // namespace
 
 TStationPalletForm::TStationPalletForm(TStationData& data, const TClock& clock, QWidget* parent)
-    : QDialog(parent), data_(data), clock_(clock), protect_(new QCheckBox("保護")),
-      ok_(NewButton("OKButton", "OK")) {
+    : QDialog(parent), data_(data), clock_(clock), protect_(new QCheckBox("保護")), ok_(NewButton("OKButton", "OK")) {
     setObjectName("StationPalletForm");
     setWindowTitle("一括指定パレットの編集");
     protect_->setObjectName("ProtectCheckBox");
@@ -201,10 +201,10 @@ void TStationPalletForm::Save() {
     accept();
 }
 
-TStationForm::TStationForm(TStationData& data, const TClock& clock, QWidget* parent)
-    : QDialog(parent), data_(data), grid_(new QTableWidget), add_(NewButton("PalletAddButton", "新規")),
-      edit_(NewButton("PalletEditButton", "修正")), choose_(NewButton("RegistBitBtn", "選択")),
-      editor_(new TStationPalletForm(data, clock, this)) {
+TStationForm::TStationForm(TStationData& data, const TClock& clock, const TFolders& folders, QWidget* parent)
+    : QDialog(parent), data_(data), folders_(folders), grid_(new QTableWidget),
+      add_(NewButton("PalletAddButton", "新規")), edit_(NewButton("PalletEditButton", "修正")),
+      choose_(NewButton("RegistBitBtn", "選択")), editor_(new TStationPalletForm(data, clock, this)) {
     setObjectName("StationForm");
     setWindowTitle("一括指定");
     setMinimumSize(343, 179);
@@ -221,6 +221,12 @@ TStationForm::TStationForm(TStationData& data, const TClock& clock, QWidget* par
     column->addWidget(grid_, 1);
     column->addLayout(buttons);
     resize(400, 260);
+    bool wide = false;
+    bool high = false;
+    const int width = ReadSetting(folders_, "St_Width").toInt(&wide);
+    const int height = ReadSetting(folders_, "St_Height").toInt(&high);
+    if (wide && high)
+        resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
 
     connect(add_, &QPushButton::clicked, this, [this] { OpenEditor(false); });
     connect(edit_, &QPushButton::clicked, this, [this] { OpenEditor(true); });
@@ -241,9 +247,14 @@ void TStationForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void TStationForm::done(int result) {
+    WriteSettings(folders_, {{"St_Width", QString::number(width())}, {"St_Height", QString::number(height())}});
+    QDialog::done(result);
+}
+
 void TStationForm::LoadSets() {
-    const auto sets = ListStationSets(data_.Database(), date_,
-                                      [this](const QString& code) { return data_.GetStationName(code); });
+    const auto sets =
+        ListStationSets(data_.Database(), date_, [this](const QString& code) { return data_.GetStationName(code); });
     sets_ = sets.value_or(std::vector<TStationSetRow>());
     grid_->setRowCount(0);
     for (const TStationSetRow& row : sets_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Folders.h"
 #include "stations/queries/StationRegistry.h"
 
 #include <QDialog>
@@ -57,7 +58,8 @@ class TStationForm : public QDialog {
     Q_OBJECT
 
 public:
-    TStationForm(TStationData& data, const TClock& clock, QWidget* parent = nullptr);
+    /// The list keeps its size in the settings of `folders`.
+    TStationForm(TStationData& data, const TClock& clock, const TFolders& folders, QWidget* parent = nullptr);
 
     /// The date ("yyyymmdd") of the search, for the landmarks that are valid then.
     void SetDate(const QString& date);
@@ -69,6 +71,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void Choose();
@@ -76,6 +79,7 @@ private:
     void UpdateEnabled();
 
     TStationData& data_;
+    const TFolders folders_;
     QString date_;
     QTableWidget* grid_;
     QPushButton* add_;

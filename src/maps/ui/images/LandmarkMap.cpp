@@ -59,8 +59,8 @@ void TLandmarkMap::ReleaseMap() {
 
 bool TLandmarkMap::FilesExist() const {
     for (int size = 0; size < kMapSizeCount; ++size) {
-        const TMapFile file = PositionMapFile(folders_, QString::number(position_.Latitude),
-                                              QString::number(position_.Longitude), size);
+        const TMapFile file =
+            PositionMapFile(folders_, QString::number(position_.Latitude), QString::number(position_.Longitude), size);
         if (file.IsNull() || !QFileInfo::exists(file.Image) || !QFileInfo::exists(file.Extent))
             return false;
     }
