@@ -97,6 +97,8 @@ TRegisteredStationPanel::TRegisteredStationPanel(TMainContext& context, std::fun
 void TRegisteredStationPanel::FillRegisteredStationList() {
     filled_ = true;
     norvel::FillRegisteredStationList(*list_, context_.Stations.Database());
+    // Without a selection the editor adds a new entry.
+    list_->setCurrentItem(nullptr);
     delete_->setEnabled(list_->count() > 0);
     deleteAll_->setEnabled(list_->count() > 0);
 }
