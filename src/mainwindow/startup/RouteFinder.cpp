@@ -7,6 +7,7 @@
 #include "foundation/startup/StartupFiles.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
+#include "mainwindow/options/Options.h"
 #include "mainwindow/outputs/RouteOutputs.h"
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
@@ -57,6 +58,7 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
+    options_ = std::make_unique<TOptions>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
         emit Ended();
@@ -132,6 +134,8 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.show();
     splash_.reset();
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { options_->StartupFinished(backgroundStart_); }, Qt::QueuedConnection);
 }
 
 void TRouteFinder::SetSplashProgress(int percent) {

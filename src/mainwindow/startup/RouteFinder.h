@@ -11,6 +11,7 @@ namespace norvel {
 
 class TLineMapLinks;
 class TMapLinks;
+class TOptions;
 class TRouteOutputs;
 class TStartupForm;
 class TTimetableLinks;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
+    std::unique_ptr<TOptions> options_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;
