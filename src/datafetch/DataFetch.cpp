@@ -195,8 +195,8 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
     RemoveFolder(scratch);
     if (!QDir().mkpath(scratch))
         return false;
-    TDownLoad request(*session_,
-                      TDownLoad::ArchiveParams(*session_, code, waitingDate == kNoDate ? QString() : waitingDate, date_));
+    TDownLoad request(
+        *session_, TDownLoad::ArchiveParams(*session_, code, waitingDate == kNoDate ? QString() : waitingDate, date_));
     request.Url = address;
     bool done = false;
     try {
@@ -206,8 +206,7 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
             return false;
         }
         const TXGzTar tar(session_->Folders(), kUnpackFolderName);
-        const QStringList names =
-            UnpackDataArchive(request.ArchivePath(), request.GetReplyData().Get("CRC"), tar);
+        const QStringList names = UnpackDataArchive(request.ArchivePath(), request.GetReplyData().Get("CRC"), tar);
         if (!names.isEmpty()) {
             // From here on the waiting set is changed: until it is whole again only the installed version counts.
             const QString incomplete = WithState(ReadInstalledVersion(folders_, code).Text(), kStateUnfinished);

@@ -2,8 +2,8 @@
 // datafetch -KILL: ends every other run of this program.
 
 #include "datafetch/DataFetch.h"
-#include "platform/ProgramMessages.h"
 #include "platform/Process.h"
+#include "platform/ProgramMessages.h"
 
 #include <QCoreApplication>
 

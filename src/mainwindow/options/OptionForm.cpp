@@ -103,7 +103,8 @@ TOptionForm::TOptionForm(TMainContext& context, TUpdateCheck& updateCheck, QWidg
     setMinimumSize(560, 321);
 
     const QString programDate = GetProgramDate(context.Folders);
-    lblNowVer_->setText(QString("Version ") + kProductVersion + (programDate.isEmpty() ? "" : " (" + programDate + ")"));
+    lblNowVer_->setText(QString("Version ") + kProductVersion +
+                        (programDate.isEmpty() ? "" : " (" + programDate + ")"));
 
     connect(pages_, &QTabWidget::currentChanged, this, &TOptionForm::UpdateEnabling);
     for (QCheckBox* box : findChildren<QCheckBox*>())
@@ -310,8 +311,8 @@ QWidget* TOptionForm::CreateStartupPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     auto* quick = new QVBoxLayout;
-    NorvelAutoRunCheckBox_ = Named(new QCheckBox(QString(" ") + kProductName + " の高速起動を有効にする"),
-                                   "NorvelAutoRunCheckBox");
+    NorvelAutoRunCheckBox_ =
+        Named(new QCheckBox(QString(" ") + kProductName + " の高速起動を有効にする"), "NorvelAutoRunCheckBox");
     NorvelIconCheckBox_ = Named(new QCheckBox("タスクバーに起動アイコンを表示する"), "NorvelIconCheckBox");
     quick->addWidget(NorvelAutoRunCheckBox_);
     quick->addWidget(Note(QString(kProductName) + " の起動時間を高速にすることができます。"));
@@ -648,8 +649,8 @@ void TOptionForm::btnMapHelpClick() {
 }
 
 void TOptionForm::btnGadgetClick() {
-    if (!context_.Opener.OpenWebAddress(context_.Session.Endpoints().GadgetUrl(context_.Session.Oem(),
-                                                                               context_.Session.Media())))
+    if (!context_.Opener.OpenWebAddress(
+            context_.Session.Endpoints().GadgetUrl(context_.Session.Oem(), context_.Session.Media())))
         ShowMessageDlg(kNoBrowser, TMsgType::Error);
 }
 

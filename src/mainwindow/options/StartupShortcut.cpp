@@ -32,10 +32,10 @@ bool SetShortcut(const TFolders& folders) {
         return true;
     const QString program = ProgramPath(folders.Program, kLauncherName);
     const QString name = QString(kProductName) + " 高速起動";
-    const QByteArray entry = ("[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + name +
-                              "\nExec=" + Quoted(program) + "\nPath=" + folders.Program +
-                              "\nX-GNOME-Autostart-enabled=true\n")
-                                 .toUtf8();
+    const QByteArray entry =
+        ("[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + name + "\nExec=" + Quoted(program) +
+         "\nPath=" + folders.Program + "\nX-GNOME-Autostart-enabled=true\n")
+            .toUtf8();
     return QDir().mkpath(QFileInfo(path).path()) && WriteFileBytes(path, entry);
 }
 

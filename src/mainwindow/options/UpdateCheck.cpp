@@ -91,8 +91,8 @@ bool TUpdateCheck::CheckProgram(const THashString& reply, QWidget* owner, bool o
     if (UpdateNoticeState == TUpdateNotice::None)
         return false;
     if (UpdateNoticeState == TUpdateNotice::OpenOnShow)
-        pendingDownloadPage_ = offer.DownloadUrl + "?oem=" + context_.Session.Oem() +
-                               "&media=" + context_.Session.Media();
+        pendingDownloadPage_ =
+            offer.DownloadUrl + "?oem=" + context_.Session.Oem() + "&media=" + context_.Session.Media();
     return true;
 }
 
@@ -105,8 +105,8 @@ void TUpdateCheck::CheckData(const THashString& reply, const QString& detailsUrl
             return;
         OfferWholeSet(offer);
     }
-    TDataUpForm form(context_.Session, context_.Stations, context_.Opener,
-                     DataUpdateMode == TDataUpdateMode::Recovery, owner);
+    TDataUpForm form(context_.Session, context_.Stations, context_.Opener, DataUpdateMode == TDataUpdateMode::Recovery,
+                     owner);
     form.DownloadList = offer.DownloadList;
     form.ServerDates = offer.ServerDates;
     form.DetailsUrl = detailsUrl;

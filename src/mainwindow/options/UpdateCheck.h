@@ -15,7 +15,7 @@ struct TMainContext;
 /// What the main window does with a new program version.
 enum class TUpdateNotice {
     None = 0,
-    OpenOnShow = 1, ///< the download page opens when the main window is next shown
+    OpenOnShow = 1,     ///< the download page opens when the main window is next shown
     OpenFromNotice = 3, ///< the notice opens the page itself when its download button is pressed
 };
 

@@ -33,9 +33,8 @@ QLabel* NewVersionLabel(const char* name, const QColor& color) {
 } // namespace
 
 TAUForm::TAUForm(const TServerSession& session, const TOpener& opener, int& updateCheckState, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session),
-      opener_(opener), updateCheckState_(updateCheckState),
-      lblNowVersion_(NewVersionLabel("lblNowVersion", Qt::darkGreen)),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session), opener_(opener),
+      updateCheckState_(updateCheckState), lblNowVersion_(NewVersionLabel("lblNowVersion", Qt::darkGreen)),
       lblNewVersion_(NewVersionLabel("lblNewVersion", Qt::red)) {
     setObjectName("AUForm");
     setWindowTitle("アプリケーションのバージョンアップのお知らせ");

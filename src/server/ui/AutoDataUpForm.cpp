@@ -100,9 +100,8 @@ void TAutoDataUpForm::btnStartClick() {
 bool TAutoDataUpForm::AutoUP(bool& failed) {
     prgRenewalDB_->setValue(0);
     // The lists are rebuilt only after the files are in place, and the rebuild first waits for the loaders.
-    const TFetchedInstall install = InstallFetchedData(folders_, *ops_, [this](int percent) {
-        prgRenewalDB_->setValue(percent / 2);
-    });
+    const TFetchedInstall install =
+        InstallFetchedData(folders_, *ops_, [this](int percent) { prgRenewalDB_->setValue(percent / 2); });
     failed = install.Failed;
     if (!install.Applied.isEmpty() && !stations_.ReloadShippedData())
         return false;

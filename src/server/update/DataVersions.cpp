@@ -55,8 +55,8 @@ bool WriteInstalledVersions(const TFolders& folders, const THashString& entries)
 
 bool HasUnfinishedUpdate(const TFolders& folders) {
     const THashString versions = ReadDataVersions(folders);
-    return std::ranges::any_of(versions,
-                               [](const TEntryString& entry) { return TVersionEntry::Parse(entry.Value).NeedsRecovery(); });
+    return std::ranges::any_of(
+        versions, [](const TEntryString& entry) { return TVersionEntry::Parse(entry.Value).NeedsRecovery(); });
 }
 
 } // namespace norvel

@@ -20,7 +20,7 @@ TProgramOffer ReadProgramOffer(const THashString& versionList, const QString& cu
 struct TDataOffer {
     THashString DownloadList; ///< code to the local date, a TAB and the address
     THashString ServerDates;
-    QString WholeSet;         ///< the entry of "Z0": local date, a TAB and the address
+    QString WholeSet; ///< the entry of "Z0": local date, a TAB and the address
 };
 /// Compares the version list with the local entries ("data.ini" as ReadDataVersions gives it). When every compared
 /// kind is newer, or none could be compared, the list is the whole data set alone.
