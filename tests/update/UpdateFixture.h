@@ -75,12 +75,43 @@ inline QByteArray TarFile(const TFolderContents& entries) {
 /// The installed tables of the fixture: two kinds, an index that the new set of "20" no longer has, a user table
 /// and the settings, which no update may touch.
 inline const TFolderContents kOldData = {
-    {"D2000000.DAT", "old stations"}, {"D2000000.IDX", "old index"}, {"DJ000000.DAT", "old companies"},
-    {"L5000000.DAT", "registered stations"}, {"norvel.ini", "[norvelTarvo]\r\nMode=1\r\n"},
+    {"D2000000.DAT", "old stations"},
+    {"D2000000.IDX", "old index"},
+    {"DJ000000.DAT", "old companies"},
+    {"L5000000.DAT", "registered stations"},
+    {"norvel.ini", "[norvelTarvo]\r\nMode=1\r\n"},
 };
 inline const TFolderContents kNewStations = {{"D2000000.DAT", "new stations"}, {"D2000001.DAT", "new table"}};
 inline const TFolderContents kNewCompanies = {{"DJ000000.DAT", "new companies"}};
 
 inline const QString kOldVersions = "[norvelTarvo]\r\n20=20240101,00\r\nJ0=20240102,00\r\nP1=20230101,00\r\n";
+
+} // namespace norvel
+
+#include "server/update/ArchiveUnpack.h"
+#include "support/http/HttpStub.h"
+
+namespace norvel {
+
+/// The reply of the download endpoint that brings one archive; the CRC is the archive's unless given.
+inline TStubReply ArchiveReply(const QByteArray& bytes, const QString& version = "20090601",
+                               std::optional<QString> crc = std::nullopt, std::optional<qsizetype> length = {},
+                               const QString& name = "update.tar.gz") {
+    if (!crc) {
+        const QString path = QDir::temp().filePath("crc-of-archive");
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        crc = ArchiveCrc(path).toLower();
+        QFile::remove(path);
+    }
+    TStubReply reply = TStubReply::Answer("0", QString("/DATA\nFNAME\t%1\nVER\t%2\nCRC\t%3\nLENGTH\t%4\n/EOD\n")
+                                                   .arg(name, version, *crc)
+                                                   .arg(length.value_or(bytes.size())));
+    reply.Body += bytes;
+    return reply;
+}
+
+inline TStubReply ArchiveReply(const TFolderContents& entries, const QString& version = "20090601") {
+    return ArchiveReply(GzipBytes(TarFile(entries)), version);
+}
 
 } // namespace norvel

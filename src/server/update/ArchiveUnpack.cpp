@@ -2,6 +2,7 @@
 
 #include "native/Krn40004.h"
 #include "platform/Files.h"
+#include "server/net/Gunzip.h"
 #include "server/update/DataVersions.h"
 
 #include <QFileInfo>
@@ -19,7 +20,9 @@ bool UnpackOnce(const QString& archivePath, const QString& expectedCrc, const TX
         const QString crc = ArchiveCrc(archivePath);
         if (crc.isEmpty() || (!expectedCrc.isEmpty() && crc.compare(expectedCrc, Qt::CaseInsensitive) != 0))
             return false;
-        if (!TXGzTar::Gunzip(archivePath))
+        // The unpacker would pass anything else through unchanged.
+        QFile file(archivePath);
+        if (!file.open(QIODevice::ReadOnly) || !IsGzip(file.read(2)) || !TXGzTar::Gunzip(archivePath))
             return false;
     }
     return tar.ExtractTar(tarPath) && !ListFiles(tar.TempFolderPath()).isEmpty();
