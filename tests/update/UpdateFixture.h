@@ -18,8 +18,9 @@ struct TProcessEnd {};
 /// The real file operations, of which one can fail or end the process.
 class TFaultyOps : public TFileOps {
 public:
-    int FailAt = -1; ///< the number of the operation that fails
-    int EndAt = -1;  ///< the number of the operation at which the process ends
+    int FailAt = -1;   ///< the number of the operation that fails
+    int FailFrom = -1; ///< every operation from this one on fails
+    int EndAt = -1;    ///< the number of the operation at which the process ends
     int Count = 0;
 
     bool Copy(const QString& from, const QString& to) override { return Next() && TFileOps::Copy(from, to); }
@@ -35,7 +36,7 @@ private:
         const int number = Count++;
         if (number == EndAt)
             throw TProcessEnd();
-        return number != FailAt;
+        return number != FailAt && (FailFrom < 0 || number < FailFrom);
     }
 };
 

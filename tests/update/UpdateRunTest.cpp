@@ -71,17 +71,21 @@ TEST_F(UpdateRunTest, AFaultyDownloadLeavesTheOldDataAndVersions) {
     const QByteArray tar = TarFile(kNewStations);
     const QByteArray archive = GzipBytes(tar);
     const std::tuple<const char*, QList<TStubReply>, TUpdateOutcome> cases[] = {
-        {"the second kind is refused", {ArchiveReply(kNewStations), TStubReply::Answer("1")},
+        {"the second kind is refused",
+         {ArchiveReply(kNewStations), TStubReply::Answer("1")},
          TUpdateOutcome::DownloadFailed},
-        {"no connection", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies).Dropped()},
+        {"no connection",
+         {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies).Dropped()},
          TUpdateOutcome::DownloadFailed},
         {"not gzip", {ArchiveReply(tar)}, TUpdateOutcome::UpdateFailed},
         {"tar cut short", {ArchiveReply(GzipBytes(tar.left(512 + 5)))}, TUpdateOutcome::UpdateFailed},
         {"no file in the tar", {ArchiveReply(GzipBytes(QByteArray(1024, '\0')))}, TUpdateOutcome::UpdateFailed},
         {"another CRC", {ArchiveReply(archive, "20090601", "1234")}, TUpdateOutcome::UpdateFailed},
-        {"download cut", {ArchiveReply(archive, "20090601", std::nullopt, archive.size() + 1)},
+        {"download cut",
+         {ArchiveReply(archive, "20090601", std::nullopt, archive.size() + 1)},
          TUpdateOutcome::UpdateFailed},
-        {"the settings in the archive", {ArchiveReply({{"norvel.ini", "x"}, {"D2000000.DAT", "x"}})},
+        {"the settings in the archive",
+         {ArchiveReply({{"norvel.ini", "x"}, {"D2000000.DAT", "x"}})},
          TUpdateOutcome::UpdateFailed},
         {"a user table in the archive", {ArchiveReply({{"L5000000.DAT", "x"}})}, TUpdateOutcome::UpdateFailed},
     };
@@ -128,7 +132,8 @@ TEST_F(UpdateRunTest, TheFormShowsTheCancelAndOffersTheDownloadAgain) {
         button->click();
     });
     button->click();
-    EXPECT_THAT(messages.Texts(), testing::ElementsAre("ダウンロードを中断しました。データの更新は完了しませんでした。"));
+    EXPECT_THAT(messages.Texts(),
+                testing::ElementsAre("ダウンロードを中断しました。データの更新は完了しませんでした。"));
     EXPECT_EQ(button->text(), "ダウンロード");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20240101,00");

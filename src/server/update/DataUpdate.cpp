@@ -183,7 +183,7 @@ TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const
     TFetchedInstall result;
     // What an unfinished update left is for the recovery alone.
     TDataInstaller installer(folders, ops);
-    if (HasUnfinishedUpdate(folders) || installer.HasBackup()) {
+    if (HasUnfinishedUpdate(folders)) {
         result.Failed = true;
         return result;
     }
