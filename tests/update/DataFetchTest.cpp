@@ -84,7 +84,8 @@ TEST_F(DataFetchTest, AFirstRunSeedsItsRecordAndFetchesTheNewerKinds) {
     EXPECT_EQ(notified, 1);
     ExpectInstalledDataUntouched();
     const TStubRequest first = stub.Requests("download.cgi").first();
-    EXPECT_EQ(first.Param("date") + first.Param("dcode"), THttpStub::kDate + TServerSession(folders, {}).Sign(THttpStub::kDate));
+    EXPECT_EQ(first.Param("date") + first.Param("dcode"),
+              THttpStub::kDate + TServerSession(folders, {}).Sign(THttpStub::kDate));
 }
 
 TEST_F(DataFetchTest, WhenTheSecondKindCannotBeUnpackedTheThirdWaitsForTheNextRun) {
@@ -159,10 +160,14 @@ TEST_F(DataFetchTest, AKindThatIsInstalledLosesItsWaitingFiles) {
 TEST_F(DataFetchTest, TheCommandLineDecidesWhatRuns) {
     const QString date = Txango::Encipher("20090501");
     const std::pair<QStringList, TFetchCommand> cases[] = {
-        {{"-kill"}, TFetchCommand::Kill},          {{date}, TFetchCommand::Fetch},
-        {{date, "x"}, TFetchCommand::Fetch},        {{"x"}, TFetchCommand::Quit},
-        {{}, TFetchCommand::Quit},                  {{date, "x", "y"}, TFetchCommand::Quit},
-        {{Txango::Encipher("2009050")}, TFetchCommand::Quit}, {{"-KILL", "x"}, TFetchCommand::Quit},
+        {{"-kill"}, TFetchCommand::Kill},
+        {{date}, TFetchCommand::Fetch},
+        {{date, "x"}, TFetchCommand::Fetch},
+        {{"x"}, TFetchCommand::Quit},
+        {{}, TFetchCommand::Quit},
+        {{date, "x", "y"}, TFetchCommand::Quit},
+        {{Txango::Encipher("2009050")}, TFetchCommand::Quit},
+        {{"-KILL", "x"}, TFetchCommand::Quit},
     };
     for (const auto& [arguments, command] : cases) {
         QString parsed;
