@@ -1,5 +1,5 @@
-#include "platform/Files.h"
 #include "server/update/UpdateOffer.h"
+#include "platform/Files.h"
 #include "support/Testing.h"
 
 namespace norvel {
@@ -15,10 +15,16 @@ QStringList Keys(const THashString& table) {
 }
 
 TEST(UpdateOfferTest, OnlyNewerOrUnfinishedKindsAreOffered) {
-    const THashString local{{"00", "20240101,00"}, {"10", "20240101,00"}, {"20", "20240101,01"},
-                            {"30", "20240101,00"}, {"Z0", "20230101,00"}};
-    const THashString server{{"00", "20240201,http://x/a.cgi"}, {"10", "20240101,"}, {"20", "20240101,"},
-                             {"30", ""}, {"Z0", "20240201,http://x/z.cgi"}};
+    const THashString local{{"00", "20240101,00"},
+                            {"10", "20240101,00"},
+                            {"20", "20240101,01"},
+                            {"30", "20240101,00"},
+                            {"Z0", "20230101,00"}};
+    const THashString server{{"00", "20240201,http://x/a.cgi"},
+                             {"10", "20240101,"},
+                             {"20", "20240101,"},
+                             {"30", ""},
+                             {"Z0", "20240201,http://x/z.cgi"}};
     const TDataOffer offer = CompareDataVersions(server, local);
     EXPECT_THAT(Keys(offer.DownloadList), ElementsAre("00=20240101\thttp://x/a.cgi", "20=20240101\t"));
     EXPECT_THAT(Keys(offer.ServerDates), ElementsAre("00=20240201", "10=20240101", "20=20240101"));
