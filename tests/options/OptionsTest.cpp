@@ -88,7 +88,8 @@ TEST_F(OptionsTest, BadMinutesAndPortsAreRefusedWithTheStoredValueBack) {
     Start();
     InDialog([&](TOptionForm& form) {
         auto& minutes = Control<QLineEdit>(form, "MinutesEdit");
-        for (const auto& [typed, message] : {std::pair{"61", "指定できる範囲は0～60分です。"}, {"a", "数値を入力してください。"}}) {
+        for (const auto& [typed, message] :
+             {std::pair{"61", "指定できる範囲は0～60分です。"}, {"a", "数値を入力してください。"}}) {
             Type(minutes, typed);
             EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre(message));
             EXPECT_EQ(minutes.text(), "7");

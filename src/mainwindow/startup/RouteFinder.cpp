@@ -7,6 +7,7 @@
 #include "foundation/startup/StartupFiles.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
+#include "mainwindow/options/OptionForm.h"
 #include "mainwindow/options/Options.h"
 #include "mainwindow/outputs/RouteOutputs.h"
 #include "mainwindow/shell/ModalDialogs.h"
@@ -59,6 +60,7 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
     options_ = std::make_unique<TOptions>(context_, window_);
+    mapLinks_->OpenMapOptions = [this] { options_->Form().Open(TOptionForm::LinkPage); };
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
         emit Ended();
