@@ -420,8 +420,9 @@ void TOptionForm::LoadFromSettings() {
         set(live, true);
     set(LiveUpChk_, s.Live);
     set(MAPICheckBox_, s.Mapi);
-    MapComboBox_->setCurrentIndex(MapComboBox_->findData(s.CMap));
-    MapComboBox2_->setCurrentIndex(MapComboBox2_->findData(s.RMap));
+    // The programs in use: for stations the first one unless another is stored.
+    MapComboBox_->setCurrentIndex(MapComboBox_->findData(programs.StationMapKind(s)));
+    MapComboBox2_->setCurrentIndex(MapComboBox2_->findData(programs.RouteMapKind(s)));
     set(NorvelAutoRunCheckBox_, s.STE);
     set(NorvelIconCheckBox_, s.TaskBar);
     set(NorvelWinAutoRunCheckBox_, s.STWE);
