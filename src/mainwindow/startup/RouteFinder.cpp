@@ -10,6 +10,7 @@
 #include "mainwindow/options/OptionForm.h"
 #include "mainwindow/options/Options.h"
 #include "mainwindow/outputs/RouteOutputs.h"
+#include "mainwindow/selection/StationPanel.h"
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
@@ -58,6 +59,7 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
+    stationPanel_ = new TStationPanel(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
     options_ = std::make_unique<TOptions>(context_, window_);
     mapLinks_->OpenMapOptions = [this] { options_->Form().Open(TOptionForm::LinkPage); };
@@ -124,6 +126,7 @@ void TRouteFinder::FinishStartup(TLoadState state) {
     context_.Stations.LoadLineColors();
     SetSplashProgress(70);
     RunGuarded([this] { lineMapLinks_->StartupFinished(); });
+    RunGuarded([this] { stationPanel_->StartupFinished(); });
     for (TSearchPage* page : window_.Pages().Pages())
         RunGuarded([page] { page->StartupFinished(); });
     window_.Tray().FollowSettings();
