@@ -1,6 +1,7 @@
 #include "mainwindow/MainContext.h"
 #include "mainwindow/options/OptionForm.h"
 #include "mainwindow/options/StartupShortcut.h"
+#include "server/ui/AUForm.h"
 #include "server/ui/DataUpForm.h"
 #include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
@@ -168,8 +169,7 @@ TEST_F(OptionsTest, AFailedCheckIsToldAndLeavesNoNoticePending) {
     EXPECT_TRUE(Opener.Opened.isEmpty());
 }
 
-TEST_F(OptionsTest, AnUnfinishedUpdateIsRecoveredAtStartUp) {
-    const TLocalServer server(Sandbox);
+TEST_F(OptionsTest, AnUnfinishedUpdateIsRecoveredAtStartUpEvenWithoutTheServer) {
     InstallSampleData(Sandbox);
     const QString table = Folders().InUserData("D3000000.DAT");
     const QByteArray shipped = ReadFileBytes(table).value();
@@ -187,6 +187,23 @@ TEST_F(OptionsTest, AnUnfinishedUpdateIsRecoveredAtStartUp) {
     EXPECT_EQ(ReadFileBytes(table).value(), shipped);
     EXPECT_EQ(ReadIniValue(Folders().InUserData("data.ini"), "30"), "20240316,00");
     EXPECT_FALSE(QFileInfo::exists(Folders().InUserData("Back")));
+}
+
+TEST_F(OptionsTest, ANewProgramAnnouncedAtStartUpOpensItsPageOnceTheWindowIsShown) {
+    THttpStub stub;
+    stub.Install(Folders());
+    stub.On("download.cgi", TStubReply::Answer("0", "/DATA\nPROGVER\t4.1x\nPROGRAM\t20300101,http://x/get.cgi\n"
+                                                    "LOGAPP\tjavascript:alert(1)\n/EOD\n"));
+    ASSERT_TRUE(WriteSetting(Folders(), "Live", "1"));
+    const TDialogDriver notice([](TAUForm& form) {
+        EXPECT_EQ(form.findChild<QLabel*>("lblNewVersion")->text(), "Version 4.1 (20300101)");
+        form.findChild<QPushButton*>("AUDetails")->click();
+        form.findChild<QPushButton*>("AUDownload")->click();
+    });
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return !Opener.Opened.isEmpty(); }));
+    EXPECT_EQ(notice.Count, 1);
+    EXPECT_THAT(Opener.Opened, testing::ElementsAre("http://x/get.cgi?oem=none&media=none"));
 }
 
 } // namespace

@@ -53,9 +53,14 @@ bool TUpdateCheck::CheckForUpdates(bool checkProgram, bool checkData, QWidget* o
             if (request.GetCgiData().StatusCode != kAnswerOk)
                 throw TError(kCheckFailed);
         } catch (const TError&) {
+            UpdateNoticeState = TUpdateNotice::None;
+            // Restoring an unfinished update needs no server.
+            if (checkData && DataUpdateMode == TDataUpdateMode::Recovery && !stop_.stop_requested()) {
+                CheckData({}, {}, owner);
+                return false;
+            }
             if (!stop_.stop_requested())
                 ShowMessageDlg(kCheckFailed, TMsgType::Error);
-            UpdateNoticeState = TUpdateNotice::None;
             return false;
         }
         reply = request.GetReplyData();
