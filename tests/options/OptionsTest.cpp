@@ -71,6 +71,30 @@ TEST_F(OptionsTest, ApplyWritesTheOptionsAndTheyTakeEffectAtOnce) {
     EXPECT_EQ(Context().Settings.Get().Password, "secret");
 }
 
+TEST_F(OptionsTest, PlainLettersNeverPressOkOrCancelButAltAndEscapeDo) {
+    Start();
+    const std::pair<QKeySequence, bool> keys[] = {{QKeySequence(Qt::Key_O), true},
+                                                  {QKeySequence(Qt::Key_C), true},
+                                                  {QKeySequence(Qt::Key_Return), true},
+                                                  {QKeySequence(Qt::ALT | Qt::Key_O), false},
+                                                  {QKeySequence(Qt::ALT | Qt::Key_C), false},
+                                                  {QKeySequence(Qt::Key_Escape), false}};
+    for (const auto& [key, staysOpen] : keys) {
+        InDialog([&](TOptionForm& form) {
+            auto& box = Control<QCheckBox>(form, "chkPrintMap");
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            box.setFocus();
+            QTest::keySequence(&box, key);
+            // A mnemonic presses its button a moment later.
+            if (staysOpen)
+                QTest::qWait(300);
+            EXPECT_TRUE(staysOpen ? form.isVisible() : WaitUntil([&] { return !form.isVisible(); }))
+                << key.toString().toStdString();
+        });
+    }
+}
+
 TEST_F(OptionsTest, TheDesktopsSettingsReplaceAManualProxy) {
     ASSERT_TRUE(WriteSettings(Folders(), {{"Proxy", "1"}, {"Address", "manual.example"}, {"Port", "3128"}}));
     Start();

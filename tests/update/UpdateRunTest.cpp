@@ -40,6 +40,7 @@ protected:
     const THashString kList{{"20", "20240101\t"}, {"J0", "20240102\t"}};
     const THashString kServerDates{{"20", "20090601"}, {"J0", "20090601"}};
     const QStringList kOldEntries{"20240101,00", "20240102,00", "20230101,00"};
+    const QStringList kNewEntries{"20090601,00", "20090601,00", "20230101,00"};
 
     TSandbox sandbox;
     const TFolders& folders = sandbox.Folders();
@@ -59,7 +60,7 @@ TEST_F(UpdateRunTest, TheListedKindsAreInstalledReloadedAndRecorded) {
         expected.insert_or_assign(name, bytes);
     expected.insert_or_assign("DJ000000.DAT", kNewCompanies.at("DJ000000.DAT"));
     EXPECT_EQ(Data(), expected);
-    EXPECT_EQ(Entries(), (QStringList{"20090601,00", "20090601,00", "20230101,00"}));
+    EXPECT_EQ(Entries(), kNewEntries);
     EXPECT_EQ(reloads, 1);
     const QList<TStubRequest> requests = stub.Requests("download.cgi");
     ASSERT_EQ(requests.size(), 2);
@@ -96,6 +97,33 @@ TEST_F(UpdateRunTest, AFaultyDownloadLeavesTheOldDataAndVersions) {
         EXPECT_EQ(Data(), kOldData) << name;
         EXPECT_EQ(Entries(), kOldEntries) << name;
         EXPECT_EQ(reloads, 0);
+    }
+}
+
+TEST_F(UpdateRunTest, ARunThatEndsAtAnyFileOperationIsWhollyOldOrNewAfterTheRecovery) {
+    TFaultyOps counter;
+    stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+    TDataUpdateRun(session, counter).Run(kList, kServerDates);
+    Reset();
+    for (int end = 0; end < counter.Count; ++end) {
+        Reset();
+        stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+        TFaultyOps ending;
+        ending.EndAt = end;
+        try {
+            TDataUpdateRun(session, ending).Run(kList, kServerDates);
+        } catch (const TProcessEnd&) {
+        }
+        if (HasUnfinishedUpdate(folders)) {
+            TFileOps recovery;
+            ASSERT_TRUE(RecoverDataBackup(folders, recovery)) << end;
+        }
+        const bool isNew = Data().at("DJ000000.DAT") == "new companies";
+        EXPECT_EQ(Data().at("D2000000.DAT"), isNew ? "new stations" : "old stations") << end;
+        EXPECT_EQ(Data().contains("D2000000.IDX"), !isNew) << end;
+        EXPECT_EQ(Data().contains("D2000001.DAT"), isNew) << end;
+        EXPECT_EQ(Entries(), isNew ? kNewEntries : kOldEntries) << end;
+        EXPECT_EQ(Data().at("L5000000.DAT"), kOldData.at("L5000000.DAT"));
     }
 }
 

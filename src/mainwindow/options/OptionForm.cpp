@@ -98,9 +98,10 @@ TOptionForm::TOptionForm(TMainContext& context, TUpdateCheck& updateCheck, QWidg
     pages_->addTab(CreateStartupPage(), "起動時");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(pages_);
     column->addLayout(CreateButtons());
-    setMinimumSize(560, 321);
+    pages_->setMinimumSize(544, 270);
 
     const QString programDate = GetProgramDate(context.Folders);
     lblNowVer_->setText(QString("Version ") + kProductVersion +
