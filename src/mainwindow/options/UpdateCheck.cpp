@@ -45,25 +45,25 @@ bool TUpdateCheck::CheckForUpdates(bool checkProgram, bool checkData, QWidget* o
         return false;
     const QScopedValueRollback running(running_, true);
     stop_ = {};
+    // The main window is busy while the version list is asked for, and shows its access animation.
     THashString reply;
-    {
+    const TRunResult result = context_.Runner.Run(owner, [&](TRun& run) {
+        const std::stop_callback forward(run.Stop(), [this] { stop_.request_stop(); });
         TDownLoad request(context_.Session, TDownLoad::VersionListParams(context_.Session), stop_.get_token());
-        try {
-            request.Execute();
-            if (request.GetCgiData().StatusCode != kAnswerOk)
-                throw TError(kCheckFailed);
-        } catch (const TError&) {
-            UpdateNoticeState = TUpdateNotice::None;
-            // Restoring an unfinished update needs no server.
-            if (checkData && DataUpdateMode == TDataUpdateMode::Recovery && !stop_.stop_requested()) {
-                CheckData({}, {}, owner);
-                return false;
-            }
-            if (!stop_.stop_requested())
-                ShowMessageDlg(kCheckFailed, TMsgType::Error);
-            return false;
-        }
+        request.Execute();
+        if (request.GetCgiData().StatusCode != kAnswerOk)
+            throw TError(kCheckFailed);
         reply = request.GetReplyData();
+    });
+    if (!result.Succeeded()) {
+        UpdateNoticeState = TUpdateNotice::None;
+        const bool asked = result.Outcome != TRunOutcome::Refused && !stop_.stop_requested();
+        // Restoring an unfinished update needs no server.
+        if (asked && checkData && DataUpdateMode == TDataUpdateMode::Recovery)
+            CheckData({}, {}, owner);
+        else if (asked && result.Failed())
+            ShowMessageDlg(kCheckFailed, TMsgType::Error);
+        return false;
     }
     if (checkProgram) {
         if (CheckProgram(reply, owner, ownerShown))
