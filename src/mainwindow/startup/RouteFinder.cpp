@@ -12,6 +12,7 @@
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
+#include "mainwindow/startup/LaunchController.h"
 #include "mainwindow/startup/StartupForm.h"
 #include "mainwindow/timetable/TimetableLinks.h"
 #include "platform/Files.h"
@@ -56,6 +57,8 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     historyLinks_ = std::make_unique<THistoryLinks>(context_, window_);
+    launches_ = std::make_unique<TLaunchController>(context_, window_);
+    connect(this, &TRouteFinder::LaunchRequested, launches_.get(), &TLaunchController::Apply);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });

@@ -10,6 +10,7 @@
 namespace norvel {
 
 class THistoryLinks;
+class TLaunchController;
 class TLineMapLinks;
 class TMapLinks;
 class TRouteOutputs;
@@ -56,6 +57,7 @@ private:
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
     std::unique_ptr<THistoryLinks> historyLinks_;
+    std::unique_ptr<TLaunchController> launches_;
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
