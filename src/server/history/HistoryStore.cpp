@@ -54,9 +54,13 @@ void THistoryStore::Record(const THashString& params, const TTrainDoc& result, c
 
 bool THistoryStore::DeleteEntries(const THistoryKeys& keys) {
     std::vector<QString> names;
-    for (const THistoryKey& key : keys) {
-        if (const std::optional<THistoryRecord> record = LoadHistoryRecord(Database(), key))
-            names.push_back(record->Column(THistoryRecord::kReplyNamesColumn));
+    try {
+        for (const THistoryKey& key : keys) {
+            if (const std::optional<THistoryRecord> record = LoadHistoryRecord(Database(), key))
+                names.push_back(record->Column(THistoryRecord::kReplyNamesColumn));
+        }
+    } catch (const TError&) {
+        return false;
     }
     if (!DeleteHistoryRecords(Database(), keys))
         return false;

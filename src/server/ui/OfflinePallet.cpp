@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSplitter>
 
 namespace norvel {
@@ -166,8 +167,10 @@ TfrmOfflinePallet::TfrmOfflinePallet(THistoryStore& store, const TStationData& s
     lower->setObjectName("pnlTimeTable");
     for (auto [list, widths] : {std::pair{lvwTransLast_, std::vector{48, 80, 80, 80, 80, 80, 60, 80, 80, 60}},
                                 std::pair{lvwTimeTable_, std::vector{48, 80, 80, 120, 120, 120}}}) {
+        // The designed widths, or what a date and a time need.
+        const int dateWidth = list->fontMetrics().horizontalAdvance("0000/00/00") + 16;
         for (size_t column = 0; column < widths.size(); ++column)
-            list->setColumnWidth(static_cast<int>(column), widths[column]);
+            list->setColumnWidth(static_cast<int>(column), std::max(widths[column], column == 0 ? 0 : dateWidth));
     }
 
     auto* splitter = new QSplitter(Qt::Vertical);
@@ -215,7 +218,10 @@ QWidget* TfrmOfflinePallet::CreatePart(TListPart& part, const QString& title, co
     QFont boxFont = box->font();
     boxFont.setPixelSize(16);
     box->setFont(boxFont);
-    list->setFont(font());
+    // The list keeps the window's type, not the caption's.
+    QFont listFont = font();
+    listFont.setPointSizeF(listFont.pointSizeF());
+    list->setFont(listFont);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(4, 4, 4, 4);
     boxLayout->addWidget(list);
@@ -270,8 +276,9 @@ void TfrmOfflinePallet::LoadLists() {
             else
                 same->push_back(std::move(record));
         }
-        for (const std::vector<THistoryRecord>& records : timetables)
-            AddTimetableItem(records);
+        // Of timetables with equal names the newest stays, so it is added last.
+        for (auto records = timetables.rbegin(); records != timetables.rend(); ++records)
+            AddTimetableItem(*records);
     } catch (const TError& error) {
         ShowMessageDlg(error.Message(), TMsgType::Error);
     }
@@ -506,6 +513,8 @@ void TfrmOfflinePallet::ShowSelected(TListPart& part) {
     if (store_.CopiesExist(*record)) {
         const TReplayFiles files{record->FirstCopy(), record->SecondCopy()};
         const TRunResult shown = showing_.Show(*record, files);
+        if (shown.Succeeded() && parentWidget())
+            parentWidget()->activateWindow();
         if (!shown.Failed())
             return;
     }
@@ -522,6 +531,10 @@ void TfrmOfflinePallet::ShowSelected(TListPart& part) {
 }
 
 void TfrmOfflinePallet::ShowWindow() {
+    if (!std::exchange(placed_, true)) {
+        const QRect screen = (parentWidget() ? parentWidget()->screen() : this->screen())->availableGeometry();
+        move(screen.center() - rect().center());
+    }
     show();
     if (isMinimized())
         showNormal();

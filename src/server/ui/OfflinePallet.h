@@ -96,6 +96,7 @@ private:
     TListPart route_{};
     TListPart timetable_{};
     bool filling_ = false;
+    bool placed_ = false;
 };
 
 /// The keys of all records that a list item stands for, the shown one first.

@@ -25,6 +25,7 @@ TSysInfoForm::TSysInfoForm(const TDatabase& database, const TOpener& opener, QDa
       linkButton_(new QPushButton("お知らせ")) {
     setObjectName("SysInfoForm");
     setWindowTitle("システムからのお知らせ");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(312, 229);
     headlines_->setObjectName("HeadlineListBox");
     text_->setObjectName("InfoMemo");
