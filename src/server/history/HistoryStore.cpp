@@ -42,14 +42,16 @@ void THistoryStore::Record(const THashString& params, const TTrainDoc& result, c
         emit Removed(oldest.Key);
     }
     const THistoryKey key{params.Get("access_date"), params.Get("access_time")};
+    static const THistoryDisplay kNoDisplay;
+    // A search that could not be written, as one answered in the same second as another, has no entry to step to.
+    if (!InsertSearchHistory(Database(), stations_.Stations(), params, result,
+                             options.Display ? *options.Display : kNoDisplay))
+        return;
     if (!options.NoNavigation) {
         Navigator(kind).Push(key);
         emit NavigatorsChanged();
     }
-    static const THistoryDisplay kNoDisplay;
-    if (InsertSearchHistory(Database(), stations_.Stations(), params, result,
-                            options.Display ? *options.Display : kNoDisplay))
-        emit Recorded(key);
+    emit Recorded(key);
 }
 
 bool THistoryStore::DeleteEntries(const THistoryKeys& keys) {
