@@ -95,7 +95,7 @@ TEST_F(LaunchFileTest, ParamTextsChangeOnlyWhatTheyName) {
 
 TEST_F(LaunchFileTest, TheRequestTakesNoneOfTheKeysThatItMakesItself) {
     const THashString params =
-        AddLaunchParams("date=1&DCODE=2&v=3&Id=4&fc=5&Gzip=6&oem=7&MEDIA=8&sf=1001&TU=&VNN2=a<b>;800000001,1,2");
+        AddLaunchParams("date=1&DCODE=2&v=3&Id=4&fc=5&Gzip=6&oem=7&MEDIA=8&sf=1001&TU=&VNN2=a<b>;800000001,1,2&VNN1=x");
     EXPECT_EQ(params.GetCount(), 2);
     EXPECT_EQ(params.Get("SF"), "1001");
     EXPECT_FALSE(params.Get("VNN2").contains('<'));

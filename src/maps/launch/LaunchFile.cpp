@@ -370,13 +370,15 @@ THashString AddLaunchParams(const QString& paramText) {
     for (const QString& item : paramText.split('&')) {
         const QString key = item.section('=', 0, 0).toUpper();
         QString value = item.section('=', 1);
-        if (!item.contains('=') || key.isEmpty() || value.isEmpty() || kExcluded.contains(key))
+        if (!item.contains('=') || key.isEmpty() || kExcluded.contains(key))
             continue;
         if (key == "VNN1" || key == "VNN2")
             value = SanitizeViaNameParam(value);
         else if (key == "VNK1" || key == "VNK2")
             value = SanitizeViaStationsParam(value);
-        params.Put(key, value);
+        // Also a place text that was of no valid form leaves the request's own value alone.
+        if (!value.isEmpty())
+            params.Put(key, value);
     }
     return params;
 }
