@@ -176,6 +176,9 @@ TLaunchLandmark ReadLaunchLandmark(const TLandmarkSection& section, const TLandm
             if (!error.isEmpty())
                 return {entry, error};
         }
+        // Landmarks are found by their names, so one without a name cannot be stored.
+        if (entry.Name.isEmpty())
+            return {entry, "VNN形式エラー"};
     } else if (style == "separate") {
         entry.Name = section.Structured(side.Prefix + "LandName");
         if (QString error = ReadSeparateStations(section, side.Prefix, entry, lookups); !error.isEmpty())
