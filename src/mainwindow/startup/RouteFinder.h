@@ -14,6 +14,7 @@ class TLaunchController;
 class TLineMapLinks;
 class TMapLinks;
 class TRouteOutputs;
+class TStationPanel;
 class TStartupForm;
 class TTimetableLinks;
 struct TProgramMessage;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
+    TStationPanel* stationPanel_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;
