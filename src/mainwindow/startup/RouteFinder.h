@@ -9,6 +9,8 @@
 
 namespace norvel {
 
+class THistoryLinks;
+class TLaunchController;
 class TLineMapLinks;
 class TMapLinks;
 class TOptions;
@@ -37,6 +39,7 @@ public:
 
     TMainContext& Context() { return context_; }
     TNorvel90C971B8Main& Window() { return window_; }
+    THistoryLinks& History() { return *historyLinks_; }
 
 signals:
     /// A launch file or a "Param=" text is to be carried out now: the window is ready, idle and free of dialogs.
@@ -55,6 +58,8 @@ private:
     TMainContext context_;
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
+    std::unique_ptr<THistoryLinks> historyLinks_;
+    std::unique_ptr<TLaunchController> launches_;
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
