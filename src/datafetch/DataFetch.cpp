@@ -11,11 +11,10 @@
 #include "server/requests/DownLoad.h"
 #include "server/update/ArchiveUnpack.h"
 #include "server/update/DataVersions.h"
+#include "server/update/FileOps.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace norvel {
 namespace {
@@ -42,10 +41,6 @@ QString LoadDownloadOverride(const TFolders& folders) {
 
 void RemoveFolder(const QString& path) {
     QDir(path).removeRecursively();
-}
-
-bool Replace(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -214,8 +209,9 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
             QStringList old = ListFiles(workFolder_, KindFileMask(code));
             old.removeIf([&](const QString& name) { return names.contains(name, Qt::CaseInsensitive); });
             DeleteWaitingFiles(old);
+            TFileOps files;
             for (const QString& name : names)
-                done = done && Replace(tar.TempFolderPath() + '/' + name, workFolder_ + '/' + name);
+                done = done && files.Move(tar.TempFolderPath() + '/' + name, workFolder_ + '/' + name);
             if (!done)
                 SetWaiting(code, incomplete);
         } else {
