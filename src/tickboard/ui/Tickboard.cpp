@@ -567,6 +567,10 @@ void TNorvel90C971B8Tickboard::ListUpData() {
     lbxPlate_->clear();
     for (const TBoardRow& row : rows_)
         lbxPlate_->addItem(row.Text);
+    if (rows_.empty()) {
+        countdownText_.clear();
+        ShowInfo({}, false);
+    }
     if (!selected)
         return;
     const auto row = std::ranges::find(rows_, *selected, &TBoardRow::Departure);
