@@ -83,6 +83,7 @@ TBookmarkForm::TBookmarkForm(TStationData& data, QWidget* parent)
     inputs->addWidget(AddBitBtn_, 2, 3);
     inputs->setColumnStretch(1, 1);
     auto* top = new QVBoxLayout;
+    top->setContentsMargins({});
     top->addWidget(NewPlainLabel("表示する駅・路線を選んで追加ボタンを押してください。"));
     top->addLayout(inputs);
     auto* pnlSelectstation = Named(new QWidget, "pnlSelectstation");

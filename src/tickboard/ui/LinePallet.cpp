@@ -134,7 +134,9 @@ TLinePalletForm::TLinePalletForm(const TStationData& data, QWidget* parent)
     column->addLayout(top);
     column->addLayout(bottom, 1);
     column->addLayout(buttons);
-    resize(560, 470);
+    for (QListWidget* list : {LineListBox_, StationListBox_})
+        list->setMinimumHeight(160);
+    resize(580, 560);
 
     connect(PrefectureListBox_, &QListWidget::currentRowChanged, this, &TLinePalletForm::PrefectureListBoxClick);
     connect(LineListBox_, &QListWidget::currentRowChanged, this, &TLinePalletForm::LineListBoxClick);

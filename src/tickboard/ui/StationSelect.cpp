@@ -53,7 +53,6 @@ TfrmTimeTickStationSelectForm::TfrmTimeTickStationSelectForm(const TFolders& fol
 
     auto* message = NewPlainLabel("検索する駅・ランドマーク名称を選んでください。（列車指定ではありません）");
     message->setObjectName("lblMongon");
-    message->setWordWrap(true);
     auto* grid = new QGridLayout;
     grid->addWidget(Named(NewPlainLabel("乗　車　時　間　"), "lblLHatujikan"), 0, 0);
     grid->addWidget(lblDHatujikan_, 0, 1);
@@ -72,9 +71,9 @@ TfrmTimeTickStationSelectForm::TfrmTimeTickStationSelectForm(const TFolders& fol
     column->addWidget(message);
     column->addSpacing(8);
     column->addLayout(grid);
-    column->addStretch(1);
+    column->addSpacing(12);
     column->addLayout(buttons);
-    resize(400, 240);
+    setFixedHeight(sizeHint().height());
 
     connect(edtStationTo_, &QLineEdit::textChanged, this, &TfrmTimeTickStationSelectForm::EnableSearchIfNamed);
     connect(edtStationTo_, &TStationEdit::RegisteredStationsRequested, this,
