@@ -83,14 +83,10 @@ int IntSetting(const TFolders& folders, const char* key, int fallback) {
 TNorvel90C971B8Tickboard::TNorvel90C971B8Tickboard(const TTickerServices& services, const TTickerStart& start,
                                                    QWidget* parent)
     : QWidget(parent), services_(services), start_(start),
-      alarmForm_(new TTickerAlarmForm(services.Folders, services.Media, this)),
-      alertForm_(new TNorvelMainAlert(services.Media, this)) {
+      alarmForm_(nullptr), alertForm_(nullptr) {
     setObjectName("Norvel90C971B8Tickboard");
     setWindowTitle(kDefaultCaption);
     BuildControls();
-    alarmForm_->setObjectName("AlarmForm");
-    alertForm_->setObjectName("AlertForm");
-    connect(alertForm_, &QDialog::finished, this, [this] { ListUpData(); });
     tmrEdit_.setInterval(kMinuteMs);
     tmrList_.setInterval(1000);
     tmrJiko_.setInterval(kFirstServiceInfoMs);
@@ -530,8 +526,10 @@ void TNorvel90C971B8Tickboard::LoadBoardFile(const QString& fileName) {
     setWindowTitle(caption);
     qApp->setApplicationDisplayName({});
     alarms_.Clear();
-    alarmForm_->reject();
-    alertForm_->reject();
+    if (alarmForm_)
+        alarmForm_->reject();
+    if (alertForm_)
+        alertForm_->reject();
     lbxPlate_->clear();
     rows_.clear();
     plateActive_ = true;
@@ -644,10 +642,9 @@ void TNorvel90C971B8Tickboard::ListTimerTimer() {
         return;
     if (parkedBoard_ && !askingAboutParkedBoard_)
         AskAboutParkedBoard();
-    if (!plateActive_ || errorState_ != TErrorState::None)
-        return;
     if (InfoTextFits(shownInfoText_)) {
-        if (!marqueeRunning_)
+        // An error display stays as it is until the next request.
+        if (!marqueeRunning_ && plateActive_ && errorState_ == TErrorState::None)
             BoardUpdate();
         marqueeRunning_ = false;
         return;
@@ -659,7 +656,7 @@ void TNorvel90C971B8Tickboard::ListTimerTimer() {
 }
 
 void TNorvel90C971B8Tickboard::CheckAlarms(const QString& now) {
-    if (alertForm_->isVisible())
+    if (alertForm_ && alertForm_->isVisible())
         return;
     const auto due = alarms_.TakeDue(now);
     if (!due)
@@ -671,7 +668,7 @@ void TNorvel90C971B8Tickboard::CheckAlarms(const QString& now) {
     raise();
     activateWindow();
     // A picture or video that cannot be shown leaves the pop-up with the texts alone.
-    alertForm_->ShowAlert({windowTitle(), train}, {0, due->second.ImagePath, due->second.SoundPath});
+    AlertForm().ShowAlert({windowTitle(), train}, {0, due->second.ImagePath, due->second.SoundPath});
 }
 
 bool TNorvel90C971B8Tickboard::ConfirmAlarmLoss() {
@@ -769,7 +766,7 @@ void TNorvel90C971B8Tickboard::HandleMessage(const TProgramMessage& message) {
     case WM_COPYDATA: {
         TBoardMessage board{message.WParam == 1 ? 1 : 2, board_, true};
         ApplyBoardText(QString::fromUtf8(message.Data), board.Board);
-        if (parkedBoard_ || alarms_.AnySet() || alarmForm_->isVisible() || alertForm_->isVisible())
+        if (parkedBoard_ || alarms_.AnySet() || AlarmFormsShow())
             parkedBoard_ = board;
         else
             ApplyBoardMessage(board);
@@ -788,7 +785,7 @@ void TNorvel90C971B8Tickboard::WMShowBoard(quint32 wParam) {
     if (bookmarkForm_ && bookmarkForm_->isVisible())
         bookmarkForm_->reject();
     // A later request replaces a waiting one whole, so its file and its board stay together.
-    if (parkedBoard_ || alarms_.AnySet() || alarmForm_->isVisible() || alertForm_->isVisible()) {
+    if (parkedBoard_ || alarms_.AnySet() || AlarmFormsShow()) {
         parkedBoard_ = message;
         return;
     }
@@ -820,9 +817,9 @@ void TNorvel90C971B8Tickboard::AskAboutParkedBoard() {
     if (take && parkedBoard_) {
         ApplyBoardMessage(*parkedBoard_);
         EnableInputs(true);
-    } else if (alertForm_->isVisible()) {
+    } else if (alertForm_ && alertForm_->isVisible()) {
         alertForm_->activateWindow();
-    } else if (alarmForm_->isVisible()) {
+    } else if (alarmForm_ && alarmForm_->isVisible()) {
         alarmForm_->activateWindow();
     }
     parkedBoard_.reset();
@@ -830,6 +827,28 @@ void TNorvel90C971B8Tickboard::AskAboutParkedBoard() {
 }
 
 // ---- Rows and alarms
+
+// The alarm forms are made on first use and then kept, so that files added to their lists stay.
+TTickerAlarmForm& TNorvel90C971B8Tickboard::AlarmForm() {
+    if (!alarmForm_) {
+        alarmForm_ = new TTickerAlarmForm(services_.Folders, services_.Media, this);
+        alarmForm_->setObjectName("AlarmForm");
+    }
+    return *alarmForm_;
+}
+
+TNorvelMainAlert& TNorvel90C971B8Tickboard::AlertForm() {
+    if (!alertForm_) {
+        alertForm_ = new TNorvelMainAlert(services_.Media, this);
+        alertForm_->setObjectName("AlertForm");
+        connect(alertForm_, &QDialog::finished, this, [this] { ListUpData(); });
+    }
+    return *alertForm_;
+}
+
+bool TNorvel90C971B8Tickboard::AlarmFormsShow() const {
+    return (alarmForm_ && alarmForm_->isVisible()) || (alertForm_ && alertForm_->isVisible());
+}
 
 const TBoardRow* TNorvel90C971B8Tickboard::SelectedRow() const {
     const int index = lbxPlate_->currentRow();
@@ -873,7 +892,7 @@ void TNorvel90C971B8Tickboard::SetBitBtnClick() {
         existing->Armed = false; // it cannot fire while it is edited
         choice = {AlarmMinutesBetween(trainTime, existing->Time), existing->ImagePath, existing->SoundPath};
     }
-    alarmForm_->Prepare(choice, std::min(left, kMaxAlarmMinutes));
+    AlarmForm().Prepare(choice, std::min(left, kMaxAlarmMinutes));
     const bool accepted = alarmForm_->exec() == QDialog::Accepted;
     if (ending_)
         return;

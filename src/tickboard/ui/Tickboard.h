@@ -112,6 +112,10 @@ private:
     void PlateDblClick();
     void mniFromClick();
 
+    TTickerAlarmForm& AlarmForm();
+    TNorvelMainAlert& AlertForm();
+    bool AlarmFormsShow() const;
+
     /// The row of the selected train; null for none, and for the message row that stands in for trains.
     const TBoardRow* SelectedRow() const;
     QString TrainTime(const TBoardRow& row) const;
