@@ -25,6 +25,12 @@ std::optional<TTickerStart> ParseTickerCommandLine(const QStringList& arguments)
     return start;
 }
 
+TProxy CommandLineProxy(const TTickerStart& start, const TSettings& settings) {
+    return {true, start.ProxyHost, start.ProxyPort.isEmpty() ? QString("0") : start.ProxyPort,
+            start.ProxyUser.isEmpty() ? settings.User : start.ProxyUser,
+            start.ProxyPassword.isEmpty() ? settings.Password : start.ProxyPassword};
+}
+
 TBoardMessage ParseBoardMessage(quint32 wParam) {
     const QString digits = QString::number(wParam);
     TBoardMessage message;

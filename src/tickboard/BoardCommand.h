@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/settings/Settings.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -35,6 +37,9 @@ struct TTickerStart {
 
 /// Nothing for a count of arguments that makes no sense (2, 3 or more than 8).
 std::optional<TTickerStart> ParseTickerCommandLine(const QStringList& arguments);
+
+/// The proxy that the command line names. Its user and password are the settings' unless the caller handed them over.
+TProxy CommandLineProxy(const TTickerStart& start, const TSettings& settings);
 
 /// A board of WM_NORVEL_SHOWBOARD: the ten digits D SSSS LLL X W.
 struct TBoardMessage {

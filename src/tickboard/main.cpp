@@ -22,13 +22,6 @@ void WaitBeforeBackgroundStart(const TFolders& folders) {
     loop.exec();
 }
 
-/// The proxy of the command line. Its user and password come from the settings unless a caller still hands them over.
-TProxy CommandLineProxy(const TTickerStart& start, const TSettings& settings) {
-    return {true, start.ProxyHost, start.ProxyPort.isEmpty() ? QString("0") : start.ProxyPort,
-            start.ProxyUser.isEmpty() ? settings.User : start.ProxyUser,
-            start.ProxyPassword.isEmpty() ? settings.Password : start.ProxyPassword};
-}
-
 int RunTickboard(const QStringList& arguments) {
     const TFolders folders = TFolders::Standard();
     const bool inBackground = arguments.value(0) == "-b";

@@ -149,6 +149,16 @@ TEST(BoardCommandTest, CommandLines) {
     EXPECT_EQ(proxied.ProxyHost, "proxy");
     EXPECT_EQ(proxied.ProxyPort, "8080");
     EXPECT_EQ(proxied.ProxyUser, "");
+
+    // Callers no longer hand over the proxy's user and password, which every local user could read there.
+    TSettings settings;
+    settings.User = "taro";
+    settings.Password = "secret";
+    const TProxy proxy = CommandLineProxy(proxied, settings);
+    EXPECT_EQ(proxy, (TProxy{true, "proxy", "8080", "taro", "secret"}));
+    const TTickerStart full = *ParseTickerCommandLine({"tickr.txt", "149-0", "1", "0", "p", "1", "hanako", "pw"});
+    EXPECT_EQ(CommandLineProxy(full, settings).User, "hanako");
+    EXPECT_EQ(CommandLineProxy(full, settings).Password, "pw");
 }
 
 TEST(BoardCommandTest, BoardMessagesAndTexts) {

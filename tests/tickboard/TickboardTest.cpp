@@ -249,6 +249,23 @@ TEST_F(TickboardTest, HandsTheBoardsStationAndTrainsBackToTheRouteFinder) {
     EXPECT_EQ(file.ReadString(kLaunchSection, "Time"), clock.Now().toString("hhmm"));
 }
 
+TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHeight) {
+    ASSERT_TRUE(WriteSettings(
+        folders,
+        {{"TickboardLeft", "40"}, {"TickboardTop", "30"}, {"TickboardWidth", "330"}, {"TickboardHeight", "300"}}));
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    Find<QPushButton>("ExtendButton")->click();
+    EXPECT_FALSE(Find<QListWidget>("Plate")->isVisible());
+    EXPECT_LT(window->height(), 100);
+    window->close();
+    EXPECT_EQ(ReadSetting(folders, "TickboardLeft"), "40");
+    EXPECT_EQ(ReadSetting(folders, "TickboardTop"), "30");
+    EXPECT_EQ(ReadSetting(folders, "TickboardWidth"), "330");
+    EXPECT_EQ(ReadSetting(folders, "TickboardHeight"), "300");
+    EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
+}
+
 TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {
     const TBoardRequest board{TTimetableOwner::Window, {"149-0", "1"}, TDayKind::Weekday};
     server.FetchBoard({"149-0", "1", "0"}, TLocalServer::kUsualDate, {});
