@@ -9,9 +9,13 @@
 
 namespace norvel {
 
+class THistoryLinks;
+class TLaunchController;
 class TLineMapLinks;
 class TMapLinks;
+class TOptions;
 class TRouteOutputs;
+class TStationPanel;
 class TStartupForm;
 class TTimetableLinks;
 struct TProgramMessage;
@@ -35,6 +39,7 @@ public:
 
     TMainContext& Context() { return context_; }
     TNorvel90C971B8Main& Window() { return window_; }
+    THistoryLinks& History() { return *historyLinks_; }
 
 signals:
     /// A launch file or a "Param=" text is to be carried out now: the window is ready, idle and free of dialogs.
@@ -53,9 +58,13 @@ private:
     TMainContext context_;
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
+    std::unique_ptr<THistoryLinks> historyLinks_;
+    std::unique_ptr<TLaunchController> launches_;
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
+    std::unique_ptr<TOptions> options_;
+    TStationPanel* stationPanel_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;
