@@ -341,10 +341,8 @@ void TNorvel90C971B8Tickboard::ApplyBoardMessage(const TBoardMessage& message) {
     boardFromCommandLine_ = true;
     if (serviceDate_.isEmpty())
         EditTimerTimer();
-    if (!serviceDate_.isEmpty()) {
-        errorState_ = errorState_ == TErrorState::OverAccess ? errorState_ : TErrorState::None;
+    if (!serviceDate_.isEmpty())
         LoadBoardFile(BoardFileOfDigit(message.FileDigit));
-    }
 }
 
 void TNorvel90C971B8Tickboard::AskAboutParkedBoard() {

@@ -151,6 +151,7 @@ private:
     QDateTime lastTick_;
     TErrorState errorState_ = TErrorState::None;
     bool startupDone_ = false;
+    bool startingUp_ = false;
     bool startupFinished_ = false;
     bool ending_ = false;
     std::optional<std::stop_source> timetableRequest_;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 // The ticker's start-up, its minute clock, its requests and how it shows their failures.
 
@@ -20,6 +21,11 @@ using namespace tickboard;
 // ---- Start-up and clock
 
 bool TNorvel90C971B8Tickboard::FormCreateSub() {
+    // A board message or a tick that comes while the server is asked waits for this start-up.
+    if (startingUp_)
+        return false;
+    startingUp_ = true;
+    const auto done = qScopeGuard([this] { startingUp_ = false; });
     startupDone_ = false;
     timeRequest_.emplace();
     const TServerDateTime time = services_.Server.FetchTime(timeRequest_->get_token());
@@ -44,8 +50,6 @@ bool TNorvel90C971B8Tickboard::FormCreateSub() {
     lastTick_ = services_.Clock.Now();
     startupDone_ = true;
     resyncCounter_ = 0;
-    if (boardFromCommandLine_)
-        EditTimerTimer();
     tmrEdit_.start(kMinuteMs);
     if (boardFileName_.isEmpty())
         boardFileName_ = kMainBoardFile;
@@ -82,6 +86,8 @@ void TNorvel90C971B8Tickboard::EditTimerTimer() {
         FormCreateSub();
         return;
     }
+    if (startingUp_)
+        return;
     const QDateTime now = services_.Clock.Now();
     if (lastTick_.isValid() && lastTick_.secsTo(now) > tmrEdit_.interval() / 1000 + kSleepGapSeconds)
         resyncCounter_ = 0;
