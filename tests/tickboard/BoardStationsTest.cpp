@@ -91,6 +91,8 @@ TEST_F(BookmarkFormTest, AStationWhoseLineHasNoDirectionsLeavesNothingToAdd) {
     EXPECT_THAT(messages.TakeTexts(),
                 ElementsAre("駅名を入力してください。", "駅名は候補リストから選択してください。"));
     EXPECT_TRUE(LoadBoardEntries(fixture.Database()).empty());
+    // A board whose direction the local tables do not know cannot be edited here.
+    EXPECT_FALSE(form.PrepareForCurrentBoard({"149-0", "7", "0"}, {}));
 }
 
 TEST_F(BookmarkFormTest, ThePalettePicksAStationOfALine) {

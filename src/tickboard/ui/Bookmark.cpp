@@ -147,11 +147,12 @@ bool TBookmarkForm::PrepareForCurrentBoard(const TBoardKey& board, const QString
         entryStationKey_ = FillTimetableDirectionCombo(*bmDistrict_, data_.Database(), stationCode_, shown.LineCode);
     bmDistrict_->setCurrentIndex(bmDistrict_->findData(board.DirectionCode));
     entryDirectionCode_ = board.DirectionCode;
-    AddBitBtn_->setEnabled(bmDistrict_->currentIndex() >= 0);
+    if (bmLineName_->currentIndex() < 0 || bmDistrict_->currentIndex() < 0)
+        return false;
+    AddBitBtn_->setEnabled(true);
     LoadBookmarkList(shownCaption);
     if (!SelectedEntry())
         AddBitBtn_->setFocus();
-    // Without the shown board among the lists the form still opens, empty, so that another board can be chosen.
     return true;
 }
 
