@@ -226,6 +226,11 @@ TEST_F(HistoryStoreTest, MarksSortUnmarkedFirstAndKeepTheirOrderOtherwise) {
     list.ClickColumn(2);
     EXPECT_EQ(list.headerItem()->text(0), "ﾏｰｸ");
     EXPECT_EQ(Items(list), (QStringList{"00:00:01", "00:00:02", "00:00:03", "00:00:04"}));
+
+    // A new search puts the list back in its first order, newest first, with no column marked.
+    Record(0, 5);
+    EXPECT_EQ(list.headerItem()->text(2), "ｱｸｾｽ時間");
+    EXPECT_EQ(Items(list), (QStringList{"00:00:05", "00:00:04", "00:00:03", "00:00:02", "00:00:01"}));
 }
 
 TEST_F(HistoryStoreTest, AMissingOrDamagedCopyOffersToSearchAgainOrToDelete) {

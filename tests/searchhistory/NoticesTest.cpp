@@ -64,10 +64,10 @@ TEST_F(NoticesTest, ShowingANoticeMarksItReadAndOnlyARealLinkGetsTheButton) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opener_.Opened, QStringList{"http://example.jp/b?oem=a&media=b"});
 
-    // Only web addresses are opened.
+    // Only a web address gets the button.
     list->setCurrentRow(1);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(opener_.Opened.size(), 1);
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(form->Link().isEmpty());
     EXPECT_EQ(read_, 3);
 }
 

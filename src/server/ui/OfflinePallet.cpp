@@ -127,6 +127,13 @@ void THistoryList::ClickColumn(int column) {
     SortByMarkedColumn();
 }
 
+void THistoryList::ShowNewestFirst() {
+    SortColumn = kAccessDate;
+    Ascending = false;
+    Marked = false;
+    SortByMarkedColumn();
+}
+
 void THistoryList::paintEvent(QPaintEvent* event) {
     if (topLevelItemCount() > 0)
         return QTreeWidget::paintEvent(event);
@@ -172,6 +179,11 @@ TfrmOfflinePallet::TfrmOfflinePallet(THistoryStore& store, const TStationData& s
         for (size_t column = 0; column < widths.size(); ++column)
             list->setColumnWidth(static_cast<int>(column), std::max(widths[column], column == 0 ? 0 : dateWidth));
     }
+    // Centred columns have centred captions.
+    for (int column : {kAccessDate, kAccessTime, kOperation, kDate, kTime, kTimeKind})
+        lvwTransLast_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
+    for (int column : {kAccessDate, kAccessTime})
+        lvwTimeTable_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName("OfflineSplitter");
@@ -399,9 +411,8 @@ void TfrmOfflinePallet::AddRecorded(const THistoryKey& key) {
             if (!same.empty())
                 AddTimetableItem(same);
         }
-        // A new record is shown in the order of the column that the user chose, newest first at the start.
-        part.List->Marked = false;
-        part.List->SortByMarkedColumn();
+        // A new record drops the user's sort column: the list is newest first again, as its unmarked captions say.
+        part.List->ShowNewestFirst();
         UpdateButtons(part);
     } catch (const TError&) {
         // The list goes without it; the record itself is kept.
@@ -512,10 +523,7 @@ void TfrmOfflinePallet::ShowSelected(TListPart& part) {
     }
     if (store_.CopiesExist(*record)) {
         const TReplayFiles files{record->FirstCopy(), record->SecondCopy()};
-        const TRunResult shown = showing_.Show(*record, files);
-        if (shown.Succeeded() && parentWidget())
-            parentWidget()->activateWindow();
-        if (!shown.Failed())
+        if (!showing_.Show(*record, files).Failed())
             return;
     }
     // The copies are gone or cannot be read.
