@@ -192,6 +192,16 @@ TEST_F(HistoryStoreTest, OneItemPerTimetableAndDeleteAllTakesEveryRowOfTheGroup)
     EXPECT_EQ(store_.Navigator(THistoryKind::StationTimetable).GetCurrent(), "");
 }
 
+TEST_F(HistoryStoreTest, ARecordLeavingAnItemChangesNoMark) {
+    const THistoryKey older = Record(0, 1, "TimeTableAll");
+    const THistoryKey newer = Record(0, 2, "TimeTableAll");
+    ASSERT_EQ(HistoryItemKeys(*Window().TimetableList().topLevelItem(0)).size(), 2);
+    ASSERT_TRUE(store_.DeleteEntries({older}));
+    EXPECT_EQ(HistoryItemKeys(*Window().TimetableList().topLevelItem(0)), THistoryKeys{newer});
+    // Unmarked as it was written, so it stays one timetable with the records that were written alike.
+    EXPECT_EQ(fixture_.Database().FirstRow("SELECT L90_COL4 IS NULL FROM L9000002").Int(0), 1);
+}
+
 TEST_F(HistoryStoreTest, DeletingKeysItemsWhenTheTableFails) {
     const THistoryKey first = Record(0, 1);
     Record(0, 2);

@@ -30,6 +30,13 @@ enum TRouteColumn { kMark, kAccessDate, kAccessTime, kBoard, kLeave, kVias, kOpe
 
 constexpr int kKeysRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kStoredMarkRole = Qt::UserRole + 2; ///< the mark as the table has it
+
+/// The check box of an item shows the mark of its newest record.
+void SetMark(QTreeWidgetItem& item, const QString& stored) {
+    item.setCheckState(kMark, stored == "1" ? Qt::Checked : Qt::Unchecked);
+    item.setData(kMark, kStoredMarkRole, stored == "1");
+}
 
 QString FormatAccessDate(const QString& yyyymmdd) {
     return yyyymmdd.size() < 8 ? QString() : yyyymmdd.left(4) + '/' + yyyymmdd.mid(4, 2) + '/' + yyyymmdd.mid(6, 2);
@@ -321,7 +328,7 @@ void TfrmOfflinePallet::AddRouteItem(const THistoryRecord& record) {
                     placeName(6, "LN"), vias.join(','), OperationText(record.Column(27), record.Column(37)),
                     FormatAccessDate(record.Column(12)),
                     time.size() >= 4 ? time.left(2) + ':' + time.mid(2, 2) : QString(), timeKind});
-    item->setCheckState(kMark, record.Column(4) == "1" ? Qt::Checked : Qt::Unchecked);
+    SetMark(*item, record.Column(4));
     for (int column : {kAccessDate, kAccessTime, kOperation, kDate, kTime, kTimeKind})
         item->setTextAlignment(column, Qt::AlignCenter);
     SetKeys(*item, {record.Key});
@@ -382,7 +389,7 @@ void TfrmOfflinePallet::AddTimetableItem(const std::vector<THistoryRecord>& same
     }
     auto* item = new THistoryItem(
         QStringList{QString(), FormatAccessDate(newest.Key.Date), FormatAccessTime(newest.Key.Time)} + names);
-    item->setCheckState(kMark, newest.Column(4) == "1" ? Qt::Checked : Qt::Unchecked);
+    SetMark(*item, newest.Column(4));
     item->setTextAlignment(kAccessDate, Qt::AlignCenter);
     item->setTextAlignment(kAccessTime, Qt::AlignCenter);
     THistoryKeys keys;
@@ -443,11 +450,14 @@ void TfrmOfflinePallet::RemoveKey(const THistoryKey& key) {
 void TfrmOfflinePallet::ItemChanged(QTreeWidgetItem* item, int column) {
     if (filling_ || column != kMark)
         return;
+    // Other data of the item change as well; only a new state of the check box is stored.
+    const bool marked = item->checkState(kMark) == Qt::Checked;
     const THistoryKeys keys = HistoryItemKeys(*item);
-    if (keys.empty())
+    if (keys.empty() || item->data(kMark, kStoredMarkRole).toBool() == marked)
         return;
+    item->setData(kMark, kStoredMarkRole, marked);
     try {
-        SetHistoryMark(store_.Database(), item->checkState(kMark) == Qt::Checked, keys.front());
+        SetHistoryMark(store_.Database(), marked, keys.front());
     } catch (const TError& error) {
         ShowMessageDlg(error.Message(), TMsgType::Error);
     }
