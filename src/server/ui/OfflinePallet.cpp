@@ -144,13 +144,14 @@ void THistoryList::ShowNewestFirst() {
 void THistoryList::paintEvent(QPaintEvent* event) {
     if (topLevelItemCount() > 0)
         return QTreeWidget::paintEvent(event);
+    // The list is disabled, but its message is as legible as any text.
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Normal, QPalette::Base));
     QFont font = this->font();
     font.setBold(true);
     font.setPointSize(12);
     painter.setFont(font);
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(palette().color(QPalette::Normal, QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(10, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop, kEmptyList);
 }
 
