@@ -540,7 +540,8 @@ void TfrmOfflinePallet::ShowSelected(TListPart& part) {
     // The copies are gone or cannot be read.
     if (ShowClosableMessageDlg("履歴データが見つかりませんでした。\r\nオンラインで再取得しますか？", TMsgType::Warning,
                                kMbOK | kMbCancel) == TModalResult::OK) {
-        if (showing_.Show(*record, std::nullopt).Succeeded() && !store_.DeleteEntries(keys))
+        // The new search takes the place of the record shown; older searches of the same timetable stay.
+        if (showing_.Show(*record, std::nullopt).Succeeded() && !store_.DeleteEntries({record->Key}))
             ShowMessageDlg(kDatabaseFailure, TMsgType::Error);
     } else if (ShowClosableMessageDlg("この履歴を削除しますか？", TMsgType::Warning, kMbOK | kMbCancel) ==
                TModalResult::OK) {
