@@ -163,10 +163,14 @@ TfrmOfflinePallet::TfrmOfflinePallet(THistoryStore& store, const TStationData& s
     setMinimumSize(450, 450);
     resize(748, 520);
 
-    auto* header = new QLabel("リストから選んで結果を表示できます。");
-    header->setObjectName("lblOffLineGuide");
+    auto* guide = new QLabel("リストから選んで結果を表示できます。");
+    guide->setObjectName("lblOffLineGuide");
+    auto* header = new QWidget;
+    header->setObjectName("pnlHeader");
     header->setFixedHeight(kPanelHeight);
-    header->setContentsMargins(8, 0, 8, 0);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(8, 0, 8, 0);
+    headerLayout->addWidget(guide);
 
     route_.Group = THistoryGroup::Route;
     timetable_.Group = THistoryGroup::Timetable;
