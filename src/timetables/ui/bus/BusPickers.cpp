@@ -1,0 +1,141 @@
+#include "timetables/ui/bus/BusPickers.h"
+
+#include "controls/Guard.h"
+#include "controls/Theme.h"
+#include "stations/ui/Fillers.h"
+#include "timetables/ui/Named.h"
+#include "timetables/ui/bus/RunButton.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QStackedWidget>
+
+namespace norvel {
+
+TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QWidget* parent)
+    : QWidget(parent), context_{services, place},
+      companies_(Named(new QComboBox, place == TBusPlace::MainPage ? "cbxBusCompany" : "cbxBusSearchCompany")),
+      pages_(Named(new QStackedWidget, "pgcBusSelect")), route_(Named(new TBusRoutePicker(context_), "TabSheet1")),
+      stop_(Named(new TBusStopPicker(context_), "TabSheet2")),
+      airport_(Named(new TAirportBusPicker(context_), "TabSheet3")) {
+    pages_->addWidget(route_);
+    pages_->addWidget(stop_);
+    pages_->addWidget(airport_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins({});
+    column->setSpacing(4);
+    column->addWidget(NewPlainLabel("バス会社名"));
+    column->addWidget(companies_);
+    column->addWidget(pages_, 1);
+    companies_->setEnabled(false);
+
+    connect(companies_, &QComboBox::activated, this, Guarded([this] { ChooseCompany(); }));
+    connect(route_, &TBusRoutePicker::TimetableAsked, this, [this] {
+        emit TimetableRequested(&route_->TimetableButton(), [this](TRun&) { return route_->Asked(); });
+    });
+    connect(stop_, &TBusStopPicker::TimetableAsked, this, [this] {
+        emit TimetableRequested(&stop_->TimetableButton(), [this](TRun& run) { return stop_->Prepare(run); });
+        stop_->ReportPreparation();
+    });
+    connect(airport_, &TAirportBusPicker::TimetableAsked, this, [this] {
+        emit TimetableRequested(&airport_->TimetableButton(), [this](TRun&) { return airport_->Asked(); });
+    });
+}
+
+TBusPickers::~TBusPickers() = default;
+
+void TBusPickers::LoadCompanies(const QString& station, const QString& stationName) {
+    context_.Station = station;
+    context_.StationName = stationName;
+    route_->Reset();
+    stop_->Reset();
+    const TDatabase& database = context_.Services.Stations.Database();
+    if (context_.Place == TBusPlace::Window)
+        FillStationBusCompanyCombo(*companies_, database, station);
+    else
+        FillBusCompanyCombo(*companies_, database);
+    companies_->setEnabled(companies_->count() > 0);
+    if (companies_->count() > 0) {
+        companies_->setCurrentIndex(0);
+        ChooseCompany();
+    }
+}
+
+bool TBusPickers::HasCompanies() const {
+    return companies_->count() > 0;
+}
+
+TBusCompany TBusPickers::Company() const {
+    return {companies_->currentData(kCodeRole).toString(), companies_->currentText(),
+            companies_->currentData(kBusKindRole).toString(), companies_->currentData(kBusAreaRole).toString()};
+}
+
+std::optional<TBusMode> TBusPickers::Mode() const {
+    return HasCompanies() ? BusModeOfKind(Company().Kind) : std::nullopt;
+}
+
+TRunButton* TBusPickers::TimetableButton() const {
+    switch (Mode().value_or(TBusMode::Route)) {
+    case TBusMode::Destination:
+        return &stop_->TimetableButton();
+    case TBusMode::Airport:
+        return &airport_->TimetableButton();
+    default:
+        return &route_->TimetableButton();
+    }
+}
+
+void TBusPickers::AskTimetable() {
+    if (Mode() && TimetableButton()->isEnabled())
+        TimetableButton()->click();
+}
+
+void TBusPickers::FocusInput() {
+    switch (Mode().value_or(TBusMode::Route)) {
+    case TBusMode::Destination:
+        return stop_->FocusInput();
+    case TBusMode::Airport:
+        return airport_->FocusInput();
+    default:
+        return route_->FocusInput();
+    }
+}
+
+bool TBusPickers::IsRunning() const {
+    const TRequestRunner& runner = context_.Services.Runner;
+    for (const QObject* button : std::initializer_list<const QObject*>{
+             &route_->TimetableButton(), &stop_->TimetableButton(), &airport_->TimetableButton(),
+             findChild<TRunButton*>("BtnEBusStopSearch"), findChild<TRunButton*>("BtnAirPortSearch")}) {
+        if (runner.IsRunningFor(button))
+            return true;
+    }
+    return false;
+}
+
+void TBusPickers::ChooseCompany() {
+    const TBusCompany company = Company();
+    const std::optional<TBusMode> mode = BusModeOfKind(company.Kind);
+    if (!mode)
+        return;
+    pages_->setCurrentIndex(static_cast<int>(*mode));
+    switch (*mode) {
+    case TBusMode::Route:
+        route_->SetCompany(company);
+        break;
+    case TBusMode::Destination:
+        stop_->SetCompany(company);
+        break;
+    case TBusMode::Airport:
+        airport_->SetCompany(company);
+        break;
+    }
+    if (isVisible())
+        FocusInput();
+    emit CompanyChanged();
+}
+
+void TBusPickers::SearchEnded() {
+    emit TimetableSearchEnded();
+}
+
+} // namespace norvel
