@@ -5,6 +5,7 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
 #include "foundation/startup/StartupFiles.h"
+#include "mainwindow/bus/BusAirLinks.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
 #include "mainwindow/outputs/RouteOutputs.h"
@@ -54,6 +55,7 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
+    busAirLinks_ = std::make_unique<TBusAirLinks>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });

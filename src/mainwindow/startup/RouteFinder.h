@@ -9,6 +9,7 @@
 
 namespace norvel {
 
+class TBusAirLinks;
 class TLineMapLinks;
 class TMapLinks;
 class TRouteOutputs;
@@ -53,6 +54,7 @@ private:
     TMainContext context_;
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
+    std::unique_ptr<TBusAirLinks> busAirLinks_;
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;

@@ -15,18 +15,24 @@ namespace norvel {
 TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QWidget* parent)
     : QWidget(parent), context_{services, place},
       companies_(Named(new QComboBox, place == TBusPlace::MainPage ? "cbxBusCompany" : "cbxBusSearchCompany")),
-      pages_(Named(new QStackedWidget, "pgcBusSelect")), route_(Named(new TBusRoutePicker(context_), "TabSheet1")),
+      pages_(Named(new QStackedWidget, "pgcBusSelect")), lists_(new QStackedWidget), route_(Named(new TBusRoutePicker(context_), "TabSheet1")),
       stop_(Named(new TBusStopPicker(context_), "TabSheet2")),
       airport_(Named(new TAirportBusPicker(context_), "TabSheet3")) {
     pages_->addWidget(route_);
     pages_->addWidget(stop_);
     pages_->addWidget(airport_);
+    for (auto* page : std::initializer_list<QWidget*>{route_->Lists(), stop_->Lists(), airport_->Lists()})
+        lists_->addWidget(page);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(4);
     column->addWidget(NewPlainLabel("バス会社名"));
     column->addWidget(companies_);
-    column->addWidget(pages_, 1);
+    column->addWidget(pages_);
+    if (place == TBusPlace::Window)
+        column->addWidget(lists_, 1);
+    else
+        column->addStretch();
     companies_->setEnabled(false);
 
     connect(companies_, &QComboBox::activated, this, Guarded([this] { ChooseCompany(); }));
@@ -118,6 +124,7 @@ void TBusPickers::ChooseCompany() {
     if (!mode)
         return;
     pages_->setCurrentIndex(static_cast<int>(*mode));
+    lists_->setCurrentIndex(static_cast<int>(*mode));
     switch (*mode) {
     case TBusMode::Route:
         route_->SetCompany(company);

@@ -8,7 +8,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QStackedWidget;
+#include <QStackedWidget>
 class QTabWidget;
 class QTableWidget;
 
@@ -38,6 +38,8 @@ public:
     /// The timetable that the button asks for; nothing without a route and a stop.
     std::optional<TBusTimetableSession> Asked() const;
     TRunButton& TimetableButton() const { return *timetable_; }
+    /// The lists below the inputs, with the timetable button; the page places them.
+    QWidget* Lists() const { return lists_; }
     void FocusInput();
     /// Empties the inputs, as before new local data.
     void Reset();
@@ -87,6 +89,7 @@ private:
     QLabel* routeLabel_;
     QTableWidget* stopGrid_;
     TRunButton* timetable_;
+    QWidget* lists_;
 };
 
 /// Buses found by asking the server: a stop, typed or near the station, and one of its destinations.
@@ -103,6 +106,8 @@ public:
     /// Tells the user when the last Prepare found no section.
     void ReportPreparation();
     TRunButton& TimetableButton() const { return *timetable_; }
+    /// The lists below the inputs, with the timetable button; the page places them.
+    QWidget* Lists() const { return lists_; }
     void FocusInput();
     void Reset();
 
@@ -127,6 +132,7 @@ private:
     TRunButton* search_;
     QTableWidget* grid_;
     TRunButton* timetable_;
+    QWidget* lists_;
 };
 
 /// Buses to and from an airport, by district.
@@ -140,6 +146,8 @@ public:
     void SetCompany(const TBusCompany& company);
     std::optional<TBusTimetableSession> Asked() const;
     TRunButton& TimetableButton() const { return *timetable_; }
+    /// The lists below the inputs, with the timetable button; the page places them.
+    QWidget* Lists() const { return lists_; }
     void FocusInput();
 
 signals:
@@ -170,6 +178,7 @@ private:
     TSide to_;
     TSide from_;
     TRunButton* timetable_;
+    QWidget* lists_;
 };
 
 /// The bus company and the page of its kind. The main window's bus page and the bus search window both use it.
@@ -184,6 +193,8 @@ public:
     void LoadCompanies(const QString& station = {}, const QString& stationName = {});
     bool HasCompanies() const;
     std::optional<TBusMode> Mode() const;
+    /// The lists of the page shown, under the inputs or beside them.
+    QWidget* Lists() const { return lists_; }
     /// The timetable button of the page shown.
     TRunButton* TimetableButton() const;
     /// Presses it, as Enter or a menu does.
@@ -209,6 +220,7 @@ private:
     TBusPickerContext context_;
     QComboBox* companies_;
     QStackedWidget* pages_;
+    QStackedWidget* lists_;
     TBusRoutePicker* route_;
     TBusStopPicker* stop_;
     TAirportBusPicker* airport_;

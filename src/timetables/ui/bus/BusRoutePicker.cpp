@@ -66,7 +66,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
       stationDestinations_(Named(new QComboBox, "cbxStDirection")), routes_(Named(new QComboBox, "cbxRoute")),
       routeGrid_(Named(new QTableWidget, "sgdBusRoute")), routeLabel_(Named(NewPlainLabel({}), "lblRouteDetaile")),
       stopGrid_(Named(new QTableWidget, "dgdBusRoute")),
-      timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowBTimeTable")) {
+      timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowBTimeTable")),
+      lists_(new QWidget) {
     const bool page = context.Place == TBusPlace::MainPage;
     const auto company = [this] { return company_.Code; };
     boarding_->OfferBusStops(company);
@@ -81,6 +82,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
                         Labelled("方面で絞込み", stationDestinations_)}),
                   "駅の最寄");
     tabs_->addTab(Page({Labelled("系統で絞込み", routes_)}), "系統");
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setStyleSheet("QTabBar::tab { padding: 3px 5px; min-width: 30px; }");
     if (!page) {
         // The window always starts from the station of the route.
         tabs_->setCurrentIndex(kStationTab);
@@ -116,13 +119,15 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
-    column->setSpacing(4);
     column->addWidget(tabs_);
-    column->addWidget(routeGrid_, 1);
-    column->addWidget(routeLabel_);
-    column->addWidget(timetable_);
-    column->addWidget(stopGrid_, 2);
-    tabs_->setMaximumHeight(tabs_->sizeHint().height());
+    column->addStretch();
+    auto* lists = new QVBoxLayout(lists_);
+    lists->setContentsMargins({});
+    lists->setSpacing(4);
+    lists->addWidget(routeGrid_, 1);
+    lists->addWidget(routeLabel_);
+    lists->addWidget(timetable_);
+    lists->addWidget(stopGrid_, 2);
 
     connect(tabs_, &QTabWidget::currentChanged, this, Guarded([this] { TabChanged(); }));
     connect(boarding_, &TStationEdit::Finished, this, Guarded([this] { ApplyStopInput(kBoardingTab); }));

@@ -1,6 +1,7 @@
 // The pages of the bus pickers that ask the server: buses by destination and airport buses.
 
 #include "controls/Guard.h"
+#include "controls/Pictures.h"
 #include "controls/Theme.h"
 #include "controls/lists/Grid.h"
 #include "server/net/ServerErrors.h"
@@ -65,7 +66,8 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
     : QWidget(parent), context_(context),
       search_(Named(new TRunButton("検索", context.Services.Runner), "BtnEBusStopSearch")),
       grid_(Named(new QTableWidget, "sgdEBusRoute")),
-      timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowEBTimeTable")) {
+      timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowEBTimeTable")),
+      lists_(new QWidget) {
     QWidget* input;
     if (context.Place == TBusPlace::MainPage) {
         stopEdit_ = Named(new TStationEdit(context.Services.Stations), "edtEBusStop");
@@ -93,8 +95,12 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
     column->setSpacing(4);
     column->addWidget(NewPlainLabel("バス停名"));
     column->addLayout(row);
-    column->addWidget(grid_, 1);
-    column->addWidget(timetable_);
+    column->addStretch();
+    auto* lists = new QVBoxLayout(lists_);
+    lists->setContentsMargins({});
+    lists->setSpacing(4);
+    lists->addWidget(grid_, 1);
+    lists->addWidget(timetable_);
 
     connect(search_, &TRunButton::Start, this, Guarded([this] { SearchDestinations(); }));
     connect(grid_, &QTableWidget::itemSelectionChanged, this, [this] { DestinationChosen(); });
@@ -231,8 +237,9 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
       ways_(Named(new QTabWidget, "PgcAirPort")),
       to_{Named(new QComboBox, "cbxAirTiku1"), Named(new QTableWidget, "sgdABusToAirPort"), {}, {}},
       from_{Named(new QComboBox, "cbxAirTiku2"), Named(new QTableWidget, "sgdABusToBusStop"), {}, {}},
-      timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowABTimeTable")) {
-    airports_->setMaximumHeight(90);
+      timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowABTimeTable")),
+      lists_(new QWidget) {
+    airports_->setMinimumHeight(120);
     for (TSide* side : {&to_, &from_}) {
         SetUpGrid(*side->Grid, {side == &to_ ? "乗り場" : "降り場", "料金", "所要時間"});
         side->Grid->horizontalHeader()->setStretchLastSection(false);
@@ -246,7 +253,8 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
         column->addWidget(Labelled("地区で絞込み", side->Districts));
         column->addWidget(NewPlainLabel("バス停を選択"));
         column->addWidget(side->Grid, 1);
-        ways_->addTab(page, side == &to_ ? "空港行き" : "空港発");
+        ways_->addTab(page, LoadPicture(side == &to_ ? "tab_to_airport.bmp" : "tab_from_airport.bmp"),
+                      side == &to_ ? "空港行き" : "空港発");
     }
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
@@ -254,8 +262,12 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
     column->addWidget(NewPlainLabel("空港選択"));
     column->addWidget(airports_);
     column->addWidget(search_);
-    column->addWidget(ways_, 1);
-    column->addWidget(timetable_);
+    column->addStretch();
+    auto* lists = new QVBoxLayout(lists_);
+    lists->setContentsMargins({});
+    lists->setSpacing(4);
+    lists->addWidget(ways_, 1);
+    lists->addWidget(timetable_);
 
     connect(airports_, &QListWidget::itemClicked, this, Guarded([this] {
                 search_->SetCanStart(airports_->currentItem() != nullptr);

@@ -144,8 +144,8 @@ TTimetableSource TBusTimetableView::PrintSource() const {
 }
 
 TRunResult TBusTimetableView::Search(const QObject* owner, const TPrepare& prepare, TDayKind day,
-                                     const std::optional<TReplayFiles>& replay) {
-    return Fetch(owner, prepare, 0, BusWeekOf(day), replay);
+                                     const std::optional<TReplayFiles>& replay, int direction) {
+    return Fetch(owner, prepare, direction, BusWeekOf(day), replay);
 }
 
 TRunResult TBusTimetableView::Fetch(const QObject* owner, const TPrepare& prepare, int direction,

@@ -34,7 +34,7 @@ public:
     /// Asks for the first direction of a new timetable on `day`. It becomes the shown one when it is answered, also
     /// with "no service"; after any other end the shown one stays with its controls. Shows any failure.
     TRunResult Search(const QObject* owner, const TPrepare& prepare, TDayKind day,
-                      const std::optional<TReplayFiles>& replay = {});
+                      const std::optional<TReplayFiles>& replay = {}, int direction = 0);
 
     /// Null before the first timetable.
     const TBusTimetableSession* Shown() const { return shown_ ? &*shown_ : nullptr; }
