@@ -304,7 +304,7 @@ void TAirPage::LoadAirportCombos() {
     const int to = from < 0 ? -1 : firstAirport(from + 1);
     from_->setCurrentIndex(from);
     to_->setCurrentIndex(to < 0 ? from : to);
-    Commands().Refresh();
+    UpdateEnabled();
 }
 
 std::optional<TAirSearch> TAirPage::CurrentInputs() const {
@@ -500,8 +500,12 @@ void TAirPage::FollowLink(const QString& address) {
         return;
     }
     const QStringList parts = address.mid(QString(kTimetableLinkPrefix).size()).split(',');
+
     const QTime time = QTime::fromString(parts.value(1), "h_mm");
-    const QString name = context_.Stations.GetStationName(parts.value(0));
+    QString name = context_.Stations.GetStationName(parts.value(0));
+    if (const auto shown = std::ranges::find(shownAirports_, parts.value(0), &TChoice::Code);
+        name.isEmpty() && shown != shownAirports_.end())
+        name = shown->Name; // an airport that the station list does not know
     if (parts.size() != 3 || !time.isValid() || name.isEmpty())
         return;
     const bool departure = parts[2] != "START"; // the arrival airport of a flight starts the train route
