@@ -110,9 +110,8 @@ void TAirPage::BuildInputs() {
         hour_->addItem(QString("%1：00").arg(hour, 2, 10, QChar('0')));
     search_ = new TSearchButton;
     search_->setObjectName("ASearchBitBtn");
-    linksButton_ = new QPushButton(LoadPicture("air_option_search.bmp"), "空港情報");
+    linksButton_ = new QPushButton(GlyphIcon("info"), "空港情報");
     linksButton_->setObjectName("imgAirOptionSearch");
-    linksButton_->setFlat(true);
     linksButton_->hide();
 
     auto* grid = new QGridLayout;

@@ -29,8 +29,10 @@ TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QW
     column->addWidget(NewPlainLabel("バス会社名"));
     column->addWidget(companies_);
     column->addWidget(pages_);
-    if (place == TBusPlace::Window)
+    if (place == TBusPlace::Window) {
+        pages_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         column->addWidget(lists_, 1);
+    }
     else
         column->addStretch();
     companies_->setEnabled(false);

@@ -106,10 +106,10 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     browser_ = Named(new TTimetableBrowser(services.Settings, "wbrBusTimeTable", "wbrBusResultNote"),
                      page ? "BusSplitter" : "BRSplitter");
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    top->addWidget(print_);
-    top->addWidget(heading_, 1);
+    top_ = new QHBoxLayout;
+    top_->setSpacing(8);
+    top_->addWidget(print_);
+    top_->addWidget(heading_, 1);
     auto* conditions = new QHBoxLayout;
     conditions->setSpacing(8);
     conditions->addWidget(Named(NewPlainLabel("方面"), page ? "BDirectionLabel" : "lblBRDirection"));
@@ -119,7 +119,7 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     auto* headerColumn = new QVBoxLayout(header_);
     headerColumn->setContentsMargins(4, 4, 4, 2);
     headerColumn->setSpacing(6);
-    headerColumn->addLayout(top);
+    headerColumn->addLayout(top_);
     headerColumn->addLayout(conditions);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
@@ -297,6 +297,10 @@ void TBusTimetableView::SaveHtml() {
     if (HasDepartures())
         SaveTimetable(services_.Settings.Folders(), PrintSource(),
                       HeadingOf(*shown_, direction_) + "－" + BusWeekText(week_), window());
+}
+
+void TBusTimetableView::AddHeaderButton(QWidget* button) {
+    top_->addWidget(button);
 }
 
 bool TBusTimetableView::IsRunning() const {

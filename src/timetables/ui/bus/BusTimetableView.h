@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -54,6 +55,8 @@ public:
 
     QPushButton& PrintButton() const { return *print_; }
     QWidget& HeaderBar() const { return *header_; }
+    /// Puts a button at the right end of the heading.
+    void AddHeaderButton(QWidget* button);
 
 signals:
     /// What is shown, or whether it can be changed, has changed.
@@ -90,6 +93,7 @@ private:
     bool noService_ = false;
 
     QWidget* header_;
+    QHBoxLayout* top_;
     QPushButton* print_;
     QLabel* heading_;
     QComboBox* directions_;

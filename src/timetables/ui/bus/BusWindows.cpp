@@ -28,15 +28,10 @@ TBusResultForm::TBusResultForm(const TTimetableServices& services)
     resize(631, 475);
     auto* close = Named(new QPushButton("閉じる"), "sbtClose");
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    auto* header = Named(new QWidget, "pnlBRHeader");
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(4, 4, 4, 0);
-    row->addStretch();
-    row->addWidget(close);
+    view_->AddHeaderButton(close);
+    view_->HeaderBar().setObjectName("pnlBRHeader");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(0);
-    column->addWidget(header);
     column->addWidget(view_, 1);
 }
 
