@@ -1,8 +1,11 @@
 #include "controls/Theme.h"
+#include "controls/html/HtmlPrinter.h"
 #include "controls/html/HtmlView.h"
+#include "platform/Files.h"
 #include "support/controls/SamplePages.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,20 @@ void ShowTimetableOf500Departures(benchmark::State& state) {
     }
 }
 BENCHMARK(ShowTimetableOf500Departures)->Unit(benchmark::kMillisecond);
+
+/// The same page from its Shift-JIS file to an A4 PDF.
+void PrintTimetableOf500DeparturesToPdf(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const TFolders folders{folder.path(), folder.path()};
+    const QString page = folders.InUserData("page.html");
+    if (!WriteTextLines(page, {SampleTimetablePage(20, 25)}))
+        state.SkipWithError("no page");
+    for (auto _ : state) {
+        if (!PrintPageToPdf(folders, page, folders.InUserData("page.pdf")))
+            state.SkipWithError("not printed");
+    }
+}
+BENCHMARK(PrintTimetableOf500DeparturesToPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace norvel

@@ -64,7 +64,8 @@ public:
     TMessageLabel(QString text, const QFont& font, int maxWidth) {
         setTextFormat(Qt::PlainText);
         setText(text);
-        layout_.setText(text.remove('\r').replace('\n', QChar::LineSeparator));
+        // CR LF, LF and a lone CR all end a line.
+        layout_.setText(text.replace("\r\n", "\n").replace('\r', '\n').replace('\n', QChar::LineSeparator));
         layout_.setFont(font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

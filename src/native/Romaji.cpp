@@ -23,8 +23,9 @@ public:
         pending_[pendingSize_++] = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
         const std::string_view pending(pending_, pendingSize_);
 
+        // A key left pending whole after "n" (the "1" of "n1a") is written with the next letter, which it eats.
         for (const TRomajiRow& row : kRomajiTable) {
-            if (pending == row.Key) {
+            if (pending.starts_with(row.Key)) {
                 // In "namba" the "b" belongs to the next syllable.
                 const bool keepsLast = row.Key == "mb" || row.Key == "mp" || row.Key == "mm";
                 return Emit(row.Kana, keepsLast);

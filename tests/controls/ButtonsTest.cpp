@@ -68,6 +68,15 @@ TEST(FlatBitBtn, FrameSinksWhilePressed) {
     EXPECT_GT(topEdge(), kAccentColor.lightness());
     button.setDown(true);
     EXPECT_LT(topEdge(), kAccentColor.lightness());
+
+    // Without the frame under the mouse, a click still raises it until the mouse leaves.
+    button.setDown(false);
+    button.SetShadow(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_GT(topEdge(), kAccentColor.lightness());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_EQ(topEdge(), kAccentColor.lightness());
 }
 
 TEST(OwnerDrawBitBtn, TakesOneFrameOfItsGlyph) {

@@ -56,6 +56,16 @@ TEST(MessageDialog, AHugeTextWithoutBlanksStaysOnTheScreen) {
     EXPECT_LE(form.height(), form.screen()->size().height());
 }
 
+TEST(MessageDialog, EveryKindOfLineEndBreaksOnce) {
+    const auto height = [](const QString& text) {
+        return TNorvelMsgForm(text, TMsgType::Information, kMbOK, UiFont()).findChild<QWidget*>("Message")->height();
+    };
+    const int twoLines = height("一\n二");
+    EXPECT_GT(twoLines, height("一二"));
+    EXPECT_EQ(height("一\r二"), twoLines);
+    EXPECT_EQ(height("一\r\n二"), twoLines);
+}
+
 TEST(MessageDialog, VariantsChangeCaptionsAndPersistence) {
     QStringList seen;
     TDialogDriver user([&](TNorvelMsgForm& form) {

@@ -96,6 +96,18 @@ TEST_F(StartupFilesTest, ThePurgeKeepsMapDataAndNamedCopiesAndNeedsTheNames) {
     EXPECT_THAT(ListFiles(folders.UserData), ElementsAre("norvel.ini"));
 }
 
+TEST_F(StartupFilesTest, ATimestampNameIsNeverOneThatIsTaken) {
+    // The copies of the next few seconds exist already, as files.
+    const QString offline = GetOfflineDir(folders);
+    QStringList taken;
+    for (QDateTime time = QDateTime::currentDateTime(), end = time.addSecs(2); time < end; time = time.addMSecs(1))
+        taken << time.toString("yyyyMMddHHmmsszzz");
+    Write(offline, taken);
+    const QString name = MakeUniqueTimestampName(offline);
+    EXPECT_EQ(name.size(), 17);
+    EXPECT_FALSE(QFileInfo::exists(offline + "/" + name)) << name.toStdString();
+}
+
 TEST_F(StartupFilesTest, AnOutputFolderLosesOnlyItsOutputs) {
     const QString folder = sandbox.Path("out/map");
     ASSERT_TRUE(ClearOutputFolder(folder));

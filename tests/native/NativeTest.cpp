@@ -31,12 +31,18 @@ private:
 
 } // namespace
 
-TEST_F(Native, ExportsTenNamesAndNeedsNoQt) {
+TEST_F(Native, ExportsTenNamesAndNeedsOnlyTheCLibraryZlibAndLibmd) {
     const QString library = SuiteFolder() + '/' + kNativeLibraryName;
     EXPECT_THAT(SplitLines(OutputOf("nm", {"-D", "--defined-only", "--just-symbols", library})),
                 testing::UnorderedElementsAre("FXG49741", "IUP29482", "KJI21390", "RPR10577", "CXR00263", "calcrc",
                                               "ZOZ01065", "MSJ02232", "PXJ23980", "IYR21853"));
-    EXPECT_FALSE(OutputOf("readelf", {"-d", library}).contains("Qt"));
+    // A build with the sanitizers adds their run-time libraries.
+    for (const QByteArray& line : SplitLines(OutputOf("readelf", {"-d", library}))) {
+        if (line.contains("(NEEDED)")) {
+            EXPECT_THAT(line.toStdString(),
+                        testing::ContainsRegex("\\[(libc|libz|libmd|ld-linux[-_a-z0-9]*|libasan|libubsan)\\.so"));
+        }
+    }
 }
 
 TEST_F(Native, WrongGuardTouchesNothing) {
@@ -135,6 +141,7 @@ TEST_F(Native, ConvertsRomaji) {
         {"mma", "んま"},
         {"centerkita", "せんたーきた"},
         {"1a -~\\", "１あ　ー￣￥"},
+        {"n1a", "ん１"},
         {"aqz" + QByteArray(999, 'a'), "あ"},
         {'a' + QByteArray("kyo").repeated(99), "あ" + QString("きょ").repeated(24) + "き"}};
     for (const auto& [romaji, expected] : cases) {

@@ -138,4 +138,16 @@ TEST_F(MainWindow, StartsTheDownloaderOnceADay) {
     EXPECT_EQ(ReadSetting(Folders(), "AutoDLDate"), "20260610");
 }
 
+TEST_F(MainWindow, EveryButtonTellsWhatItDoes) {
+    Start();
+    for (const QAbstractButton* button : Window().findChildren<QAbstractButton*>()) {
+        // The clear button inside a line edit is Qt's own.
+        if (!button->isVisibleTo(&Window()) || button->inherits("QLineEditIconButton"))
+            continue;
+        const bool captioned = !button->text().isEmpty();
+        EXPECT_TRUE(captioned || !button->accessibleName().isEmpty()) << button->objectName().toStdString();
+        EXPECT_TRUE(captioned || !button->toolTip().isEmpty()) << button->objectName().toStdString();
+    }
+}
+
 } // namespace norvel

@@ -1,5 +1,6 @@
 #include "controls/buttons/FlatBitBtn.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -86,7 +87,7 @@ QSize TFlatBitBtn::sizeHint() const {
 void TFlatBitBtn::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), color_);
-    if (shadow_ || isDown() || (isEnabled() && mouseEnterShadow_ && underMouse()))
+    if (shadow_ || isDown() || (isEnabled() && (pressedSinceEnter_ || (mouseEnterShadow_ && underMouse()))))
         DrawFlatFrame(painter, rect(), color_, isDown());
 
     const QPixmap& picture = isEnabled() || disable_.isNull() ? enable_ : disable_;
@@ -98,6 +99,17 @@ void TFlatBitBtn::paintEvent(QPaintEvent*) {
         painter.drawPixmap(QRect(corner, drawn), picture);
     if (hasFocus())
         DrawFocusRing(painter, rect());
+}
+
+void TFlatBitBtn::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    pressedSinceEnter_ = pressedSinceEnter_ || isDown();
+}
+
+void TFlatBitBtn::leaveEvent(QEvent* event) {
+    pressedSinceEnter_ = false;
+    QAbstractButton::leaveEvent(event);
+    update();
 }
 
 void TFlatStrBitBtn::SetCenter(bool center) {

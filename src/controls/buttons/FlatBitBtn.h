@@ -34,6 +34,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QSize DrawnSize(const QPixmap& picture) const;
@@ -44,6 +46,7 @@ private:
     int magnification_ = 100;
     bool shadow_ = false;
     bool mouseEnterShadow_ = true;
+    bool pressedSinceEnter_ = false; ///< a press shows the frame until the mouse leaves, whatever the settings
 };
 
 /// A flat button that also shows its text(), or several lines, as plain text.

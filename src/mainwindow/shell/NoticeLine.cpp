@@ -34,7 +34,7 @@ TNoticeLine::TNoticeLine(TOsirase& notices, const QString& programFolder, QWidge
 
     // Not the button's text, in which "&" would make a short cut.
     const auto showNotice = [this](const QString& text) {
-        setAccessibleName(text);
+        SetHint(this, text);
         update();
     };
     showNotice(notices.Text());

@@ -35,7 +35,7 @@ class TTitleBar : public QAbstractButton {
 public:
     explicit TTitleBar(const TKindNames& names) : picture_(names.Picture) {
         setObjectName(QString("pnlLeft%1Top").arg(names.Control));
-        setAccessibleName(names.Caption);
+        SetHint(this, names.Caption);
         setFixedHeight(kTitleHeight);
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);

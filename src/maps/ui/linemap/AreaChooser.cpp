@@ -10,6 +10,18 @@ namespace {
 constexpr QSize kCanvas(193, 236);
 constexpr QColor kSeaColor(0xE3, 0xEE, 0xFB);
 
+/// What the pictures of the areas say.
+constexpr std::pair<const char*, const char*> kAreaCaptions[] = {
+    {"hokkaido", "北海道"}, {"tohoku", "東北"}, {"koshinetsu", "甲信越"}, {"hokuriku", "北陸"}, {"syutoken", "首都圏"},
+    {"tokai", "東海"},      {"kansai", "関西"}, {"chugoku", "中国"},      {"shikoku", "四国"},  {"kyushu", "九州"}};
+
+QString AreaCaption(const QString& value) {
+    for (const auto& [areaValue, caption] : kAreaCaptions)
+        if (value == areaValue)
+            return caption;
+    return value;
+}
+
 QPixmap AreaPicture(const QString& value, const char* look) {
     return LoadPicture("area_" + value + '_' + look + ".bmp");
 }
@@ -31,6 +43,7 @@ void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringLis
         auto* button = new TRgnBtn(this);
         button->setObjectName("area_" + value);
         button->setCursor(Qt::PointingHandCursor);
+        SetHint(button, AreaCaption(value));
         button->SetEnableBmp(AreaPicture(value, "default"));
         button->SetDisableBmp(AreaPicture(value, "disable"));
         button->SetFitSize(true);
