@@ -67,8 +67,7 @@ TEST_F(BusAirPagesTest, FlightsByDayWithTheirLinks) {
 
     // The arrival airport of a flight starts a train route half an hour later.
     emit Air().Browser().LinkClicked("http://timetable.invalid/1157,8_05,REACH");
-    EXPECT_THAT(Messages.TakeTexts(),
-                ElementsAre("伊丹空港を発駅に指定して検索しますか？ \r\n(30分後出発指定です。)"));
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("伊丹空港を発駅に指定して検索しますか？ \r\n(30分後出発指定です。)"));
     const TRouteQuery query = Window().RoutePage().Query();
     EXPECT_EQ(query.Board.Code, "1157");
     EXPECT_EQ(query.Time, QTime(8, 35));

@@ -392,8 +392,8 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
     params.Put("V", "180");
     params.Put("ID", "tarvo");
     params.Put("FC", "700");
-    const THistoryDisplay names{.Air = {search.FromName, search.ToName, from ? from->Area : QString(),
-                                        HourText(search.Hour)}};
+    const THistoryDisplay names{
+        .Air = {search.FromName, search.ToName, from ? from->Area : QString(), HourText(search.Hour)}};
 
     bool noFlights = false;
     std::optional<TAirCondition> condition;
@@ -450,10 +450,10 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
         canSearch_ = false;
         fromTo_->setText(condition->StationFrom->StationName + "　→　" + condition->StationTo->StationName);
         day_->setText(DateText(*condition->Date));
-        const TValidityDate* validFrom = condition->ValidityTerm ? condition->ValidityTerm->FindValidityDate("from")
-                                                                 : nullptr;
-        const TValidityDate* validTo = condition->ValidityTerm ? condition->ValidityTerm->FindValidityDate("to")
-                                                               : nullptr;
+        const TValidityDate* validFrom =
+            condition->ValidityTerm ? condition->ValidityTerm->FindValidityDate("from") : nullptr;
+        const TValidityDate* validTo =
+            condition->ValidityTerm ? condition->ValidityTerm->FindValidityDate("to") : nullptr;
         validity_->clear();
         const bool dated = validFrom && validFrom->Date && validTo && validTo->Date;
         if (dated)
@@ -492,8 +492,8 @@ void TAirPage::FollowLink(const QString& address) {
         return;
     if (!address.startsWith(kTimetableLinkPrefix, Qt::CaseInsensitive)) {
         const QString reserve = GetReserveLinkUrl(context_.Stations.Database());
-        const bool web = address.startsWith("http://", Qt::CaseInsensitive) ||
-                         address.startsWith("https://", Qt::CaseInsensitive);
+        const bool web =
+            address.startsWith("http://", Qt::CaseInsensitive) || address.startsWith("https://", Qt::CaseInsensitive);
         if (web && !reserve.isEmpty() && address.startsWith(reserve) && !context_.Opener.OpenWebAddress(address))
             ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
         return;
@@ -525,8 +525,8 @@ void TAirPage::ChooseAirport(bool weather) {
         if (!context_.Opener.OpenWebAddress(GetWeatherLinkUrl(context_.Stations.Database(), *code)))
             ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
     } else {
-        context_.OutsideMaps.LaunchOutsideMap(*code + "&oem=" + context_.Session.Oem() + "&media=" +
-                                              context_.Session.Media());
+        context_.OutsideMaps.LaunchOutsideMap(*code + "&oem=" + context_.Session.Oem() +
+                                              "&media=" + context_.Session.Media());
     }
 }
 

@@ -170,7 +170,8 @@ std::vector<TBusDirection> SectionsOf(const TTrainDoc& reply, const QString& com
     if (!reply.BusInfo || !reply.BusInfo->SecList)
         return sections;
     for (const TSec& section : *reply.BusInfo->SecList)
-        sections.push_back({section.Id, section.Nm, section.Rut2Id, section.TmNo, company + ' ' + section.No + ' ' + stop});
+        sections.push_back(
+            {section.Id, section.Nm, section.Rut2Id, section.TmNo, company + ' ' + section.No + ' ' + stop});
     return sections;
 }
 
@@ -203,8 +204,7 @@ std::optional<TAirportBuses> AirportBusesOf(const TTrainDoc& reply) {
                 continue;
             for (const TBus& bus : *district.BusList) {
                 const TInfo info = bus.Info ? *bus.Info : TInfo{};
-                side.Buses.push_back(
-                    {district.Id, bus.Id, bus.Nm, bus.SecNm, info.Tl1, info.Tl2, info.Tm1, info.Tm2});
+                side.Buses.push_back({district.Id, bus.Id, bus.Nm, bus.SecNm, info.Tl1, info.Tl2, info.Tm1, info.Tm2});
             }
         }
     }

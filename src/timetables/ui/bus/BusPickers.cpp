@@ -15,7 +15,8 @@ namespace norvel {
 TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QWidget* parent)
     : QWidget(parent), context_{services, place},
       companies_(Named(new QComboBox, place == TBusPlace::MainPage ? "cbxBusCompany" : "cbxBusSearchCompany")),
-      pages_(Named(new QStackedWidget, "pgcBusSelect")), lists_(new QStackedWidget), route_(Named(new TBusRoutePicker(context_), "TabSheet1")),
+      pages_(Named(new QStackedWidget, "pgcBusSelect")), lists_(new QStackedWidget),
+      route_(Named(new TBusRoutePicker(context_), "TabSheet1")),
       stop_(Named(new TBusStopPicker(context_), "TabSheet2")),
       airport_(Named(new TAirportBusPicker(context_), "TabSheet3")) {
     pages_->addWidget(route_);
@@ -32,15 +33,13 @@ TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QW
     if (place == TBusPlace::Window) {
         pages_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         column->addWidget(lists_, 1);
-    }
-    else
+    } else
         column->addStretch();
     companies_->setEnabled(false);
 
     connect(companies_, &QComboBox::activated, this, Guarded([this] { ChooseCompany(); }));
-    connect(route_, &TBusRoutePicker::TimetableAsked, this, [this] {
-        emit TimetableRequested(&route_->TimetableButton(), [this](TRun&) { return route_->Asked(); });
-    });
+    connect(route_, &TBusRoutePicker::TimetableAsked, this,
+            [this] { emit TimetableRequested(&route_->TimetableButton(), [this](TRun&) { return route_->Asked(); }); });
     connect(stop_, &TBusStopPicker::TimetableAsked, this, [this] {
         emit TimetableRequested(&stop_->TimetableButton(), [this](TRun& run) { return stop_->Prepare(run); });
         stop_->ReportPreparation();

@@ -59,10 +59,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     : QWidget(parent), context_(context), tabs_(Named(new QTabWidget, "pgcBus")),
       boarding_(BusEdit(context.Services.Stations, "edtBusStop")),
       destinations_(Named(new QComboBox, "cbxBSDirection")),
-      alighting_(BusEdit(context.Services.Stations, "edtDropOff")),
-      origins_(Named(new QComboBox, "cbxStartBusStop")),
-      station_(BusEdit(context.Services.Stations, "edtStation")),
-      stationStops_(Named(new QComboBox, "cbxStBusStop")),
+      alighting_(BusEdit(context.Services.Stations, "edtDropOff")), origins_(Named(new QComboBox, "cbxStartBusStop")),
+      station_(BusEdit(context.Services.Stations, "edtStation")), stationStops_(Named(new QComboBox, "cbxStBusStop")),
       stationDestinations_(Named(new QComboBox, "cbxStDirection")), routes_(Named(new QComboBox, "cbxRoute")),
       routeGrid_(Named(new QTableWidget, "sgdBusRoute")), routeLabel_(Named(NewPlainLabel({}), "lblRouteDetaile")),
       stopGrid_(Named(new QTableWidget, "dgdBusRoute")),
@@ -73,8 +71,7 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     boarding_->OfferBusStops(company);
     alighting_->OfferBusStops(company);
     station_->OfferBusStations();
-    tabs_->addTab(Page({Labelled("乗車バス停名を入力", boarding_), Labelled("方面で絞込み", destinations_)}),
-                  "乗り場");
+    tabs_->addTab(Page({Labelled("乗車バス停名を入力", boarding_), Labelled("方面で絞込み", destinations_)}), "乗り場");
     tabs_->addTab(Page({Labelled("降車バス停名を入力", alighting_), Labelled("始発バス停で絞込み", origins_)}),
                   "降り場");
     tabs_->addTab(Page({Labelled(page ? "駅名(一部のみ対応)" : "駅名（一部駅のみ対応）", station_),
@@ -243,10 +240,9 @@ void TBusRoutePicker::LoadStopRoutes(const QString& stop, bool origins) {
 void TBusRoutePicker::LoadStationStops() {
     ClearGrids();
     work_.clear();
-    const QString station =
-        context_.Place == TBusPlace::Window && station_->text() == context_.StationName
-            ? context_.Station
-            : context_.Services.Stations.BusStations().GetStationCode(station_->text());
+    const QString station = context_.Place == TBusPlace::Window && station_->text() == context_.StationName
+                                ? context_.Station
+                                : context_.Services.Stations.BusStations().GetStationCode(station_->text());
     if (station.isEmpty()) {
         stationStops_->clear();
         stationDestinations_->clear();
@@ -407,8 +403,8 @@ std::optional<TBusTimetableSession> TBusRoutePicker::Asked() const {
                                .SectionNo = row.Direction,
                                .Heading = row.CompanyName + " [" + row.RouteName + "] " + stopName,
                                .StopName = stopName};
-    for (const TChoice& destination : ListRouteDestinations(
-             Database(), {row.RouteCode, row.Direction, stop_, row.DestinationCode}))
+    for (const TChoice& destination :
+         ListRouteDestinations(Database(), {row.RouteCode, row.Direction, stop_, row.DestinationCode}))
         asked.Directions.push_back({destination.Code, destination.Name});
     return asked;
 }

@@ -162,8 +162,7 @@ void TBusStopPicker::SearchDestinations() {
     std::optional<TFoundBusStop> stop;
     TChoices destinations;
     const TRunResult result = context_.Services.Runner.Run(search_, [&](TRun& run) {
-        const TSearchReply lookup =
-            run.Search(BusStopLookupParams(run.Session(), company_.Code, company_.Area, typed));
+        const TSearchReply lookup = run.Search(BusStopLookupParams(run.Session(), company_.Code, company_.Area, typed));
         stop = FindLookedUpStop(*lookup.Doc, company_.Code, typed);
         if (!stop)
             return;
@@ -234,8 +233,10 @@ void TBusStopPicker::ReportPreparation() {
 TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent)
     : QWidget(parent), context_(context), airports_(Named(new QListWidget, "LstAirPortSelect")),
       search_(Named(new TRunButton("検索", context.Services.Runner), "BtnAirPortSearch")),
-      ways_(Named(new QTabWidget, "PgcAirPort")),
-      to_{Named(new QComboBox, "cbxAirTiku1"), Named(new QTableWidget, "sgdABusToAirPort"), {}, {}},
+      ways_(Named(new QTabWidget, "PgcAirPort")), to_{Named(new QComboBox, "cbxAirTiku1"),
+                                                      Named(new QTableWidget, "sgdABusToAirPort"),
+                                                      {},
+                                                      {}},
       from_{Named(new QComboBox, "cbxAirTiku2"), Named(new QTableWidget, "sgdABusToBusStop"), {}, {}},
       timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowABTimeTable")),
       lists_(new QWidget) {
@@ -389,10 +390,8 @@ std::optional<TBusTimetableSession> TAirportBusPicker::Asked() const {
     if (airportCode_.isEmpty() || row < 0 || row >= static_cast<int>(side.Shown.size()))
         return {};
     const QString place = side.Shown[row].ShownName;
-    TBusTimetableSession asked{.Mode = TBusMode::Airport,
-                               .Bus = side.Shown[row].Stop,
-                               .Airport = airportCode_,
-                               .Way = toAirport ? "1" : "2"};
+    TBusTimetableSession asked{
+        .Mode = TBusMode::Airport, .Bus = side.Shown[row].Stop, .Airport = airportCode_, .Way = toAirport ? "1" : "2"};
     asked.Names = toAirport ? TBusHistoryNames{place, airportName_, {}} : TBusHistoryNames{airportName_, place, {}};
     asked.Heading = asked.Names.From;
     return asked;

@@ -65,8 +65,7 @@ QString HeadingOf(const TBusTimetableSession& timetable, int direction) {
 QString DirectionNameOf(const TBusTimetableSession& timetable, int direction) {
     if (timetable.Mode == TBusMode::Airport)
         return timetable.Names.To;
-    return direction < static_cast<int>(timetable.Directions.size()) ? timetable.Directions[direction].Name
-                                                                     : QString();
+    return direction < static_cast<int>(timetable.Directions.size()) ? timetable.Directions[direction].Name : QString();
 }
 
 } // namespace
@@ -148,8 +147,8 @@ TRunResult TBusTimetableView::Search(const QObject* owner, const TPrepare& prepa
     return Fetch(owner, prepare, direction, BusWeekOf(day), replay);
 }
 
-TRunResult TBusTimetableView::Fetch(const QObject* owner, const TPrepare& prepare, int direction,
-                                    const QString& week, const std::optional<TReplayFiles>& replay) {
+TRunResult TBusTimetableView::Fetch(const QObject* owner, const TPrepare& prepare, int direction, const QString& week,
+                                    const std::optional<TReplayFiles>& replay) {
     const bool fresh = static_cast<bool>(prepare);
     std::optional<TBusTimetableSession> asked;
     std::unique_ptr<TTrainDoc> reply;
@@ -164,8 +163,7 @@ TRunResult TBusTimetableView::Fetch(const QObject* owner, const TPrepare& prepar
             return;
         }
         const THistoryDisplay names = HistoryNames(*asked, direction, fresh);
-        const TSearchOptions options{
-            .Replay = replay, .NoNavigation = place_ == TBusPlace::Window, .Display = &names};
+        const TSearchOptions options{.Replay = replay, .NoNavigation = place_ == TBusPlace::Window, .Display = &names};
         try {
             reply = run.Search(std::move(*params), options).Doc;
         } catch (const TError& error) {
