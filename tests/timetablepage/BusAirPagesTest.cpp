@@ -2,6 +2,7 @@
 #include "controls/html/PageDocument.h"
 #include "mainwindow/air/AirPage.h"
 #include "mainwindow/bus/BusAirLinks.h"
+#include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
 #include "results/ui/ResultPane.h"
 #include "support/localserver/LocalServer.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QListWidget>
 
 namespace norvel {
 namespace {
@@ -83,6 +85,52 @@ TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
     EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
     EXPECT_EQ(Air().Browser().toPlainText(), shown);
     EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
+}
+
+TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
+    struct TRecorder : TSearchRecorder {
+        void Record(const THashString& params, const TTrainDoc&, const TSearchOptions& options) override {
+            Params = params;
+            Names = options.Display ? *options.Display : THistoryDisplay{};
+            NoNavigation = options.NoNavigation;
+        }
+        THashString Params;
+        THistoryDisplay Names;
+        bool NoNavigation = true;
+    } recorder;
+    Context().Runner.SetRecorder(&recorder);
+
+    SearchFlights("羽田空港", "伊丹空港");
+    const TReplayFiles flights{recorder.Params.Get("history_file_name")};
+    const THashString flightParams = recorder.Params;
+    EXPECT_EQ(recorder.Names.Air.FromAirName + recorder.Names.Air.ToAirName + recorder.Names.Air.Time,
+              "羽田空港伊丹空港" + QString::number(Air().HourList().currentIndex() + 6).rightJustified(2) + "00");
+    const QString shownFlights = Air().Browser().toPlainText();
+
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    Click("bbtShowABTimeTable");
+    TBusPage& buses = Window().BusPage();
+    ASSERT_TRUE(buses.View().Shown());
+    EXPECT_EQ(recorder.Names.BusNameTo, airports.item(0)->text());
+    EXPECT_FALSE(recorder.NoNavigation) << "the bus page's searches go back and forth";
+    const TStoredBusSearch stored{*buses.View().Shown(), TDayKind::Weekday, 0};
+    const TReplayFiles busReply{recorder.Params.Get("history_file_name")};
+    const QString shownBuses = Find<THtmlView>("wbrBusTimeTable").toPlainText();
+
+    SearchFlights("伊丹空港", "羽田空港");
+    Server->Stop();
+    Context().Online.SetOnline(false);
+    EXPECT_TRUE(Air().Replay({"羽田空港", "伊丹空港", QDate(2025, 6, 11), 9}, flightParams, flights).Succeeded());
+    EXPECT_EQ(Air().Browser().toPlainText(), shownFlights);
+    EXPECT_TRUE(buses.Replay(stored, busReply).Succeeded());
+    EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").toPlainText(), shownBuses);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
 TEST_F(BusAirPagesTest, ARouteStationOpensTheBusWindow) {
