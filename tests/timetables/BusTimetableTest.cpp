@@ -283,5 +283,27 @@ TEST_F(BusWindowTest, OpensForAStationOfARouteByTheServiceDayOfItsHour) {
     EXPECT_TRUE(result->ClosedByUser());
 }
 
+TEST_F(BusWindowTest, OffersTheStationsOwnStopsAndAirports) {
+    ASSERT_TRUE(Form.OpenForStation("\"1104\",\"横浜\",\"2025/06/11\",\"9\",\"9\""));
+    auto* companies = Form.findChild<QComboBox*>("cbxBusSearchCompany");
+    const auto choose = [&](const QString& name) {
+        companies->setCurrentIndex(companies->findText(name));
+        emit companies->activated(companies->currentIndex());
+    };
+    choose("はまかぜバス");
+    auto* stops = Form.findChild<QComboBox*>("cboEBusStop");
+    EXPECT_EQ(stops->currentText(), "横浜駅前");
+    Form.findChild<TRunButton*>("BtnEBusStopSearch")->click();
+    EXPECT_GE(Form.findChild<QTableWidget*>("sgdEBusRoute")->rowCount(), 2);
+
+    choose("そらいろリムジン");
+    auto* airports = Form.findChild<QListWidget*>("LstAirPortSelect");
+    ASSERT_GE(airports->count(), 1);
+    airports->setCurrentRow(0);
+    emit airports->itemClicked(airports->currentItem());
+    EXPECT_GE(Form.findChild<QTableWidget*>("sgdABusToAirPort")->rowCount(), 1);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
 } // namespace
 } // namespace norvel
