@@ -124,8 +124,15 @@ void TBusPickers::ChooseCompany() {
     const std::optional<TBusMode> mode = BusModeOfKind(company.Kind);
     if (!mode)
         return;
-    pages_->setCurrentIndex(static_cast<int>(*mode));
-    lists_->setCurrentIndex(static_cast<int>(*mode));
+    for (QStackedWidget* stack : {pages_, lists_}) {
+        stack->setCurrentIndex(static_cast<int>(*mode));
+        // Only the page shown decides how much room the stack asks for.
+        for (int index = 0; index < stack->count(); ++index) {
+            const QSizePolicy::Policy policy =
+                index == stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            stack->widget(index)->setSizePolicy(policy, policy);
+        }
+    }
     switch (*mode) {
     case TBusMode::Route:
         route_->SetCompany(company);
