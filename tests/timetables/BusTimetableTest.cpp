@@ -83,6 +83,12 @@ TEST(BusRequests, ReadLookupsAndAirportBuses) {
     EXPECT_FALSE(AirportBusesOf(reply));
 }
 
+TEST(BusRequests, ALongDirectionWidensItsListWithinTheHeader) {
+    const std::pair<int, int> cases[] = {{10, 338}, {62, 338}, {63, 349}, {70, 382}, {2000, 853}};
+    for (const auto& [bytes, width] : cases)
+        EXPECT_EQ(DirectionListWidth({"短", QString(bytes, 'a')}), width) << bytes;
+}
+
 /// The bus pickers and the timetable of the main window's bus page, or of the bus windows.
 class BusTimetableTest : public testing::Test {
 protected:
