@@ -9,6 +9,7 @@
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
 #include "mainwindow/outputs/RouteOutputs.h"
+#include "mainwindow/selection/StationPanel.h"
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
@@ -58,6 +59,7 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     busAirLinks_ = std::make_unique<TBusAirLinks>(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
+    stationPanel_ = new TStationPanel(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
@@ -122,6 +124,7 @@ void TRouteFinder::FinishStartup(TLoadState state) {
     context_.Stations.LoadLineColors();
     SetSplashProgress(70);
     RunGuarded([this] { lineMapLinks_->StartupFinished(); });
+    RunGuarded([this] { stationPanel_->StartupFinished(); });
     for (TSearchPage* page : window_.Pages().Pages())
         RunGuarded([page] { page->StartupFinished(); });
     window_.Tray().FollowSettings();

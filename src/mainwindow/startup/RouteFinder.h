@@ -13,6 +13,7 @@ class TBusAirLinks;
 class TLineMapLinks;
 class TMapLinks;
 class TRouteOutputs;
+class TStationPanel;
 class TStartupForm;
 class TTimetableLinks;
 struct TProgramMessage;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
+    TStationPanel* stationPanel_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;

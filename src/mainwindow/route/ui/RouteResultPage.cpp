@@ -114,6 +114,8 @@ void TRouteResultPage::ConnectControls() {
     connect(list_, &TResultScrollList::OnSelect, this, [this] { ChooseRoute(list_->GetSelectedData() - 1); });
     connect(tabs_, &QTabBar::currentChanged, this, &TRouteResultPage::ChooseRoute);
     connect(summary_, &TRouteSummaryStrip::PassModeChosen, this, &TRouteResultPage::ChoosePassMode);
+    connect(summary_, &TRouteSummaryStrip::PassSectionCheckRequested, this,
+            &TRouteResultPage::PassSectionCheckRequested);
     connect(extend_, &QAbstractButton::clicked, this, [this] { SetFolded(!IsFolded()); });
     connect(pane_, &TResultPane::ChargeChosen, this,
             [this](int leg, int charge) { Change([&] { session_.ApplyChargeChoice(leg, charge); }); });

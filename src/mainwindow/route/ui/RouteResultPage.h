@@ -48,6 +48,7 @@ public:
 signals:
     /// The pane has been built for the session's route.
     void RouteShown();
+    void PassSectionCheckRequested();
 
 private:
     void ArrangeControls();

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace norvel {
@@ -93,6 +94,12 @@ QLayout* TRouteSummaryStrip::NewPassSwitch() {
     };
     passOn_ = addRadio("TPassRadioOn", "する", true);
     passOff_ = addRadio("TPassRadioOff", "しない", false);
+    auto* check = new QPushButton("登録区間の確認");
+    check->setObjectName("TDetailRegSChkButton");
+    check->setAutoDefault(false);
+    check->setFocusPolicy(Qt::TabFocus);
+    connect(check, &QPushButton::clicked, this, &TRouteSummaryStrip::PassSectionCheckRequested);
+    row->addWidget(check);
     row->addStretch();
     return row;
 }

@@ -29,6 +29,8 @@ public:
 
 signals:
     void PassModeChosen(bool passMode);
+    /// The user asks which commuter-pass section is registered.
+    void PassSectionCheckRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
