@@ -14,15 +14,13 @@
 #include "results/ui/PageExporter.h"
 #include "server/feeds/AirportLink.h"
 #include "stations/queries/LinkQueries.h"
+#include "stations/ui/AirportForms.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QStandardItemModel>
 
 namespace norvel {
@@ -46,28 +44,6 @@ QString DateNumber(const TDate& date) {
 
 QString DateText(const TDate& date) {
     return date.Year + '/' + date.Month + '/' + date.Day;
-}
-
-/// One airport out of a list, or nothing when the user cancels.
-std::optional<QString> AskAirport(const std::vector<TChoice>& airports, QWidget* parent) {
-    QDialog dialog(parent);
-    dialog.setObjectName("AirStationSelectForm");
-    dialog.setWindowTitle("空港指定");
-    auto* list = new QListWidget;
-    list->setObjectName("lbxAirStation");
-    for (const TChoice& airport : airports)
-        list->addItem(airport.Name);
-    list->setCurrentRow(0);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    auto* column = new QVBoxLayout(&dialog);
-    column->addWidget(list);
-    column->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
-        return {};
-    return airports[list->currentRow()].Code;
 }
 
 } // namespace
@@ -518,14 +494,23 @@ void TAirPage::FollowLink(const QString& address) {
 }
 
 void TAirPage::ChooseAirport(bool weather) {
-    const std::optional<QString> code = AskAirport(shownAirports_, shell_.Window());
-    if (!code)
+    TAirStationSelectForm form(context_.Folders, shell_.Window());
+    QStringList names;
+    QStringList codes;
+    for (const TChoice& airport : shownAirports_) {
+        names << airport.Name;
+        codes << airport.Code;
+    }
+    form.ShowAirportList(names, codes);
+    form.exec();
+    const QString code = form.ChosenAirportCode();
+    if (code.isEmpty())
         return;
     if (weather) {
-        if (!context_.Opener.OpenWebAddress(GetWeatherLinkUrl(context_.Stations.Database(), *code)))
+        if (!context_.Opener.OpenWebAddress(GetWeatherLinkUrl(context_.Stations.Database(), code)))
             ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
     } else {
-        context_.OutsideMaps.LaunchOutsideMap(*code + "&oem=" + context_.Session.Oem() +
+        context_.OutsideMaps.LaunchOutsideMap(code + "&oem=" + context_.Session.Oem() +
                                               "&media=" + context_.Session.Media());
     }
 }
@@ -533,28 +518,16 @@ void TAirPage::ChooseAirport(bool weather) {
 void TAirPage::ShowAirportLinks() {
     if (context_.Runner.IsRequestRunning() || links_.ChannelTitle.isEmpty())
         return;
-    QDialog dialog(shell_.Window());
-    dialog.setObjectName("frmAirLink");
-    dialog.setWindowTitle("空港情報");
-    auto* title = NewPlainLabel(links_.ChannelTitle);
-    title->setFont(UiFont(12, true));
-    auto* list = new QListWidget;
-    list->setObjectName("lbxAirLink");
-    for (const TFeedItem& item : links_.Items)
-        list->addItem(item.Title);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(list, &QListWidget::itemActivated, &dialog, [&] {
-        const QString link = links_.Items[list->currentRow()].Link.trimmed();
-        if (!context_.Opener.OpenWebAddress(link))
+    TfrmAirLink form(context_.Folders, shell_.Window());
+    form.OpenWebAddress = [this](const QString& address) {
+        if (!context_.Opener.OpenWebAddress(address))
             ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
-    });
-    auto* column = new QVBoxLayout(&dialog);
-    column->addWidget(title);
-    column->addWidget(list);
-    column->addWidget(buttons);
-    dialog.resize(360, 300);
-    dialog.exec();
+    };
+    std::vector<TAirLink> links;
+    for (const TFeedItem& item : links_.Items)
+        links.push_back({item.Title, item.Link.trimmed()});
+    form.ShowLinkList(links);
+    form.exec();
 }
 
 void TAirPage::UpdateEnabled() {
