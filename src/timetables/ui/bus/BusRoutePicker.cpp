@@ -336,12 +336,12 @@ void TBusRoutePicker::SelectRoute(int row) {
         name->setBackground(kNameColumnColor);
         stopGrid_->setItem(index, 0, name);
         for (int piece = 0; piece < columns; ++piece) {
-            if (stop.Diagram[piece] == 0)
-                continue;
-            const QPixmap picture = LoadPictureFile(QString("bus_bmp/%1.bmp").arg(stop.Diagram[piece]));
             auto* cell = new QTableWidgetItem;
-            if (!picture.isNull())
-                cell->setData(Qt::DecorationRole, picture);
+            if (stop.Diagram[piece] != 0) {
+                if (const QPixmap picture = LoadPictureFile(QString("bus_bmp/%1.bmp").arg(stop.Diagram[piece]));
+                    !picture.isNull())
+                    cell->setData(Qt::DecorationRole, picture);
+            }
             stopGrid_->setItem(index, piece + 1, cell);
         }
         if (selected < 0 && stop.Code == stop_)
