@@ -180,8 +180,14 @@ TEST_F(BusTimetableTest, AFailureOrACancelLeavesTheShownTimetableAndItsControls)
     const QString shown = Page();
     const TBusTimetableSession asked = *View.Shown();
 
-    QTimer::singleShot(0, &Runner, &TRequestRunner::CancelSearch);
+    bool inputsWhileRunning = true;
+    QTimer::singleShot(0, [&] {
+        inputsWhileRunning = Find<QWidget>("edtBusStop")->isEnabled() || Find<QWidget>("cbxBusCompany")->isEnabled();
+        Runner.CancelSearch();
+    });
     Find("BSaturdayRadioButton")->click();
+    EXPECT_FALSE(inputsWhileRunning);
+    EXPECT_TRUE(Find<QWidget>("edtBusStop")->isEnabled());
     EXPECT_EQ(Page(), shown);
     EXPECT_TRUE(Find("BWeekdayRadioButton")->isChecked());
 

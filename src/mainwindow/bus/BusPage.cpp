@@ -90,7 +90,9 @@ void TBusPage::FocusZone(TFocusZone zone) {
 void TBusPage::ShowTimetable(const QObject* button, const TBusTimetableView::TPrepare& prepare) {
     if (!context_.Online.EnsureOnline())
         return;
-    view_->Search(button, prepare, context_.Calendar.GetServiceDayKind(context_.Clock.Now()));
+    const TRunResult result = view_->Search(button, prepare, context_.Calendar.GetServiceDayKind(context_.Clock.Now()));
+    if (result.Succeeded() && view_->Shown())
+        pickers_->TimetableShown();
     view_->FocusBrowserDocument();
     shell_.SearchEnded();
 }

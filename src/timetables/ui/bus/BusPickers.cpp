@@ -6,9 +6,12 @@
 #include "timetables/ui/Named.h"
 #include "timetables/ui/bus/RunButton.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 
 namespace norvel {
 
@@ -38,6 +41,7 @@ TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QW
     companies_->setEnabled(false);
 
     connect(companies_, &QComboBox::activated, this, Guarded([this] { ChooseCompany(); }));
+    connect(&services.Runner, &TRequestRunner::BusyChanged, this, &TBusPickers::SetBusy);
     connect(route_, &TBusRoutePicker::TimetableAsked, this,
             [this] { emit TimetableRequested(&route_->TimetableButton(), [this](TRun&) { return route_->Asked(); }); });
     connect(stop_, &TBusStopPicker::TimetableAsked, this, [this] {
@@ -149,8 +153,29 @@ void TBusPickers::ChooseCompany() {
     emit CompanyChanged();
 }
 
-void TBusPickers::SearchEnded() {
-    emit TimetableSearchEnded();
+void TBusPickers::TimetableShown() {
+    if (Mode())
+        TimetableButton()->SetCanStart(false);
+}
+
+void TBusPickers::SetBusy(bool busy) {
+    if (!busy) {
+        for (const QPointer<QWidget>& input : std::exchange(disabled_, {})) {
+            if (input)
+                input->setEnabled(true);
+        }
+        return;
+    }
+    for (QWidget* root : {static_cast<QWidget*>(this), static_cast<QWidget*>(lists_)}) {
+        for (QWidget* input : root->findChildren<QWidget*>()) {
+            const bool isInput = qobject_cast<QLineEdit*>(input) || qobject_cast<QComboBox*>(input) ||
+                                 qobject_cast<QAbstractItemView*>(input) || qobject_cast<QTabBar*>(input);
+            if (isInput && input->isEnabled() && !disabled_.contains(input)) {
+                input->setEnabled(false);
+                disabled_ << input;
+            }
+        }
+    }
 }
 
 } // namespace norvel

@@ -3,6 +3,7 @@
 #include "stations/queries/BusQueries.h"
 #include "timetables/ui/bus/BusTimetableView.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
@@ -206,15 +207,15 @@ public:
 signals:
     /// A timetable button was pressed: `button` owns the run, `prepare` gives what to ask for.
     void TimetableRequested(const QObject* button, const norvel::TBusTimetableView::TPrepare& prepare);
-    /// Shown after a search for a timetable has ended.
-    void TimetableSearchEnded();
     void CompanyChanged();
 
 public slots:
-    void SearchEnded();
+    /// The timetable of the page's button is shown now; another choice asks again.
+    void TimetableShown();
 
 private:
     void ChooseCompany();
+    void SetBusy(bool busy);
     TBusCompany Company() const;
 
     TBusPickerContext context_;
@@ -224,6 +225,7 @@ private:
     TBusRoutePicker* route_;
     TBusStopPicker* stop_;
     TAirportBusPicker* airport_;
+    QList<QPointer<QWidget>> disabled_; ///< the inputs that a running request has disabled
 };
 
 } // namespace norvel
