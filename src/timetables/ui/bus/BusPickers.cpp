@@ -15,6 +15,16 @@
 
 namespace norvel {
 
+QWidget* Labelled(const QString& caption, QWidget* input) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins({});
+    column->setSpacing(2);
+    column->addWidget(NewPlainLabel(caption));
+    column->addWidget(input);
+    return box;
+}
+
 TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QWidget* parent)
     : QWidget(parent), context_{services, place},
       companies_(Named(new QComboBox, place == TBusPlace::MainPage ? "cbxBusCompany" : "cbxBusSearchCompany")),

@@ -18,6 +18,9 @@ namespace norvel {
 class TRunButton;
 class TStationEdit;
 
+/// An input under its caption, as the pickers lay them out.
+QWidget* Labelled(const QString& caption, QWidget* input);
+
 /// What the pickers of one place have in common.
 struct TBusPickerContext {
     TTimetableServices Services;

@@ -26,16 +26,6 @@ constexpr char kAll[] = "すべて";
 const QColor kNameColumnColor(220, 230, 231);
 constexpr int kDiagramSize = 25;
 
-QWidget* Labelled(const QString& caption, QWidget* input) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins({});
-    column->setSpacing(2);
-    column->addWidget(NewPlainLabel(caption));
-    column->addWidget(input);
-    return box;
-}
-
 QWidget* Page(std::initializer_list<QWidget*> parts) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);

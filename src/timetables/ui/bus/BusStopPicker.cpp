@@ -42,16 +42,6 @@ void ReportLookup(const TRunResult& result, const char* noData) {
     }
 }
 
-QWidget* Labelled(const QString& caption, QWidget* input) {
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins({});
-    column->setSpacing(2);
-    column->addWidget(NewPlainLabel(caption));
-    column->addWidget(input);
-    return box;
-}
-
 QString FareText(const QString& fare) {
     bool number = false;
     const double value = fare.toDouble(&number);
