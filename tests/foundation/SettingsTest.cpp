@@ -129,13 +129,15 @@ TEST_F(SettingsTest, TheWindowKeysCountOnlyAfterAFirstClose) {
 }
 
 TEST_F(SettingsTest, OverrideFilesRedirectEndpointsAndPages) {
+    EXPECT_EQ(TEndpoints::Load(folders).Url(TEndpoint::AreaMatch),
+              "http://info.norvel.invalid:80/cgi-bin/area_match.cgi");
     ASSERT_TRUE(WriteFileBytes(folders.InProgram("server.txt"),
                                "confnorikaeapi\thttp://a/n \nConfTimeAPI\thttp://a/1\r\nConfTimeAPI\thttp://a/2\n"
                                "ConfInfoAPI\t\nno tab\nConfWebHost\thttp://web/\n"));
     TEndpoints endpoints = TEndpoints::Load(folders);
     EXPECT_EQ(endpoints.Url(TEndpoint::Norikae), "http://a/n ");
     EXPECT_EQ(endpoints.Url(TEndpoint::Time), "http://a/2");
-    EXPECT_EQ(endpoints.Url(TEndpoint::Info), "http://127.0.0.1:8740/cgi-bin/info.cgi");
+    EXPECT_EQ(endpoints.Url(TEndpoint::Info), "http://info.norvel.invalid/cgi-bin/info.cgi");
     EXPECT_EQ(endpoints.GadgetUrl("o", "m"), "http://web/tarvo/cgi-bin/gadget.cgi?oem=o&media=m");
 
     ASSERT_TRUE(WriteEncipheredLines(folders.InProgram("norvelurl.txt"), {"confweburlgadget\thttp://g/page.html"}));

@@ -2,6 +2,7 @@
 #include "foundation/reply/TextParser.h"
 #include "foundation/text/CommaText.h"
 #include "foundation/text/Xango.h"
+#include "localserver/Addresses.h"
 #include "localserver/SampleClient.h"
 #include "platform/Codec.h"
 #include "platform/Files.h"
@@ -250,9 +251,11 @@ TEST_F(Endpoints, LeavesNoLinkDead) {
                              "help-landmark-add.cgi", "help-map-support.cgi", "help-palette.cgi",
                              "linestatus_support.cgi", "gadget.cgi", "websearch.cgi"})
         page(session_.PageUrl(name));
+    // The build exports the tables for the server on its usual port.
+    const QString usualOrigin = localserver::OriginOf(localserver::kDefaultPort);
     std::map<QString, QString> links;
     for (const TRow& row : shipped_.RunSql("SELECT D70_COL1, D70_COL2 FROM D7000000")) {
-        links[row.Text(0)] = row.Deciphered(1).replace(TEndpoints::kDefaultOrigin, server_.Origin());
+        links[row.Text(0)] = row.Deciphered(1).replace(usualOrigin, server_.Origin());
         page(links[row.Text(0)] + "eki=149");
     }
 

@@ -26,6 +26,9 @@ protected:
 TEST_F(RouteFinderProcess, RunsOnceAndEndsOnALaunchFileFromASecondStart) {
     const TLocalServer server(Sandbox);
     ASSERT_TRUE(WriteSetting(Folders, "E_sleep", "0"));
+    // The first start is under way once it has fetched the calendars, which a run in the suite folder may have left.
+    for (const QString& calendar : ListFiles(Folders.Program, "norvelCalendar*.txt"))
+        QFile::remove(Folders.InProgram(calendar));
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(Path(), {"-b"});

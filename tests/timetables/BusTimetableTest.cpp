@@ -49,7 +49,7 @@ TEST(BusRequests, KeepTheirOrderAndEncodeTheTypedName) {
                 ElementsAre("api", "FC", "f", "date", "dcode", "oem", "media", "id", "area", "kuko", "way",
                             "history_off", "com", "gzip"));
 
-    TBusTimetableSession timetable{.Mode = TBusMode::Destination, .Company = "12", .Bus = "1", .Bus2 = "4"};
+    TBusTimetableSession timetable{.Mode = TBusSearchMode::Destination, .Company = "12", .Bus = "1", .Bus2 = "4"};
     EXPECT_FALSE(BusTimetableParams(session, timetable, 0, "1")) << "no section: nothing is sent";
     timetable.Directions = {{"7", "8系統", "70", ""}, {"8", "26系統", "80", "2"}};
     const THashString second = *BusTimetableParams(session, timetable, 1, "4");

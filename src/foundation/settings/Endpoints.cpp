@@ -13,26 +13,33 @@ namespace {
 constexpr char kServerFileName[] = "server.txt";
 constexpr char kWebHostKey[] = "ConfWebHost";
 
+constexpr char kWebOrigin[] = "http://www.norvel.invalid";
+
 struct TEndpointInfo {
     const char* Key;
+    const char* Origin; ///< of the built-in address
     const char* Script;
 };
 
+constexpr char kSearchHost[] = "http://search.norvel.invalid";
+constexpr char kClockHost[] = "http://clock.norvel.invalid";
+constexpr char kInfoHost[] = "http://info.norvel.invalid";
+
 /// In the order of TEndpoint.
 constexpr std::array<TEndpointInfo, kEndpointCount> kEndpoints = {{
-    {"ConfNorikaeAPI", "norikae.cgi"},
-    {"ConfDownLoadAPI", "download.cgi"},
-    {"ConfTimeAPI", "time.cgi"},
-    {"ConfLinestatusAPI", "linestatus.cgi"},
-    {"ConfInfoAPI", "info.cgi"},
-    {"ConfBusAPI", "bus.cgi"},
-    {"ConfKoukokuAPI", "koukoku3.cgi"},
-    {"ConfWebpushAPI", "webpush.cgi"},
-    {"ConfTenkiAPI", "tenki.cgi"},
-    {"ConfCalendarAPI", "calendar.cgi"},
-    {"ConfAirLinkAPI", "airport_link.cgi"},
-    {"ConfMapAPI", "getMap.cgi"},
-    {"ConfAreaMatchAPI", "area_match.cgi"},
+    {"ConfNorikaeAPI", kSearchHost, "norikae.cgi"},
+    {"ConfDownLoadAPI", "http://download.norvel.invalid", "download.cgi"},
+    {"ConfTimeAPI", kClockHost, "time.cgi"},
+    {"ConfLinestatusAPI", "http://status.norvel.invalid", "linestatus.cgi"},
+    {"ConfInfoAPI", kInfoHost, "info.cgi"},
+    {"ConfBusAPI", kSearchHost, "bus.cgi"},
+    {"ConfKoukokuAPI", "http://ad.norvel.invalid", "koukoku3.cgi"},
+    {"ConfWebpushAPI", kClockHost, "webpush.cgi"},
+    {"ConfTenkiAPI", kInfoHost, "tenki.cgi"},
+    {"ConfCalendarAPI", kClockHost, "calendar.cgi"},
+    {"ConfAirLinkAPI", kInfoHost, "airport_link.cgi"},
+    {"ConfMapAPI", kInfoHost, "getMap.cgi"},
+    {"ConfAreaMatchAPI", "http://info.norvel.invalid:80", "area_match.cgi"},
 }};
 
 /// Replaces `url` when the last line with that key has a value.
@@ -52,6 +59,11 @@ QString DistributionQuery(const QString& oem, const QString& media) {
 }
 
 } // namespace
+
+TEndpoints::TEndpoints() : webOrigin_(kWebOrigin) {
+    for (size_t i = 0; i < urls_.size(); ++i)
+        urls_[i] = kEndpoints[i].Origin + QString("/cgi-bin/") + kEndpoints[i].Script;
+}
 
 TEndpoints::TEndpoints(const QString& origin) : webOrigin_(origin) {
     for (size_t i = 0; i < urls_.size(); ++i)

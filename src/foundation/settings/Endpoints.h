@@ -26,13 +26,14 @@ enum class TEndpoint {
 };
 inline constexpr int kEndpointCount = 13;
 
-/// Where the servers and the product's web pages are. Everything starts at the local norvel-server.
+/// Where the servers and the product's web pages are. The built-in hosts do not exist, so that a program without
+/// "server.txt" asks no server; the suite folder's "server.txt" names the local norvel-server.
 class TEndpoints {
 public:
-    static constexpr char kDefaultOrigin[] = "http://127.0.0.1:8740";
-
+    /// The built-in addresses.
+    TEndpoints();
     /// Every endpoint and page under one "http://host:port".
-    explicit TEndpoints(const QString& origin = kDefaultOrigin);
+    explicit TEndpoints(const QString& origin);
     /// The defaults with both override files of the program folder applied.
     static TEndpoints Load(const TFolders& folders);
 

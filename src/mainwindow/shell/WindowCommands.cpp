@@ -6,6 +6,7 @@
 #include "mainwindow/MainContext.h"
 #include "mainwindow/Shell.h"
 #include "mainwindow/shell/VersionDialog.h"
+#include "server/ui/SysInfo.h"
 
 namespace norvel {
 namespace {
@@ -40,6 +41,13 @@ void OfferWindowCommands(TMainContext& context, TShell& shell) {
         shell.OpenProductPage("help.cgi");
     });
     commands.Offer(TCommand::HomePage, [&] { shell.OpenProductPage("top.cgi"); });
+    commands.Offer(TCommand::SystemInformation, [&] {
+        const QString distribution = "?oem=" + context.Session.Oem() + "&media=" + context.Session.Media();
+        TSysInfoForm(
+            context.Stations.Database(), context.Opener, context.Clock.Now().date(), distribution,
+            [&context] { context.NewNoticePending = false; }, shell.Window())
+            .exec();
+    });
     commands.Offer(TCommand::Version, [&] { TfrmVersion(GetProgramDate(context.Folders), shell.Window()).exec(); });
 }
 

@@ -6,13 +6,17 @@
 #include "foundation/startup/FolderUpkeep.h"
 #include "foundation/startup/StartupFiles.h"
 #include "mainwindow/bus/BusAirLinks.h"
+#include "mainwindow/history/HistoryLinks.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
+#include "mainwindow/options/OptionForm.h"
+#include "mainwindow/options/Options.h"
 #include "mainwindow/outputs/RouteOutputs.h"
 #include "mainwindow/selection/StationPanel.h"
 #include "mainwindow/shell/ModalDialogs.h"
 #include "mainwindow/shell/PageHost.h"
 #include "mainwindow/shell/TrayController.h"
+#include "mainwindow/startup/LaunchController.h"
 #include "mainwindow/startup/StartupForm.h"
 #include "mainwindow/timetable/TimetableLinks.h"
 #include "platform/Files.h"
@@ -57,10 +61,15 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     busAirLinks_ = std::make_unique<TBusAirLinks>(context_, window_);
+    historyLinks_ = std::make_unique<THistoryLinks>(context_, window_);
+    launches_ = std::make_unique<TLaunchController>(context_, window_);
+    connect(this, &TRouteFinder::LaunchRequested, launches_.get(), &TLaunchController::Apply);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { ClearNetFolder(context_.Folders); });
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
     stationPanel_ = new TStationPanel(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
+    options_ = std::make_unique<TOptions>(context_, window_);
+    mapLinks_->OpenMapOptions = [this] { options_->Form().Open(TOptionForm::LinkPage); };
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
         emit Ended();
@@ -137,6 +146,8 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.show();
     splash_.reset();
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { options_->StartupFinished(backgroundStart_); }, Qt::QueuedConnection);
 }
 
 void TRouteFinder::SetSplashProgress(int percent) {

@@ -10,8 +10,11 @@
 namespace norvel {
 
 class TBusAirLinks;
+class THistoryLinks;
+class TLaunchController;
 class TLineMapLinks;
 class TMapLinks;
+class TOptions;
 class TRouteOutputs;
 class TStationPanel;
 class TStartupForm;
@@ -37,6 +40,7 @@ public:
 
     TMainContext& Context() { return context_; }
     TNorvel90C971B8Main& Window() { return window_; }
+    THistoryLinks& History() { return *historyLinks_; }
 
 signals:
     /// A launch file or a "Param=" text is to be carried out now: the window is ready, idle and free of dialogs.
@@ -56,9 +60,12 @@ private:
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
     std::unique_ptr<TBusAirLinks> busAirLinks_;
+    std::unique_ptr<THistoryLinks> historyLinks_;
+    std::unique_ptr<TLaunchController> launches_;
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
+    std::unique_ptr<TOptions> options_;
     TStationPanel* stationPanel_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;

@@ -15,3 +15,29 @@ bool LogServerNotice(const TDatabase& database, const TCgiData& header) {
 }
 
 } // namespace norvel
+
+namespace norvel {
+
+std::vector<TNoticeHeadline> ListRecentNotices(const TDatabase& database, QDate today) {
+    // Dates are compared as texts: every date of the previous calendar year or later comes after this one.
+    const QString cutOff = QString::number(today.year() - 1) + "0101";
+    std::vector<TNoticeHeadline> notices;
+    for (const TRow& row : database.RunSql("SELECT L60_COL1, L60_COL2, L60_COL4 FROM L6000000 WHERE L60_COL2 >= ? "
+                                           "ORDER BY L60_COL2 DESC, L60_COL3 DESC",
+                                           {cutOff}))
+        notices.push_back({row.Text(0), row.Text(1), row.Deciphered(2)});
+    return notices;
+}
+
+std::optional<TNotice> ReadNotice(const TDatabase& database, const QString& id) {
+    const TRow row = database.FirstRow("SELECT L60_COL5, L60_COL7, L60_COL8 FROM L6000000 WHERE L60_COL1 = ?", {id});
+    if (!row.Exists())
+        return std::nullopt;
+    return TNotice{row.Deciphered(0), row.Deciphered(1), row.Deciphered(2)};
+}
+
+bool MarkNoticeRead(const TDatabase& database, const QString& id) {
+    return database.TryRunSql("UPDATE L6000000 SET L60_COL6 = '1' WHERE L60_COL1 = ?", {id}).has_value();
+}
+
+} // namespace norvel

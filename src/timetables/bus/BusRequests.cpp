@@ -24,13 +24,13 @@ THashString BusParams(const TServerSession& session, const QString& family, cons
 
 } // namespace
 
-std::optional<TBusMode> BusModeOfKind(const QString& kind) {
+std::optional<TBusSearchMode> BusModeOfKind(const QString& kind) {
     if (kind == "0")
-        return TBusMode::Route;
+        return TBusSearchMode::Route;
     if (kind == "1")
-        return TBusMode::Destination;
+        return TBusSearchMode::Destination;
     if (kind == "99")
-        return TBusMode::Airport;
+        return TBusSearchMode::Airport;
     return {};
 }
 
@@ -102,7 +102,7 @@ THashString AirportBusParams(const TServerSession& session, const QString& compa
 
 std::optional<THashString> BusTimetableParams(const TServerSession& session, const TBusTimetableSession& timetable,
                                               int direction, const QString& week) {
-    const bool airport = timetable.Mode == TBusMode::Airport;
+    const bool airport = timetable.Mode == TBusSearchMode::Airport;
     if (!airport && (direction < 0 || direction >= static_cast<int>(timetable.Directions.size())))
         return {};
     THashString params;
@@ -113,7 +113,7 @@ std::optional<THashString> BusTimetableParams(const TServerSession& session, con
     params.Put("gzip", session.Gzip());
     params.Put("f", "1");
     switch (timetable.Mode) {
-    case TBusMode::Route:
+    case TBusSearchMode::Route:
         params.Put("FC", "10");
         params.Put("id", kRouteBusId);
         params.Put("com", timetable.Company);
@@ -122,7 +122,7 @@ std::optional<THashString> BusTimetableParams(const TServerSession& session, con
         params.Put("sec", timetable.Directions[direction].Section);
         params.Put("sec_no", timetable.SectionNo);
         break;
-    case TBusMode::Destination: {
+    case TBusSearchMode::Destination: {
         const TBusDirection& section = timetable.Directions[direction];
         params.Put("FC", "20");
         params.Put("id", kStopBusId);
@@ -135,7 +135,7 @@ std::optional<THashString> BusTimetableParams(const TServerSession& session, con
             params.Put("no", section.No);
         break;
     }
-    case TBusMode::Airport:
+    case TBusSearchMode::Airport:
         params.Put("FC", "30");
         params.Put("id", kAirportBusId);
         params.Put("kuko", timetable.Airport);

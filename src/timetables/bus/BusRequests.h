@@ -12,10 +12,10 @@ namespace norvel {
 class TServerSession;
 
 /// How a bus company is searched; the value is the index of its input page.
-enum class TBusMode { Route = 0, Destination = 1, Airport = 2 };
+enum class TBusSearchMode { Route = 0, Destination = 1, Airport = 2 };
 
 /// The mode of a company kind ("0", "1", "99"); nothing for any other kind.
-std::optional<TBusMode> BusModeOfKind(const QString& kind);
+std::optional<TBusSearchMode> BusModeOfKind(const QString& kind);
 
 /// The day-kind code of the bus requests: "1", "2" or "4".
 QString BusWeekOf(TDayKind day);
@@ -57,7 +57,7 @@ struct TBusHistoryNames {
 /// What a shown bus timetable was asked with. Another day kind or direction asks again with the same values, whatever
 /// the inputs show meanwhile.
 struct TBusTimetableSession {
-    TBusMode Mode = TBusMode::Route;
+    TBusSearchMode Mode = TBusSearchMode::Route;
     QString Company = {}; ///< "com"
     QString Bus = {};     ///< "bus"
     QString Route = {};   ///< "rut" of a route bus

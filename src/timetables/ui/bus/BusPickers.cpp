@@ -91,15 +91,15 @@ TBusCompany TBusPickers::Company() const {
             companies_->currentData(kBusKindRole).toString(), companies_->currentData(kBusAreaRole).toString()};
 }
 
-std::optional<TBusMode> TBusPickers::Mode() const {
+std::optional<TBusSearchMode> TBusPickers::Mode() const {
     return HasCompanies() ? BusModeOfKind(Company().Kind) : std::nullopt;
 }
 
 TRunButton* TBusPickers::TimetableButton() const {
-    switch (Mode().value_or(TBusMode::Route)) {
-    case TBusMode::Destination:
+    switch (Mode().value_or(TBusSearchMode::Route)) {
+    case TBusSearchMode::Destination:
         return &stop_->TimetableButton();
-    case TBusMode::Airport:
+    case TBusSearchMode::Airport:
         return &airport_->TimetableButton();
     default:
         return &route_->TimetableButton();
@@ -112,10 +112,10 @@ void TBusPickers::AskTimetable() {
 }
 
 void TBusPickers::FocusInput() {
-    switch (Mode().value_or(TBusMode::Route)) {
-    case TBusMode::Destination:
+    switch (Mode().value_or(TBusSearchMode::Route)) {
+    case TBusSearchMode::Destination:
         return stop_->FocusInput();
-    case TBusMode::Airport:
+    case TBusSearchMode::Airport:
         return airport_->FocusInput();
     default:
         return route_->FocusInput();
@@ -135,7 +135,7 @@ bool TBusPickers::IsRunning() const {
 
 void TBusPickers::ChooseCompany() {
     const TBusCompany company = Company();
-    const std::optional<TBusMode> mode = BusModeOfKind(company.Kind);
+    const std::optional<TBusSearchMode> mode = BusModeOfKind(company.Kind);
     if (!mode)
         return;
     for (QStackedWidget* stack : {pages_, lists_}) {
@@ -148,13 +148,13 @@ void TBusPickers::ChooseCompany() {
         }
     }
     switch (*mode) {
-    case TBusMode::Route:
+    case TBusSearchMode::Route:
         route_->SetCompany(company);
         break;
-    case TBusMode::Destination:
+    case TBusSearchMode::Destination:
         stop_->SetCompany(company);
         break;
-    case TBusMode::Airport:
+    case TBusSearchMode::Airport:
         airport_->SetCompany(company);
         break;
     }

@@ -196,7 +196,7 @@ public:
     /// Offers the companies of a station (bus windows) or all of them (main window).
     void LoadCompanies(const QString& station = {}, const QString& stationName = {});
     bool HasCompanies() const;
-    std::optional<TBusMode> Mode() const;
+    std::optional<TBusSearchMode> Mode() const;
     /// The lists of the page shown, under the inputs or beside them.
     QWidget* Lists() const { return lists_; }
     /// The timetable button of the page shown.

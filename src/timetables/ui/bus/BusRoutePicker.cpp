@@ -386,7 +386,7 @@ std::optional<TBusTimetableSession> TBusRoutePicker::Asked() const {
         if (stop.Code == stop_)
             stopName = stop.Name;
     }
-    TBusTimetableSession asked{.Mode = TBusMode::Route,
+    TBusTimetableSession asked{.Mode = TBusSearchMode::Route,
                                .Company = row.CompanyCode,
                                .Bus = stop_,
                                .Route = row.RouteCode,

@@ -203,7 +203,7 @@ std::optional<TBusTimetableSession> TBusStopPicker::Prepare(TRun& run) {
         noSections_ = true;
         return {};
     }
-    TBusTimetableSession asked{.Mode = TBusMode::Destination,
+    TBusTimetableSession asked{.Mode = TBusSearchMode::Destination,
                                .Company = company_.Code,
                                .Bus = searched_.Id,
                                .Bus2 = destination,
@@ -380,8 +380,10 @@ std::optional<TBusTimetableSession> TAirportBusPicker::Asked() const {
     if (airportCode_.isEmpty() || row < 0 || row >= static_cast<int>(side.Shown.size()))
         return {};
     const QString place = side.Shown[row].ShownName;
-    TBusTimetableSession asked{
-        .Mode = TBusMode::Airport, .Bus = side.Shown[row].Stop, .Airport = airportCode_, .Way = toAirport ? "1" : "2"};
+    TBusTimetableSession asked{.Mode = TBusSearchMode::Airport,
+                               .Bus = side.Shown[row].Stop,
+                               .Airport = airportCode_,
+                               .Way = toAirport ? "1" : "2"};
     asked.Names = toAirport ? TBusHistoryNames{place, airportName_, {}} : TBusHistoryNames{airportName_, place, {}};
     asked.Heading = asked.Names.From;
     return asked;

@@ -29,11 +29,11 @@ constexpr int kDirectionListWidth = 338;
 constexpr int kWidthPerTwoBytes = 11;
 constexpr int kMostWidening = 515; // the header stays within 1024 pixels
 
-TBusReplyKind ReplyKindOf(TBusMode mode) {
+TBusReplyKind ReplyKindOf(TBusSearchMode mode) {
     switch (mode) {
-    case TBusMode::Route:
+    case TBusSearchMode::Route:
         return TBusReplyKind::Route;
-    case TBusMode::Destination:
+    case TBusSearchMode::Destination:
         return TBusReplyKind::Section;
     default:
         return TBusReplyKind::Airport;
@@ -47,7 +47,7 @@ QString TitleNumber(const QString& title) {
 
 THistoryDisplay HistoryNames(const TBusTimetableSession& timetable, int direction, bool fresh) {
     THistoryDisplay names{timetable.Names.From, timetable.Names.To, timetable.Names.Section};
-    if (timetable.Mode == TBusMode::Destination && direction < static_cast<int>(timetable.Directions.size())) {
+    if (timetable.Mode == TBusSearchMode::Destination && direction < static_cast<int>(timetable.Directions.size())) {
         const TBusDirection& section = timetable.Directions[direction];
         if (!fresh)
             names.BusNameTo = section.Name;
@@ -57,13 +57,13 @@ THistoryDisplay HistoryNames(const TBusTimetableSession& timetable, int directio
 }
 
 QString HeadingOf(const TBusTimetableSession& timetable, int direction) {
-    if (timetable.Mode == TBusMode::Destination && direction < static_cast<int>(timetable.Directions.size()))
+    if (timetable.Mode == TBusSearchMode::Destination && direction < static_cast<int>(timetable.Directions.size()))
         return timetable.Directions[direction].Title;
     return timetable.Heading;
 }
 
 QString DirectionNameOf(const TBusTimetableSession& timetable, int direction) {
-    if (timetable.Mode == TBusMode::Airport)
+    if (timetable.Mode == TBusSearchMode::Airport)
         return timetable.Names.To;
     return direction < static_cast<int>(timetable.Directions.size()) ? timetable.Directions[direction].Name : QString();
 }
@@ -228,7 +228,7 @@ void TBusTimetableView::FillDirections() {
         tabs_->removeTab(0);
     directions_->clear();
     QStringList names;
-    if (shown_->Mode == TBusMode::Airport) {
+    if (shown_->Mode == TBusSearchMode::Airport) {
         names << shown_->Names.To;
     } else {
         for (const TBusDirection& direction : shown_->Directions) {
@@ -259,7 +259,7 @@ void TBusTimetableView::Draw() {
         const QSignalBlocker quietList(directions_);
         if (direction_ < tabs_->count())
             tabs_->setCurrentIndex(direction_);
-        if (shown_ && shown_->Mode != TBusMode::Airport)
+        if (shown_ && shown_->Mode != TBusSearchMode::Airport)
             directions_->setCurrentIndex(direction_);
         else
             directions_->setCurrentIndex(0);

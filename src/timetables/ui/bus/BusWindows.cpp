@@ -100,7 +100,7 @@ void TBusSearchForm::ShowTimetable(const QObject* button, const TBusTimetableVie
     const TRunResult outcome = result_->View().Search(button, prepare, day_);
     emit FetchEnded();
     const bool shown = outcome.Succeeded() && result_->View().Shown();
-    if (shown && pickers_->Mode() == TBusMode::Route)
+    if (shown && pickers_->Mode() == TBusSearchMode::Route)
         pickers_->TimetableShown();
     if (shown && !result_->ClosedByUser()) {
         result_->show();

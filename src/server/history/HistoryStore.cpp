@@ -1,0 +1,107 @@
+#include "server/history/HistoryStore.h"
+
+#include "foundation/startup/FolderUpkeep.h"
+#include "stations/queries/HistoryWriter.h"
+
+#include <QFileInfo>
+
+namespace norvel {
+namespace {
+
+size_t NavigatorIndex(THistoryKind kind) {
+    switch (kind) {
+    case THistoryKind::StationTimetable:
+        return 1;
+    case THistoryKind::Bus:
+        return 2;
+    case THistoryKind::Air:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+THistoryStore::THistoryStore(const TStationData& stations, const TFolders& folders, QObject* parent)
+    : QObject(parent), stations_(stations),
+      folders_(folders), navigators_{TNorvelPNCtrl(stations.Database(), folders),
+                                     TNorvelPNCtrl(stations.Database(), folders),
+                                     TNorvelPNCtrl(stations.Database(), folders),
+                                     TNorvelPNCtrl(stations.Database(), folders)} {}
+
+void THistoryStore::Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) {
+    const THistoryKind kind = HistoryKindOf(params.Get("api"));
+    const THistoryGroup group = HistoryGroupOf(kind);
+    const int limit = group == THistoryGroup::Route ? kRouteLimit : kTimetableLimit;
+    if (CountHistoryRecords(Database(), group) >= limit) {
+        const TDeletedHistoryRecord oldest = DeleteOldestHistoryRecord(Database(), group);
+        DeleteOfflineFiles(folders_, oldest.FileNames);
+        for (TNorvelPNCtrl& navigator : navigators_)
+            navigator.Remove(oldest.Key);
+        emit Removed(oldest.Key);
+    }
+    const THistoryKey key{params.Get("access_date"), params.Get("access_time")};
+    static const THistoryDisplay kNoDisplay;
+    // A search that could not be written, as one answered in the same second as another, has no entry to step to.
+    if (!InsertSearchHistory(Database(), stations_.Stations(), params, result,
+                             options.Display ? *options.Display : kNoDisplay))
+        return;
+    if (!options.NoNavigation) {
+        Navigator(kind).Push(key);
+        emit NavigatorsChanged();
+    }
+    emit Recorded(key);
+}
+
+bool THistoryStore::DeleteEntries(const THistoryKeys& keys) {
+    std::vector<QString> names;
+    try {
+        for (const THistoryKey& key : keys) {
+            if (const std::optional<THistoryRecord> record = LoadHistoryRecord(Database(), key))
+                names.push_back(record->Column(THistoryRecord::kReplyNamesColumn));
+        }
+    } catch (const TError&) {
+        return false;
+    }
+    if (!DeleteHistoryRecords(Database(), keys))
+        return false;
+    for (const QString& name : names)
+        DeleteOfflineFiles(folders_, name);
+    for (const THistoryKey& key : keys) {
+        for (TNorvelPNCtrl& navigator : navigators_)
+            navigator.Remove(key);
+        emit Removed(key);
+    }
+    emit NavigatorsChanged();
+    return true;
+}
+
+bool THistoryStore::DeleteGroup(THistoryGroup group) {
+    const std::optional<THistoryKeys> keys = ListHistoryGroupKeys(Database(), group);
+    if (!keys)
+        return false;
+    if (!keys->empty() && !DeleteEntries(*keys))
+        return false;
+    if (group == THistoryGroup::Route) {
+        Navigator(THistoryKind::Route).Clear();
+    } else {
+        for (THistoryKind kind : {THistoryKind::StationTimetable, THistoryKind::Bus, THistoryKind::Air})
+            Navigator(kind).Clear();
+    }
+    emit NavigatorsChanged();
+    return true;
+}
+
+TNorvelPNCtrl& THistoryStore::Navigator(THistoryKind kind) {
+    return navigators_[NavigatorIndex(kind)];
+}
+
+bool THistoryStore::CopiesExist(const THistoryRecord& record) const {
+    const auto exists = [&](const QString& name) {
+        return !name.isEmpty() && QFileInfo::exists(OfflineFilePath(folders_, name));
+    };
+    return exists(record.FirstCopy()) && (!record.HasTwoCopies() || exists(record.SecondCopy()));
+}
+
+} // namespace norvel

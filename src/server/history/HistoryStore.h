@@ -1,0 +1,57 @@
+#pragma once
+
+#include "server/history/HistoryNavigator.h"
+#include "server/requests/Norikae.h"
+#include "stations/StationData.h"
+
+#include <QObject>
+
+#include <array>
+
+namespace norvel {
+
+/// The search history of the route finder: it records every search that the requests hand it, keeps each group
+/// within its limit, deletes records with their reply copies, and holds the navigator of each kind of page.
+/// User-interface thread only.
+class THistoryStore : public QObject, public TSearchRecorder {
+    Q_OBJECT
+
+public:
+    static constexpr int kRouteLimit = 100;
+    static constexpr int kTimetableLimit = 30;
+
+    THistoryStore(const TStationData& stations, const TFolders& folders, QObject* parent = nullptr);
+
+    /// Evicts the oldest record of a full group, then writes the new one. Throws TDatabaseError when the eviction
+    /// fails, which fails the search.
+    void Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
+
+    /// Deletes the records and then their reply copies, and drops them from the navigators. False, having deleted
+    /// nothing, when the records could not be deleted.
+    bool DeleteEntries(const THistoryKeys& keys);
+    /// The same for every record of the group; the navigators of the group are cleared.
+    bool DeleteGroup(THistoryGroup group);
+
+    /// The navigator of a page: route and last-train searches share one.
+    TNorvelPNCtrl& Navigator(THistoryKind kind);
+
+    const TDatabase& Database() const { return stations_.Database(); }
+    const TFolders& Folders() const { return folders_; }
+
+    /// Whether the reply copies of a record are all in the Offline folder.
+    bool CopiesExist(const THistoryRecord& record) const;
+
+signals:
+    void Recorded(const norvel::THistoryKey& key);
+    /// A record went to make room, or was deleted.
+    void Removed(const norvel::THistoryKey& key);
+    /// The back and forward buttons may have to change.
+    void NavigatorsChanged();
+
+private:
+    const TStationData& stations_;
+    TFolders folders_;
+    std::array<TNorvelPNCtrl, 4> navigators_; ///< route, station timetable, bus, air
+};
+
+} // namespace norvel
