@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 
 namespace norvel {
 namespace {
@@ -130,6 +131,40 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     EXPECT_EQ(Air().Browser().toPlainText(), shownFlights);
     EXPECT_TRUE(buses.Replay(stored, busReply).Succeeded());
     EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").toPlainText(), shownBuses);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, BackAndForwardStepThroughRecordedBusAndAirSearches) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    auto& places = Find<QTableWidget>("sgdABusToAirPort");
+    ASSERT_GE(places.rowCount(), 2);
+    QStringList headings;
+    for (int row : {0, 1}) {
+        places.selectRow(row);
+        Click("bbtShowABTimeTable");
+        headings << Label("lblBTtData");
+        // Searches are known by the second in which the server answered.
+        QTest::qWait(1100);
+    }
+    SearchFlights("羽田空港", "伊丹空港");
+    QTest::qWait(1100);
+    SearchFlights("伊丹空港", "羽田空港");
+    Server->Stop();
+
+    Click("bbtTPrev");
+    EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    ASSERT_NE(headings[0], headings[1]);
+    Click("bbtTPrev");
+    EXPECT_EQ(Label("lblBTtData"), headings[0]);
+    Click("bbtTNext");
+    EXPECT_EQ(Label("lblBTtData"), headings[1]);
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 

@@ -324,6 +324,20 @@ TRunResult TAirPage::Replay(const TAirSearch& search, const THashString& params,
     return Run(search, params, files);
 }
 
+TRunResult TAirPage::SearchAgain(const TAirSearch& search) {
+    if (context_.Runner.IsRequestRunning() || !context_.Online.EnsureOnline())
+        return {};
+    shell_.ShowSearchPage(TPageKind::Air, TSubPage::Result);
+    {
+        const QSignalBlocker quiet(date_);
+        from_->setCurrentIndex(from_->findText(search.FromName));
+        to_->setCurrentIndex(to_->findText(search.ToName));
+        date_->setDate(search.Date);
+        hour_->setCurrentIndex(std::clamp(search.Hour, kFirstHour, kLastHour) - kFirstHour);
+    }
+    return Run(search, {}, {});
+}
+
 void TAirPage::StepDay(int days) {
     if (!shown_ || context_.Runner.IsRequestRunning() || !context_.Online.EnsureOnline())
         return;
@@ -354,7 +368,7 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
         return {};
     THashString params = stored;
     context_.Session.AddCommonSearchParams(params);
-    if (!replay) {
+    if (stored.GetCount() == 0 && from && to) {
         params.Put("history_off", "0");
         params.Put("SF", from->Code);
         params.Put("ST", to->Code);

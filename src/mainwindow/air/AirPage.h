@@ -47,6 +47,8 @@ public:
     TRunResult Search();
     /// Shows a stored search from its reply copy, also while offline; a failure is left to the caller.
     TRunResult Replay(const TAirSearch& search, const THashString& params, const TReplayFiles& files);
+    /// Puts a stored search into the inputs and asks the server again; shows any failure.
+    TRunResult SearchAgain(const TAirSearch& search);
 
     /// Whether a timetable is shown, and what it was asked with.
     bool HasTimetable() const { return shown_.has_value(); }

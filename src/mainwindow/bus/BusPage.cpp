@@ -1,6 +1,8 @@
 #include "mainwindow/bus/BusPage.h"
 
 #include "mainwindow/MainContext.h"
+#include "server/history/HistoryRestore.h"
+#include "stations/queries/BusQueries.h"
 #include "timetables/ui/bus/BusPickers.h"
 #include "timetables/ui/bus/RunButton.h"
 
@@ -17,6 +19,50 @@ constexpr int kListsWidth = 300;
 constexpr int kListsMaxWidth = 391;
 
 } // namespace
+
+TStoredBusSearch StoredBusSearch(const TBusRestore& restore, const TDatabase& database) {
+    TStoredBusSearch search;
+    search.Day = static_cast<TDayKind>(std::clamp(restore.DayKind, 0, 2));
+    TBusTimetableSession& timetable = search.Timetable;
+    timetable.Company = restore.CompanyCode;
+    timetable.Bus = restore.StopCode;
+    timetable.Names = {restore.NameFrom, restore.NameTo, restore.SectionName};
+    const TBusStopNames names =
+        GetBusStopNames(database, restore.CompanyCode, restore.StopCode,
+                        restore.Mode == TBusMode::RouteTimetable ? TBusSet::Ordinary : TBusSet::Airport);
+    switch (restore.Mode) {
+    case TBusMode::RouteTimetable: {
+        timetable.Mode = TBusSearchMode::Route;
+        timetable.Route = restore.RouteCode;
+        timetable.SectionNo = restore.DirectionNumber;
+        for (const TChoice& destination : ListRouteDestinations(
+                 database, {restore.RouteCode, restore.DirectionNumber, restore.StopCode, restore.DestinationCode}))
+            timetable.Directions.push_back({destination.Code, destination.Name});
+        const auto shown = std::ranges::find(timetable.Directions, restore.DestinationCode, &TBusDirection::Section);
+        search.Direction = shown == timetable.Directions.end()
+                               ? 0
+                               : static_cast<int>(std::distance(timetable.Directions.begin(), shown));
+        timetable.StopName = names.Stop;
+        timetable.Heading = names.Company + " [" + GetBusRouteName(database, restore.RouteCode) + "] " + names.Stop;
+        break;
+    }
+    case TBusMode::StopToStop:
+        timetable.Mode = TBusSearchMode::Destination;
+        timetable.Bus2 = restore.SecondStop;
+        timetable.Directions.push_back({restore.DestinationCode, restore.NameTo, restore.SecondRoute,
+                                        restore.TrainNumber,
+                                        names.Company + ' ' + restore.SectionName + ' ' + restore.NameFrom});
+        timetable.Heading = timetable.Directions.front().Title;
+        break;
+    case TBusMode::AirportBus:
+        timetable.Mode = TBusSearchMode::Airport;
+        timetable.Airport = restore.Airport;
+        timetable.Way = restore.Way;
+        timetable.Heading = restore.NameFrom;
+        break;
+    }
+    return search;
+}
 
 TBusPage::TBusPage(TMainContext& context, TShell& shell)
     : context_(context), shell_(shell), pickers_(nullptr), result_(new QWidget), view_(nullptr) {

@@ -6,6 +6,8 @@
 namespace norvel {
 
 class TBusPickers;
+class TDatabase;
+struct TBusRestore;
 struct TMainContext;
 
 /// A bus search as the search history keeps it.
@@ -14,6 +16,9 @@ struct TStoredBusSearch {
     TDayKind Day = TDayKind::Weekday;
     int Direction = 0;
 };
+
+/// The timetable that a recorded bus search asked for, with the day and direction it showed.
+TStoredBusSearch StoredBusSearch(const TBusRestore& restore, const TDatabase& database);
 
 /// The page "バス": a bus company, the way to its stop, and the stop's timetable.
 class TBusPage : public TSearchPage {
