@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <future>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -94,6 +95,34 @@ private:
     QColor color_;
 };
 
+QString PicturePath(const QString& name) {
+    return "bmp/" + name;
+}
+
+QString CacheKey(const QString& path, int percent) {
+    return QString("norvel/%1/%2/").arg(percent).arg(qApp->devicePixelRatio()) + PictureRoot() + '/' + path;
+}
+
+/// The image of a picture file at the size that the screen needs; null when there is none. Safe on any thread.
+QImage ScaledPicture(const QString& root, const QString& path, int percent, qreal ratio) {
+    const QImage image = ReadPictureImage(path.startsWith('/') ? path : ResolvePath(root, path));
+    const QSize natural = image.deviceIndependentSize().toSize();
+    const QSize size(natural.width() * percent / 100, natural.height() * percent / 100);
+    if (size.isEmpty())
+        return {};
+    QImage scaled = image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
+QPixmap Cache(const QString& key, const QImage& image) {
+    if (image.isNull())
+        return {};
+    QPixmap picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
 } // namespace
 
 void SetPictureRoot(const QString& programFolder) {
@@ -112,25 +141,28 @@ QImage ReadPictureImage(const QString& path) {
 }
 
 QPixmap LoadPictureFile(const QString& path, int percent) {
-    const qreal ratio = qApp->devicePixelRatio();
-    const QString key = QString("norvel/%1/%2/").arg(percent).arg(ratio) + PictureRoot() + '/' + path;
+    const QString key = CacheKey(path, percent);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
-
-    const QImage image = ReadPictureImage(path.startsWith('/') ? path : ResolvePath(PictureRoot(), path));
-    const QSize natural = image.deviceIndependentSize().toSize();
-    const QSize size(natural.width() * percent / 100, natural.height() * percent / 100);
-    if (size.isEmpty())
-        return {};
-    picture = QPixmap::fromImage(image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    picture.setDevicePixelRatio(ratio);
-    QPixmapCache::insert(key, picture);
-    return picture;
+    return Cache(key, ScaledPicture(PictureRoot(), path, percent, qApp->devicePixelRatio()));
 }
 
 QPixmap LoadPicture(const QString& name, int percent) {
-    return LoadPictureFile("bmp/" + name, percent);
+    return LoadPictureFile(PicturePath(name), percent);
+}
+
+void PreloadPictures(const QStringList& names, int percent) {
+    const qreal ratio = qApp->devicePixelRatio();
+    std::vector<std::pair<QString, std::future<QImage>>> decoding;
+    for (const QString& name : names) {
+        QString key = CacheKey(PicturePath(name), percent);
+        if (QPixmap cached; !QPixmapCache::find(key, &cached))
+            decoding.emplace_back(std::move(key), std::async(std::launch::async, ScaledPicture, PictureRoot(),
+                                                             PicturePath(name), percent, ratio));
+    }
+    for (auto& [key, image] : decoding)
+        Cache(key, image.get());
 }
 
 QSize PictureSize(const QPixmap& picture) {

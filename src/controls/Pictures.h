@@ -21,6 +21,10 @@ QPixmap LoadPicture(const QString& name, int percent = 100);
 /// The same for a picture anywhere: an absolute path, or one relative to the program folder ("bus_bmp/1.bmp").
 QPixmap LoadPictureFile(const QString& path, int percent = 100);
 
+/// Reads and scales these pictures of the folder "bmp" side by side into the cache, so that LoadPicture finds
+/// them; returns when all are there.
+void PreloadPictures(const QStringList& names, int percent = 100);
+
 /// The size that a picture takes in a layout; QPixmap::size() counts the screen's own pixels instead.
 QSize PictureSize(const QPixmap& picture);
 

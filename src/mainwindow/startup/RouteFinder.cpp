@@ -38,7 +38,6 @@ constexpr int kServerTimeDeadlineMs = 700;
 const TFolders& PrepareUserData(const TFolders& folders) {
     MigrateDataIni(folders);
     CopyAreaDataFiles(folders);
-    RunUserTableBackups(TDatabase(folders.UserData));
     return folders;
 }
 
@@ -53,7 +52,7 @@ void ClearNetFolder(const TFolders& folders) {
 } // namespace
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
-    : context_(PrepareUserData(folders), clock, opener), window_(context_) {
+    : context_(PrepareUserData(folders), clock, opener), window_(StartLoading()) {
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
@@ -78,11 +77,21 @@ void TRouteFinder::Start(const TStartRequest& request) {
         pendingLaunch_ = request;
     if (!backgroundStart_) {
         splash_ = std::make_unique<TStartupForm>();
+        // The station loader is already running.
+        SetSplashProgress(10);
         splash_->show();
     }
-    context_.Stations.StartStationLoader();
-    SetSplashProgress(10);
+}
 
+TMainContext& TRouteFinder::StartLoading() {
+    // The landmark loader waits for both the server's date and the user tables.
+    jobs_.Start([database = context_.Stations.Database()](std::stop_token) { return RunUserTableBackups(database); },
+                [this](std::optional<bool>) {
+                    userTablesChecked_ = true;
+                    StartLandmarkLoader();
+                });
+    // The station lists come from the shipped tables only.
+    context_.Stations.StartStationLoader();
     jobs_.Start([&session = context_.Session, ieOption = context_.Settings.Get().IEOption](
                     std::stop_token stop) { return ConnectToServer(session, ieOption, stop); },
                 [this](const std::optional<TServerDateTime>& answer) {
@@ -90,20 +99,27 @@ void TRouteFinder::Start(const TStartRequest& request) {
                     RefreshCalendar();
                 });
     QTimer::singleShot(kServerTimeDeadlineMs, this, [this] { ServerTimeSettled({}); });
+    return context_;
 }
 
 void TRouteFinder::ServerTimeSettled(const TServerDateTime& answer) {
     if (std::exchange(serverTimeSettled_, true))
         return;
-    connect(&context_.Stations, &TStationData::LoadingEnded, this, &TRouteFinder::FinishStartup,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    context_.Stations.StartLandmarkLoader(context_.Session.CurrentDate());
+    StartLandmarkLoader();
 
     const QDateTime serverTime(ParseDate(answer.Date), ParseTime(answer.Time));
     const bool known = ParseDate(answer.Date).isValid() && ParseTime(answer.Time).isValid();
     for (TSearchPage* page : window_.Pages().Pages())
         page->InitDateTimeInputs(known ? serverTime : context_.Clock.Now());
     SetSplashProgress(30);
+}
+
+void TRouteFinder::StartLandmarkLoader() {
+    if (!serverTimeSettled_ || !userTablesChecked_ || std::exchange(landmarkLoaderStarted_, true))
+        return;
+    connect(&context_.Stations, &TStationData::LoadingEnded, this, &TRouteFinder::FinishStartup,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    context_.Stations.StartLandmarkLoader(context_.Session.CurrentDate());
 }
 
 void TRouteFinder::RefreshCalendar() {
