@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <atomic>
 #include <future>
+#include <map>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -115,6 +117,47 @@ QImage ScaledPicture(const QString& root, const QString& path, int percent, qrea
     return scaled;
 }
 
+/// Pictures that other threads are reading, by cache key. Only the user-interface thread touches the map.
+std::map<QString, std::future<QImage>>& Pending() {
+    static std::map<QString, std::future<QImage>> pending;
+    return pending;
+}
+
+/// The threads that read them; the program waits for them at its end.
+std::vector<std::future<void>>& Readers() {
+    static std::vector<std::future<void>> readers;
+    return readers;
+}
+
+/// Starts reading those of the pictures that are neither cached nor on their way, on up to `threads` threads
+/// that take them in turn.
+void StartReading(const QStringList& names, int percent, int threads) {
+    struct TJob {
+        QString Path;
+        std::promise<QImage> Image;
+    };
+    auto jobs = std::make_shared<std::vector<TJob>>();
+    for (const QString& name : names) {
+        TJob job{PicturePath(name), {}};
+        const QString key = CacheKey(job.Path, percent);
+        if (QPixmap cached; QPixmapCache::find(key, &cached) || Pending().contains(key))
+            continue;
+        Pending().emplace(key, job.Image.get_future());
+        jobs->push_back(std::move(job));
+    }
+    std::erase_if(Readers(), [](const std::future<void>& reader) {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    const auto next = std::make_shared<std::atomic<size_t>>(0);
+    for (size_t thread = 0; thread < std::min(static_cast<size_t>(threads), jobs->size()); ++thread) {
+        Readers().push_back(std::async(
+            std::launch::async, [jobs, next, root = PictureRoot(), percent, ratio = qApp->devicePixelRatio()] {
+                for (size_t job = (*next)++; job < jobs->size(); job = (*next)++)
+                    (*jobs)[job].Image.set_value(ScaledPicture(root, (*jobs)[job].Path, percent, ratio));
+            }));
+    }
+}
+
 QPixmap Cache(const QString& key, const QImage& image) {
     if (image.isNull())
         return {};
@@ -145,6 +188,8 @@ QPixmap LoadPictureFile(const QString& path, int percent) {
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
+    if (auto pending = Pending().extract(key))
+        return Cache(key, pending.mapped().get());
     return Cache(key, ScaledPicture(PictureRoot(), path, percent, qApp->devicePixelRatio()));
 }
 
@@ -152,17 +197,14 @@ QPixmap LoadPicture(const QString& name, int percent) {
     return LoadPictureFile(PicturePath(name), percent);
 }
 
+void PrefetchPictures(const QStringList& names, int percent) {
+    StartReading(names, percent, 2);
+}
+
 void PreloadPictures(const QStringList& names, int percent) {
-    const qreal ratio = qApp->devicePixelRatio();
-    std::vector<std::pair<QString, std::future<QImage>>> decoding;
-    for (const QString& name : names) {
-        QString key = CacheKey(PicturePath(name), percent);
-        if (QPixmap cached; !QPixmapCache::find(key, &cached))
-            decoding.emplace_back(std::move(key), std::async(std::launch::async, ScaledPicture, PictureRoot(),
-                                                             PicturePath(name), percent, ratio));
-    }
-    for (auto& [key, image] : decoding)
-        Cache(key, image.get());
+    StartReading(names, percent, static_cast<int>(names.size()));
+    for (const QString& name : names)
+        LoadPicture(name, percent);
 }
 
 QSize PictureSize(const QPixmap& picture) {

@@ -1,6 +1,7 @@
 #include "mainwindow/startup/RouteFinder.h"
 
 #include "controls/Guard.h"
+#include "controls/Pictures.h"
 #include "foundation/calendar/Dates.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
@@ -33,6 +34,14 @@ namespace {
 
 /// How long the start waits for the server's time before it goes on with the computer's.
 constexpr int kServerTimeDeadlineMs = 700;
+
+/// The largest pictures of the window's first frame and of the splash, in the order in which they are shown; the
+/// others are read when they are needed.
+const QStringList kFirstFramePictures = {
+    "header.bmp",       "norikae_title.bmp",   "timetable_title.bmp", "bus_title.bmp",
+    "air_title.bmp",    "area_match_back.bmp", "areaGround.bmp",      "LineMap_default.cur",
+    "LineMap_hold.cur", "splash.bmp",          "Delete_Off.bmp",      "AllDelete_Off.bmp",
+};
 
 /// What has to happen before anything reads the user data folder.
 const TFolders& PrepareUserData(const TFolders& folders) {
@@ -84,6 +93,7 @@ void TRouteFinder::Start(const TStartRequest& request) {
 }
 
 TMainContext& TRouteFinder::StartLoading() {
+    PrefetchPictures(kFirstFramePictures);
     // The landmark loader waits for both the server's date and the user tables.
     jobs_.Start([database = context_.Stations.Database()](std::stop_token) { return RunUserTableBackups(database); },
                 [this](std::optional<bool>) {

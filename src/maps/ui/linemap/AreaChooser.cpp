@@ -45,9 +45,9 @@ void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringLis
     selectedKey_.clear();
     QStringList pictures;
     for (const QString& key : areas.GetKeys()) {
-        pictures << AreaPictureName(areas.GetValue(key), "default");
-        if (!available.contains(key))
-            pictures << AreaPictureName(areas.GetValue(key), "disable");
+        // An area that can be chosen will be, once at least: its chosen look is read with the others.
+        pictures << AreaPictureName(areas.GetValue(key), "default")
+                 << AreaPictureName(areas.GetValue(key), available.contains(key) ? "select" : "disable");
     }
     PreloadPictures(pictures);
     for (const QString& key : areas.GetKeys()) {
