@@ -9,6 +9,8 @@
 #include "mainwindow/history/HistoryLinks.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
+#include "mainwindow/options/OptionForm.h"
+#include "mainwindow/options/Options.h"
 #include "mainwindow/outputs/RouteOutputs.h"
 #include "mainwindow/selection/StationPanel.h"
 #include "mainwindow/shell/ModalDialogs.h"
@@ -72,6 +74,8 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     routeOutputs_ = std::make_unique<TRouteOutputs>(context_, window_, window_.RoutePage());
     stationPanel_ = new TStationPanel(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
+    options_ = std::make_unique<TOptions>(context_, window_);
+    mapLinks_->OpenMapOptions = [this] { options_->Form().Open(TOptionForm::LinkPage); };
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
         emit Ended();
@@ -166,6 +170,8 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.show();
     splash_.reset();
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { options_->StartupFinished(backgroundStart_); }, Qt::QueuedConnection);
 }
 
 void TRouteFinder::SetSplashProgress(int percent) {

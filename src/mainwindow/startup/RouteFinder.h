@@ -13,6 +13,7 @@ class THistoryLinks;
 class TLaunchController;
 class TLineMapLinks;
 class TMapLinks;
+class TOptions;
 class TRouteOutputs;
 class TStationPanel;
 class TStartupForm;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<TLineMapLinks> lineMapLinks_;
     std::unique_ptr<TMapLinks> mapLinks_;
     std::unique_ptr<TRouteOutputs> routeOutputs_;
+    std::unique_ptr<TOptions> options_;
     TStationPanel* stationPanel_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
