@@ -167,5 +167,25 @@ TEST_F(UpdateRunTest, TheFormShowsTheCancelAndOffersTheDownloadAgain) {
     EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20240101,00");
 }
 
+TEST_F(UpdateRunTest, TheFormKeepsANewSetThatCannotBeLoadedForTheRecovery) {
+    WriteShippedFixture(TDatabase(folders.UserData));
+    TStationData stations(folders.UserData);
+    stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+    TDataUpForm form(session, stations, TOpener(), false);
+    form.DownloadList = kList;
+    form.ServerDates = kServerDates;
+    form.show();
+    auto* button = form.findChild<QPushButton*>("UDDwonload");
+    TMessageRecorder messages;
+    button->click();
+    EXPECT_THAT(messages.Texts(), testing::ElementsAre("データベースの読み込みでエラーが発生しました。"));
+    EXPECT_EQ(Data().at("D2000000.DAT"), "new stations");
+    EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20240101,01");
+    EXPECT_TRUE(HasUnfinishedUpdate(folders));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(button->text(), "ダウンロード");
+    EXPECT_TRUE(button->isEnabled());
+}
+
 } // namespace
 } // namespace norvel
