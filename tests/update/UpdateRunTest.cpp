@@ -127,6 +127,16 @@ TEST_F(UpdateRunTest, ARunThatEndsAtAnyFileOperationIsWhollyOldOrNewAfterTheReco
     }
 }
 
+TEST_F(UpdateRunTest, AnArchiveCanReplaceNoInstalledFileByItsName) {
+    // Unpacked beside the tables, this archive would replace the index and then be deleted with it.
+    stub.On("download.cgi",
+            ArchiveReply(GzipBytes(TarFile(kNewCompanies)), "20090601", std::nullopt, std::nullopt, "D2000000.IDX.gz"));
+    EXPECT_EQ(TDataUpdateRun(session, ops).Run({{"J0", "20240102\t"}}, kServerDates), TUpdateOutcome::Installed);
+    TFolderContents expected = kOldData;
+    expected.insert_or_assign("DJ000000.DAT", kNewCompanies.at("DJ000000.DAT"));
+    EXPECT_EQ(Data(), expected);
+}
+
 TEST_F(UpdateRunTest, ACancelDuringTheDownloadRollsBack) {
     stub.On("download.cgi", {ArchiveReply(kNewStations), TStubReply::Stall()});
     EXPECT_EQ(Run([](TDataUpdateRun& run) { run.Cancel(); }), TUpdateOutcome::Cancelled);
