@@ -76,6 +76,12 @@ protected:
 
 TEST_F(StationPanel, ARegisteredStationAndASetFillTheRouteSearch) {
     StartWithServer();
+    // With no set saved, Enter in the grid of sets has nothing to apply, and nothing can be deleted.
+    Find("StationSGrid").setFocus();
+    QTest::keyClick(&Find("StationSGrid"), Qt::Key_Return);
+    EXPECT_EQ(TextOf("TBoardEdit"), "");
+    EXPECT_FALSE(Find("bbtDeleteStationS").isEnabled());
+    EXPECT_TRUE(Find("bbtSettingStationS").isEnabled());
     TDialogDriver registering([this](TStationRegForm& form) {
         TypeInto(form, "StationEdit", "よこはまえき");
         Press(form, "OKButton");
@@ -154,6 +160,10 @@ TEST_F(StationPanel, ALandmarkSetOnItsMapIsAPlaceToSearchFrom) {
     ASSERT_TRUE(Session().HasResult());
     EXPECT_EQ(Session().Params().Get("SF"), "10900");
     EXPECT_TRUE(Messages.TakeTexts().isEmpty());
+
+    Quit();
+    Start();
+    EXPECT_TRUE(WaitUntil([this] { return Rows("sgdLmList").value(0).startsWith("会社|"); }));
 }
 
 TEST_F(StationPanel, ARegisteredCommuterPassLowersTheFare) {
@@ -172,7 +182,11 @@ TEST_F(StationPanel, ARegisteredCommuterPassLowersTheFare) {
     const QString section = GetCommuterPassSection(Context().Stations.Database());
     EXPECT_TRUE(section.startsWith("新宿～")) << section.toStdString();
 
-    ASSERT_TRUE(Page().Search().Succeeded());
+    // The registered section is sent with the searches, also after a restart.
+    Quit();
+    Start();
+    Search("新宿", "東京");
+    ASSERT_TRUE(Session().HasResult());
     EXPECT_FALSE(Session().Params().Get("CS").isEmpty());
     EXPECT_LT(Session().Route().ExceptCommuterFare.toInt(), before.Fare.toInt());
 
