@@ -1,3 +1,4 @@
+#include "controls/html/HtmlView.h"
 #include "foundation/startup/Companions.h"
 #include "mainwindow/shell/NoticeLine.h"
 #include "mainwindow/shell/VersionDialog.h"
@@ -133,6 +134,11 @@ TEST_F(MainWindow, AreaMatchStripShowsOnlyTheLatestRequestsPage) {
 
     Window().RequestAreaMatch("10900", "3", "3");
     ASSERT_TRUE(WaitUntil([&] { return view.toPlainText().contains("新しい駅"); }));
+
+    // The page's links lead only to the web.
+    for (const char* link : {"file:///etc/passwd", "/usr/bin/xterm", "https://example.invalid/shop"})
+        emit Find<THtmlView>("wbrLeaveAreaMatch").LinkClicked(link);
+    EXPECT_EQ(Opener.Opened, QStringList{"https://example.invalid/shop"});
 }
 
 TEST_F(MainWindow, AreaMatchPagesSizeTheStripWithinTheScreen) {
