@@ -2,6 +2,7 @@
 #include "foundation/text/Xango.h"
 #include "gadgetcontrol/Dispatch.h"
 #include "native/Krn40004.h"
+#include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/SharedLibrary.h"
 #include "support/Testing.h"
@@ -105,6 +106,9 @@ TEST_P(GadgetControl, StartsOnlyFilesOfTheInstallFolder) {
     const QString program = Sandbox.Folders().Program + "/norvel";
     QFile::remove(program);
     EXPECT_EQ(Call("NorvelParamKick", {"x"}), "2");
+    ASSERT_TRUE(WriteFileBytes(program, "not a program"));
+    EXPECT_EQ(Call("NorvelParamKick", {"x"}), "-1");
+    QFile::remove(program);
     Sandbox.InstallRecorder(program);
     EXPECT_EQ(Call("NorvelParamKick", {"東京 -b \"x"}), "0");
     ASSERT_TRUE(WaitUntil([&] { return !Sandbox.RecordedRuns("norvel").isEmpty(); }));

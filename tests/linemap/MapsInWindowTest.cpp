@@ -48,6 +48,12 @@ TEST_F(Maps, StationsPickedOnTheMapLandInTheInputs) {
     EXPECT_EQ(TextOf("TBoardEdit"), "桜木町");
     ChooseFromMenu(kYokohama, "SubSetVia2");
     EXPECT_EQ(TextOf("edtTVia2"), "横浜");
+    ChooseFromMenu(kYokohama, "SetLeave");
+    ChooseFromMenu(kSakuragicho, "SubSetVia4");
+    EXPECT_EQ(TextOf("edtTVia4"), "桜木町");
+    QTest::mouseDClick(&Picture(), Qt::LeftButton, {}, LabelAt(kYokohama));
+    EXPECT_EQ(TextOf("TBoardEdit"), "横浜");
+    EXPECT_EQ(TextOf("edtTVia4"), "桜木町");
 
     const QPoint offset = Picture().Offset();
     ChooseFromMenu(kSakuragicho, "SetTimeTable");

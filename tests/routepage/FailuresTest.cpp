@@ -176,6 +176,15 @@ TEST_F(RouteRequests, ASystemNoticeIsLoggedOnce) {
     const TRows rows = Context().Stations.Database().Rows("SELECT L60_COL4, L60_COL6 FROM L6000000");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Deciphered(0) + rows[0].Text(1), "保守0");
+
+    // A new notice is told once the search has ended, and then the notices are shown.
+    int shown = 0;
+    Context().Commands.Offer(TCommand::SystemInformation, [&] { ++shown; });
+    Context().NewNoticePending = true;
+    Stub.On(kScript, Routes());
+    Click("TSearchBitBtn");
+    EXPECT_EQ(Messages.TakeTexts(), QStringList{"システムより新規のお知らせがあります。"});
+    EXPECT_EQ(shown, 1);
 }
 
 } // namespace

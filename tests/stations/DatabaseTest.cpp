@@ -169,5 +169,27 @@ TEST_F(DatabaseTest, TheExpenseLockSurvivesARestoreOfItsTable) {
     EXPECT_TRUE(TExpenseLock(database_).IsHeld());
 }
 
+TEST_F(DatabaseTest, TheExpenseLockHoldsAgainstOtherProcessesUntilItsHolderIsKilled) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const TExpenseLock editing(database_);
+        const char held = editing.IsHeld() ? '1' : '0';
+        (void)!write(ready[1], &held, 1);
+        pause();
+        _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, '1');
+    EXPECT_FALSE(TExpenseLock(database_).IsHeld());
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(TExpenseLock(database_).IsHeld());
+    close(ready[0]);
+    close(ready[1]);
+}
+
 } // namespace
 } // namespace norvel

@@ -56,7 +56,8 @@ void TSandbox::InstallSuite() const {
     for (QDirIterator files(suite.path(), QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
         const QFileInfo source = files.nextFileInfo();
         const QString name = suite.relativeFilePath(source.filePath());
-        if (name == "_riyo.dat" || name == "server.txt")
+        // The marker, the overrides and the calendar that a run of the suite downloads are no part of what was built.
+        if (name == "_riyo.dat" || name == "server.txt" || name.startsWith("norvelCalendar"))
             continue;
         const QString target = folders_.Program + '/' + name;
         QDir().mkpath(QFileInfo(target).path());

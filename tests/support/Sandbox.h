@@ -27,7 +27,8 @@ public:
     /// A path for the test's own files.
     QString Path(const QString& name) const { return root_.filePath(name); }
 
-    /// Fills the program folder from the built suite, with the terms of use accepted and without "server.txt".
+    /// Fills the program folder from the built suite, with the terms of use accepted and without "server.txt" or a
+    /// downloaded calendar.
     void InstallSuite() const;
 
     /// A folder that stands first in PATH.

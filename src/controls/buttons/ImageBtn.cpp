@@ -27,8 +27,14 @@ void TImageBtn::LoadPictures(const QString& baseName) {
     if (normal.isNull())
         return;
     SetEnableBmp(normal);
-    SetDownBmp(LoadPicture(baseName + "_On.bmp"));
-    SetDisableBmp(LoadPicture(baseName + "_Off.bmp"));
+    down_ = {baseName + "_On.bmp", {}};
+    disabled_ = {baseName + "_Off.bmp", {}};
+}
+
+const QPixmap& TImageBtn::TStatePicture::Get() {
+    if (!Name.isEmpty())
+        Picture = LoadPicture(std::exchange(Name, {}));
+    return Picture;
 }
 
 void TImageBtn::SetEnableBmp(const QPixmap& picture) {
@@ -38,17 +44,17 @@ void TImageBtn::SetEnableBmp(const QPixmap& picture) {
 }
 
 void TImageBtn::SetDownBmp(const QPixmap& picture) {
-    down_ = picture;
+    down_ = {{}, picture};
     update();
 }
 
 void TImageBtn::SetDisableBmp(const QPixmap& picture) {
-    disabled_ = picture;
+    disabled_ = {{}, picture};
     update();
 }
 
 QPixmap TImageBtn::Picture() const {
-    const QPixmap& chosen = !isEnabled() ? disabled_ : isDown() || isChecked() ? down_ : normal_;
+    const QPixmap& chosen = !isEnabled() ? disabled_.Get() : isDown() || isChecked() ? down_.Get() : normal_;
     return chosen.isNull() ? normal_ : chosen;
 }
 

@@ -16,7 +16,7 @@ public:
     TImageBtn(const QString& baseName, const QString& hint, QWidget* parent = nullptr);
 
     /// Takes "<base>.bmp", "<base>_On.bmp" and "<base>_Off.bmp" (or "_on", "_off") of the folder "bmp". Without the
-    /// first of them the button keeps the pictures it has.
+    /// first of them the button keeps the pictures it has. The other two are read when the button first needs them.
     void LoadPictures(const QString& baseName);
     void SetEnableBmp(const QPixmap& picture);
     void SetDownBmp(const QPixmap& picture);
@@ -30,9 +30,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    /// A picture that is read from its file on first use.
+    struct TStatePicture {
+        QString Name;
+        QPixmap Picture;
+        const QPixmap& Get();
+    };
+
     QPixmap normal_;
-    QPixmap down_;
-    QPixmap disabled_;
+    mutable TStatePicture down_;
+    mutable TStatePicture disabled_;
 };
 
 } // namespace norvel

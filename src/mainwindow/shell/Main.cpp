@@ -105,8 +105,10 @@ void TNorvel90C971B8Main::SearchEnded() {
 
 void TNorvel90C971B8Main::ShowPendingNoticeMessage() {
     if (isVisible() && !closeWhenIdle_ && context_.Commands.IsAvailable(TCommand::SystemInformation) &&
-        std::exchange(context_.NewNoticePending, false))
+        std::exchange(context_.NewNoticePending, false)) {
+        ShowMessageDlg("システムより新規のお知らせがあります。", TMsgType::Information);
         context_.Commands.Run(TCommand::SystemInformation);
+    }
 }
 
 void TNorvel90C971B8Main::PageChanged() {

@@ -143,6 +143,9 @@ void TRouteInputPanel::TakeStation(const QString& code, std::optional<TRouteFiel
     SetCurrentField(target);
     SetPlace(target, {.Code = code});
     FinishStationInput(target);
+    // After the last via, the next station picked starts a new journey.
+    if (target == TRouteField::Via4)
+        SetCurrentField(TRouteField::Board);
 }
 
 void TRouteInputPanel::SetCurrentField(TRouteField field) {

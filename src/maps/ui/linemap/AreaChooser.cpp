@@ -22,8 +22,12 @@ QString AreaCaption(const QString& value) {
     return value;
 }
 
+QString AreaPictureName(const QString& value, const char* look) {
+    return "area_" + value + '_' + look + ".bmp";
+}
+
 QPixmap AreaPicture(const QString& value, const char* look) {
-    return LoadPicture("area_" + value + '_' + look + ".bmp");
+    return LoadPicture(AreaPictureName(value, look));
 }
 
 } // namespace
@@ -38,6 +42,14 @@ TAreaChooser::TAreaChooser(QWidget* parent) : QLabel(parent) {
 void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringList& available) {
     for (const TAreaRgn& area : std::exchange(areas_, {}))
         delete area.Button;
+    selectedKey_.clear();
+    QStringList pictures;
+    for (const QString& key : areas.GetKeys()) {
+        // An area that can be chosen will be, once at least: its chosen look is read with the others.
+        pictures << AreaPictureName(areas.GetValue(key), "default")
+                 << AreaPictureName(areas.GetValue(key), available.contains(key) ? "select" : "disable");
+    }
+    PreloadPictures(pictures);
     for (const QString& key : areas.GetKeys()) {
         const QString value = areas.GetValue(key);
         auto* button = new TRgnBtn(this);
@@ -45,9 +57,12 @@ void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringLis
         button->setCursor(Qt::PointingHandCursor);
         SetHint(button, AreaCaption(value));
         button->SetEnableBmp(AreaPicture(value, "default"));
-        button->SetDisableBmp(AreaPicture(value, "disable"));
+        // Availability changes only with a new set of buttons, so an available area never shows its grey picture.
+        const bool isAvailable = available.contains(key);
+        if (!isAvailable)
+            button->SetDisableBmp(AreaPicture(value, "disable"));
         button->SetFitSize(true);
-        button->setEnabled(available.contains(key));
+        button->setEnabled(isAvailable);
         button->setVisible(!button->Picture().isNull());
         connect(button, &QAbstractButton::clicked, this, [this, key] { emit AreaClicked(key); });
         areas_.push_back({key, value, button});
@@ -55,8 +70,12 @@ void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringLis
 }
 
 void TAreaChooser::SelectAreaButton(const QString& key) {
-    for (const TAreaRgn& area : areas_)
-        area.Button->SetEnableBmp(AreaPicture(area.AreaValue, area.Key == key ? "select" : "default"));
+    // A new picture means a new shape to compute, so only the two buttons that change get one.
+    for (const TAreaRgn& area : areas_) {
+        if ((area.Key == key) != (area.Key == selectedKey_))
+            area.Button->SetEnableBmp(AreaPicture(area.AreaValue, area.Key == key ? "select" : "default"));
+    }
+    selectedKey_ = key;
 }
 
 } // namespace norvel

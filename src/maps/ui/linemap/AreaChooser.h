@@ -29,6 +29,7 @@ private:
     };
 
     std::vector<TAreaRgn> areas_;
+    QString selectedKey_;
 };
 
 } // namespace norvel

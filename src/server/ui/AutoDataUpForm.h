@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Folders.h"
+#include "server/update/FileOps.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace norvel {
+
+class TStationData;
+
+/// "データ更新": installs the data that the downloader has fetched in the background, at the user's word.
+class TAutoDataUpForm : public QDialog {
+    Q_OBJECT
+
+public:
+    /// `serverDate` ("yyyymmdd") decides which landmarks have expired.
+    TAutoDataUpForm(const TFolders& folders, TStationData& stations, const QString& serverDate,
+                    QWidget* parent = nullptr);
+
+    /// Replaces the file operations, for tests.
+    void SetFileOps(TFileOps& ops) { ops_ = &ops; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void btnStartClick();
+    /// False when the lists could not be rebuilt.
+    bool AutoUP(bool& failed);
+
+    const TFolders folders_;
+    TStationData& stations_;
+    const QString serverDate_;
+    TFileOps ownOps_;
+    TFileOps* ops_ = &ownOps_;
+    bool mayClose_ = false;
+
+    QLabel* lblMsg1_;
+    QLabel* lblUDGuide_;
+    QProgressBar* prgRenewalDB_;
+    QPushButton* btnStart_;
+};
+
+} // namespace norvel

@@ -1,0 +1,57 @@
+#include "server/update/ArchiveUnpack.h"
+
+#include "native/Krn40004.h"
+#include "platform/Files.h"
+#include "server/net/Gunzip.h"
+#include "server/update/DataVersions.h"
+
+#include <QFileInfo>
+
+#include <array>
+
+namespace norvel {
+namespace {
+
+constexpr int kTries = 3;
+
+bool UnpackOnce(const QString& archivePath, const QString& expectedCrc, const TXGzTar& tar) {
+    const QString tarPath = UnpackedArchivePath(archivePath);
+    if (QFileInfo::exists(archivePath)) {
+        const QString crc = ArchiveCrc(archivePath);
+        if (crc.isEmpty() || (!expectedCrc.isEmpty() && crc.compare(expectedCrc, Qt::CaseInsensitive) != 0))
+            return false;
+        // The unpacker would pass anything else through unchanged.
+        QFile file(archivePath);
+        if (!file.open(QIODevice::ReadOnly) || !IsGzip(file.read(2)) || !TXGzTar::Gunzip(archivePath))
+            return false;
+    }
+    return tar.ExtractTar(tarPath) && !ListFiles(tar.TempFolderPath()).isEmpty();
+}
+
+} // namespace
+
+QString ArchiveCrc(const QString& path) {
+    std::array<char, kCrcAreaSize> crc{};
+    if (RPR10577(kGuardFileCrc, QFile::encodeName(path).constData(), crc.data()) == kNativeFailure)
+        return {};
+    return QString::fromLatin1(crc.data());
+}
+
+QString UnpackedArchivePath(const QString& archivePath) {
+    const qsizetype dot = archivePath.lastIndexOf(u'.');
+    return dot > archivePath.lastIndexOf(u'/') ? archivePath.left(dot) : archivePath;
+}
+
+QStringList UnpackDataArchive(const QString& archivePath, const QString& expectedCrc, const TXGzTar& tar) {
+    if (archivePath.isEmpty())
+        return {};
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (!UnpackOnce(archivePath, expectedCrc, tar))
+            continue;
+        const QStringList names = ListFiles(tar.TempFolderPath());
+        return std::ranges::all_of(names, IsDataKindFileName) ? names : QStringList();
+    }
+    return {};
+}
+
+} // namespace norvel

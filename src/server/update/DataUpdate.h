@@ -1,0 +1,69 @@
+#pragma once
+
+#include "server/net/ServerSession.h"
+#include "server/update/FileOps.h"
+
+#include <functional>
+#include <stop_token>
+
+namespace norvel {
+
+/// How an update run of the data update form ended.
+enum class TUpdateOutcome {
+    Installed,
+    UpdateFailed,   ///< an archive was damaged or could not be installed; everything was rolled back
+    DownloadFailed, ///< no answer, or an answer code other than 0; everything was rolled back
+    Cancelled,      ///< everything was rolled back
+    ReloadFailed,   ///< installed, but the lists could not be rebuilt; the entries stay at "01"
+};
+
+/// One run of the data update form, without its widgets: downloads the archive of each listed kind, installs it
+/// and records the new versions, or puts everything back. Runs on the user-interface thread; the sender keeps the
+/// windows alive meanwhile.
+class TDataUpdateRun {
+public:
+    TDataUpdateRun(TServerSession& session, TFileOps& ops);
+
+    /// 0 to 100 over the whole run, and the transfer of the whole data set.
+    std::function<void(int)> OnProgress;
+    std::function<void(int)> OnTransfer;
+    /// Rebuilds what depends on the installed data; false when that failed.
+    std::function<bool()> Reload;
+
+    /// `downloadList`: code to the local date, a TAB and the download address (empty: the usual endpoint), in code
+    /// order. `serverDates`: code to the server's date, for the whole data set.
+    TUpdateOutcome Run(const THashString& downloadList, const THashString& serverDates);
+
+    /// From a handler that runs while Run waits: ends the download and rolls back.
+    void Cancel() { stop_.request_stop(); }
+
+    /// After a run that did not install: the old files could not all be restored, so "Back" and the "01" entries
+    /// stay for the recovery.
+    bool RestoreFailed() const { return restoreFailed_; }
+
+private:
+    TServerSession& session_;
+    TFileOps& ops_;
+    std::stop_source stop_;
+    bool restoreFailed_ = false;
+};
+
+/// Sets every kind but "P1" to its date and the state.
+bool WriteVersionStates(const TFolders& folders, const QString& state);
+
+/// The recovery after an update that ended abnormally: puts what "Back" holds into place, removes what the run
+/// added and marks every kind installed. On failure what is left stays in "Back" and every kind gets "99".
+bool RecoverDataBackup(const TFolders& folders, TFileOps& ops);
+
+/// What installing the downloader's data did.
+struct TFetchedInstall {
+    QStringList Applied; ///< the kinds that were installed, in code order
+    bool Failed = false; ///< some kind could not be installed
+};
+
+/// Installs the kinds whose complete set waits in the downloader's folder and is newer than the installed data.
+/// A kind that fails is put back as it was and its fetched files stay; the others go on.
+TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops,
+                                   const std::function<void(int)>& onProgress = {});
+
+} // namespace norvel

@@ -1,0 +1,234 @@
+#include "mainwindow/MainContext.h"
+#include "mainwindow/options/OptionForm.h"
+#include "mainwindow/options/StartupShortcut.h"
+#include "server/ui/AUForm.h"
+#include "server/ui/DataUpForm.h"
+#include "support/http/HttpStub.h"
+#include "support/localserver/LocalServer.h"
+#include "support/mainwindow/RouteFinderTest.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace norvel {
+namespace {
+
+class OptionsTest : public TRouteFinderTest {
+protected:
+    /// Opens the dialog, runs the steps in it and waits until it is closed.
+    void InDialog(const std::function<void(TOptionForm&)>& steps) {
+        const TDialogDriver driver([&](TOptionForm& form) {
+            steps(form);
+            if (form.isVisible())
+                Control<QPushButton>(form, "CancelBitBtn").click();
+        });
+        Click("bbtOption");
+        EXPECT_EQ(driver.Count, 1);
+    }
+
+    template <class TWidget>
+    static TWidget& Control(TOptionForm& form, const char* name) {
+        auto* control = form.findChild<TWidget*>(name);
+        if (!control)
+            throw std::runtime_error(std::string("no control ") + name);
+        return *control;
+    }
+
+    static void Type(QLineEdit& edit, const QString& text) {
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClicks(&edit, text);
+    }
+};
+
+TEST_F(OptionsTest, ApplyWritesTheOptionsAndTheyTakeEffectAtOnce) {
+    ASSERT_TRUE(WriteSetting(Folders(), "PAINSIZE", "110"));
+    Start();
+    InDialog([&](TOptionForm& form) {
+        EXPECT_FALSE(Control<QPushButton>(form, "ApplyBitBtn").isEnabled());
+        Type(Control<QLineEdit>(form, "MinutesEdit"), "05");
+        Control<QCheckBox>(form, "GzipCheckBox").click();
+        Control<QRadioButton>(form, "ProxyRadioButton").click();
+        Type(Control<QLineEdit>(form, "AddressEdit"), "proxy.example");
+        Type(Control<QLineEdit>(form, "PortEdit"), "8080");
+        Type(Control<QLineEdit>(form, "PasswordMEdit"), "secret");
+        ASSERT_TRUE(Control<QPushButton>(form, "ApplyBitBtn").isEnabled());
+        Control<QPushButton>(form, "ApplyBitBtn").click();
+        EXPECT_FALSE(Control<QPushButton>(form, "ApplyBitBtn").isEnabled());
+        EXPECT_TRUE(form.isVisible());
+    });
+    EXPECT_EQ(ReadSetting(Folders(), "NOWVALUE"), "5");
+    EXPECT_EQ(ReadSetting(Folders(), "Gzip"), "0");
+    EXPECT_EQ(ReadSetting(Folders(), "PAINSIZE"), "100");
+    EXPECT_FALSE(ReadFileBytes(GetSettingsPath(Folders())).value().contains("secret"));
+    EXPECT_EQ(Context().Session.Proxy().Host + ":" + Context().Session.Proxy().Port, "proxy.example:8080");
+    EXPECT_TRUE(Context().Session.Proxy().InUse);
+    EXPECT_TRUE(Find<QAbstractButton>("bbtNow").toolTip().contains("現時刻から 5 分後に設定"));
+    EXPECT_EQ(Context().Settings.Get().Password, "secret");
+}
+
+TEST_F(OptionsTest, PlainLettersNeverPressOkOrCancelButAltAndEscapeDo) {
+    Start();
+    const std::pair<QKeySequence, bool> keys[] = {{QKeySequence(Qt::Key_O), true},
+                                                  {QKeySequence(Qt::Key_C), true},
+                                                  {QKeySequence(Qt::Key_Return), true},
+                                                  {QKeySequence(Qt::ALT | Qt::Key_O), false},
+                                                  {QKeySequence(Qt::ALT | Qt::Key_C), false},
+                                                  {QKeySequence(Qt::Key_Escape), false}};
+    for (const auto& [key, staysOpen] : keys) {
+        InDialog([&](TOptionForm& form) {
+            auto& box = Control<QCheckBox>(form, "chkPrintMap");
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            box.setFocus();
+            QTest::keySequence(&box, key);
+            // A mnemonic presses its button a moment later.
+            if (staysOpen)
+                QTest::qWait(300);
+            EXPECT_TRUE(staysOpen ? form.isVisible() : WaitUntil([&] { return !form.isVisible(); }))
+                << key.toString().toStdString();
+        });
+    }
+}
+
+TEST_F(OptionsTest, TheDesktopsSettingsReplaceAManualProxy) {
+    ASSERT_TRUE(WriteSettings(Folders(), {{"Proxy", "1"}, {"Address", "manual.example"}, {"Port", "3128"}}));
+    Start();
+    ASSERT_TRUE(Context().Session.Proxy().InUse);
+    InDialog([&](TOptionForm& form) {
+        Control<QCheckBox>(form, "UseCheckBox").click();
+        EXPECT_FALSE(Control<QLineEdit>(form, "AddressEdit").isEnabled());
+        Control<QPushButton>(form, "OkBitBtn").click();
+    });
+    EXPECT_EQ(ReadSetting(Folders(), "IEOption"), "1");
+    EXPECT_FALSE(Context().Session.Proxy().InUse);
+}
+
+TEST_F(OptionsTest, BadMinutesAndPortsAreRefusedWithTheStoredValueBack) {
+    ASSERT_TRUE(WriteSettings(Folders(), {{"NOWVALUE", "7"}, {"Proxy", "1"}, {"Port", "80"}}));
+    Start();
+    InDialog([&](TOptionForm& form) {
+        auto& minutes = Control<QLineEdit>(form, "MinutesEdit");
+        for (const auto& [typed, message] :
+             {std::pair{"61", "指定できる範囲は0～60分です。"}, {"a", "数値を入力してください。"}}) {
+            Type(minutes, typed);
+            EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre(message));
+            EXPECT_EQ(minutes.text(), "7");
+        }
+        Type(minutes, " ");
+        EXPECT_EQ(minutes.text(), "0");
+        auto& port = Control<QLineEdit>(form, "PortEdit");
+        Type(port, "8x");
+        EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("数値を入力してください。"));
+        EXPECT_EQ(port.text(), "80");
+    });
+    EXPECT_EQ(ReadSetting(Folders(), "NOWVALUE"), "7");
+}
+
+TEST_F(OptionsTest, AFailedWriteIsToldOnceAndChangesNothing) {
+    Start();
+    const QString settings = GetSettingsPath(Folders());
+    InDialog([&](TOptionForm& form) {
+        Control<QCheckBox>(form, "chkTextReduce").click();
+        // A folder in the place of the file: it can be neither read nor replaced.
+        QFile::remove(settings);
+        QDir().mkdir(settings);
+        Control<QPushButton>(form, "OkBitBtn").click();
+        QDir().rmdir(settings);
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("設定ファイルの書き込みでエラーが発生しました。"));
+    EXPECT_FALSE(Context().Settings.Get().TextReduce);
+}
+
+TEST_F(OptionsTest, TheLogOnProgramsGetTheirAutostartEntry) {
+    ASSERT_TRUE(WriteSettings(Folders(), {{"STWE", "0"}, {"STD", "0"}, {"STT", "0"}}));
+    Start();
+    InDialog([&](TOptionForm& form) {
+        Control<QCheckBox>(form, "TickboardAutoRunCheckBox").click();
+        Control<QPushButton>(form, "OkBitBtn").click();
+    });
+    ASSERT_TRUE(QFileInfo::exists(StartupShortcutPath()));
+    EXPECT_TRUE(ReadFileBytes(StartupShortcutPath()).value().contains("/norvel0\""));
+    InDialog([&](TOptionForm& form) {
+        Control<QCheckBox>(form, "TickboardAutoRunCheckBox").click();
+        Control<QPushButton>(form, "ApplyBitBtn").click();
+    });
+    EXPECT_FALSE(QFileInfo::exists(StartupShortcutPath()));
+}
+
+TEST_F(OptionsTest, TheChecksSayWhenProgramAndDataAreCurrent) {
+    const TLocalServer server(Sandbox);
+    InstallSampleData(Sandbox);
+    Start();
+    InDialog([&](TOptionForm& form) {
+        Control<QTabWidget>(form, "PageControl1").setCurrentIndex(TOptionForm::LiveUpdatePage);
+        EXPECT_EQ(Control<QLabel>(form, "lblDataDate").text(), "2024年03月16日");
+        Control<QPushButton>(form, "UpData").click();
+        EXPECT_THAT(Messages.TakeTexts(),
+                    testing::ElementsAre("現在のアプリケーションは最新です。\n更新の必要はありません。"));
+        Control<QPushButton>(form, "btnDataUpDate").click();
+        EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("現在のデータは最新です。"));
+        EXPECT_EQ(Control<QPushButton>(form, "btnDataUpDate").text(), "今すぐ確認");
+        EXPECT_TRUE(Control<QPushButton>(form, "OkBitBtn").isEnabled());
+    });
+}
+
+TEST_F(OptionsTest, AFailedCheckIsToldAndLeavesNoNoticePending) {
+    THttpStub stub;
+    stub.Install(Folders());
+    stub.On("download.cgi", TStubReply::Answer("1"));
+    Start();
+    InDialog([&](TOptionForm& form) {
+        Control<QTabWidget>(form, "PageControl1").setCurrentIndex(TOptionForm::LiveUpdatePage);
+        Control<QPushButton>(form, "UpData").click();
+    });
+    const QStringList texts = Messages.TakeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.first().startsWith("データ更新情報の取得に失敗しました。"));
+    EXPECT_TRUE(Opener.Opened.isEmpty());
+}
+
+TEST_F(OptionsTest, AnUnfinishedUpdateIsRecoveredAtStartUpEvenWithoutTheServer) {
+    InstallSampleData(Sandbox);
+    const QString table = Folders().InUserData("D3000000.DAT");
+    const QByteArray shipped = ReadFileBytes(table).value();
+    ASSERT_TRUE(WriteFileBytes(table, "half written"));
+    QDir().mkpath(Folders().InUserData("Back"));
+    ASSERT_TRUE(WriteFileBytes(Folders().InUserData("Back/D3000000.DAT"), shipped));
+    ASSERT_TRUE(WriteIniValue(Folders().InUserData("data.ini"), "30", "20240316,01"));
+    const TDialogDriver recovery([](TDataUpForm& form) {
+        EXPECT_FALSE(form.findChild<QPushButton*>("UDDwonload")->isVisible());
+        form.findChild<QPushButton*>("UDOK")->click();
+    });
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return recovery.Count == 1 && !Messages.Texts().isEmpty(); }));
+    EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("データの復旧は完了しました。"));
+    EXPECT_EQ(ReadFileBytes(table).value(), shipped);
+    EXPECT_EQ(ReadIniValue(Folders().InUserData("data.ini"), "30"), "20240316,00");
+    EXPECT_FALSE(QFileInfo::exists(Folders().InUserData("Back")));
+}
+
+TEST_F(OptionsTest, ANewProgramAnnouncedAtStartUpOpensItsPageOnceTheWindowIsShown) {
+    THttpStub stub;
+    stub.Install(Folders());
+    stub.On("download.cgi", TStubReply::Answer("0", "/DATA\nPROGVER\t4.1x\nPROGRAM\t20300101,http://x/get.cgi\n"
+                                                    "LOGAPP\tjavascript:alert(1)\n/EOD\n"));
+    ASSERT_TRUE(WriteSetting(Folders(), "Live", "1"));
+    const TDialogDriver notice([](TAUForm& form) {
+        EXPECT_EQ(form.findChild<QLabel*>("lblNewVersion")->text(), "Version 4.1 (20300101)");
+        form.findChild<QPushButton*>("AUDetails")->click();
+        form.findChild<QPushButton*>("AUDownload")->click();
+    });
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return !Opener.Opened.isEmpty(); }));
+    EXPECT_EQ(notice.Count, 1);
+    EXPECT_THAT(Opener.Opened, testing::ElementsAre("http://x/get.cgi?oem=none&media=none"));
+}
+
+} // namespace
+} // namespace norvel

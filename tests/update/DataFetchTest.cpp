@@ -1,0 +1,182 @@
+#include "datafetch/DataFetch.h"
+#include "foundation/settings/SettingsFile.h"
+#include "foundation/text/Xango.h"
+#include "update/UpdateFixture.h"
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+
+/// The installed data has the kinds "20" (two files) and "J0"; the server has newer ones.
+class DataFetchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        stub.Install(folders);
+        WriteFiles(folders.UserData, kOldData);
+        ASSERT_TRUE(WriteFileBytes(GetDataVersionsPath(folders),
+                                   "[norvelTarvo]\r\n20=20090101,00\r\nJ0=20090101,00\r\nN0=20090101,00\r\n"));
+        ServerHas("20090601,\r\nJ0\t20090601,\r\nN0\t20090601,");
+    }
+
+    /// The version list: the value of "20" and any further lines.
+    void ServerHas(const QString& versions) {
+        versionList = TStubReply::Answer("0", "/DATA\r\n20\t" + versions + "\r\n/EOD\r\n");
+    }
+
+    /// Runs the downloader with these archive replies, in the order of the kinds.
+    void Fetch(QList<TStubReply> archives = {}) {
+        stub.Handle("download.cgi", [this, archives, next = 0](const TStubRequest& request) mutable {
+            if (request.Param("FC") == "10")
+                return versionList;
+            return archives.value(next++, TStubReply::Answer("1"));
+        });
+        TDataFetch fetch(folders, THttpStub::kDate);
+        fetch.Notify = [this] { ++notified; };
+        fetch.FetchDataMain();
+    }
+
+    QString Waiting(const QString& code) const {
+        return ReadIniSectionValue("Ver", folders.InUserData("datafetch.ini"), code);
+    }
+
+    void SetWaiting(const QString& code, const QString& entry) const {
+        ASSERT_TRUE(WriteIniSectionValue("Ver", folders.InUserData("datafetch.ini"), code, entry));
+    }
+
+    /// The kinds asked for, each with its old version.
+    QStringList ArchiveRequests() const {
+        QStringList kinds;
+        for (const TStubRequest& request : stub.Requests("download.cgi")) {
+            if (request.Param("FC") == "20")
+                kinds << request.Param("id") + ":" + request.Param("oldver");
+        }
+        return kinds;
+    }
+
+    /// The installed data stays as it was, whatever happens.
+    void ExpectInstalledDataUntouched() const {
+        TFolderContents data = Contents(folders.UserData);
+        std::erase_if(data, [](const auto& file) { return file.first.endsWith(".ini") && file.first != "norvel.ini"; });
+        data.erase("server.txt");
+        EXPECT_EQ(data, kOldData);
+        EXPECT_FALSE(QFileInfo::exists(folders.InUserData("TempB")));
+    }
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+    const QString work = folders.InUserData("datafetch");
+    THttpStub stub;
+    TStubReply versionList;
+    int notified = 0;
+};
+
+TEST_F(DataFetchTest, AFirstRunSeedsItsRecordAndFetchesTheNewerKinds) {
+    Fetch({ArchiveReply(kNewStations), ArchiveReply(kNewCompanies), ArchiveReply({{"DN000000.DAT", "n"}})});
+    EXPECT_THAT(ArchiveRequests(), ElementsAre("20:20090101", "J0:20090101", "N0:20090101"));
+    EXPECT_EQ(Waiting("20"), "20090601,00");
+    EXPECT_EQ(Waiting("00"), "00000000,00");
+    EXPECT_EQ(Waiting("Z0") + Waiting("P1"), "");
+    TFolderContents waiting = kNewStations;
+    waiting.insert(kNewCompanies.begin(), kNewCompanies.end());
+    waiting["DN000000.DAT"] = "n";
+    EXPECT_EQ(Contents(work), waiting);
+    EXPECT_EQ(notified, 1);
+    ExpectInstalledDataUntouched();
+    const TStubRequest first = stub.Requests("download.cgi").first();
+    EXPECT_EQ(first.Param("date") + first.Param("dcode"),
+              THttpStub::kDate + TServerSession(folders, {}).Sign(THttpStub::kDate));
+}
+
+TEST_F(DataFetchTest, WhenTheSecondKindCannotBeUnpackedTheThirdWaitsForTheNextRun) {
+    Fetch({ArchiveReply(kNewStations), ArchiveReply("not an archive"), ArchiveReply({{"DN000000.DAT", "n"}})});
+    EXPECT_THAT(ArchiveRequests(), ElementsAre("20:20090101", "J0:20090101"));
+    EXPECT_EQ(Waiting("20"), "20090601,00");
+    EXPECT_EQ(Waiting("J0"), "20090101,01");
+    EXPECT_EQ(Waiting("N0"), "20090101,00");
+    EXPECT_EQ(Contents(work), kNewStations);
+    EXPECT_EQ(notified, 1);
+    ExpectInstalledDataUntouched();
+}
+
+TEST_F(DataFetchTest, AnArchiveThatNamesAnotherFileFailsItsKind) {
+    const QList<TStubReply> replies[] = {
+        {ArchiveReply(GzipBytes(TarFile(kNewStations)), "20090601", std::nullopt, {}, "../update.tar.gz")},
+        {ArchiveReply(GzipBytes(TarFile(kNewStations)), "20090601", std::nullopt, {}, "norvel.ini.gz")},
+        {ArchiveReply({{"norvel.ini", "x"}, {"D2000000.DAT", "x"}})},
+        {ArchiveReply({{"L5000000.DAT", "x"}})},
+    };
+    for (const QList<TStubReply>& reply : replies) {
+        Fetch(reply);
+        EXPECT_EQ(Waiting("20"), "20090101,01");
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_FALSE(QFileInfo::exists(sandbox.Path("update.tar.gz")));
+        ExpectInstalledDataUntouched();
+    }
+    EXPECT_EQ(notified, 0);
+}
+
+TEST_F(DataFetchTest, AnUnfinishedKindLosesItsFilesAndIsFetchedAgain) {
+    SetWaiting("20", "20090301,01");
+    WriteFiles(work, {{"D2000000.DAT", "half"}});
+    Fetch({ArchiveReply(kNewStations)});
+    EXPECT_THAT(ArchiveRequests(), testing::Contains("20:20090101"));
+    EXPECT_EQ(Contents(work).at("D2000000.DAT"), "new stations");
+    EXPECT_EQ(Waiting("20"), "20090601,00");
+}
+
+TEST_F(DataFetchTest, ACompleteWaitingSetIsNotFetchedAgainButAnnounced) {
+    ServerHas("20090601,");
+    SetWaiting("20", "20090601,00");
+    WriteFiles(work, {{"D2000000.DAT", "new"}, {"D2000000.IDX", "new"}});
+    Fetch();
+    EXPECT_THAT(ArchiveRequests(), testing::IsEmpty());
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(Contents(work).size(), 2u);
+}
+
+TEST_F(DataFetchTest, AnIncompleteWaitingSetFallsBackToTheInstalledVersion) {
+    ServerHas("20090601,");
+    SetWaiting("20", "20090601,00");
+    WriteFiles(work, {{"D2000000.DAT", "new"}});
+    Fetch({TStubReply::Answer("1")});
+    EXPECT_THAT(ArchiveRequests(), ElementsAre("20:20090101"));
+    EXPECT_EQ(Waiting("20"), "20090101,01");
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(notified, 0);
+}
+
+TEST_F(DataFetchTest, AKindThatIsInstalledLosesItsWaitingFiles) {
+    ASSERT_TRUE(WriteIniValue(GetDataVersionsPath(folders), "20", "20090601,00"));
+    ServerHas("20090601,");
+    SetWaiting("20", "20090601,00");
+    WriteFiles(work, {{"D2000000.DAT", "new"}, {"D2000000.IDX", "new"}});
+    Fetch();
+    EXPECT_EQ(Waiting("20"), "20090601,00");
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(notified, 0);
+}
+
+TEST_F(DataFetchTest, TheCommandLineDecidesWhatRuns) {
+    const QString date = Txango::Encipher("20090501");
+    const std::pair<QStringList, TFetchCommand> cases[] = {
+        {{"-kill"}, TFetchCommand::Kill},
+        {{date}, TFetchCommand::Fetch},
+        {{date, "x"}, TFetchCommand::Fetch},
+        {{"x"}, TFetchCommand::Quit},
+        {{}, TFetchCommand::Quit},
+        {{date, "x", "y"}, TFetchCommand::Quit},
+        {{Txango::Encipher("2009050")}, TFetchCommand::Quit},
+        {{"-KILL", "x"}, TFetchCommand::Quit},
+    };
+    for (const auto& [arguments, command] : cases) {
+        QString parsed;
+        EXPECT_EQ(ParseFetchArguments(arguments, parsed), command) << arguments.join(' ').toStdString();
+        if (command == TFetchCommand::Fetch) {
+            EXPECT_EQ(parsed, "20090501");
+        }
+    }
+}
+
+} // namespace
+} // namespace norvel

@@ -1,0 +1,148 @@
+#include "foundation/settings/SettingsFile.h"
+#include "server/ui/AutoDataUpForm.h"
+#include "server/update/DataUpdate.h"
+#include "stations/StationData.h"
+#include "support/controls/Dialogs.h"
+#include "update/UpdateFixture.h"
+
+#include <QPushButton>
+
+namespace norvel {
+namespace {
+
+/// The downloader has fetched new sets of the kinds "20" and "J0".
+class FetchedInstallTest : public testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+
+    void Reset() {
+        ClearFolder(folders.UserData);
+        WriteFiles(folders.UserData, kOldData);
+        ASSERT_TRUE(WriteFileBytes(GetDataVersionsPath(folders), kOldVersions.toLatin1()));
+        WriteFiles(fetchFolder, kNewStations);
+        WriteFiles(fetchFolder, kNewCompanies);
+        SetFetched("20", "20250101,00");
+        SetFetched("J0", "20250102,00");
+    }
+
+    void SetFetched(const QString& code, const QString& entry) const {
+        ASSERT_TRUE(WriteIniSectionValue("Ver", folders.InUserData("datafetch.ini"), code, entry));
+    }
+
+    /// The files of the data folder whose names begin so.
+    TFolderContents Files(const QString& prefix) const {
+        TFolderContents files = Contents(folders.UserData);
+        std::erase_if(files, [&](const auto& file) { return !file.first.startsWith(prefix); });
+        return files;
+    }
+
+    /// Each kind is wholly old with its old entry, or wholly new with the fetched one; the rest is untouched.
+    void ExpectEachKindWhole(const QString& context) const {
+        const std::string where = context.toStdString();
+        const TFolderContents oldStations = {{"D2000000.DAT", "old stations"}, {"D2000000.IDX", "old index"}};
+        const bool stationsNew = Files("D20") == kNewStations;
+        EXPECT_TRUE(stationsNew || Files("D20") == oldStations) << where;
+        EXPECT_EQ(ReadInstalledVersion(folders, "20").Date, stationsNew ? "20250101" : "20240101") << where;
+        const bool companiesNew = Files("DJ0") == kNewCompanies;
+        const TFolderContents oldCompanies = {{"DJ000000.DAT", "old companies"}};
+        EXPECT_TRUE(companiesNew || Files("DJ0") == oldCompanies) << where;
+        EXPECT_EQ(ReadInstalledVersion(folders, "J0").Date, companiesNew ? "20250102" : "20240102") << where;
+        EXPECT_EQ(Files("L"), (TFolderContents{{"L5000000.DAT", "registered stations"}})) << where;
+        EXPECT_EQ(Files("norvel"), (TFolderContents{{"norvel.ini", kOldData.at("norvel.ini")}})) << where;
+    }
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+    const QString fetchFolder = folders.InUserData("datafetch");
+};
+
+TEST_F(FetchedInstallTest, NewerCompleteSetsAreInstalledAndTheirFolderRemoved) {
+    TFileOps ops;
+    const TFetchedInstall install = InstallFetchedData(folders, ops);
+    EXPECT_FALSE(install.Failed);
+    EXPECT_EQ(install.Applied, (QStringList{"20", "J0"}));
+    ExpectEachKindWhole("installed");
+    EXPECT_EQ(Contents(folders.UserData).at("DJ000000.DAT"), "new companies");
+    EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20250101,00");
+    EXPECT_FALSE(QFileInfo::exists(fetchFolder));
+    EXPECT_FALSE(QFileInfo::exists(folders.InUserData("Back")));
+}
+
+TEST_F(FetchedInstallTest, OnlyACompleteNewerSetIsTouched) {
+    SetFetched("20", "20250101,01"); // its download did not complete
+    SetFetched("J0", "20240102,00"); // not newer
+    ASSERT_TRUE(WriteFileBytes(folders.InUserData("datafetch.ini"),
+                               ReadFileBytes(folders.InUserData("datafetch.ini")).value() + "N0=20250101,00\r\n"));
+    TFileOps ops;
+    const TFetchedInstall install = InstallFetchedData(folders, ops);
+    EXPECT_TRUE(install.Applied.isEmpty());
+    TFolderContents data = Contents(folders.UserData);
+    data.erase("data.ini");
+    data.erase("datafetch.ini");
+    EXPECT_EQ(data, kOldData);
+    EXPECT_EQ(ReadInstalledVersion(folders, "N0").Text(), "00000000,00");
+}
+
+TEST_F(FetchedInstallTest, AKindThatFailsIsPutBackAndTheOthersGoOn) {
+    TFaultyOps counter;
+    InstallFetchedData(folders, counter);
+    for (int failing = 0; failing < counter.Count; ++failing) {
+        Reset();
+        TFaultyOps ops;
+        ops.FailAt = failing;
+        const TFetchedInstall install = InstallFetchedData(folders, ops);
+        const QString context = QString::number(failing);
+        ExpectEachKindWhole(context);
+        if (install.Failed) {
+            EXPECT_EQ(install.Applied.size(), 1) << failing;
+            EXPECT_EQ(Contents(fetchFolder).size(), 3u) << failing;
+        }
+        // What stays waiting is installed by the next run.
+        TFileOps later;
+        EXPECT_FALSE(InstallFetchedData(folders, later).Failed) << failing;
+        EXPECT_EQ(Files("D20"), kNewStations) << failing;
+        EXPECT_EQ(Files("DJ0"), kNewCompanies) << failing;
+    }
+}
+
+TEST_F(FetchedInstallTest, AnInstallThatEndsAnywhereIsRecovered) {
+    TFaultyOps counter;
+    InstallFetchedData(folders, counter);
+    for (int end = 0; end < counter.Count; ++end) {
+        Reset();
+        TFaultyOps ops;
+        ops.EndAt = end;
+        try {
+            InstallFetchedData(folders, ops);
+        } catch (const TProcessEnd&) {
+        }
+        if (HasUnfinishedUpdate(folders)) {
+            TFileOps recovery;
+            EXPECT_FALSE(InstallFetchedData(folders, recovery).Applied.size()) << end;
+            EXPECT_TRUE(RecoverDataBackup(folders, recovery)) << end;
+        }
+        ExpectEachKindWhole(QString::number(end));
+    }
+}
+
+TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
+    TStationData stations(folders.UserData);
+    TAutoDataUpForm form(folders, stations, "20250101");
+    TFaultyOps ops;
+    ops.FailFrom = 0;
+    form.SetFileOps(ops);
+    form.show();
+    TMessageRecorder messages;
+    auto* start = form.findChild<QPushButton*>("btnStart");
+    start->click();
+    EXPECT_THAT(messages.Texts(), testing::ElementsAre("データの更新でエラーが発生しました。"));
+    EXPECT_EQ(start->text(), "閉じる");
+    form.close();
+    EXPECT_TRUE(form.isVisible());
+    start->click();
+    EXPECT_FALSE(form.isVisible());
+    ExpectEachKindWhole("form");
+}
+
+} // namespace
+} // namespace norvel

@@ -1,0 +1,171 @@
+#include "server/ui/DataUpForm.h"
+#include "support/controls/Dialogs.h"
+#include "support/stations/StationFixture.h"
+#include "update/UpdateFixture.h"
+
+#include <QPushButton>
+
+namespace norvel {
+namespace {
+
+class UpdateRunTest : public testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+
+    void Reset() {
+        ClearFolder(folders.UserData);
+        WriteFiles(folders.UserData, kOldData);
+        ASSERT_TRUE(WriteFileBytes(GetDataVersionsPath(folders), kOldVersions.toLatin1()));
+    }
+
+    TUpdateOutcome Run(const std::function<void(TDataUpdateRun&)>& during = {}) {
+        TDataUpdateRun run(session, ops);
+        run.Reload = [this] { return ++reloads, true; };
+        if (during)
+            QTimer::singleShot(300, [&] { during(run); });
+        return run.Run(kList, kServerDates);
+    }
+
+    TFolderContents Data() const {
+        TFolderContents data = Contents(folders.UserData);
+        data.erase(kDataVersionsFileName);
+        return data;
+    }
+
+    QStringList Entries() const {
+        return {ReadInstalledVersion(folders, "20").Text(), ReadInstalledVersion(folders, "J0").Text(),
+                ReadInstalledVersion(folders, "P1").Text()};
+    }
+
+    const THashString kList{{"20", "20240101\t"}, {"J0", "20240102\t"}};
+    const THashString kServerDates{{"20", "20090601"}, {"J0", "20090601"}};
+    const QStringList kOldEntries{"20240101,00", "20240102,00", "20230101,00"};
+    const QStringList kNewEntries{"20090601,00", "20090601,00", "20230101,00"};
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+    THttpStub stub;
+    const std::unique_ptr<TServerSession> session_ = stub.MakeSession(folders);
+    TServerSession& session = *session_;
+    TFileOps ops;
+    int reloads = 0;
+};
+
+TEST_F(UpdateRunTest, TheListedKindsAreInstalledReloadedAndRecorded) {
+    stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+    EXPECT_EQ(Run(), TUpdateOutcome::Installed);
+    TFolderContents expected = kOldData;
+    expected.erase("D2000000.IDX");
+    for (const auto& [name, bytes] : kNewStations)
+        expected.insert_or_assign(name, bytes);
+    expected.insert_or_assign("DJ000000.DAT", kNewCompanies.at("DJ000000.DAT"));
+    EXPECT_EQ(Data(), expected);
+    EXPECT_EQ(Entries(), kNewEntries);
+    EXPECT_EQ(reloads, 1);
+    const QList<TStubRequest> requests = stub.Requests("download.cgi");
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].Param("id") + requests[0].Param("oldver"), "2020240101");
+    EXPECT_EQ(requests[1].Param("id"), "J0");
+}
+
+TEST_F(UpdateRunTest, AFaultyDownloadLeavesTheOldDataAndVersions) {
+    const QByteArray tar = TarFile(kNewStations);
+    const QByteArray archive = GzipBytes(tar);
+    const std::tuple<const char*, QList<TStubReply>, TUpdateOutcome> cases[] = {
+        {"the second kind is refused",
+         {ArchiveReply(kNewStations), TStubReply::Answer("1")},
+         TUpdateOutcome::DownloadFailed},
+        {"no connection",
+         {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies).Dropped()},
+         TUpdateOutcome::DownloadFailed},
+        {"not gzip", {ArchiveReply(tar)}, TUpdateOutcome::UpdateFailed},
+        {"tar cut short", {ArchiveReply(GzipBytes(tar.left(512 + 5)))}, TUpdateOutcome::UpdateFailed},
+        {"no file in the tar", {ArchiveReply(GzipBytes(QByteArray(1024, '\0')))}, TUpdateOutcome::UpdateFailed},
+        {"another CRC", {ArchiveReply(archive, "20090601", "1234")}, TUpdateOutcome::UpdateFailed},
+        {"download cut",
+         {ArchiveReply(archive, "20090601", std::nullopt, archive.size() + 1)},
+         TUpdateOutcome::UpdateFailed},
+        {"the settings in the archive",
+         {ArchiveReply({{"norvel.ini", "x"}, {"D2000000.DAT", "x"}})},
+         TUpdateOutcome::UpdateFailed},
+        {"a user table in the archive", {ArchiveReply({{"L5000000.DAT", "x"}})}, TUpdateOutcome::UpdateFailed},
+    };
+    for (const auto& [name, replies, outcome] : cases) {
+        Reset();
+        stub.On("download.cgi", replies);
+        EXPECT_EQ(Run(), outcome) << name;
+        EXPECT_EQ(Data(), kOldData) << name;
+        EXPECT_EQ(Entries(), kOldEntries) << name;
+        EXPECT_EQ(reloads, 0);
+    }
+}
+
+TEST_F(UpdateRunTest, ARunThatEndsAtAnyFileOperationIsWhollyOldOrNewAfterTheRecovery) {
+    TFaultyOps counter;
+    stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+    TDataUpdateRun(session, counter).Run(kList, kServerDates);
+    Reset();
+    for (int end = 0; end < counter.Count; ++end) {
+        Reset();
+        stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+        TFaultyOps ending;
+        ending.EndAt = end;
+        try {
+            TDataUpdateRun(session, ending).Run(kList, kServerDates);
+        } catch (const TProcessEnd&) {
+        }
+        if (HasUnfinishedUpdate(folders)) {
+            TFileOps recovery;
+            ASSERT_TRUE(RecoverDataBackup(folders, recovery)) << end;
+        }
+        const bool isNew = Data().at("DJ000000.DAT") == "new companies";
+        EXPECT_EQ(Data().at("D2000000.DAT"), isNew ? "new stations" : "old stations") << end;
+        EXPECT_EQ(Data().contains("D2000000.IDX"), !isNew) << end;
+        EXPECT_EQ(Data().contains("D2000001.DAT"), isNew) << end;
+        EXPECT_EQ(Entries(), isNew ? kNewEntries : kOldEntries) << end;
+        EXPECT_EQ(Data().at("L5000000.DAT"), kOldData.at("L5000000.DAT"));
+    }
+}
+
+TEST_F(UpdateRunTest, ACancelDuringTheDownloadRollsBack) {
+    stub.On("download.cgi", {ArchiveReply(kNewStations), TStubReply::Stall()});
+    EXPECT_EQ(Run([](TDataUpdateRun& run) { run.Cancel(); }), TUpdateOutcome::Cancelled);
+    EXPECT_EQ(Data(), kOldData);
+    EXPECT_EQ(Entries(), kOldEntries);
+}
+
+TEST_F(UpdateRunTest, EachRequestIsSignedWithTheDateThatItSends) {
+    stub.On("download.cgi", {TStubReply::Answer("88"), ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+    stub.On("time.cgi", TStubReply::Time("20090502"));
+    EXPECT_EQ(Run(), TUpdateOutcome::Installed);
+    const QList<TStubRequest> requests = stub.Requests("download.cgi");
+    ASSERT_EQ(requests.size(), 3);
+    for (const TStubRequest& request : requests.mid(1)) {
+        EXPECT_EQ(request.Param("date"), "20090502");
+        EXPECT_EQ(request.Param("dcode"), session.Sign("20090502"));
+    }
+}
+
+TEST_F(UpdateRunTest, TheFormShowsTheCancelAndOffersTheDownloadAgain) {
+    WriteShippedFixture(TDatabase(folders.UserData));
+    TStationData stations(folders.UserData);
+    stub.On("download.cgi", TStubReply::Stall());
+    TDataUpForm form(session, stations, TOpener(), false);
+    form.DownloadList = kList;
+    form.show();
+    auto* button = form.findChild<QPushButton*>("UDDwonload");
+    TMessageRecorder messages;
+    QTimer::singleShot(300, [&] {
+        EXPECT_EQ(button->text(), "中断");
+        button->click();
+    });
+    button->click();
+    EXPECT_THAT(messages.Texts(),
+                testing::ElementsAre("ダウンロードを中断しました。データの更新は完了しませんでした。"));
+    EXPECT_EQ(button->text(), "ダウンロード");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20240101,00");
+}
+
+} // namespace
+} // namespace norvel
