@@ -1,6 +1,7 @@
 #include "foundation/model/TrainDoc.h"
 #include "foundation/places/Coordinates.h"
 #include "maps/ui/images/FrameMapAPI.h"
+#include "stations/queries/StationRegistry.h"
 #include "stations/queries/UsageQueries.h"
 #include "stations/ui/LandmarkForm.h"
 #include "stations/ui/LmListForm.h"
@@ -127,6 +128,28 @@ TEST_F(StationPanel, ARegisteredStationAndASetFillTheRouteSearch) {
     Start();
     EXPECT_THAT(Registered(), testing::Contains("横浜"));
     EXPECT_THAT(Rows("StationSGrid"), testing::Contains("東京|横浜|品川"));
+}
+
+TEST_F(StationPanel, TheRegisteredStationsPageByEightAndIgnoreTyping) {
+    StartWithServer();
+    const TStationData& data = Context().Stations;
+    for (const char* name :
+         {"横浜", "東京", "品川", "新宿", "渋谷", "桜木町", "関内", "石川町", "新高島", "みなとみらい"})
+        ASSERT_EQ(RegisterStation(data.Database(), data.GetStationCode(name), {}, false), TRegisterOutcome::Saved)
+            << name;
+    emit Context().Stations.RegisteredStationsChanged();
+    auto& list = Find<QListWidget>("StBtnListBox");
+    ASSERT_EQ(list.count(), 10);
+    list.setFocus();
+    const struct {
+        Qt::Key Key;
+        int Row;
+    } steps[] = {{Qt::Key_PageDown, 8}, {Qt::Key_PageDown, 9}, {Qt::Key_A, 9},  {Qt::Key_Backspace, 9},
+                 {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 0},   {Qt::Key_End, 9}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&list, step.Key);
+        EXPECT_EQ(list.currentRow(), step.Row) << step.Key;
+    }
 }
 
 TEST_F(StationPanel, ALandmarkSetOnItsMapIsAPlaceToSearchFrom) {

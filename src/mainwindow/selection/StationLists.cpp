@@ -24,6 +24,7 @@ namespace norvel {
 namespace {
 
 constexpr char kAskDelete[] = "削除します。よろしいですか？";
+constexpr int kPageStep = 8;
 constexpr char kAskDeleteAll[] = "すべて削除します。よろしいですか？";
 
 bool Confirmed(bool all) {
@@ -115,11 +116,32 @@ void TRegisteredStationPanel::Choose(TStationSlot slot) {
 }
 
 bool TRegisteredStationPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && IsEnter(event)) {
+    if (watched != list_ || event->type() != QEvent::KeyPress)
+        return TSelectionList::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         Choose(TStationSlot::Current);
         return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (list_->count() > 0) {
+            const int step = key->key() == Qt::Key_PageDown ? kPageStep : -kPageStep;
+            list_->setCurrentRow(std::clamp(std::max(list_->currentRow(), 0) + step, 0, list_->count() - 1));
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return TSelectionList::eventFilter(watched, event);
+    default:
+        // Typing does not search the list; shortcuts still reach the window.
+        return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }
-    return TSelectionList::eventFilter(watched, event);
 }
 
 void TRegisteredStationPanel::ShowMenu(QPoint position) {
