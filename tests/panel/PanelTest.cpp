@@ -1,6 +1,7 @@
 #include "foundation/model/TrainDoc.h"
 #include "foundation/places/Coordinates.h"
 #include "maps/ui/images/FrameMapAPI.h"
+#include "platform/Files.h"
 #include "stations/queries/StationRegistry.h"
 #include "stations/queries/UsageQueries.h"
 #include "stations/ui/LandmarkForm.h"
@@ -128,6 +129,14 @@ TEST_F(StationPanel, ARegisteredStationAndASetFillTheRouteSearch) {
     Start();
     EXPECT_THAT(Registered(), testing::Contains("横浜"));
     EXPECT_THAT(Rows("StationSGrid"), testing::Contains("東京|横浜|品川"));
+}
+
+TEST_F(StationPanel, StationSetsThatCannotBeReadCloseTheWindow) {
+    StartWithServer();
+    ASSERT_TRUE(WriteFileBytes(Context().Folders.InUserData("L4000000.DAT"), "junk"));
+    emit Context().Stations.StationSetsChanged();
+    EXPECT_EQ(Messages.TakeTexts(), QStringList{"駅指定データの読み込みでエラーが発生しました。"});
+    EXPECT_FALSE(Window().isVisible());
 }
 
 TEST_F(StationPanel, TheRegisteredStationsPageByEightAndIgnoreTyping) {

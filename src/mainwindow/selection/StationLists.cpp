@@ -32,6 +32,12 @@ bool Confirmed(bool all) {
            TModalResult::OK;
 }
 
+/// A user table that can no longer be read or written leaves the window unusable: it closes.
+void CloseWindowOf(QWidget& list) {
+    if (QWidget* window = list.window(); window != &list)
+        window->close();
+}
+
 bool IsEnter(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
@@ -174,9 +180,12 @@ void TRegisteredStationPanel::Delete(bool all) {
     const QString code = context_.Stations.GetStationCode(SelectedName());
     if (!list_->currentItem() || !Confirmed(all))
         return;
-    if (!DeleteRegisteredStations(context_.Stations.Database(), all ? QString() : code))
+    const bool deleted = DeleteRegisteredStations(context_.Stations.Database(), all ? QString() : code);
+    if (!deleted)
         ShowMessageDlg("登録駅データの削除でエラーが発生しました。", TMsgType::Error);
     FillRegisteredStationList();
+    if (!deleted)
+        CloseWindowOf(*this);
 }
 
 TStationSetPanel::TStationSetPanel(TMainContext& context, std::function<QString()> date)
@@ -222,8 +231,10 @@ void TStationSetPanel::LoadFrequentRoutes() {
         grid_->selectRow(0);
     delete_->setEnabled(!sets_.empty());
     deleteAll_->setEnabled(!sets_.empty());
-    if (!sets)
+    if (!sets) {
         ShowMessageDlg("駅指定データの読み込みでエラーが発生しました。", TMsgType::Error);
+        CloseWindowOf(*this);
+    }
 }
 
 bool TStationSetPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -247,13 +258,13 @@ void TStationSetPanel::Delete(bool all) {
         return;
     const QScopedValueRollback guard(deleting_, true);
     const std::vector<TStationSetRow> doomed = all ? sets_ : std::vector{sets_[row]};
-    for (const TStationSetRow& set : doomed) {
-        if (!DeleteStationSet(context_.Stations.Database(), set.Set)) {
-            ShowMessageDlg("駅パレットデータの削除でエラーが発生しました。", TMsgType::Error);
-            break;
-        }
-    }
+    const bool deleted = std::ranges::all_of(
+        doomed, [this](const TStationSetRow& set) { return DeleteStationSet(context_.Stations.Database(), set.Set); });
+    if (!deleted)
+        ShowMessageDlg("駅パレットデータの削除でエラーが発生しました。", TMsgType::Error);
     LoadFrequentRoutes();
+    if (!deleted)
+        CloseWindowOf(*this);
 }
 
 TLandmarkPanel::TLandmarkPanel(TMainContext& context)
