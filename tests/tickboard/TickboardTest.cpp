@@ -147,6 +147,24 @@ TEST_F(TickboardTest, CountsDownThroughMidnightFiresAnAlarmAndFillsAgainAtThree)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 }
 
+TEST_F(TickboardTest, AnAlarmWhosePictureIsGoneStillPopsUpOnce) {
+    Start("20250611235000");
+    ASSERT_TRUE(window->FormCreateSub());
+    SelectRow(0);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().AnySet());
+    ASSERT_TRUE(QDir(folders.InProgram("アラートイメージ")).removeRecursively());
+
+    TickAt("20250611235130");
+    auto* alert = window->findChild<TNorvelMainAlert*>();
+    ASSERT_TRUE(alert && alert->isVisible());
+    EXPECT_FALSE(window->Alarms().AnySet());
+    alert->accept();
+    TickAt("20250611235230");
+    EXPECT_FALSE(alert->isVisible());
+}
+
 TEST_F(TickboardTest, AStartAfterMidnightShowsTheEveningsDayUntilThree) {
     // Friday night after midnight is still Friday; the first resync after 03:00 turns the board to Saturday.
     Start("20250614010000");
@@ -258,7 +276,11 @@ TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHe
     Find<QPushButton>("ExtendButton")->click();
     EXPECT_FALSE(Find<QListWidget>("Plate")->isVisible());
     EXPECT_LT(window->height(), 100);
+    // The replies of the other programs stay where they are.
+    ASSERT_TRUE(QDir().mkpath(folders.InUserData("Net")));
+    ASSERT_TRUE(WriteFileBytes(folders.InUserData("Net/reply.xml"), "<x/>"));
     window->close();
+    EXPECT_TRUE(QFile::exists(folders.InUserData("Net/reply.xml")));
     EXPECT_EQ(ReadSetting(folders, "TickboardLeft"), "40");
     EXPECT_EQ(ReadSetting(folders, "TickboardTop"), "30");
     EXPECT_EQ(ReadSetting(folders, "TickboardWidth"), "330");
