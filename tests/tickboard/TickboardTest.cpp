@@ -190,6 +190,8 @@ TEST_F(TickboardTest, AServerThatIsGoneGivesTheCommunicationError) {
     EXPECT_THAT(window->InfoText().toStdString(), HasSubstr("インターネットに通信できませんでした。"));
     EXPECT_FALSE(Find<QPushButton>("BookmarkBitBtn")->isEnabled());
     EXPECT_FALSE(Find<QRadioButton>("WeekdayRadio")->isEnabled());
+    // The route finder can still be started from here.
+    EXPECT_TRUE(Find<QPushButton>("NorvelButton")->isEnabled());
 }
 
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {

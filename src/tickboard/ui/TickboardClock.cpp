@@ -238,7 +238,6 @@ void TNorvel90C971B8Tickboard::JikoTimerTimer() {
 
 void TNorvel90C971B8Tickboard::ErrorControl(const QString& message) {
     btnBookmark_->setEnabled(false);
-    btnNorvel_->setEnabled(false);
     for (QRadioButton* radio : {rbtWeekday_, rbtSaturday_, rbtHoliday_})
         radio->setEnabled(false);
     btnSet_->setEnabled(false);
@@ -256,7 +255,6 @@ void TNorvel90C971B8Tickboard::ErrorControl(const QString& message) {
     } else if (message == kNoTrainsRunning) {
         ShowInfo(message, false);
         btnBookmark_->setEnabled(true);
-        btnNorvel_->setEnabled(true);
         lbxPlate_->clear();
         lbxPlate_->addItem(message);
         rows_.clear();
@@ -271,7 +269,6 @@ void TNorvel90C971B8Tickboard::ErrorControl(const QString& message) {
 
 void TNorvel90C971B8Tickboard::EnableInputs(bool enabled) {
     btnBookmark_->setEnabled(enabled);
-    btnNorvel_->setEnabled(enabled);
     for (QRadioButton* radio : {rbtWeekday_, rbtSaturday_, rbtHoliday_})
         radio->setEnabled(enabled);
 }
