@@ -39,6 +39,8 @@ public:
 
     TServerDateTime FetchTime(const std::stop_token&) override {
         ++TimeRequests;
+        if (TimeFails)
+            return {TServerDateTime::kFailed, {}, {}};
         return {"0", clock_.Now().toString("yyyyMMdd"), clock_.Now().toString("HHmmss")};
     }
     void FetchBoard(const TBoardKey& board, const QString& serviceDate, const std::stop_token& stop) override {
@@ -49,6 +51,7 @@ public:
     }
 
     int TimeRequests = 0;
+    bool TimeFails = false;
     std::vector<TBoardKey> Boards;
     QString BoardFailure;
 
@@ -192,6 +195,20 @@ TEST_F(TickboardTest, AServerThatIsGoneGivesTheCommunicationError) {
     EXPECT_FALSE(Find<QRadioButton>("WeekdayRadio")->isEnabled());
     // The route finder can still be started from here.
     EXPECT_TRUE(Find<QPushButton>("NorvelButton")->isEnabled());
+}
+
+TEST_F(TickboardTest, AStartWithoutTheServerShowsTheHomeBoardOnceItAnswers) {
+    server.TimeFails = true;
+    Start("20250611090000");
+    EXPECT_FALSE(window->FormCreateSub());
+    EXPECT_EQ(window->windowTitle(), "エラー");
+    server.TimeFails = false;
+    TickAt("20250611090100");
+    EXPECT_EQ(window->windowTitle(), "東京駅・山手線 品川方面");
+    EXPECT_FALSE(PlateTexts().isEmpty());
+    EXPECT_TRUE(Find<QRadioButton>("WeekdayRadio")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("SaturdayRadio")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BookmarkBitBtn")->isEnabled());
 }
 
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {

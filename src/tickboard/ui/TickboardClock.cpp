@@ -48,6 +48,9 @@ bool TNorvel90C971B8Tickboard::FormCreateSub() {
     serviceDate_ = time.Date;
     clock_.SetFromServer(time.Time);
     lastTick_ = services_.Clock.Now();
+    // The server answers again after a failed start, so the day and the service information follow as usual.
+    if (errorState_ == TErrorState::Communication)
+        errorState_ = TErrorState::None;
     startupDone_ = true;
     resyncCounter_ = 0;
     tmrEdit_.start(kMinuteMs);
