@@ -211,6 +211,19 @@ TEST_F(TickboardTest, AStartWithoutTheServerShowsTheHomeBoardOnceItAnswers) {
     EXPECT_TRUE(Find<QPushButton>("BookmarkBitBtn")->isEnabled());
 }
 
+TEST_F(TickboardTest, AStartAtLogOnWithoutTheServerEndsQuietly) {
+    for (const bool timeFails : {true, false}) {
+        server.TimeFails = timeFails;
+        server.BoardFailure = timeFails ? QString() : QString(kCommunicationError);
+        Start("20250611090000", {"-b"});
+        std::optional<int> exitCode;
+        QObject::connect(&*window, &TNorvel90C971B8Tickboard::Ended, [&](int code) { exitCode = code; });
+        EXPECT_FALSE(window->FormCreateSub());
+        EXPECT_EQ(exitCode, 0) << timeFails;
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
     Start("20250611090000");
     ASSERT_TRUE(window->FormCreateSub());
