@@ -4,6 +4,8 @@
 #include "mainwindow/bus/BusAirLinks.h"
 #include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
+#include "maps/ui/linemap/FrameLineMap.h"
+#include "maps/ui/linemap/LinePicture.h"
 #include "results/ui/ResultPane.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
@@ -13,6 +15,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTableWidget>
 
 namespace norvel {
@@ -186,6 +189,28 @@ TEST_F(BusAirPagesTest, ARouteStationOpensTheBusWindow) {
     EXPECT_TRUE(companies->isEnabled());
     Window().close();
     EXPECT_FALSE(form->isVisible());
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, AStationOfTheLineMapOpensTheBusWindowAtTheRouteInputsDayAndHour) {
+    TRouteQuery query = Window().RoutePage().Query();
+    query.Date = QDate(2025, 6, 15); // a Sunday: its morning is a holiday, its small hours still Saturday's
+    query.Time = QTime(10, 0);
+    Window().RoutePage().ApplyQuery(query);
+    TLinePicture& picture = Find<TFrameLineMap>("FrameLineMap1").Picture();
+    const TMapScene& scene = *picture.Scene();
+    const QPoint yokohama = scene.Geometry.LabelBox(scene.Area.StationIndex("1104")).center() + picture.Offset();
+    QTest::mouseClick(&picture, Qt::RightButton, {}, yokohama);
+    auto& menu = Find<QMenu>("popRightMenu");
+    menu.hide();
+    ASSERT_TRUE(Find<QAction>("SetBus").isEnabled());
+    ChooseMenuItem("SetBus");
+    delete &menu;
+
+    TBusSearchForm* form = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return form = qobject_cast<TBusSearchForm*>(QApplication::activeWindow()); }));
+    EXPECT_EQ(form->LinkDay(), TDayKind::Holiday);
+    EXPECT_GE(form->findChild<QComboBox*>("cbxBusSearchCompany")->count(), 1);
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
