@@ -91,6 +91,23 @@ TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
     EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
 }
 
+TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {
+    SearchFlights("羽田空港", "伊丹空港");
+    const QString shown = Air().Browser().toPlainText();
+    SearchFlights("伊丹空港", "伊丹空港");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("同じ空港名です。"));
+    Air().HourList().setCurrentIndex(-1);
+    emit Air().HourList().activated(-1);
+    SearchFlights("伊丹空港", "新千歳空港");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("時刻指定で誤りがあります。"));
+    Air().ToList().setCurrentIndex(-1);
+    emit Air().ToList().activated(-1);
+    Air().Search();
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("空港指定で誤りがあります。"));
+    EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
+    EXPECT_EQ(Air().Browser().toPlainText(), shown);
+}
+
 TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     struct TRecorder : TSearchRecorder {
         void Record(const THashString& params, const TTrainDoc&, const TSearchOptions& options) override {
