@@ -27,8 +27,11 @@ TMediaPlayer* TMedia::Player() {
     if (player_ || moduleMissing_)
         return player_.get();
     // The module stays loaded until the program ends, so that no playback can outlive its code.
-    QLibrary module(ResolvePath(programFolder_, kMediaModuleName));
-    if (auto* create = reinterpret_cast<TCreateMediaPlayer*>(module.resolve(kMediaModuleExport)))
+    const QString path = ResolvePath(programFolder_, kMediaModuleName);
+    QLibrary module(path);
+    if (!QFile::exists(path))
+        qWarning("no sound or video: %s is missing", qPrintable(path));
+    else if (auto* create = reinterpret_cast<TCreateMediaPlayer*>(module.resolve(kMediaModuleExport)))
         player_.reset(create());
     else
         qWarning("no sound or video: %s", qPrintable(module.errorString()));
