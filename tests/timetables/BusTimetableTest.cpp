@@ -2,7 +2,9 @@
 #include "server/net/ServerSession.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"
+#include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
+#include "support/replies/SavedReplies.h"
 #include "timetables/bus/BusRequests.h"
 #include "timetables/ui/bus/BusPickers.h"
 #include "timetables/ui/bus/BusWindows.h"
@@ -264,6 +266,49 @@ TEST_F(BusTimetableTest, AirportBusesAreForgottenWithTheirCompany) {
     EXPECT_FALSE(Find("bbtShowABTimeTable")->isEnabled());
     clickAirport("羽田空港");
     EXPECT_EQ(Runs, 3) << "a company change forgets the airport";
+}
+
+TEST(AirportBusPicker, AnAirportWithoutWaysLeavesNothingOfTheOneBefore) {
+    TSandbox sandbox;
+    const TFolders& folders = Installed(sandbox);
+    THttpStub stub;
+    const std::unique_ptr<TServerSession> session = stub.MakeSession(folders);
+    TSettingsStore settings{folders};
+    TStationData stations{folders.UserData};
+    stations.StartStationLoader();
+    stations.WaitForLoaders();
+    stations.LoadBusLists();
+    TRequestRunner runner{*session};
+    TOnlineMode online;
+    TMessageRecorder messages;
+    TBusPickers pickers{{settings, stations, runner, online}, TBusPlace::MainPage};
+    pickers.LoadCompanies();
+    auto* companies = pickers.findChild<QComboBox*>("cbxBusCompany");
+    companies->setCurrentIndex(companies->findText("そらいろリムジン"));
+    emit companies->activated(companies->currentIndex());
+    const QString noWay = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<bus_k_eng>\n<func>\n<cd>0</cd>\n</func>\n"
+                          "</bus_k_eng>\n";
+    stub.On("bus.cgi", {TStubReply{SavedReplyBytes("airport_bus")}, TStubReply::Answer("0", noWay),
+                        TStubReply{SavedReplyBytes("airport_bus")}});
+    auto* airports = pickers.findChild<QListWidget*>("LstAirPortSelect");
+    const auto clickAirport = [&](int row) {
+        airports->setCurrentRow(row);
+        emit airports->itemClicked(airports->currentItem());
+    };
+    auto* toAirport = pickers.Lists()->findChild<QTableWidget*>("sgdABusToAirPort");
+    auto* button = pickers.Lists()->findChild<QAbstractButton*>("bbtShowABTimeTable");
+    clickAirport(0);
+    ASSERT_GE(toAirport->rowCount(), 1);
+    EXPECT_TRUE(button->isEnabled());
+
+    clickAirport(1);
+    EXPECT_EQ(toAirport->rowCount(), 0);
+    EXPECT_EQ(pickers.Lists()->findChild<QTableWidget*>("sgdABusToBusStop")->rowCount(), 0);
+    EXPECT_FALSE(button->isEnabled());
+    clickAirport(0);
+    EXPECT_EQ(stub.Requests("bus.cgi").size(), 3) << "the airport before is forgotten, so it is asked for again";
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_THAT(messages.Texts(), IsEmpty());
 }
 
 class BusWindowTest : public BusTimetableTest {
