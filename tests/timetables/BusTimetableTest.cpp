@@ -6,6 +6,7 @@
 #include "support/localserver/LocalServer.h"
 #include "support/replies/SavedReplies.h"
 #include "timetables/bus/BusRequests.h"
+#include "timetables/ui/DayRadios.h"
 #include "timetables/ui/bus/BusPickers.h"
 #include "timetables/ui/bus/BusWindows.h"
 #include "timetables/ui/bus/RunButton.h"
@@ -266,6 +267,33 @@ TEST_F(BusTimetableTest, AirportBusesAreForgottenWithTheirCompany) {
     EXPECT_FALSE(Find("bbtShowABTimeTable")->isEnabled());
     clickAirport("羽田空港");
     EXPECT_EQ(Runs, 3) << "a company change forgets the airport";
+}
+
+TEST_F(BusTimetableTest, ANewTimetableWithoutServiceReplacesTheShownOneWithItsDirections) {
+    ChooseCompany("そらいろリムジン");
+    auto* airports = Find<QListWidget>("LstAirPortSelect");
+    airports->setCurrentRow(0);
+    emit airports->itemClicked(airports->currentItem());
+    Find<QTableWidget>("sgdABusToAirPort")->selectRow(0);
+    Find("bbtShowABTimeTable")->click();
+    ASSERT_EQ(View.Shown()->Mode, TBusSearchMode::Airport);
+
+    ChooseCompany("みやこバス");
+    Type("edtBusStop", "渋谷駅前");
+    const TBusTimetableSession route =
+        *Pickers.findChild<TBusRoutePicker*>()->Asked(); // its first direction runs on weekdays only
+    View.Search(
+        View.findChild<TDayRadios*>(), [&](TRun&) { return std::optional(route); }, TDayKind::Holiday);
+    EXPECT_THAT(Page().toStdString(), HasSubstr("休日の運行はありません"));
+    EXPECT_EQ(View.Shown()->Mode, TBusSearchMode::Route);
+    EXPECT_EQ(Heading(), "みやこバス [都01] 渋谷駅前");
+    EXPECT_EQ(Find<QTabBar>("BDetailTabControl")->count(), static_cast<int>(route.Directions.size()));
+    EXPECT_EQ(Find<QComboBox>("BDistrictComboBox")->currentText(), route.Directions.front().Name);
+
+    // The next direction is asked for with the route's values.
+    Find<QTabBar>("BDetailTabControl")->setCurrentIndex(1);
+    EXPECT_TRUE(Find("bbtBPrint")->isEnabled());
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
 TEST(AirportBusPicker, AnAirportWithoutWaysLeavesNothingOfTheOneBefore) {
