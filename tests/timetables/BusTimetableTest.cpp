@@ -212,7 +212,7 @@ TEST_F(BusTimetableTest, AFailureOrACancelLeavesTheShownTimetableAndItsControls)
 TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
     ChooseCompany("はまかぜバス");
     Type("edtEBusStop", "横浜駅前");
-    Find("BtnEBusStopSearch")->click();
+    QTest::keyClick(Find("BtnEBusStopSearch"), Qt::Key_Return); // Enter on the search button that has the focus
     auto* destinations = Find<QTableWidget>("sgdEBusRoute");
     ASSERT_GE(destinations->rowCount(), 2);
     const int park = destinations->findItems("山下公園前", Qt::MatchExactly).value(0)->row();
