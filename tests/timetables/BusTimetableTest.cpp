@@ -296,6 +296,19 @@ TEST_F(BusTimetableTest, ANewTimetableWithoutServiceReplacesTheShownOneWithItsDi
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
+TEST_F(BusTimetableTest, TheCompanyListIsUsableWheneverReloadingFillsIt) {
+    TBusPickers window{{Settings, Stations, Runner, Online}, TBusPlace::Window};
+    auto* companies = window.findChild<QComboBox*>("cbxBusSearchCompany");
+    window.LoadCompanies("1020", "渋谷");
+    EXPECT_TRUE(companies->isEnabled());
+    window.LoadCompanies("99999", "どこでもない駅");
+    EXPECT_EQ(companies->count(), 0);
+    EXPECT_FALSE(companies->isEnabled());
+    window.LoadCompanies("1020", "渋谷");
+    EXPECT_GE(companies->count(), 1);
+    EXPECT_TRUE(companies->isEnabled());
+}
+
 TEST(AirportBusPicker, AnAirportWithoutWaysLeavesNothingOfTheOneBefore) {
     TSandbox sandbox;
     const TFolders& folders = Installed(sandbox);
