@@ -173,6 +173,15 @@ TEST_F(BusTimetableTest, ARouteBusByDayKindAndDirection) {
     EXPECT_THAT(Page().toStdString(), HasSubstr("休日"));
     EXPECT_TRUE(Find("bbtBPrint")->isEnabled());
     EXPECT_EQ(View.ShownDirection(), 1);
+
+    // No link leads anywhere, not even one that names the page.
+    auto* page = View.findChild<THtmlView*>("wbrBusTimeTable");
+    const QString shown = Page();
+    const QString path = page->PagePath();
+    for (const char* link : {"http://example.invalid/timetable_m_bus.html", "file:///tmp/Error.html"})
+        emit page->anchorClicked(QUrl(link));
+    EXPECT_EQ(page->PagePath(), path);
+    EXPECT_EQ(Page(), shown);
     EXPECT_THAT(Messages.Texts(), IsEmpty());
     EXPECT_EQ(Runs, 3);
 }
@@ -228,6 +237,18 @@ TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
     EXPECT_EQ(View.ShownDirection(), 1);
     EXPECT_NE(Heading(), first);
     EXPECT_EQ(View.Shown()->Names.From, "横浜駅前");
+
+    // "検索" while the day change runs changes nothing; afterwards the timetable's controls work.
+    const int runs = Runs;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(Find("BtnEBusStopSearch"), Qt::LeftButton);
+        Runner.CancelSearch();
+    });
+    Find("BSaturdayRadioButton")->click();
+    EXPECT_EQ(Runs, runs + 1);
+    EXPECT_EQ(Heading(), View.Shown()->Directions[1].Title);
+    for (const char* control : {"bbtBPrint", "BDistrictComboBox", "BWeekdayRadioButton", "BtnEBusStopSearch"})
+        EXPECT_TRUE(Find<QWidget>(control)->isEnabled()) << control;
 
     // A stop that the server does not know under this company: the destinations found before stay.
     const int found = destinations->rowCount();
