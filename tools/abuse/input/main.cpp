@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -244,11 +245,13 @@ private:
         Trigger("TrayMenu", "終了");
     }
 
-    QWidget* MainWindow() const {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->objectName() == "Norvel90C971B8Main" && widget->isVisible())
-                return widget;
-        return nullptr;
+    /// The main window once it has been shown, also while it is hidden in the tray.
+    QWidget* MainWindow() {
+        if (!main_)
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == "Norvel90C971B8Main" && widget->isVisible())
+                    main_ = widget;
+        return main_;
     }
 
     QWidget* ShownWindow() {
@@ -283,6 +286,7 @@ private:
 
     std::mt19937 random_;
     TLog log_;
+    QPointer<QWidget> main_;
     int pace_ = 20;
     int limit_ = 0;
     int sent_ = 0;
