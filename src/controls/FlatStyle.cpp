@@ -152,7 +152,8 @@ QSize TFlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     case CT_MenuItem: {
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
         const bool separator = item && item->menuItemType == QStyleOptionMenuItem::Separator;
-        return separator ? natural : natural.expandedTo({0, kButtonHeight});
+        // Qt elides a menu item's text at the first pixel that its rounded width lacks, so give it room.
+        return separator ? natural : (natural + QSize(8, 0)).expandedTo({0, kButtonHeight});
     }
     default:
         return natural;

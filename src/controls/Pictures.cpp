@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <atomic>
+#include <future>
+#include <map>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -94,6 +97,75 @@ private:
     QColor color_;
 };
 
+QString PicturePath(const QString& name) {
+    return "bmp/" + name;
+}
+
+QString CacheKey(const QString& path, int percent) {
+    return QString("norvel/%1/%2/").arg(percent).arg(qApp->devicePixelRatio()) + PictureRoot() + '/' + path;
+}
+
+/// The image of a picture file at the size that the screen needs; null when there is none. Safe on any thread.
+QImage ScaledPicture(const QString& root, const QString& path, int percent, qreal ratio) {
+    const QImage image = ReadPictureImage(path.startsWith('/') ? path : ResolvePath(root, path));
+    const QSize natural = image.deviceIndependentSize().toSize();
+    const QSize size(natural.width() * percent / 100, natural.height() * percent / 100);
+    if (size.isEmpty())
+        return {};
+    QImage scaled = image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
+/// Pictures that other threads are reading, by cache key. Only the user-interface thread touches the map.
+std::map<QString, std::future<QImage>>& Pending() {
+    static std::map<QString, std::future<QImage>> pending;
+    return pending;
+}
+
+/// The threads that read them; the program waits for them at its end.
+std::vector<std::future<void>>& Readers() {
+    static std::vector<std::future<void>> readers;
+    return readers;
+}
+
+/// Starts reading those of the pictures that are neither cached nor on their way, on up to `threads` threads
+/// that take them in turn.
+void StartReading(const QStringList& names, int percent, int threads) {
+    struct TJob {
+        QString Path;
+        std::promise<QImage> Image;
+    };
+    auto jobs = std::make_shared<std::vector<TJob>>();
+    for (const QString& name : names) {
+        TJob job{PicturePath(name), {}};
+        const QString key = CacheKey(job.Path, percent);
+        if (QPixmap cached; QPixmapCache::find(key, &cached) || Pending().contains(key))
+            continue;
+        Pending().emplace(key, job.Image.get_future());
+        jobs->push_back(std::move(job));
+    }
+    std::erase_if(Readers(), [](const std::future<void>& reader) {
+        return reader.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    const auto next = std::make_shared<std::atomic<size_t>>(0);
+    for (size_t thread = 0; thread < std::min(static_cast<size_t>(threads), jobs->size()); ++thread) {
+        Readers().push_back(std::async(
+            std::launch::async, [jobs, next, root = PictureRoot(), percent, ratio = qApp->devicePixelRatio()] {
+                for (size_t job = (*next)++; job < jobs->size(); job = (*next)++)
+                    (*jobs)[job].Image.set_value(ScaledPicture(root, (*jobs)[job].Path, percent, ratio));
+            }));
+    }
+}
+
+QPixmap Cache(const QString& key, const QImage& image) {
+    if (image.isNull())
+        return {};
+    QPixmap picture = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
 } // namespace
 
 void SetPictureRoot(const QString& programFolder) {
@@ -112,25 +184,27 @@ QImage ReadPictureImage(const QString& path) {
 }
 
 QPixmap LoadPictureFile(const QString& path, int percent) {
-    const qreal ratio = qApp->devicePixelRatio();
-    const QString key = QString("norvel/%1/%2/").arg(percent).arg(ratio) + PictureRoot() + '/' + path;
+    const QString key = CacheKey(path, percent);
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
-
-    const QImage image = ReadPictureImage(path.startsWith('/') ? path : ResolvePath(PictureRoot(), path));
-    const QSize natural = image.deviceIndependentSize().toSize();
-    const QSize size(natural.width() * percent / 100, natural.height() * percent / 100);
-    if (size.isEmpty())
-        return {};
-    picture = QPixmap::fromImage(image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    picture.setDevicePixelRatio(ratio);
-    QPixmapCache::insert(key, picture);
-    return picture;
+    if (auto pending = Pending().extract(key))
+        return Cache(key, pending.mapped().get());
+    return Cache(key, ScaledPicture(PictureRoot(), path, percent, qApp->devicePixelRatio()));
 }
 
 QPixmap LoadPicture(const QString& name, int percent) {
-    return LoadPictureFile("bmp/" + name, percent);
+    return LoadPictureFile(PicturePath(name), percent);
+}
+
+void PrefetchPictures(const QStringList& names, int percent) {
+    StartReading(names, percent, 2);
+}
+
+void PreloadPictures(const QStringList& names, int percent) {
+    StartReading(names, percent, static_cast<int>(names.size()));
+    for (const QString& name : names)
+        LoadPicture(name, percent);
 }
 
 QSize PictureSize(const QPixmap& picture) {

@@ -21,6 +21,12 @@ QPixmap LoadPicture(const QString& name, int percent = 100);
 /// The same for a picture anywhere: an absolute path, or one relative to the program folder ("bus_bmp/1.bmp").
 QPixmap LoadPictureFile(const QString& path, int percent = 100);
 
+/// Starts reading these pictures of the folder "bmp" on two other threads, in this order, and returns; LoadPicture
+/// then waits for the one that it needs instead of reading it once more.
+void PrefetchPictures(const QStringList& names, int percent = 100);
+/// Reads them side by side into the cache and returns when all are there.
+void PreloadPictures(const QStringList& names, int percent = 100);
+
 /// The size that a picture takes in a layout; QPixmap::size() counts the screen's own pixels instead.
 QSize PictureSize(const QPixmap& picture);
 

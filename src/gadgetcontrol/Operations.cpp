@@ -2,6 +2,7 @@
 
 #include "foundation/settings/SettingsFile.h"
 #include "native/Krn40004.h"
+#include "platform/Clock.h"
 #include "platform/Codec.h"
 #include "platform/OtVersInfo.h"
 #include "platform/Process.h"
@@ -97,7 +98,7 @@ QString TGadgetOperations::getnorvelocxver() const {
 }
 
 QString TGadgetOperations::getparamdate() const {
-    return QDate::currentDate().toString("yyyyMMdd");
+    return JapanNow().date().toString("yyyyMMdd");
 }
 
 /// The route finder keeps the lists in the user data folder; an installer may have put some beside the programs.

@@ -5,6 +5,8 @@
 #include "platform/Error.h"
 #include "support/controls/Dialogs.h"
 
+#include <QPixmapCache>
+
 namespace norvel {
 namespace {
 
@@ -21,6 +23,23 @@ TEST(Pictures, LoadMagnifiedAndMissingOnesAreNull) {
     EXPECT_TRUE(LoadPicture("missing.bmp").isNull());
     EXPECT_TRUE(LoadPicture("").isNull());
     EXPECT_TRUE(LoadIcon("missing.ico").isNull());
+}
+
+TEST(Pictures, PicturesReadAheadAreThoseReadOnDemand) {
+    const QStringList names = {"WALK.bmp", "night/324.bmp", "missing.bmp", "WALK.bmp"};
+    QPixmapCache::clear();
+    QList<QPixmap> onDemand;
+    for (const QString& name : names)
+        onDemand << LoadPicture(name, 150);
+    for (const auto readAhead : {PrefetchPictures, PreloadPictures}) {
+        QPixmapCache::clear();
+        readAhead(names, 150);
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const QPixmap picture = LoadPicture(names[index], 150);
+            EXPECT_EQ(picture.toImage(), onDemand[index].toImage()) << names[index].toStdString();
+            EXPECT_EQ(picture.devicePixelRatio(), onDemand[index].devicePixelRatio());
+        }
+    }
 }
 
 TEST(Pictures, TheBottomLeftPixelOfAPlainBitmapIsTransparent) {

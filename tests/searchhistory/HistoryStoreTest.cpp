@@ -58,6 +58,8 @@ protected:
                                 .Show =
                                     [this](const THistoryRecord& record, const std::optional<TReplayFiles>& files) {
                                         shown_.push_back({record.Key, files.has_value()});
+                                        if (!files && !showFails_ && record.Kind == THistoryKind::StationTimetable)
+                                            Record(1, 0, "TimeTableAll"); // the search again
                                         return TRunResult{showFails_ ? TRunOutcome::Failed : TRunOutcome::Succeeded};
                                     }});
         }
@@ -192,6 +194,33 @@ TEST_F(HistoryStoreTest, OneItemPerTimetableAndDeleteAllTakesEveryRowOfTheGroup)
     EXPECT_EQ(store_.Navigator(THistoryKind::StationTimetable).GetCurrent(), "");
 }
 
+TEST_F(HistoryStoreTest, ARecordLeavingAnItemChangesNoMark) {
+    const THistoryKey older = Record(0, 1, "TimeTableAll");
+    const THistoryKey newer = Record(0, 2, "TimeTableAll");
+    ASSERT_EQ(HistoryItemKeys(*Window().TimetableList().topLevelItem(0)).size(), 2);
+    ASSERT_TRUE(store_.DeleteEntries({older}));
+    EXPECT_EQ(HistoryItemKeys(*Window().TimetableList().topLevelItem(0)), THistoryKeys{newer});
+    // Unmarked as it was written, so it stays one timetable with the records that were written alike.
+    EXPECT_EQ(fixture_.Database().FirstRow("SELECT L90_COL4 IS NULL FROM L9000002").Int(0), 1);
+}
+
+TEST_F(HistoryStoreTest, SearchingATimetableAgainReplacesOnlyTheRecordWithoutCopies) {
+    const THistoryKey older = Record(0, 1, "TimeTableAll");
+    const THistoryKey newer = Record(0, 2, "TimeTableAll");
+    QFile::remove(OfflineFilePath(folders_, "c" + newer.Date + newer.Time + "b"));
+    THistoryList& list = Window().TimetableList();
+    list.topLevelItem(0)->setSelected(true);
+    const TMessageRecorder messages({TModalResult::OK});
+    QTest::mouseClick(Window().findChild<QPushButton*>("btnShowResult"), Qt::LeftButton);
+
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    const THistoryKeys keys = HistoryItemKeys(*list.topLevelItem(0));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[1], older);
+    EXPECT_FALSE(LoadHistoryRecord(fixture_.Database(), newer));
+    EXPECT_TRUE(CopyExists(older));
+}
+
 TEST_F(HistoryStoreTest, DeletingKeysItemsWhenTheTableFails) {
     const THistoryKey first = Record(0, 1);
     Record(0, 2);
@@ -226,6 +255,11 @@ TEST_F(HistoryStoreTest, MarksSortUnmarkedFirstAndKeepTheirOrderOtherwise) {
     list.ClickColumn(2);
     EXPECT_EQ(list.headerItem()->text(0), "ﾏｰｸ");
     EXPECT_EQ(Items(list), (QStringList{"00:00:01", "00:00:02", "00:00:03", "00:00:04"}));
+
+    // A new search puts the list back in its first order, newest first, with no column marked.
+    Record(0, 5);
+    EXPECT_EQ(list.headerItem()->text(2), "ｱｸｾｽ時間");
+    EXPECT_EQ(Items(list), (QStringList{"00:00:05", "00:00:04", "00:00:03", "00:00:02", "00:00:01"}));
 }
 
 TEST_F(HistoryStoreTest, AMissingOrDamagedCopyOffersToSearchAgainOrToDelete) {

@@ -46,7 +46,7 @@ TEST_F(NoticesTest, ShowingANoticeMarksItReadAndOnlyARealLinkGetsTheButton) {
     Log("old", "20241231", "見る", "http://example.jp/a");
     Log("linked", "20250105", "詳しく", "http://example.jp/b");
     Log("plain", "20260601", "ボタン", "");
-    Log("hostile", "20260301", "開く", "file:///etc/passwd");
+    Log("x' OR '1'='1", "20260301", "開く", "file:///etc/passwd"); // the id is the server's
     const auto form = Open();
     auto* list = form->findChild<QListWidget*>("HeadlineListBox");
     auto* button = form->findChild<QPushButton*>("SysInfoButton");
@@ -64,10 +64,12 @@ TEST_F(NoticesTest, ShowingANoticeMarksItReadAndOnlyARealLinkGetsTheButton) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(opener_.Opened, QStringList{"http://example.jp/b?oem=a&media=b"});
 
-    // Only web addresses are opened.
+    // Only a web address gets the button.
     list->setCurrentRow(1);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(opener_.Opened.size(), 1);
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>("InfoMemo")->toPlainText(), "見出しx' OR '1'='1\n本文x' OR '1'='1");
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_TRUE(form->Link().isEmpty());
+    EXPECT_EQ(ReadMark("old"), "0");
     EXPECT_EQ(read_, 3);
 }
 

@@ -4,6 +4,9 @@
 #include "mainwindow/startup/TermsDialog.h"
 #include "platform/ProgramMessages.h"
 #include "platform/ui/TaskTrayIcon.h"
+#include "stations/db/Schema.h"
+#include "stations/db/TableWriter.h"
+#include "stations/queries/LandmarkQueries.h"
 #include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
@@ -40,6 +43,30 @@ TEST_F(MainWindow, EndsWhenTheStationsCannotBeLoaded) {
     Start();
     EXPECT_TRUE(Ended);
     EXPECT_EQ(Messages.Texts(), QStringList{"データベースの読み込みでエラーが発生しました。"});
+}
+
+TEST_F(MainWindow, LandmarksAreReadOnlyOnceTheUserTablesAreChecked) {
+    // The first start makes the tables, the second keeps a copy with the landmark, the third finds it damaged
+    // and learns the date at once, while a large table that is checked before it holds the check up.
+    Start();
+    TLmEntry home = SampleLandmark();
+    home.Name = "自宅";
+    ASSERT_TRUE(InsertLandmark(Context().Stations.Database(), home, Clock));
+    Start();
+    Quit();
+    TTableRows passes;
+    for (int row = 0; row < 200'000; ++row)
+        passes.push_back({QString::number(row), "定期券" + QString::number(row)});
+    WriteTable(TDatabase(Folders().UserData), kCommuterPassTable, passes);
+    ASSERT_TRUE(WriteFileBytes(Folders().InUserData(kLandmarkTable + QString(kTableFileExtension)), "junk"));
+    THttpStub server;
+    server.On("time.cgi", TStubReply::Time("20260610"));
+    server.Install(Folders());
+
+    Start();
+    ASSERT_FALSE(Ended) << Messages.Texts().join(' ').toStdString();
+    ASSERT_EQ(Context().Stations.Landmarks().Entries.size(), 1);
+    EXPECT_EQ(Context().Stations.Landmarks().Entries.at(0).Name, "自宅");
 }
 
 TEST_F(MainWindow, ResidentCloseHidesAndTheTrayBringsItBackOrEndsIt) {

@@ -27,6 +27,7 @@ inline constexpr quint32 WM_NORVEL_QUIT = 0x476;
 /// To the ticker:
 inline constexpr quint32 WM_NORVEL_SHOWBOARD = 0x464;
 inline constexpr quint32 WM_NORVEL_CLOSETICKBOARD = 0x468;
+inline constexpr quint32 WM_NORVEL_ACTIVATETICKBOARD = 0x469; ///< from a second start
 /// To the service-status program:
 inline constexpr quint32 WM_NORVEL_CLOSELINESTATUS = 0x467;
 inline constexpr quint32 WM_NORVEL_SHOWLINESTATUS = 0x471;

@@ -134,10 +134,15 @@ void THistoryLinks::ShowHistoryWindow() {
                 [this](const THistoryRecord& record, const std::optional<TReplayFiles>& files) {
                     const std::optional<THistoryRestore> restore =
                         RestoreFromHistory(record, TRestoreVariant::Window, store_.Database(), TodayKind());
-                    return restore ? Show(*restore, files) : TRunResult{};
+                    const TRunResult result = restore ? Show(*restore, files) : TRunResult{};
+                    // The result is to be seen: the main window comes in front of the history window.
+                    if (result.Succeeded())
+                        window_.Restore();
+                    return result;
                 },
         };
-        historyWindow_ = std::make_unique<TfrmOfflinePallet>(store_, context_.Stations, std::move(showing), &window_);
+        // A window of its own, not one that always stays above the main window and hides its result.
+        historyWindow_ = std::make_unique<TfrmOfflinePallet>(store_, context_.Stations, std::move(showing));
     }
     historyWindow_->ShowWindow();
 }

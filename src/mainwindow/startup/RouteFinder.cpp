@@ -1,6 +1,7 @@
 #include "mainwindow/startup/RouteFinder.h"
 
 #include "controls/Guard.h"
+#include "controls/Pictures.h"
 #include "foundation/calendar/Dates.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
@@ -36,11 +37,18 @@ namespace {
 /// How long the start waits for the server's time before it goes on with the computer's.
 constexpr int kServerTimeDeadlineMs = 700;
 
+/// The largest pictures of the window's first frame and of the splash, in the order in which they are shown; the
+/// others are read when they are needed.
+const QStringList kFirstFramePictures = {
+    "header.bmp",       "norikae_title.bmp",   "timetable_title.bmp", "bus_title.bmp",
+    "air_title.bmp",    "area_match_back.bmp", "areaGround.bmp",      "LineMap_default.cur",
+    "LineMap_hold.cur", "splash.bmp",          "Delete_Off.bmp",      "AllDelete_Off.bmp",
+};
+
 /// What has to happen before anything reads the user data folder.
 const TFolders& PrepareUserData(const TFolders& folders) {
     MigrateDataIni(folders);
     CopyAreaDataFiles(folders);
-    RunUserTableBackups(TDatabase(folders.UserData));
     return folders;
 }
 
@@ -55,7 +63,7 @@ void ClearNetFolder(const TFolders& folders) {
 } // namespace
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
-    : context_(PrepareUserData(folders), clock, opener), window_(context_) {
+    : context_(PrepareUserData(folders), clock, opener), window_(StartLoading()) {
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
@@ -82,11 +90,22 @@ void TRouteFinder::Start(const TStartRequest& request) {
         pendingLaunch_ = request;
     if (!backgroundStart_) {
         splash_ = std::make_unique<TStartupForm>();
+        // The station loader is already running.
+        SetSplashProgress(10);
         splash_->show();
     }
-    context_.Stations.StartStationLoader();
-    SetSplashProgress(10);
+}
 
+TMainContext& TRouteFinder::StartLoading() {
+    PrefetchPictures(kFirstFramePictures);
+    // The landmark loader waits for both the server's date and the user tables.
+    jobs_.Start([database = context_.Stations.Database()](std::stop_token) { return RunUserTableBackups(database); },
+                [this](std::optional<bool>) {
+                    userTablesChecked_ = true;
+                    StartLandmarkLoader();
+                });
+    // The station lists come from the shipped tables only.
+    context_.Stations.StartStationLoader();
     jobs_.Start([&session = context_.Session, ieOption = context_.Settings.Get().IEOption](
                     std::stop_token stop) { return ConnectToServer(session, ieOption, stop); },
                 [this](const std::optional<TServerDateTime>& answer) {
@@ -94,20 +113,27 @@ void TRouteFinder::Start(const TStartRequest& request) {
                     RefreshCalendar();
                 });
     QTimer::singleShot(kServerTimeDeadlineMs, this, [this] { ServerTimeSettled({}); });
+    return context_;
 }
 
 void TRouteFinder::ServerTimeSettled(const TServerDateTime& answer) {
     if (std::exchange(serverTimeSettled_, true))
         return;
-    connect(&context_.Stations, &TStationData::LoadingEnded, this, &TRouteFinder::FinishStartup,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    context_.Stations.StartLandmarkLoader(context_.Session.CurrentDate());
+    StartLandmarkLoader();
 
     const QDateTime serverTime(ParseDate(answer.Date), ParseTime(answer.Time));
     const bool known = ParseDate(answer.Date).isValid() && ParseTime(answer.Time).isValid();
     for (TSearchPage* page : window_.Pages().Pages())
         page->InitDateTimeInputs(known ? serverTime : context_.Clock.Now());
     SetSplashProgress(30);
+}
+
+void TRouteFinder::StartLandmarkLoader() {
+    if (!serverTimeSettled_ || !userTablesChecked_ || std::exchange(landmarkLoaderStarted_, true))
+        return;
+    connect(&context_.Stations, &TStationData::LoadingEnded, this, &TRouteFinder::FinishStartup,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    context_.Stations.StartLandmarkLoader(context_.Session.CurrentDate());
 }
 
 void TRouteFinder::RefreshCalendar() {

@@ -27,7 +27,9 @@ class TRouteFinder : public QObject {
     Q_OBJECT
 
 public:
-    /// Brings the user data folder up to date and makes the window, which stays hidden.
+    /// Brings the user data folder up to date and makes the window, which stays hidden. The check of the user
+    /// tables, the station loader and the server's time start first and run while the window is built; nothing
+    /// reads a user table before that check has ended.
     TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener);
     ~TRouteFinder() override;
 
@@ -47,7 +49,11 @@ signals:
     void Ended();
 
 private:
+    /// Starts the work that does not need the window, so that it runs while the window is being built.
+    TMainContext& StartLoading();
     void ServerTimeSettled(const TServerDateTime& answer);
+    /// Once the user tables have been checked and the date is settled.
+    void StartLandmarkLoader();
     void RefreshCalendar();
     void FinishStartup(TLoadState state);
     void HandOver(const TStartRequest& request);
@@ -56,6 +62,7 @@ private:
     void SetSplashProgress(int percent);
 
     TMainContext context_;
+    TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
     std::unique_ptr<THistoryLinks> historyLinks_;
@@ -69,9 +76,10 @@ private:
     std::optional<TStartRequest> pendingLaunch_;
     bool backgroundStart_ = false;
     bool serverTimeSettled_ = false;
+    bool userTablesChecked_ = false;
+    bool landmarkLoaderStarted_ = false;
     bool startupDone_ = false;
     bool launching_ = false;
-    TBackgroundJobs jobs_;
 };
 
 } // namespace norvel

@@ -3,6 +3,7 @@
 #include "foundation/calendar/Dates.h"
 #include "foundation/settings/SettingsFile.h"
 #include "native/Krn40004.h"
+#include "platform/Clock.h"
 #include "platform/Codec.h"
 
 #include <array>
@@ -16,7 +17,7 @@ TServerSession::TServerSession(const TFolders& folders, const TSettings& setting
                                TSendTiming timing)
     : folders_(folders), endpoints_(std::move(endpoints)), timing_(timing),
       signingText_(ReadIniValue(GetSettingsPath(folders, TSettingsKind::Program), kSigningTextKey)),
-      programDate_(GetProgramDate(folders)), currentDate_(FormatDate(QDate::currentDate())) {
+      programDate_(GetProgramDate(folders)), currentDate_(FormatDate(JapanNow().date())) {
     ApplySettings(settings);
 }
 

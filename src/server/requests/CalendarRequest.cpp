@@ -2,6 +2,7 @@
 
 #include "foundation/calendar/Calendar.h"
 #include "foundation/text/Numbers.h"
+#include "platform/Clock.h"
 #include "server/net/Sender.h"
 #include "server/requests/AnswerCodes.h"
 #include "server/requests/PlainBlocks.h"
@@ -35,7 +36,7 @@ int RequestCalendarFile(const TServerSession& session, const QString& date, cons
         written += saved ? 1 : 0;
         return saved;
     };
-    const int year = ParseIntOr(date.left(4), QDate::currentDate().year());
+    const int year = ParseIntOr(date.left(4), JapanNow().date().year());
     try {
         fetchInto(kCalendarFileName);
         params.Put("year", QString::number(year - 1));

@@ -30,6 +30,13 @@ enum TRouteColumn { kMark, kAccessDate, kAccessTime, kBoard, kLeave, kVias, kOpe
 
 constexpr int kKeysRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
+constexpr int kStoredMarkRole = Qt::UserRole + 2; ///< the mark as the table has it
+
+/// The check box of an item shows the mark of its newest record.
+void SetMark(QTreeWidgetItem& item, const QString& stored) {
+    item.setCheckState(kMark, stored == "1" ? Qt::Checked : Qt::Unchecked);
+    item.setData(kMark, kStoredMarkRole, stored == "1");
+}
 
 QString FormatAccessDate(const QString& yyyymmdd) {
     return yyyymmdd.size() < 8 ? QString() : yyyymmdd.left(4) + '/' + yyyymmdd.mid(4, 2) + '/' + yyyymmdd.mid(6, 2);
@@ -127,16 +134,24 @@ void THistoryList::ClickColumn(int column) {
     SortByMarkedColumn();
 }
 
+void THistoryList::ShowNewestFirst() {
+    SortColumn = kAccessDate;
+    Ascending = false;
+    Marked = false;
+    SortByMarkedColumn();
+}
+
 void THistoryList::paintEvent(QPaintEvent* event) {
     if (topLevelItemCount() > 0)
         return QTreeWidget::paintEvent(event);
+    // The list is disabled, but its message is as legible as any text.
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Normal, QPalette::Base));
     QFont font = this->font();
     font.setBold(true);
     font.setPointSize(12);
     painter.setFont(font);
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(palette().color(QPalette::Normal, QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(10, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop, kEmptyList);
 }
 
@@ -148,10 +163,14 @@ TfrmOfflinePallet::TfrmOfflinePallet(THistoryStore& store, const TStationData& s
     setMinimumSize(450, 450);
     resize(748, 520);
 
-    auto* header = new QLabel("リストから選んで結果を表示できます。");
-    header->setObjectName("lblOffLineGuide");
+    auto* guide = new QLabel("リストから選んで結果を表示できます。");
+    guide->setObjectName("lblOffLineGuide");
+    auto* header = new QWidget;
+    header->setObjectName("pnlHeader");
     header->setFixedHeight(kPanelHeight);
-    header->setContentsMargins(8, 0, 8, 0);
+    auto* headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(8, 0, 8, 0);
+    headerLayout->addWidget(guide);
 
     route_.Group = THistoryGroup::Route;
     timetable_.Group = THistoryGroup::Timetable;
@@ -172,6 +191,11 @@ TfrmOfflinePallet::TfrmOfflinePallet(THistoryStore& store, const TStationData& s
         for (size_t column = 0; column < widths.size(); ++column)
             list->setColumnWidth(static_cast<int>(column), std::max(widths[column], column == 0 ? 0 : dateWidth));
     }
+    // Centred columns have centred captions.
+    for (int column : {kAccessDate, kAccessTime, kOperation, kDate, kTime, kTimeKind})
+        lvwTransLast_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
+    for (int column : {kAccessDate, kAccessTime})
+        lvwTimeTable_->headerItem()->setTextAlignment(column, Qt::AlignCenter);
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName("OfflineSplitter");
@@ -309,7 +333,7 @@ void TfrmOfflinePallet::AddRouteItem(const THistoryRecord& record) {
                     placeName(6, "LN"), vias.join(','), OperationText(record.Column(27), record.Column(37)),
                     FormatAccessDate(record.Column(12)),
                     time.size() >= 4 ? time.left(2) + ':' + time.mid(2, 2) : QString(), timeKind});
-    item->setCheckState(kMark, record.Column(4) == "1" ? Qt::Checked : Qt::Unchecked);
+    SetMark(*item, record.Column(4));
     for (int column : {kAccessDate, kAccessTime, kOperation, kDate, kTime, kTimeKind})
         item->setTextAlignment(column, Qt::AlignCenter);
     SetKeys(*item, {record.Key});
@@ -370,7 +394,7 @@ void TfrmOfflinePallet::AddTimetableItem(const std::vector<THistoryRecord>& same
     }
     auto* item = new THistoryItem(
         QStringList{QString(), FormatAccessDate(newest.Key.Date), FormatAccessTime(newest.Key.Time)} + names);
-    item->setCheckState(kMark, newest.Column(4) == "1" ? Qt::Checked : Qt::Unchecked);
+    SetMark(*item, newest.Column(4));
     item->setTextAlignment(kAccessDate, Qt::AlignCenter);
     item->setTextAlignment(kAccessTime, Qt::AlignCenter);
     THistoryKeys keys;
@@ -399,9 +423,8 @@ void TfrmOfflinePallet::AddRecorded(const THistoryKey& key) {
             if (!same.empty())
                 AddTimetableItem(same);
         }
-        // A new record is shown in the order of the column that the user chose, newest first at the start.
-        part.List->Marked = false;
-        part.List->SortByMarkedColumn();
+        // A new record drops the user's sort column: the list is newest first again, as its unmarked captions say.
+        part.List->ShowNewestFirst();
         UpdateButtons(part);
     } catch (const TError&) {
         // The list goes without it; the record itself is kept.
@@ -432,11 +455,14 @@ void TfrmOfflinePallet::RemoveKey(const THistoryKey& key) {
 void TfrmOfflinePallet::ItemChanged(QTreeWidgetItem* item, int column) {
     if (filling_ || column != kMark)
         return;
+    // Other data of the item change as well; only a new state of the check box is stored.
+    const bool marked = item->checkState(kMark) == Qt::Checked;
     const THistoryKeys keys = HistoryItemKeys(*item);
-    if (keys.empty())
+    if (keys.empty() || item->data(kMark, kStoredMarkRole).toBool() == marked)
         return;
+    item->setData(kMark, kStoredMarkRole, marked);
     try {
-        SetHistoryMark(store_.Database(), item->checkState(kMark) == Qt::Checked, keys.front());
+        SetHistoryMark(store_.Database(), marked, keys.front());
     } catch (const TError& error) {
         ShowMessageDlg(error.Message(), TMsgType::Error);
     }
@@ -512,16 +538,14 @@ void TfrmOfflinePallet::ShowSelected(TListPart& part) {
     }
     if (store_.CopiesExist(*record)) {
         const TReplayFiles files{record->FirstCopy(), record->SecondCopy()};
-        const TRunResult shown = showing_.Show(*record, files);
-        if (shown.Succeeded() && parentWidget())
-            parentWidget()->activateWindow();
-        if (!shown.Failed())
+        if (!showing_.Show(*record, files).Failed())
             return;
     }
     // The copies are gone or cannot be read.
     if (ShowClosableMessageDlg("履歴データが見つかりませんでした。\r\nオンラインで再取得しますか？", TMsgType::Warning,
                                kMbOK | kMbCancel) == TModalResult::OK) {
-        if (showing_.Show(*record, std::nullopt).Succeeded() && !store_.DeleteEntries(keys))
+        // The new search takes the place of the record shown; older searches of the same timetable stay.
+        if (showing_.Show(*record, std::nullopt).Succeeded() && !store_.DeleteEntries({record->Key}))
             ShowMessageDlg(kDatabaseFailure, TMsgType::Error);
     } else if (ShowClosableMessageDlg("この履歴を削除しますか？", TMsgType::Warning, kMbOK | kMbCancel) ==
                TModalResult::OK) {

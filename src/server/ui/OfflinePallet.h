@@ -18,7 +18,7 @@ struct THistoryShowing {
     /// Whether a page of the route finder can show searches of the kind.
     std::function<bool(THistoryKind)> CanShow;
     /// Puts the search into its page and shows its result: from the reply copies when they are given, else from the
-    /// server, telling the user about a failure.
+    /// server, telling the user about a failure; a result that was shown comes to the front.
     std::function<TRunResult(const THistoryRecord&, const std::optional<TReplayFiles>&)> Show;
 };
 
@@ -37,6 +37,8 @@ public:
 
     void SortByMarkedColumn();
     void ClickColumn(int column);
+    /// The order at the start: by access date and time, newest first, with no column marked.
+    void ShowNewestFirst();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -81,8 +81,8 @@ void TSysInfoForm::ShowNotice(int row) {
         text_->setPlainText(notice->Text);
         linkButton_->setText(notice->ButtonText);
         linkButton_->setMinimumWidth(kPixelsPerByte * Cp932Length(notice->ButtonText));
-        // Only a real link gets the distribution codes and the button.
-        if (!notice->Link.isEmpty()) {
+        // Only a link gets the distribution codes and the button, and only a web address can be opened.
+        if (!notice->Link.isEmpty() && IsWebAddress(notice->Link)) {
             link_ = notice->Link + distribution_;
             linkButton_->show();
         }

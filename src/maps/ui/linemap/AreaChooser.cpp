@@ -22,8 +22,12 @@ QString AreaCaption(const QString& value) {
     return value;
 }
 
+QString AreaPictureName(const QString& value, const char* look) {
+    return "area_" + value + '_' + look + ".bmp";
+}
+
 QPixmap AreaPicture(const QString& value, const char* look) {
-    return LoadPicture("area_" + value + '_' + look + ".bmp");
+    return LoadPicture(AreaPictureName(value, look));
 }
 
 } // namespace
@@ -39,6 +43,13 @@ void TAreaChooser::BuildAreaButtons(const TStrHashTable& areas, const QStringLis
     for (const TAreaRgn& area : std::exchange(areas_, {}))
         delete area.Button;
     selectedKey_.clear();
+    QStringList pictures;
+    for (const QString& key : areas.GetKeys()) {
+        // An area that can be chosen will be, once at least: its chosen look is read with the others.
+        pictures << AreaPictureName(areas.GetValue(key), "default")
+                 << AreaPictureName(areas.GetValue(key), available.contains(key) ? "select" : "disable");
+    }
+    PreloadPictures(pictures);
     for (const QString& key : areas.GetKeys()) {
         const QString value = areas.GetValue(key);
         auto* button = new TRgnBtn(this);

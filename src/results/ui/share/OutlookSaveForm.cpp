@@ -3,6 +3,7 @@
 #include "controls/MessageDialog.h"
 #include "controls/MinutesEdit.h"
 #include "controls/Theme.h"
+#include "platform/Clock.h"
 #include "results/ui/Memo.h"
 #include "results/ui/NewControl.h"
 #include "results/ui/share/RegisteredStationList.h"
@@ -96,7 +97,7 @@ void TOutlookSaveForm::AddTextRows(QFormLayout& form) {
 
 TOutlookSaveForm::TMomentInput TOutlookSaveForm::AddMomentRow(QFormLayout& form, const QString& caption,
                                                               const QString& suffix, QWidget* extra) {
-    const TMomentInput input{NewControl<QDateEdit>("dat" + suffix, QDate::currentDate()),
+    const TMomentInput input{NewControl<QDateEdit>("dat" + suffix, JapanNow().date()),
                              NewControl<QTimeEdit>("tim" + suffix)};
     input.Date->setDisplayFormat("yy/MM/dd");
     input.Date->setCalendarPopup(true);

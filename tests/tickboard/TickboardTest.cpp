@@ -1,0 +1,288 @@
+#include "tickboard/ui/Tickboard.h"
+
+#include "foundation/settings/SettingsFile.h"
+#include "foundation/startup/CommandLine.h"
+#include "foundation/startup/Companions.h"
+#include "foundation/text/Xango.h"
+#include "platform/IniFile.h"
+#include "platform/ui/media/Media.h"
+#include "server/net/ServerErrors.h"
+#include "support/controls/Dialogs.h"
+#include "support/localserver/LocalServer.h"
+#include "tickboard/HandBack.h"
+#include "tickboard/ui/StationSelect.h"
+#include "tickboard/ui/TickerAlarm.h"
+#include "timetables/station/TickerHandOff.h"
+#include "timetables/ui/alarm/MainAlert.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+QDateTime At(const char* yyyymmddhhnnss) {
+    return QDateTime::fromString(yyyymmddhhnnss, "yyyyMMddHHmmss");
+}
+
+/// The real server for timetables, and a clock of the test's for the server's time.
+class TScriptedServer : public TTickerServer {
+public:
+    TScriptedServer(TServerSession& session, const TTestClock& clock) : TTickerServer(session), clock_(clock) {}
+
+    TServerDateTime FetchTime(const std::stop_token&) override {
+        ++TimeRequests;
+        return {"0", clock_.Now().toString("yyyyMMdd"), clock_.Now().toString("HHmmss")};
+    }
+    void FetchBoard(const TBoardKey& board, const QString& serviceDate, const std::stop_token& stop) override {
+        Boards.push_back(board);
+        if (!BoardFailure.isEmpty())
+            throw TError(BoardFailure);
+        TTickerServer::FetchBoard(board, serviceDate, stop);
+    }
+
+    int TimeRequests = 0;
+    std::vector<TBoardKey> Boards;
+    QString BoardFailure;
+
+private:
+    const TTestClock& clock_;
+};
+
+class TickboardTest : public testing::Test {
+protected:
+    TickboardTest() {
+        sandbox.InstallSuite();
+        InstallSampleData(sandbox);
+        stations.StartStationLoader();
+        stations.WaitForLoaders();
+    }
+
+    /// A ticker whose server says that it is `now`.
+    TNorvel90C971B8Tickboard& Start(const char* now, const QStringList& arguments = {}) {
+        SetTime(now);
+        window.emplace(TTickerServices{folders, stations, server, media, clock}, *ParseTickerCommandLine(arguments));
+        window->show();
+        return *window;
+    }
+    void SetTime(const char* now) { clock.Time = At(now); }
+    /// The next minute tick, after the computer's clock and the server's have moved on to `now`.
+    void TickAt(const char* now) {
+        SetTime(now);
+        window->EditTimerTimer();
+    }
+
+    template <class T = QWidget>
+    T* Find(const char* name) {
+        return window->findChild<T*>(name);
+    }
+    QStringList PlateTexts() {
+        QStringList texts;
+        for (int row = 0; row < Find<QListWidget>("Plate")->count(); ++row)
+            texts << Find<QListWidget>("Plate")->item(row)->text();
+        return texts;
+    }
+    void SelectRow(int row) {
+        auto* plate = Find<QListWidget>("Plate");
+        plate->setCurrentRow(row);
+        emit plate->itemClicked(plate->item(row));
+    }
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+    TLocalServer localServer{sandbox};
+    TServerSession session{folders, ReadSettings(folders)};
+    TTestClock clock{At(TLocalServer::kUsualTime)};
+    TScriptedServer server{session, clock};
+    TStationData stations{folders.UserData};
+    TMedia media;
+    TMessageRecorder messages;
+    std::optional<TNorvel90C971B8Tickboard> window;
+};
+
+TEST_F(TickboardTest, CountsDownThroughMidnightFiresAnAlarmAndFillsAgainAtThree) {
+    Start("20250611235000");
+    ASSERT_TRUE(window->FormCreateSub());
+    EXPECT_EQ(window->windowTitle(), "東京駅・山手線 品川方面");
+    EXPECT_EQ(window->Board(), (TBoardKey{"149-0", "1", "0"}));
+    EXPECT_TRUE(Find<QRadioButton>("WeekdayRadio")->isChecked());
+    ASSERT_THAT(PlateTexts().value(0).toStdString(), testing::StartsWith(">>23:56"));
+    window->ListTimerTimer();
+    EXPECT_THAT(window->InfoText().toStdString(), HasSubstr("23:56 外回り 大崎行き あと6分です"));
+
+    // Five minutes before 23:56; the alarm fires at the next resync, which a sleep of the computer brings about.
+    SelectRow(0);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().IsSet(window->Rows()[0].Departure));
+    EXPECT_TRUE(PlateTexts()[0].startsWith("◆23:56"));
+    TickAt("20250611235130");
+    EXPECT_EQ(server.TimeRequests, 2);
+    auto* alert = window->findChild<TNorvelMainAlert*>();
+    ASSERT_TRUE(alert->isVisible());
+    EXPECT_THAT(alert->findChild<QLabel*>("lbxInfo")->text().toStdString(), HasSubstr("23:56 外回り 大崎行き"));
+    EXPECT_FALSE(window->Alarms().AnySet());
+    alert->accept();
+    EXPECT_TRUE(PlateTexts()[0].startsWith(">>23:56"));
+
+    TickAt("20250612000700");
+    EXPECT_EQ(window->Clock().Text(), "00:07");
+    ASSERT_THAT(PlateTexts().value(0).toStdString(), testing::StartsWith(">>00:16"));
+    EXPECT_THAT(window->InfoText().toStdString(), HasSubstr("あと9分です"));
+
+    // After the last train the board and the info line stay empty until the service day begins again.
+    TickAt("20250612015000");
+    EXPECT_THAT(PlateTexts(), ElementsAre());
+    EXPECT_EQ(window->InfoText(), "");
+    TickAt("20250612031000");
+    EXPECT_FALSE(PlateTexts().isEmpty());
+    EXPECT_EQ(server.Boards.size(), 1u);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+}
+
+TEST_F(TickboardTest, AStartAfterMidnightShowsTheEveningsDayUntilThree) {
+    // Friday night after midnight is still Friday; the first resync after 03:00 turns the board to Saturday.
+    Start("20250614010000");
+    window->FormCreateSub();
+    EXPECT_EQ(window->Board().DayType, "0");
+    TickAt("20250614025000");
+    EXPECT_EQ(window->Board().DayType, "0");
+    TickAt("20250614031000");
+    EXPECT_EQ(window->Board().DayType, "1");
+    EXPECT_TRUE(Find<QRadioButton>("SaturdayRadio")->isChecked());
+    ASSERT_EQ(server.Boards.size(), 2u);
+    EXPECT_EQ(server.Boards[1].DayType, "1");
+    EXPECT_FALSE(PlateTexts().isEmpty());
+}
+
+TEST_F(TickboardTest, AServerThatIsGoneGivesTheCommunicationError) {
+    localServer.Stop();
+    TTickerServer realServer(session);
+    window.emplace(TTickerServices{folders, stations, realServer, media, clock}, TTickerStart{});
+    window->show();
+    EXPECT_FALSE(window->FormCreateSub());
+    EXPECT_EQ(window->windowTitle(), "エラー");
+    EXPECT_THAT(window->InfoText().toStdString(), HasSubstr("インターネットに通信できませんでした。"));
+    EXPECT_FALSE(Find<QPushButton>("BookmarkBitBtn")->isEnabled());
+    EXPECT_FALSE(Find<QRadioButton>("WeekdayRadio")->isEnabled());
+}
+
+TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    const QStringList tickr3 = ReadEncipheredLines(folders.InUserData(kTickerBoardFile));
+    QStringList other = tickr3;
+    other[2] = "新宿駅";
+    ASSERT_TRUE(WriteEncipheredLines(folders.InUserData(kMainBoardFile), tickr3));
+    ASSERT_TRUE(WriteEncipheredLines(folders.InUserData(kWindowBoardFile), other));
+
+    SelectRow(1);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().AnySet());
+    const QString shown = window->windowTitle();
+    window->HandleMessage({WM_NORVEL_SHOWBOARD, 1014900020, 0, {}});
+    window->HandleMessage({WM_NORVEL_SHOWBOARD, 2014900311, 0, {}});
+    EXPECT_EQ(window->windowTitle(), shown);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    // The later request counts whole: its file together with its station, direction and day.
+    window->ListTimerTimer();
+    const QStringList asked = messages.TakeTexts();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("別の電光掲示板を開くと"));
+    EXPECT_EQ(window->windowTitle(), "新宿駅・山手線 品川方面");
+    EXPECT_EQ(window->Board(), (TBoardKey{"149-3", "1", "1"}));
+    EXPECT_TRUE(Find<QRadioButton>("SaturdayRadio")->isChecked());
+    EXPECT_FALSE(window->Alarms().AnySet());
+
+    window->HandleMessage({WM_NORVEL_SHOWBOARD, 1014900012, 0, {}});
+    EXPECT_EQ(window->windowTitle(), shown);
+    EXPECT_TRUE(Find<QRadioButton>("HolidayRadio")->isChecked());
+}
+
+TEST_F(TickboardTest, HandsTheBoardsStationAndTrainsBackToTheRouteFinder) {
+    sandbox.InstallRecorder(folders.InProgram("norvel"));
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    const QString launchFile = folders.InProgram(kTickerLaunchFile);
+    const TIniFile file(launchFile);
+
+    Find<QPushButton>("NorvelButton")->click();
+    ASSERT_TRUE(WaitUntil([&] { return sandbox.RecordedRuns("norvel").size() == 1; }));
+    EXPECT_THAT(sandbox.RecordedRuns("norvel")[0], ElementsAre(launchFile));
+    EXPECT_EQ(file.Load().Keys(kLaunchSection), QStringList({"Function", "Action", "StationFrom", "Arrival"}));
+    EXPECT_EQ(file.ReadString(kLaunchSection, "StationFrom"), stations.GetStationCode("東京"));
+
+    SelectRow(0);
+    const QString firstTime = PlateTexts()[0].mid(2, 5).remove(':');
+    emit Find<QListWidget>("Plate")->itemDoubleClicked(Find<QListWidget>("Plate")->item(0));
+    ASSERT_TRUE(WaitUntil([&] { return sandbox.RecordedRuns("norvel").size() == 2; }));
+    EXPECT_EQ(file.ReadString(kLaunchSection, "Time"), firstTime);
+    EXPECT_EQ(file.ReadString(kLaunchSection, "Action"), "0");
+
+    // "運行する列車はありません。" stands on the board as a row, which gives the destination search no time.
+    server.BoardFailure = kNoTrainsRunning;
+    Find<QRadioButton>("HolidayRadio")->click();
+    EXPECT_THAT(PlateTexts(), ElementsAre(kNoTrainsRunning));
+    EXPECT_EQ(window->windowTitle(), "東京駅・山手線 品川方面");
+    EXPECT_TRUE(Find<QRadioButton>("WeekdayRadio")->isEnabled());
+    SelectRow(0);
+    QString departure;
+    TDialogDriver destination([&](TfrmTimeTickStationSelectForm& form) {
+        departure = form.findChild<QLabel*>("lblDHatujikan")->text();
+        form.findChild<QLineEdit*>("edtStationTo")->setText("品川");
+        form.findChild<QPushButton*>("btnAppKick")->click();
+    });
+    Find<QMenu>("pumSetStation")->findChild<QAction*>("mniFrom")->trigger();
+    EXPECT_EQ(departure, ":　発");
+    ASSERT_TRUE(WaitUntil([&] { return sandbox.RecordedRuns("norvel").size() == 3; }));
+    EXPECT_EQ(file.ReadString(kLaunchSection, "Action"), "1");
+    EXPECT_EQ(file.ReadString(kLaunchSection, "StationTo"), stations.GetStationCode("品川"));
+    EXPECT_EQ(file.ReadString(kLaunchSection, "Time"), clock.Now().toString("hhmm"));
+}
+
+TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHeight) {
+    ASSERT_TRUE(WriteSettings(
+        folders,
+        {{"TickboardLeft", "40"}, {"TickboardTop", "30"}, {"TickboardWidth", "330"}, {"TickboardHeight", "300"}}));
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    Find<QPushButton>("ExtendButton")->click();
+    EXPECT_FALSE(Find<QListWidget>("Plate")->isVisible());
+    EXPECT_LT(window->height(), 100);
+    window->close();
+    EXPECT_EQ(ReadSetting(folders, "TickboardLeft"), "40");
+    EXPECT_EQ(ReadSetting(folders, "TickboardTop"), "30");
+    EXPECT_EQ(ReadSetting(folders, "TickboardWidth"), "330");
+    EXPECT_EQ(ReadSetting(folders, "TickboardHeight"), "300");
+    EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
+}
+
+TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {
+    const TBoardRequest board{TTimetableOwner::Window, {"149-0", "1"}, TDayKind::Weekday};
+    server.FetchBoard({"149-0", "1", "0"}, TLocalServer::kUsualDate, {});
+    ASSERT_TRUE(QFile::copy(folders.InUserData(kTickerBoardFile), folders.InUserData(kWindowBoardFile)));
+    QProcess second;
+    ASSERT_TRUE(ShowBoardInTicker(folders, board, {}));
+    ASSERT_TRUE(WaitUntil([] { return IsRunning(kTickboardProgram); }));
+    EXPECT_TRUE(ShowBoardInTicker(folders, board, {}));
+
+    // A second start brings the first one up and ends.
+    second.start(folders.InProgram("tickboard"), {});
+    ASSERT_TRUE(second.waitForFinished(30'000));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    CloseCompanions(folders);
+    ASSERT_TRUE(WaitUntil([] { return !IsRunning(kTickboardProgram); }));
+}
+
+} // namespace
+} // namespace norvel
