@@ -166,6 +166,7 @@ private:
         targets.removeIf([](QWidget* widget) { return !widget->isVisible() || widget->width() <= 0; });
         QWidget* target = targets.at(Pick(static_cast<int>(targets.size())));
         const QPoint point(Pick(target->width()), Pick(std::max(target->height(), 1)));
+        Note("click", Describe(target, point));
         switch (Pick(10)) {
         case 0:
             return QTest::mouseDClick(target, Qt::LeftButton, {}, point);
@@ -185,7 +186,9 @@ private:
     void Key(QWidget& window) {
         const auto& [key, modifiers] = kKeys.at(Pick(static_cast<int>(kKeys.size())));
         QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused && focused->window() == &window ? focused : &window, key, modifiers);
+        QWidget* target = focused && focused->window() == &window ? focused : &window;
+        Note("key", QString::number(key, 16) + ' ' + QString::number(modifiers.toInt(), 16) + ' ' + Describe(target));
+        QTest::keyClick(target, key, modifiers);
     }
 
     void Type() {
@@ -194,11 +197,13 @@ private:
             return;
         QInputMethodEvent event;
         event.setCommitString(kTexts.at(Pick(static_cast<int>(kTexts.size()))));
+        Note("type", event.commitString().left(20) + ' ' + Describe(focused));
         QApplication::sendEvent(focused, &event);
     }
 
     /// Two stations and the search button, as a user who knows what to type.
     void Search(QWidget& main) {
+        Note("search", {});
         for (const char* name : {"TBoardEdit", "TLeaveEdit"}) {
             auto* edit = main.findChild<QLineEdit*>(name);
             if (!edit || !edit->isVisible() || !edit->isEnabled())
@@ -219,9 +224,13 @@ private:
     void Confirm(QWidget& window) {
         QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>();
         buttons.removeIf([](QAbstractButton* button) { return !button->isVisible() || !button->isEnabled(); });
-        if (Pick(2) == 0 || buttons.isEmpty())
+        if (Pick(2) == 0 || buttons.isEmpty()) {
+            Note("confirm", Describe(&window));
             return QTest::keyClick(&window, Qt::Key_Return);
-        QTest::mouseClick(buttons.at(Pick(static_cast<int>(buttons.size()))), Qt::LeftButton);
+        }
+        QAbstractButton* button = buttons.at(Pick(static_cast<int>(buttons.size())));
+        Note("confirm", Describe(button));
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     /// An action of a named menu: the one whose text ends in `suffix`, or any when that is empty.
@@ -234,10 +243,29 @@ private:
             actions.removeIf([&](QAction* action) {
                 return action->isSeparator() || (!suffix.isEmpty() && !action->text().endsWith(suffix));
             });
-            if (!actions.isEmpty())
-                actions.at(Pick(static_cast<int>(actions.size())))->trigger();
+            if (actions.isEmpty())
+                return;
+            QAction* action = actions.at(Pick(static_cast<int>(actions.size())));
+            Note("menu", menuName + ' ' + action->text());
+            action->trigger();
             return;
         }
+    }
+
+    /// What the next event goes to: the window, the widget, and the text of a button or menu item there.
+    static QString Describe(QWidget* widget, QPoint point = {}) {
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->actionAt(point))
+            text = menu->actionAt(point)->text();
+        return widget->window()->windowTitle() + " | " + widget->metaObject()->className() + ' ' +
+               widget->objectName() + ' ' + text;
+    }
+
+    /// A line of the log before each event, so that the last lines tell what a crash or a loss followed.
+    void Note(const char* kind, const QString& what) {
+        log_.Write(QByteArray::number(sent_) + ' ' + kind + ' ' + what.toUtf8().replace('\n', ' '));
     }
 
     void Quit() {
