@@ -4,14 +4,17 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QStyle>
 
 namespace norvel {
 
 TWindowMemory::TWindowMemory(QWidget& window, const TFolders& folders, QString prefix, QString stateKey,
                              QSize defaultSize)
     : window_(window), prefix_(std::move(prefix)), stateKey_(std::move(stateKey)) {
-    const TWindowPlacement placement =
-        ReadPlacement(folders, prefix_, stateKey_, defaultSize, window.screen()->availableGeometry());
+    // The place is that of the frame, whose caption the window's size leaves out.
+    const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const TWindowPlacement placement = ReadPlacement(folders, prefix_, stateKey_, defaultSize,
+                                                     window.screen()->availableGeometry().adjusted(0, 0, 0, -caption));
     window.resize(placement.Bounds.size());
     window.move(placement.Bounds.topLeft());
     bounds_ = {placement.Bounds.topLeft(), window.size()};

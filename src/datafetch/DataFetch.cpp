@@ -101,12 +101,12 @@ void TDataFetch::PrepareVersionTable() {
     TEndpoints endpoints = TEndpoints::Load(folders_);
     if (const QString address = LoadDownloadOverride(folders_); !address.isEmpty())
         endpoints.SetUrl(TEndpoint::DownLoad, address);
-    // Archives are saved and unpacked in a scratch folder of their own, where no name can reach another file.
     if (!QDir().mkpath(workFolder_)) {
         settings.Proxy = false;
         settings.IEOption = false;
         settings.Oem = settings.Media = "none";
     }
+    // Archives are saved and unpacked in a scratch folder of their own, where no name can reach another file.
     session_ = std::make_unique<TServerSession>(TFolders{folders_.Program, ScratchFolder()}, settings, endpoints);
     session_->SetCurrentDate(date_);
     if (settings.IEOption)
@@ -208,7 +208,9 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
             done = SetWaiting(code, incomplete);
             QStringList old = ListFiles(workFolder_, KindFileMask(code));
             old.removeIf([&](const QString& name) { return names.contains(name, Qt::CaseInsensitive); });
-            DeleteWaitingFiles(old);
+            // Unless the record says so first, the waiting set stays as it is.
+            if (done)
+                DeleteWaitingFiles(old);
             TFileOps files;
             for (const QString& name : names)
                 done = done && files.Move(tar.TempFolderPath() + '/' + name, workFolder_ + '/' + name);

@@ -114,13 +114,34 @@ TEST_F(SettingsTest, OptionsThatCannotBeWrittenDoNotTakeEffect) {
     EXPECT_EQ(store.Get().PainSize, 100);
 }
 
+TEST(WindowPlacementTest, AStoredPlaceKeepsTheWindowWithinTheWorkArea) {
+    const QRect area(0, 30, 1600, 970);
+    const struct {
+        QString Left, Top;
+        QSize Size;
+        QPoint Expected;
+    } cases[] = {
+        {"100", "200", {300, 300}, {100, 200}},   // as stored
+        {"1444", "854", {311, 291}, {1289, 709}}, // kept from a larger screen: pulled back over both edges
+        {"-500", "0", {300, 300}, {0, 30}},       // off the near edges
+        {"5000", "5000", {300, 300}, {800, 485}}, // beyond the area: mid-screen
+        {"-40", "-20", {1700, 1000}, {-40, -20}}, // larger than the area: left alone
+        {"", "x", {400, 300}, {600, 335}},        // no number: centred
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceWindow(c.Left, c.Top, c.Size, area), c.Expected)
+            << c.Left.toStdString() << ',' << c.Top.toStdString();
+    EXPECT_EQ(KeepInWorkArea(QRect(1500, 900, 311, 291), area), QRect(1289, 709, 311, 291));
+}
+
 TEST_F(SettingsTest, TheWindowKeysCountOnlyAfterAFirstClose) {
     const QRect area(0, 0, 1280, 1000);
     Store({{"Width", "900"}, {"Left", "5000"}, {"SpaLeft", "150"}, {"WindowState", "2"}});
     EXPECT_EQ(ReadMainWindowLayout(folders, area, area.size(), 20).Window.Bounds, QRect(240, 200, 800, 600));
     Store({{"SplitterTop", "0"}});
     const TMainWindowLayout layout = ReadMainWindowLayout(folders, area, area.size(), 20);
-    EXPECT_EQ(layout.Window.Bounds, QRect(640, 200, 900, 600));
+    // Mid-screen, then moved in so that the window ends at the right edge.
+    EXPECT_EQ(layout.Window.Bounds, QRect(380, 200, 900, 600));
     EXPECT_TRUE(layout.Window.Maximized);
     EXPECT_EQ(layout.SpaLeft, 200);
 

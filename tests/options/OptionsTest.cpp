@@ -10,8 +10,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 
 namespace norvel {
@@ -159,6 +161,22 @@ TEST_F(OptionsTest, TheLogOnProgramsGetTheirAutostartEntry) {
         Control<QPushButton>(form, "ApplyBitBtn").click();
     });
     EXPECT_FALSE(QFileInfo::exists(StartupShortcutPath()));
+}
+
+// The desktop's own launcher reads the entry, so a folder name with quotes and escapes still starts the launcher
+// that lies in it.
+TEST_F(OptionsTest, TheAutostartEntryStartsTheLauncherFromAnAwkwardFolder) {
+    if (QStandardPaths::findExecutable("gio").isEmpty())
+        GTEST_SKIP() << "gio is not installed";
+    const QString folder = Sandbox.Path(R"(odd "a" $b `c` \d)");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Sandbox.InstallRecorder(folder + "/norvel0");
+    ASSERT_TRUE(SetShortcut(TFolders{folder, Folders().UserData}));
+    QProcess launch;
+    launch.start("gio", {"launch", StartupShortcutPath()});
+    ASSERT_TRUE(launch.waitForFinished(10'000));
+    EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return Sandbox.RecordedRuns("norvel0") == QList<QStringList>{{}}; }));
 }
 
 TEST_F(OptionsTest, TheChecksSayWhenProgramAndDataAreCurrent) {

@@ -1,6 +1,8 @@
 #include "foundation/model/TrainDoc.h"
 #include "foundation/places/Coordinates.h"
 #include "maps/ui/images/FrameMapAPI.h"
+#include "platform/Files.h"
+#include "stations/queries/StationRegistry.h"
 #include "stations/queries/UsageQueries.h"
 #include "stations/ui/LandmarkForm.h"
 #include "stations/ui/LmListForm.h"
@@ -76,6 +78,12 @@ protected:
 
 TEST_F(StationPanel, ARegisteredStationAndASetFillTheRouteSearch) {
     StartWithServer();
+    // With no set saved, Enter in the grid of sets has nothing to apply, and nothing can be deleted.
+    Find("StationSGrid").setFocus();
+    QTest::keyClick(&Find("StationSGrid"), Qt::Key_Return);
+    EXPECT_EQ(TextOf("TBoardEdit"), "");
+    EXPECT_FALSE(Find("bbtDeleteStationS").isEnabled());
+    EXPECT_TRUE(Find("bbtSettingStationS").isEnabled());
     TDialogDriver registering([this](TStationRegForm& form) {
         TypeInto(form, "StationEdit", "よこはまえき");
         Press(form, "OKButton");
@@ -123,6 +131,36 @@ TEST_F(StationPanel, ARegisteredStationAndASetFillTheRouteSearch) {
     EXPECT_THAT(Rows("StationSGrid"), testing::Contains("東京|横浜|品川"));
 }
 
+TEST_F(StationPanel, StationSetsThatCannotBeReadCloseTheWindow) {
+    StartWithServer();
+    ASSERT_TRUE(WriteFileBytes(Context().Folders.InUserData("L4000000.DAT"), "junk"));
+    emit Context().Stations.StationSetsChanged();
+    EXPECT_EQ(Messages.TakeTexts(), QStringList{"駅指定データの読み込みでエラーが発生しました。"});
+    EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(StationPanel, TheRegisteredStationsPageByEightAndIgnoreTyping) {
+    StartWithServer();
+    const TStationData& data = Context().Stations;
+    for (const char* name :
+         {"横浜", "東京", "品川", "新宿", "渋谷", "桜木町", "関内", "石川町", "新高島", "みなとみらい"})
+        ASSERT_EQ(RegisterStation(data.Database(), data.GetStationCode(name), {}, false), TRegisterOutcome::Saved)
+            << name;
+    emit Context().Stations.RegisteredStationsChanged();
+    auto& list = Find<QListWidget>("StBtnListBox");
+    ASSERT_EQ(list.count(), 10);
+    list.setFocus();
+    const struct {
+        Qt::Key Key;
+        int Row;
+    } steps[] = {{Qt::Key_PageDown, 8}, {Qt::Key_PageDown, 9}, {Qt::Key_A, 9},  {Qt::Key_Backspace, 9},
+                 {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 0},   {Qt::Key_End, 9}};
+    for (const auto& step : steps) {
+        QTest::keyClick(&list, step.Key);
+        EXPECT_EQ(list.currentRow(), step.Row) << step.Key;
+    }
+}
+
 TEST_F(StationPanel, ALandmarkSetOnItsMapIsAPlaceToSearchFrom) {
     StartWithServer();
     TDialogDriver editor([this](TfrmLandmark& form) {
@@ -154,6 +192,10 @@ TEST_F(StationPanel, ALandmarkSetOnItsMapIsAPlaceToSearchFrom) {
     ASSERT_TRUE(Session().HasResult());
     EXPECT_EQ(Session().Params().Get("SF"), "10900");
     EXPECT_TRUE(Messages.TakeTexts().isEmpty());
+
+    Quit();
+    Start();
+    EXPECT_TRUE(WaitUntil([this] { return Rows("sgdLmList").value(0).startsWith("会社|"); }));
 }
 
 TEST_F(StationPanel, ARegisteredCommuterPassLowersTheFare) {
@@ -172,7 +214,11 @@ TEST_F(StationPanel, ARegisteredCommuterPassLowersTheFare) {
     const QString section = GetCommuterPassSection(Context().Stations.Database());
     EXPECT_TRUE(section.startsWith("新宿～")) << section.toStdString();
 
-    ASSERT_TRUE(Page().Search().Succeeded());
+    // The registered section is sent with the searches, also after a restart.
+    Quit();
+    Start();
+    Search("新宿", "東京");
+    ASSERT_TRUE(Session().HasResult());
     EXPECT_FALSE(Session().Params().Get("CS").isEmpty());
     EXPECT_LT(Session().Route().ExceptCommuterFare.toInt(), before.Fare.toInt());
 

@@ -1,3 +1,4 @@
+#include "controls/html/HtmlView.h"
 #include "foundation/startup/Companions.h"
 #include "mainwindow/shell/NoticeLine.h"
 #include "mainwindow/shell/VersionDialog.h"
@@ -12,8 +13,13 @@
 #include "support/mainwindow/RouteFinderTest.h"
 
 #include <QLabel>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextBrowser>
+
+#include <atomic>
+#include <future>
 
 namespace norvel {
 
@@ -110,6 +116,84 @@ TEST_F(MainWindow, AreaMatchStripShowsTheServersPage) {
     ASSERT_TRUE(WaitUntil([&] { return Find<QTextBrowser>("wbrLeaveAreaMatch").toPlainText().contains("東京"); }));
     Quit();
     EXPECT_FALSE(QFile::exists(Folders().InUserData("AreaMatch.html")));
+}
+
+namespace {
+
+/// A page of the surroundings as the server sends it, with its size in the header.
+TStubReply AreaPage(const QString& body, int width, int height) {
+    TStubReply reply = TStubReply::Text("<html><body>" + body + "</body></html>");
+    reply.Headers = {"X-NORVEL-WIDTH: " + QByteArray::number(width), "X-NORVEL-HEIGHT: " + QByteArray::number(height)};
+    return reply;
+}
+
+} // namespace
+
+TEST_F(MainWindow, AreaMatchStripShowsOnlyTheLatestRequestsPage) {
+    std::promise<void> release;
+    std::atomic<bool> asked = false;
+    THttpStub server;
+    // The stub answers nothing else while it holds back the first page.
+    const auto answerAtLast = qScopeGuard([&] {
+        if (asked)
+            release.set_value();
+    });
+    server.Handle("area_match.cgi", [&asked, answer = release.get_future().share()](const TStubRequest& request) {
+        if (request.Param("lat") == "1") {
+            asked = true;
+            answer.wait();
+            return AreaPage("古い駅", 600, 80);
+        }
+        return request.Param("lat") == "2" ? TStubReply::Stall() : AreaPage("新しい駅", 600, 80);
+    });
+    server.Install(Folders());
+    Start();
+    auto& view = Find<QTextBrowser>("wbrLeaveAreaMatch");
+    Window().RequestAreaMatch("10900", "1", "1");
+    ASSERT_TRUE(WaitUntil([&] { return asked.load(); }));
+    // The first page comes only once the second has been asked for, and the second never comes.
+    Window().RequestAreaMatch("10900", "2", "2");
+    release.set_value();
+    asked = false;
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests("area_match.cgi").size() == 2; }));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return view.toPlainText().contains("古い駅"); }, 1500));
+    EXPECT_FALSE(QFile::exists(Folders().InUserData("AreaMatch.html")));
+
+    Window().RequestAreaMatch("10900", "3", "3");
+    ASSERT_TRUE(WaitUntil([&] { return view.toPlainText().contains("新しい駅"); }));
+
+    // The page's links lead only to the web.
+    for (const char* link : {"file:///etc/passwd", "/usr/bin/xterm", "https://example.invalid/shop"})
+        emit Find<THtmlView>("wbrLeaveAreaMatch").LinkClicked(link);
+    EXPECT_EQ(Opener.Opened, QStringList{"https://example.invalid/shop"});
+}
+
+TEST_F(MainWindow, AreaMatchPagesSizeTheStripWithinTheScreen) {
+    THttpStub server;
+    server.Handle("area_match.cgi", [](const TStubRequest& request) {
+        const int size = request.Param("lat").toInt();
+        return AreaPage("駅の周辺", size, size);
+    });
+    server.Install(Folders());
+    Start();
+    Click("btnAreaMatchToggle");
+    auto& view = Find<QTextBrowser>("wbrLeaveAreaMatch");
+    const int windowHeight = Window().height();
+    ASSERT_EQ(view.height(), 90);
+
+    // A page without a size is no page: the strip takes its height for none, and the window follows.
+    Window().RequestAreaMatch("10900", "0", "1");
+    ASSERT_TRUE(WaitUntil([&] { return view.height() == 88; }));
+    EXPECT_EQ(Window().height(), windowHeight - 2);
+    EXPECT_TRUE(view.toPlainText().isEmpty());
+
+    // However large the server says the page is, the window can still stand on the screen.
+    Window().RequestAreaMatch("10900", "50000", "1");
+    ASSERT_TRUE(WaitUntil([&] { return view.toPlainText().contains("駅の周辺"); }));
+    const QSize room = Window().screen()->availableSize();
+    EXPECT_LE(Window().minimumWidth(), room.width());
+    EXPECT_LE(Window().frameGeometry().height(), room.height());
+    EXPECT_GT(view.height(), 90);
 }
 
 TEST_F(MainWindow, OpensPagesAndCompanions) {

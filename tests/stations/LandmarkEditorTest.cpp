@@ -88,6 +88,8 @@ TEST_F(LandmarkEditor, EachCheckNamesTheFaultAndKeepsTheInput) {
         EXPECT_EQ(Text(each.Field), each.Text);
         EXPECT_TRUE(editor_.isVisible());
     }
+    // A position too large to be one asks for no map.
+    EXPECT_FALSE(editor_.findChild<QPushButton*>("btnLoadMap")->isEnabled());
     EXPECT_TRUE(map_->Shown.empty());
     EXPECT_EQ(GetMaxLandmarkCode(database_), 0);
 }

@@ -148,6 +148,10 @@ TEST_F(RegistryTest, NearestStationsLieInTheBoxOfTheRange) {
               TNearestStatus::Error);
     EXPECT_EQ(FindNearestStations(database_, R"("1e400,0,0","35,27,0")", RangeBox(3), 1, name).Status,
               TNearestStatus::Error);
+    EXPECT_EQ(FindNearestStations(database_, R"("139,37,1e400","35,27,0")", RangeBox(3), 1, name).Status,
+              TNearestStatus::Error);
+    EXPECT_EQ(FindNearestStations(database_, R"("139.5,37,40","35,27,6")", RangeBox(3), 1, name).Status,
+              TNearestStatus::Error);
 }
 
 } // namespace

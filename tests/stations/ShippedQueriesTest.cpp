@@ -18,6 +18,9 @@ TEST_F(ShippedQueriesTest, NamesAndCodesAreLookedUpInMemory) {
     EXPECT_EQ(stations.GetStationName(""), "");
     EXPECT_EQ(stations.GetStationReading("西武新宿"), "せいぶしんじゅく");
     EXPECT_EQ(data_.BusStops().GetBusStopCode("羽田空港"), "901");
+    const TBusStopList shared{{{"1", "10", "駅前", ""}, {"2", "20", "駅前", ""}}};
+    EXPECT_EQ(shared.GetBusStopCode("駅前", "20"), "2") << "the chosen company's stop of that name";
+    EXPECT_EQ(shared.GetBusStopCode("駅前", "30"), "1");
     EXPECT_EQ(TStationLists({{"1", "甲～乙", ""}, {"2", "甲～乙", ""}}).GetStationCode("甲\u301C乙"), "1");
 }
 

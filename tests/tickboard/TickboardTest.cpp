@@ -39,6 +39,8 @@ public:
 
     TServerDateTime FetchTime(const std::stop_token&) override {
         ++TimeRequests;
+        if (TimeFails)
+            return {TServerDateTime::kFailed, {}, {}};
         return {"0", clock_.Now().toString("yyyyMMdd"), clock_.Now().toString("HHmmss")};
     }
     void FetchBoard(const TBoardKey& board, const QString& serviceDate, const std::stop_token& stop) override {
@@ -49,6 +51,7 @@ public:
     }
 
     int TimeRequests = 0;
+    bool TimeFails = false;
     std::vector<TBoardKey> Boards;
     QString BoardFailure;
 
@@ -147,6 +150,24 @@ TEST_F(TickboardTest, CountsDownThroughMidnightFiresAnAlarmAndFillsAgainAtThree)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
 }
 
+TEST_F(TickboardTest, AnAlarmWhosePictureIsGoneStillPopsUpOnce) {
+    Start("20250611235000");
+    ASSERT_TRUE(window->FormCreateSub());
+    SelectRow(0);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().AnySet());
+    ASSERT_TRUE(QDir(folders.InProgram("アラートイメージ")).removeRecursively());
+
+    TickAt("20250611235130");
+    auto* alert = window->findChild<TNorvelMainAlert*>();
+    ASSERT_TRUE(alert && alert->isVisible());
+    EXPECT_FALSE(window->Alarms().AnySet());
+    alert->accept();
+    TickAt("20250611235230");
+    EXPECT_FALSE(alert->isVisible());
+}
+
 TEST_F(TickboardTest, AStartAfterMidnightShowsTheEveningsDayUntilThree) {
     // Friday night after midnight is still Friday; the first resync after 03:00 turns the board to Saturday.
     Start("20250614010000");
@@ -172,6 +193,35 @@ TEST_F(TickboardTest, AServerThatIsGoneGivesTheCommunicationError) {
     EXPECT_THAT(window->InfoText().toStdString(), HasSubstr("インターネットに通信できませんでした。"));
     EXPECT_FALSE(Find<QPushButton>("BookmarkBitBtn")->isEnabled());
     EXPECT_FALSE(Find<QRadioButton>("WeekdayRadio")->isEnabled());
+    // The route finder can still be started from here.
+    EXPECT_TRUE(Find<QPushButton>("NorvelButton")->isEnabled());
+}
+
+TEST_F(TickboardTest, AStartWithoutTheServerShowsTheHomeBoardOnceItAnswers) {
+    server.TimeFails = true;
+    Start("20250611090000");
+    EXPECT_FALSE(window->FormCreateSub());
+    EXPECT_EQ(window->windowTitle(), "エラー");
+    server.TimeFails = false;
+    TickAt("20250611090100");
+    EXPECT_EQ(window->windowTitle(), "東京駅・山手線 品川方面");
+    EXPECT_FALSE(PlateTexts().isEmpty());
+    EXPECT_TRUE(Find<QRadioButton>("WeekdayRadio")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("SaturdayRadio")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BookmarkBitBtn")->isEnabled());
+}
+
+TEST_F(TickboardTest, AStartAtLogOnWithoutTheServerEndsQuietly) {
+    for (const bool timeFails : {true, false}) {
+        server.TimeFails = timeFails;
+        server.BoardFailure = timeFails ? QString() : QString(kCommunicationError);
+        Start("20250611090000", {"-b"});
+        std::optional<int> exitCode;
+        QObject::connect(&*window, &TNorvel90C971B8Tickboard::Ended, [&](int code) { exitCode = code; });
+        EXPECT_FALSE(window->FormCreateSub());
+        EXPECT_EQ(exitCode, 0) << timeFails;
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
 }
 
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
@@ -258,7 +308,11 @@ TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHe
     Find<QPushButton>("ExtendButton")->click();
     EXPECT_FALSE(Find<QListWidget>("Plate")->isVisible());
     EXPECT_LT(window->height(), 100);
+    // The replies of the other programs stay where they are.
+    ASSERT_TRUE(QDir().mkpath(folders.InUserData("Net")));
+    ASSERT_TRUE(WriteFileBytes(folders.InUserData("Net/reply.xml"), "<x/>"));
     window->close();
+    EXPECT_TRUE(QFile::exists(folders.InUserData("Net/reply.xml")));
     EXPECT_EQ(ReadSetting(folders, "TickboardLeft"), "40");
     EXPECT_EQ(ReadSetting(folders, "TickboardTop"), "30");
     EXPECT_EQ(ReadSetting(folders, "TickboardWidth"), "330");

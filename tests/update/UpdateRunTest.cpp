@@ -127,6 +127,16 @@ TEST_F(UpdateRunTest, ARunThatEndsAtAnyFileOperationIsWhollyOldOrNewAfterTheReco
     }
 }
 
+TEST_F(UpdateRunTest, AnArchiveCanReplaceNoInstalledFileByItsName) {
+    // Unpacked beside the tables, this archive would replace the index and then be deleted with it.
+    stub.On("download.cgi",
+            ArchiveReply(GzipBytes(TarFile(kNewCompanies)), "20090601", std::nullopt, std::nullopt, "D2000000.IDX.gz"));
+    EXPECT_EQ(TDataUpdateRun(session, ops).Run({{"J0", "20240102\t"}}, kServerDates), TUpdateOutcome::Installed);
+    TFolderContents expected = kOldData;
+    expected.insert_or_assign("DJ000000.DAT", kNewCompanies.at("DJ000000.DAT"));
+    EXPECT_EQ(Data(), expected);
+}
+
 TEST_F(UpdateRunTest, ACancelDuringTheDownloadRollsBack) {
     stub.On("download.cgi", {ArchiveReply(kNewStations), TStubReply::Stall()});
     EXPECT_EQ(Run([](TDataUpdateRun& run) { run.Cancel(); }), TUpdateOutcome::Cancelled);
@@ -165,6 +175,26 @@ TEST_F(UpdateRunTest, TheFormShowsTheCancelAndOffersTheDownloadAgain) {
     EXPECT_EQ(button->text(), "ダウンロード");
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20240101,00");
+}
+
+TEST_F(UpdateRunTest, TheFormKeepsANewSetThatCannotBeLoadedForTheRecovery) {
+    WriteShippedFixture(TDatabase(folders.UserData));
+    TStationData stations(folders.UserData);
+    stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+    TDataUpForm form(session, stations, TOpener(), false);
+    form.DownloadList = kList;
+    form.ServerDates = kServerDates;
+    form.show();
+    auto* button = form.findChild<QPushButton*>("UDDwonload");
+    TMessageRecorder messages;
+    button->click();
+    EXPECT_THAT(messages.Texts(), testing::ElementsAre("データベースの読み込みでエラーが発生しました。"));
+    EXPECT_EQ(Data().at("D2000000.DAT"), "new stations");
+    EXPECT_EQ(ReadInstalledVersion(folders, "20").Text(), "20240101,01");
+    EXPECT_TRUE(HasUnfinishedUpdate(folders));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(button->text(), "ダウンロード");
+    EXPECT_TRUE(button->isEnabled());
 }
 
 } // namespace

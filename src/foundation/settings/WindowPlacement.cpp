@@ -12,11 +12,17 @@ constexpr QSize kMainWindowSize(800, 600);
 constexpr QSize kLineTimetableSize(640, 480);
 constexpr char kMaximized[] = "2";
 
+// A place kept from a larger screen or a larger scale would leave the window hanging over an edge: it moves in as
+// far as it fits. A window larger than the area keeps its place.
+int KeepAlong(int position, int length, int areaStart, int areaLength) {
+    return length > areaLength ? position : std::clamp(position, areaStart, areaStart + areaLength - length);
+}
+
 int PlaceAlong(const QString& stored, int length, int areaStart, int areaLength) {
     const std::optional<int> position = ParseInt(stored);
     if (!position)
         return (areaLength - length) / 2;
-    return *position > areaStart + areaLength ? areaLength / 2 : *position;
+    return KeepAlong(*position > areaStart + areaLength ? areaLength / 2 : *position, length, areaStart, areaLength);
 }
 
 } // namespace
@@ -28,6 +34,12 @@ TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, c
     const QPoint position =
         PlaceWindow(ReadSetting(folders, prefix + "Left"), ReadSetting(folders, prefix + "Top"), size, workArea);
     return {QRect(position, size), ReadSetting(folders, stateKey) == kMaximized};
+}
+
+QRect KeepInWorkArea(const QRect& bounds, const QRect& workArea) {
+    return {QPoint(KeepAlong(bounds.left(), bounds.width(), workArea.left(), workArea.width()),
+                   KeepAlong(bounds.top(), bounds.height(), workArea.top(), workArea.height())),
+            bounds.size()};
 }
 
 QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea) {

@@ -13,8 +13,12 @@ struct TWindowPlacement {
     bool Maximized = false;
 };
 
-/// The position for a stored one: centred when the text is no number, mid-screen when it lies beyond the work area.
+/// The position for a stored one: centred when the text is no number, mid-screen when it lies beyond the work area,
+/// and moved in so far as the window fits where it would hang over an edge (`KeepInWorkArea`).
 QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea);
+
+/// `bounds` moved so that the window lies within `workArea`, along each axis where it fits.
+QRect KeepInWorkArea(const QRect& bounds, const QRect& workArea);
 
 /// Reads the keys `prefix` + "Left", "Top", "Width" and "Height"; `size` is the default.
 TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, const QString& stateKey, QSize size,

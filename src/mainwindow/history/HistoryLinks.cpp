@@ -2,6 +2,8 @@
 
 #include "controls/MessageDialog.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/air/AirPage.h"
+#include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
 #include "mainwindow/shell/Main.h"
 #include "mainwindow/timetable/TimetablePage.h"
@@ -15,6 +17,8 @@ THistoryLinks::THistoryLinks(TMainContext& context, TNorvel90C971B8Main& window)
     context_.Commands.Offer(TCommand::SearchHistory, [this] { ShowHistoryWindow(); });
     OfferNavigation(window_.RoutePage(), THistoryKind::Route);
     OfferNavigation(window_.TimetablePage(), THistoryKind::StationTimetable);
+    OfferNavigation(window_.BusPage(), THistoryKind::Bus);
+    OfferNavigation(window_.AirPage(), THistoryKind::Air);
 }
 
 THistoryLinks::~THistoryLinks() {
@@ -34,7 +38,8 @@ void THistoryLinks::OfferNavigation(TSearchPage& page, THistoryKind kind) {
 }
 
 bool THistoryLinks::CanShow(THistoryKind kind) const {
-    return kind == THistoryKind::Route || kind == THistoryKind::LastTrain || kind == THistoryKind::StationTimetable;
+    return kind == THistoryKind::Route || kind == THistoryKind::LastTrain || kind == THistoryKind::StationTimetable ||
+           kind == THistoryKind::Bus || kind == THistoryKind::Air;
 }
 
 int THistoryLinks::TodayKind() const {
@@ -66,6 +71,8 @@ bool THistoryLinks::Step(TStepDirection direction) {
     }
     window_.RoutePage().Commands().Refresh();
     window_.TimetablePage().Commands().Refresh();
+    window_.BusPage().Commands().Refresh();
+    window_.AirPage().Commands().Refresh();
     return shown;
 }
 
@@ -76,6 +83,14 @@ TRunResult THistoryLinks::Show(const THistoryRestore& restore, const std::option
         return ShowRoute(*route, files);
     if (const auto* timetable = std::get_if<TTimetableRestore>(&restore))
         return ShowTimetable(*timetable, files);
+    if (const auto* bus = std::get_if<TBusRestore>(&restore)) {
+        const TStoredBusSearch search = StoredBusSearch(*bus, context_.Stations.Database());
+        return files ? window_.BusPage().Replay(search, *files) : window_.BusPage().SearchAgain(search);
+    }
+    if (const auto* air = std::get_if<TAirRestore>(&restore)) {
+        const TAirSearch search{air->FromName, air->ToName, air->Date, air->HourIndex + 6};
+        return files ? window_.AirPage().Replay(search, air->Params, *files) : window_.AirPage().SearchAgain(search);
+    }
     return {};
 }
 

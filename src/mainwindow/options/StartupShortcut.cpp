@@ -12,12 +12,18 @@ namespace {
 
 constexpr char kLauncherName[] = "norvel0";
 
-/// A value of a desktop entry, quoted for the Exec key.
-QString Quoted(const QString& path) {
-    QString escaped = path;
+/// A string value of a desktop entry: its backslashes are escapes.
+QString EntryString(QString value) {
+    return value.replace('\\', "\\\\").replace('\n', "\\n").replace('\t', "\\t").replace('\r', "\\r");
+}
+
+/// A path as the one argument of an Exec key: quoted, then written as a string value, with "%" doubled so that it is
+/// no field code.
+QString ExecArgument(const QString& path) {
+    QString quoted = path;
     for (const char* special : {"\\", "\"", "`", "$"})
-        escaped.replace(special, QString("\\") + special);
-    return '"' + escaped + '"';
+        quoted.replace(special, QString("\\") + special);
+    return EntryString('"' + quoted + '"').replace('%', "%%");
 }
 
 } // namespace
@@ -33,8 +39,8 @@ bool SetShortcut(const TFolders& folders) {
     const QString program = ProgramPath(folders.Program, kLauncherName);
     const QString name = QString(kProductName) + " 高速起動";
     const QByteArray entry =
-        ("[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + name + "\nExec=" + Quoted(program) +
-         "\nPath=" + folders.Program + "\nX-GNOME-Autostart-enabled=true\n")
+        ("[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + name + "\nExec=" + ExecArgument(program) +
+         "\nPath=" + EntryString(folders.Program) + "\nX-GNOME-Autostart-enabled=true\n")
             .toUtf8();
     return QDir().mkpath(QFileInfo(path).path()) && WriteFileBytes(path, entry);
 }

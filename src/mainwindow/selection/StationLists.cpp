@@ -24,11 +24,18 @@ namespace norvel {
 namespace {
 
 constexpr char kAskDelete[] = "削除します。よろしいですか？";
+constexpr int kPageStep = 8;
 constexpr char kAskDeleteAll[] = "すべて削除します。よろしいですか？";
 
 bool Confirmed(bool all) {
     return ShowClosableMessageDlg(all ? kAskDeleteAll : kAskDelete, TMsgType::Confirmation, kMbOK | kMbCancel) ==
            TModalResult::OK;
+}
+
+/// A user table that can no longer be read or written leaves the window unusable: it closes.
+void CloseWindowOf(QWidget& list) {
+    if (QWidget* window = list.window(); window != &list)
+        window->close();
 }
 
 bool IsEnter(const QEvent* event) {
@@ -115,11 +122,32 @@ void TRegisteredStationPanel::Choose(TStationSlot slot) {
 }
 
 bool TRegisteredStationPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && IsEnter(event)) {
+    if (watched != list_ || event->type() != QEvent::KeyPress)
+        return TSelectionList::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         Choose(TStationSlot::Current);
         return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (list_->count() > 0) {
+            const int step = key->key() == Qt::Key_PageDown ? kPageStep : -kPageStep;
+            list_->setCurrentRow(std::clamp(std::max(list_->currentRow(), 0) + step, 0, list_->count() - 1));
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return TSelectionList::eventFilter(watched, event);
+    default:
+        // Typing does not search the list; shortcuts still reach the window.
+        return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }
-    return TSelectionList::eventFilter(watched, event);
 }
 
 void TRegisteredStationPanel::ShowMenu(QPoint position) {
@@ -152,9 +180,12 @@ void TRegisteredStationPanel::Delete(bool all) {
     const QString code = context_.Stations.GetStationCode(SelectedName());
     if (!list_->currentItem() || !Confirmed(all))
         return;
-    if (!DeleteRegisteredStations(context_.Stations.Database(), all ? QString() : code))
+    const bool deleted = DeleteRegisteredStations(context_.Stations.Database(), all ? QString() : code);
+    if (!deleted)
         ShowMessageDlg("登録駅データの削除でエラーが発生しました。", TMsgType::Error);
     FillRegisteredStationList();
+    if (!deleted)
+        CloseWindowOf(*this);
 }
 
 TStationSetPanel::TStationSetPanel(TMainContext& context, std::function<QString()> date)
@@ -200,8 +231,10 @@ void TStationSetPanel::LoadFrequentRoutes() {
         grid_->selectRow(0);
     delete_->setEnabled(!sets_.empty());
     deleteAll_->setEnabled(!sets_.empty());
-    if (!sets)
+    if (!sets) {
         ShowMessageDlg("駅指定データの読み込みでエラーが発生しました。", TMsgType::Error);
+        CloseWindowOf(*this);
+    }
 }
 
 bool TStationSetPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -225,13 +258,13 @@ void TStationSetPanel::Delete(bool all) {
         return;
     const QScopedValueRollback guard(deleting_, true);
     const std::vector<TStationSetRow> doomed = all ? sets_ : std::vector{sets_[row]};
-    for (const TStationSetRow& set : doomed) {
-        if (!DeleteStationSet(context_.Stations.Database(), set.Set)) {
-            ShowMessageDlg("駅パレットデータの削除でエラーが発生しました。", TMsgType::Error);
-            break;
-        }
-    }
+    const bool deleted = std::ranges::all_of(
+        doomed, [this](const TStationSetRow& set) { return DeleteStationSet(context_.Stations.Database(), set.Set); });
+    if (!deleted)
+        ShowMessageDlg("駅パレットデータの削除でエラーが発生しました。", TMsgType::Error);
     LoadFrequentRoutes();
+    if (!deleted)
+        CloseWindowOf(*this);
 }
 
 TLandmarkPanel::TLandmarkPanel(TMainContext& context)

@@ -1,6 +1,7 @@
 #include "mainwindow/selection/StationPanel.h"
 
 #include "controls/Guard.h"
+#include "foundation/settings/SettingsFile.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/SearchButton.h"
 #include "mainwindow/route/RoutePage.h"
@@ -159,7 +160,10 @@ void TStationPanel::SearchByAddress() {
     if (!range)
         context_.Settings.Update([](TSettings& settings) { settings.DfRange = 3; });
     palette_->Prepare(page == TPageKind::Transfer, range.value_or(1), context_.Settings.Get().LocationData);
-    if (palette_->exec() != QDialog::Accepted)
+    const int result = palette_->exec();
+    // The palette shows only its address page.
+    WriteSettings(context_.Folders, {{"SearchPalletPageID", "1"}});
+    if (result != QDialog::Accepted)
         return;
     const QString code = context_.Stations.GetStationCode(palette_->ChosenStation());
     if (page == TPageKind::Timetable)

@@ -103,10 +103,13 @@ void TAreaMatchStrip::AreaMatchDone(const TAreaMatchPage& page) {
     if (!page.IsUsable() || !WriteTextLines(path, {page.PageText}))
         return ArrangeWithWindow(kHeightWithoutPage);
     view_->LoadFile(path);
-    // The sizes are the server's, and must not push the window off the screen.
+    // The sizes are the server's: the window must still fit the screen once the strip has grown.
     const QSize room = screen()->availableSize();
+    const int frame = window()->frameGeometry().height() - window()->height();
+    const int rest = window()->isMaximized() ? kMinHeightWithoutStrip : window()->height() - view_->height();
+    const int highest = std::max(kHeightWithoutPage, room.height() - frame - rest);
     areaMatchWidth_ = std::min(page.PageWidth, room.width() - kPageMargin) + kPageMargin;
-    areaMatchHeight_ = std::min(page.PageHeight, room.height() / 3) + kPageMargin;
+    areaMatchHeight_ = std::min(page.PageHeight, highest - kPageMargin) + kPageMargin;
     ArrangeWithWindow(areaMatchHeight_);
 }
 

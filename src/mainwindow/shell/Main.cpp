@@ -4,6 +4,8 @@
 #include "foundation/settings/WindowPlacement.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/Product.h"
+#include "mainwindow/air/AirPage.h"
+#include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
 #include "mainwindow/shell/AreaMatchStrip.h"
 #include "mainwindow/shell/HeaderBar.h"
@@ -66,6 +68,8 @@ void TNorvel90C971B8Main::AddPages() {
     pages_->StationSelection().SetSection(TStationSelection::TSection::SavedTimetables,
                                           timetablePage_->SavedTimetables());
     connect(timetablePage_, &TTimetablePage::CheckingRevisions, header_, &THeaderBar::SetBackgroundBusy);
+    busPage_ = &pages_->AddPage(TPageKind::Bus, std::make_unique<TBusPage>(context_, *this));
+    airPage_ = &pages_->AddPage(TPageKind::Air, std::make_unique<TAirPage>(context_, *this));
 }
 
 void TNorvel90C971B8Main::OfferPageCommands() {

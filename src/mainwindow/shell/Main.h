@@ -9,7 +9,9 @@
 
 namespace norvel {
 
+class TAirPage;
 class TAreaMatchStrip;
+class TBusPage;
 class THeaderBar;
 class TKeyRouter;
 class TMainMenu;
@@ -39,6 +41,8 @@ public:
     TPageHost& Pages() const { return *pages_; }
     TRoutePage& RoutePage() const { return *routePage_; }
     TTimetablePage& TimetablePage() const { return *timetablePage_; }
+    TBusPage& BusPage() const { return *busPage_; }
+    TAirPage& AirPage() const { return *airPage_; }
     TMainMenu& Menu() const { return *menu_; }
     TTrayController& Tray() const { return *tray_; }
     TDataUpdateTrigger& DataUpdateTrigger() { return dataUpdateTrigger_; }
@@ -79,6 +83,8 @@ private:
     TPageHost* pages_;
     TRoutePage* routePage_ = nullptr;
     TTimetablePage* timetablePage_ = nullptr;
+    TBusPage* busPage_ = nullptr;
+    TAirPage* airPage_ = nullptr;
     TAreaMatchStrip* areaMatch_;
     TTrayController* tray_;
     TDataUpdateTrigger dataUpdateTrigger_;

@@ -6,6 +6,7 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
 #include "foundation/startup/StartupFiles.h"
+#include "mainwindow/bus/BusAirLinks.h"
 #include "mainwindow/history/HistoryLinks.h"
 #include "mainwindow/maps/LineMapLinks.h"
 #include "mainwindow/maps/MapLinks.h"
@@ -67,6 +68,7 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
+    busAirLinks_ = std::make_unique<TBusAirLinks>(context_, window_);
     historyLinks_ = std::make_unique<THistoryLinks>(context_, window_);
     launches_ = std::make_unique<TLaunchController>(context_, window_);
     connect(this, &TRouteFinder::LaunchRequested, launches_.get(), &TLaunchController::Apply);

@@ -9,6 +9,7 @@
 
 namespace norvel {
 
+class TBusAirLinks;
 class THistoryLinks;
 class TLaunchController;
 class TLineMapLinks;
@@ -65,6 +66,7 @@ private:
     TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;
     std::unique_ptr<TTimetableLinks> timetableLinks_;
+    std::unique_ptr<TBusAirLinks> busAirLinks_;
     std::unique_ptr<THistoryLinks> historyLinks_;
     std::unique_ptr<TLaunchController> launches_;
     std::unique_ptr<TLineMapLinks> lineMapLinks_;

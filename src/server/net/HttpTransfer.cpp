@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 #include <memory>
+#include <openssl/ssl.h>
 
 namespace norvel {
 namespace {
@@ -102,6 +103,13 @@ bool Drive(CURLM* multi, const TReceiver& receiver, const std::stop_token& stop)
     return message && message->msg == CURLMSG_DONE && message->data.result == CURLE_OK;
 }
 
+/// A failed transfer is told by its codes alone, so the TLS library's tables of error texts, which every idle program
+/// would carry, are never loaded. Its configuration is read as usual.
+CURLcode InitialiseCurl() {
+    OPENSSL_init_ssl(OPENSSL_INIT_NO_LOAD_SSL_STRINGS | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+    return curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
 } // namespace
 
 QByteArray THttpReply::Header(const QByteArray& name) const {
@@ -114,7 +122,7 @@ QByteArray THttpReply::Header(const QByteArray& name) const {
 }
 
 THttpReply PerformHttp(const THttpRequest& request, const std::stop_token& stop) {
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode initialised = InitialiseCurl();
     const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), curl_multi_cleanup);
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
     if (initialised != CURLE_OK || !multi || !handle)

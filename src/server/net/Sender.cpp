@@ -137,7 +137,9 @@ void TSender::TakeTextReply(const THttpReply& reply) {
     }
     const TDownloadReply download = SplitDownloadReply(replyBody_);
     replyLines_ = download.Lines;
-    downloadFileName_ = SaveDownloadedFile(session_.Folders(), download);
+    const TFolders& folders = session_.Folders();
+    downloadFileName_ =
+        SaveDownloadedFile(DownloadFolder.isEmpty() ? folders : TFolders{folders.Program, DownloadFolder}, download);
 }
 
 void TSender::TakeMapReply(const THttpReply& reply, bool isText) {

@@ -47,12 +47,13 @@ public:
     const QStringList& ReplyLines() const { return replyLines_; }
     /// The raw header lines; of a map reply, its eight "name=value" lines.
     const QStringList& HeaderLines() const { return headerLines_; }
-    /// The file that the last send saved in the user data folder in download mode; empty when it saved none.
+    /// The file that the last send saved in download mode; empty when it saved none.
     const QString& DownloadFileName() const { return downloadFileName_; }
 
     TProxy Proxy;
     QString ImagePath;         ///< where a map image is saved; must name a ".png" file
     bool DownloadMode = false; ///< a data file follows the reply's block text
+    QString DownloadFolder;    ///< where that file is saved; empty: the user data folder
     /// Called on the sending thread with 0 to 100, in steps of ten.
     std::function<void(int)> OnProgress;
 

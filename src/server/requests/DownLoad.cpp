@@ -25,6 +25,7 @@ THashString TDownLoad::ArchiveParams(const TServerSession& session, const QStrin
 void TDownLoad::Execute() {
     session_.AddCommonParams(params_);
     sender_.DownloadMode = true;
+    sender_.DownloadFolder = ArchiveFolder;
     const QString url = Url.isEmpty() ? session_.Endpoints().Url(TEndpoint::DownLoad) : Url;
     const TInformation reply = ExchangeWithClockRetry(params_, [&] { sender_.SendRequest(url, params_); });
     TakeAnswerCode(reply);
@@ -33,7 +34,8 @@ void TDownLoad::Execute() {
 
 QString TDownLoad::ArchivePath() const {
     const QString& name = sender_.DownloadFileName();
-    return name.isEmpty() ? QString() : session_.Folders().UserData + "/" + name;
+    return name.isEmpty() ? QString()
+                          : (ArchiveFolder.isEmpty() ? session_.Folders().UserData : ArchiveFolder) + "/" + name;
 }
 
 } // namespace norvel

@@ -20,11 +20,12 @@ public:
 
     /// The reply's data block; empty when it had none.
     const THashString& GetReplyData() const { return replyData_; }
-    /// The saved archive, in the user data folder; empty when the reply brought none that is complete and has a
-    /// safe name. Use this and never the reply's own `FNAME`.
+    /// The saved archive; empty when the reply brought none that is complete and has a safe name. Use this and
+    /// never the reply's own `FNAME`.
     QString ArchivePath() const;
 
-    QString Url; ///< empty: the download endpoint
+    QString Url;           ///< empty: the download endpoint
+    QString ArchiveFolder; ///< where the archive is saved; empty: the user data folder
 
 private:
     THashString params_;

@@ -58,6 +58,8 @@ TAUForm::TAUForm(const TServerSession& session, const TOpener& opener, int& upda
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setContentsMargins(24, 20, 24, 16);
+    // Wide enough for the whole caption beside the title bar's buttons.
+    grid->setColumnMinimumWidth(1, 300);
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(10);
     grid->addWidget(explanation, 0, 0, 1, 2);

@@ -149,7 +149,8 @@ void TDataUpForm::RunUpdate() {
         done(Accepted);
         return;
     case TUpdateOutcome::ReloadFailed:
-        UDDwonload_->setEnabled(true);
+        // The new files stay and the entries at "01", so that the next check offers the recovery.
+        ShowRunning(false);
         break;
     case TUpdateOutcome::UpdateFailed:
     case TUpdateOutcome::DownloadFailed:

@@ -18,6 +18,8 @@ namespace norvel {
 namespace {
 
 constexpr char kUnpackFolderName[] = "Temp";
+/// Archives are saved and unpacked here, where no name that the server gives can reach an installed file.
+constexpr char kArchiveFolderName[] = "TempA";
 constexpr char kVersionsRegistryKey[] = "HKEY_LOCAL_MACHINE\\Software\\Norvel\\norvelTarvo\\1.0";
 constexpr int kFull = 100;
 
@@ -88,6 +90,7 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
         return TUpdateOutcome::UpdateFailed;
 
     TUpdateOutcome outcome = installer.BeginRun() ? TUpdateOutcome::Installed : TUpdateOutcome::UpdateFailed;
+    const QString archiveFolder = folders.InUserData(kArchiveFolderName);
     const int step = kFull / downloadList.GetCount();
     int progress = 0;
     THashString newVersions;
@@ -100,6 +103,12 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
                           TDownLoad::ArchiveParams(session_, code, oldDate == "00000000" ? QString() : oldDate),
                           stop_.get_token());
         request.Url = entry.Value.section(u'\t', 1);
+        RemoveFolder(archiveFolder);
+        if (!ops_.MakeFolder(archiveFolder)) {
+            outcome = TUpdateOutcome::UpdateFailed;
+            break;
+        }
+        request.ArchiveFolder = archiveFolder;
         if (code == kAllKindsCode && OnTransfer)
             request.SetProgressHandler(OnTransfer);
         try {
@@ -119,10 +128,7 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
         const bool installed = !names.isEmpty() && installer.InstallSet(tar.TempFolderPath(), names,
                                                                         StaleNames(folders.UserData, names), false);
         RemoveFolder(tar.TempFolderPath());
-        if (!archive.isEmpty()) {
-            QFile::remove(archive);
-            QFile::remove(UnpackedArchivePath(archive));
-        }
+        RemoveFolder(archiveFolder);
         if (!installed) {
             outcome = TUpdateOutcome::UpdateFailed;
             break;
@@ -140,6 +146,7 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
         if (OnProgress)
             OnProgress(progress += step);
     }
+    RemoveFolder(archiveFolder);
 
     if (outcome != TUpdateOutcome::Installed || stop_.stop_requested()) {
         if (installer.RollBack())

@@ -19,14 +19,20 @@ bool AppendStops(const TDatabase& database, const QString& table, TBusStopList& 
 
 } // namespace
 
-QString TBusStopList::GetBusStopCode(const QString& name) const {
+QString TBusStopList::GetBusStopCode(const QString& name, const QString& company) const {
     if (TTool::TrimWideSpaces(name).isEmpty())
         return {};
     const QString wanted = AsStored(name);
-    for (const TBusStopEntry& stop : Entries)
-        if (stop.Name.compare(wanted, Qt::CaseInsensitive) == 0)
+    QString first;
+    for (const TBusStopEntry& stop : Entries) {
+        if (stop.Name.compare(wanted, Qt::CaseInsensitive) != 0)
+            continue;
+        if (company.isEmpty() || stop.Company == company)
             return stop.Code;
-    return {};
+        if (first.isEmpty())
+            first = stop.Code;
+    }
+    return first;
 }
 
 std::optional<TBusStopList> LoadBusStopLists(const TDatabase& database) {

@@ -17,8 +17,8 @@ struct TBusStopEntry {
 struct TBusStopList {
     QList<TBusStopEntry> Entries;
 
-    /// The first stop of that name, of any company; empty when there is none.
-    QString GetBusStopCode(const QString& name) const;
+    /// The first stop of that name of the company, else the first of any company; empty when there is none.
+    QString GetBusStopCode(const QString& name, const QString& company = {}) const;
 };
 
 /// Nothing when the ordinary set cannot be read; the airport set may be missing.

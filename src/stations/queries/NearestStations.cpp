@@ -19,13 +19,15 @@ std::optional<qint64> ParseDegrees(const QString& item) {
     const QStringList fields = SplitCommaText(item);
     if (fields.size() != 3)
         return std::nullopt;
+    // Degrees and minutes are whole numbers; only the seconds may have a fraction.
     bool ok[3] = {};
-    const double degrees = fields[0].toDouble(&ok[0]);
-    const double minutes = fields[1].toDouble(&ok[1]);
+    const qint64 degrees = fields[0].toLongLong(&ok[0]);
+    const qint64 minutes = fields[1].toLongLong(&ok[1]);
     const double seconds = fields[2].toDouble(&ok[2]);
     if (!ok[0] || !ok[1] || !ok[2])
         return std::nullopt;
-    const double value = std::trunc(degrees * 360000 + minutes * 6000 + seconds * 100);
+    const double value =
+        std::trunc(static_cast<double>(degrees) * 360000 + static_cast<double>(minutes) * 6000 + seconds * 100);
     if (!std::isfinite(value) || value < std::numeric_limits<qint32>::min() ||
         value > std::numeric_limits<qint32>::max())
         return std::nullopt;

@@ -107,6 +107,7 @@ void TLmListForm::showEvent(QShowEvent* event) {
         return;
     orderChanged_ = false;
     FillGrid();
+    findChild<QPushButton*>("btnLmAdd")->setFocus();
 }
 
 void TLmListForm::FillGrid() {

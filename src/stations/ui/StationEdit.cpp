@@ -58,7 +58,7 @@ QString TStationEdit::Code() const {
         return chosenCode_;
     const QString name = TTool::TrimWideSpaces(text());
     if (offer_ == TOffer::BusStops)
-        return data_.BusStops().GetBusStopCode(name);
+        return data_.BusStops().GetBusStopCode(name, filter_ ? filter_() : QString());
     const QString station = data_.GetStationCode(name);
     if (!station.isEmpty() || name.isEmpty() || offer_ != TOffer::StationsAndLandmarks)
         return station;

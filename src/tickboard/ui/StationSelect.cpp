@@ -15,6 +15,8 @@
 namespace norvel {
 namespace {
 
+constexpr int kFormHeight = 240;
+
 template <class TControl>
 TControl* Named(TControl* control, const char* name) {
     control->setObjectName(name);
@@ -72,8 +74,10 @@ TfrmTimeTickStationSelectForm::TfrmTimeTickStationSelectForm(const TFolders& fol
     column->addSpacing(8);
     column->addLayout(grid);
     column->addSpacing(12);
+    column->addStretch(1);
     column->addLayout(buttons);
-    setFixedHeight(sizeHint().height());
+    // Room below the destination for its candidates, which would otherwise open over the boarding station.
+    setFixedHeight(std::max(sizeHint().height(), kFormHeight));
 
     connect(edtStationTo_, &QLineEdit::textChanged, this, &TfrmTimeTickStationSelectForm::EnableSearchIfNamed);
     connect(edtStationTo_, &TStationEdit::RegisteredStationsRequested, this,

@@ -3,6 +3,7 @@
 #include "controls/MessageDialog.h"
 #include "controls/Theme.h"
 #include "foundation/settings/SettingsFile.h"
+#include "foundation/settings/WindowPlacement.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/text/Numbers.h"
 #include "platform/Codec.h"
@@ -204,9 +205,10 @@ void TNorvel90C971B8Tickboard::ApplyGeometry() {
         left = work.left() + work.width() / 2;
     if (top > work.bottom())
         top = work.top() + work.height() / 2;
-    setGeometry(left, top, width, height);
+    const QRect bounds = KeepInWorkArea(QRect(left, top, width, height), work);
+    setGeometry(bounds);
     // What is saved starts as what was applied, so a window that is never moved keeps its place.
-    savedGeometry_ = QRect(left, top, width, height);
+    savedGeometry_ = bounds;
     restoreHeight_ = height;
     if (ReadSetting(services_.Folders, "TickboardWS") == "2")
         setWindowState(Qt::WindowMaximized);

@@ -48,6 +48,9 @@ bool TNorvel90C971B8Tickboard::FormCreateSub() {
     serviceDate_ = time.Date;
     clock_.SetFromServer(time.Time);
     lastTick_ = services_.Clock.Now();
+    // The server answers again after a failed start, so the day and the service information follow as usual.
+    if (errorState_ == TErrorState::Communication)
+        errorState_ = TErrorState::None;
     startupDone_ = true;
     resyncCounter_ = 0;
     tmrEdit_.start(kMinuteMs);
@@ -238,7 +241,6 @@ void TNorvel90C971B8Tickboard::JikoTimerTimer() {
 
 void TNorvel90C971B8Tickboard::ErrorControl(const QString& message) {
     btnBookmark_->setEnabled(false);
-    btnNorvel_->setEnabled(false);
     for (QRadioButton* radio : {rbtWeekday_, rbtSaturday_, rbtHoliday_})
         radio->setEnabled(false);
     btnSet_->setEnabled(false);
@@ -256,7 +258,6 @@ void TNorvel90C971B8Tickboard::ErrorControl(const QString& message) {
     } else if (message == kNoTrainsRunning) {
         ShowInfo(message, false);
         btnBookmark_->setEnabled(true);
-        btnNorvel_->setEnabled(true);
         lbxPlate_->clear();
         lbxPlate_->addItem(message);
         rows_.clear();
@@ -271,7 +272,6 @@ void TNorvel90C971B8Tickboard::ErrorControl(const QString& message) {
 
 void TNorvel90C971B8Tickboard::EnableInputs(bool enabled) {
     btnBookmark_->setEnabled(enabled);
-    btnNorvel_->setEnabled(enabled);
     for (QRadioButton* radio : {rbtWeekday_, rbtSaturday_, rbtHoliday_})
         radio->setEnabled(enabled);
 }

@@ -1,0 +1,193 @@
+#include "controls/html/HtmlView.h"
+#include "controls/html/PageDocument.h"
+#include "mainwindow/air/AirPage.h"
+#include "mainwindow/bus/BusAirLinks.h"
+#include "mainwindow/bus/BusPage.h"
+#include "mainwindow/route/RoutePage.h"
+#include "results/ui/ResultPane.h"
+#include "support/localserver/LocalServer.h"
+#include "support/mainwindow/RouteFinderTest.h"
+#include "timetables/ui/bus/BusWindows.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class BusAirPagesTest : public TRouteFinderTest {
+protected:
+    void SetUp() override {
+        InstallSampleData(Sandbox);
+        Server.emplace(Sandbox);
+        Clock.Time = QDateTime(QDate(2025, 6, 11), QTime(8, 0));
+        Start();
+    }
+    TAirPage& Air() { return Window().AirPage(); }
+    void SearchFlights(const QString& from, const QString& to) {
+        Window().ShowSearchPage(TPageKind::Air, TSubPage::Result);
+        Air().FromList().setCurrentIndex(Air().FromList().findText(from));
+        emit Air().FromList().activated(Air().FromList().currentIndex());
+        Air().ToList().setCurrentIndex(Air().ToList().findText(to));
+        emit Air().ToList().activated(Air().ToList().currentIndex());
+        Click("ASearchBitBtn");
+    }
+    QString Label(const QString& name) { return Find<QLabel>(name).text(); }
+
+    std::optional<TLocalServer> Server;
+};
+
+TEST_F(BusAirPagesTest, FlightsByDayWithTheirLinks) {
+    SearchFlights("羽田空港", "伊丹空港");
+    EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
+    EXPECT_EQ(Label("lblAirDay"), "2025/6/11");
+    EXPECT_TRUE(Label("lblvalidity").startsWith("有効期間 ("));
+    const QString page = Air().Browser().toPlainText();
+    EXPECT_THAT(page.toStdString(), HasSubstr("羽田空港"));
+    EXPECT_FALSE(Find<QAbstractButton>("ASearchBitBtn").isEnabled()) << "the inputs are those shown";
+
+    Click("bbtAirNext");
+    EXPECT_EQ(Label("lblAirDay"), "2025/6/12");
+    EXPECT_EQ(Air().DatePicker().date(), QDate(2025, 6, 12));
+    EXPECT_EQ(Air().Shown()->Date, QDate(2025, 6, 12));
+
+    // Only the seat inquiry of the reservation page leaves the program.
+    const QString html = ReadPageFile(Folders().InUserData("airtimetable.html")).value_or(QString());
+    const qsizetype start = html.indexOf("DEP=");
+    const qsizetype begin = html.lastIndexOf('"', start) + 1;
+    const QString inquiry = html.mid(begin, html.indexOf('"', start) - begin);
+    ASSERT_FALSE(inquiry.isEmpty());
+    for (const QString& link : {QString("http://evil.example/?DEP=1081"), QString("file:///tmp/x?DEP=1"), inquiry})
+        emit Air().Browser().LinkClicked(link);
+    EXPECT_THAT(Opener.Opened, ElementsAre(inquiry));
+
+    // The arrival airport of a flight starts a train route half an hour later.
+    emit Air().Browser().LinkClicked("http://timetable.invalid/1157,8_05,REACH");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("伊丹空港を発駅に指定して検索しますか？ \r\n(30分後出発指定です。)"));
+    const TRouteQuery query = Window().RoutePage().Query();
+    EXPECT_EQ(query.Board.Code, "1157");
+    EXPECT_EQ(query.Time, QTime(8, 35));
+    EXPECT_EQ(query.TimeKind, TTimeKind::Departure);
+    EXPECT_EQ(Window().ActivePage(), TPageKind::Transfer);
+}
+
+TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
+    SearchFlights("羽田空港", "伊丹空港");
+    const QString shown = Air().Browser().toPlainText();
+    SearchFlights("伊丹空港", "新千歳空港");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("指定区間の運行はありません"));
+    EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
+    EXPECT_EQ(Air().Browser().toPlainText(), shown);
+    EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
+}
+
+TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
+    struct TRecorder : TSearchRecorder {
+        void Record(const THashString& params, const TTrainDoc&, const TSearchOptions& options) override {
+            Params = params;
+            Names = options.Display ? *options.Display : THistoryDisplay{};
+            NoNavigation = options.NoNavigation;
+        }
+        THashString Params;
+        THistoryDisplay Names;
+        bool NoNavigation = true;
+    } recorder;
+    Context().Runner.SetRecorder(&recorder);
+
+    SearchFlights("羽田空港", "伊丹空港");
+    const TReplayFiles flights{recorder.Params.Get("history_file_name")};
+    const THashString flightParams = recorder.Params;
+    EXPECT_EQ(recorder.Names.Air.FromAirName + recorder.Names.Air.ToAirName + recorder.Names.Air.Time,
+              "羽田空港伊丹空港" + QString::number(Air().HourList().currentIndex() + 6).rightJustified(2) + "00");
+    const QString shownFlights = Air().Browser().toPlainText();
+
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    Click("bbtShowABTimeTable");
+    TBusPage& buses = Window().BusPage();
+    ASSERT_TRUE(buses.View().Shown());
+    EXPECT_EQ(recorder.Names.BusNameTo, airports.item(0)->text());
+    EXPECT_FALSE(recorder.NoNavigation) << "the bus page's searches go back and forth";
+    const TStoredBusSearch stored{*buses.View().Shown(), TDayKind::Weekday, 0};
+    const TReplayFiles busReply{recorder.Params.Get("history_file_name")};
+    const QString shownBuses = Find<THtmlView>("wbrBusTimeTable").toPlainText();
+
+    SearchFlights("伊丹空港", "羽田空港");
+    Server->Stop();
+    Context().Online.SetOnline(false);
+    EXPECT_TRUE(Air().Replay({"羽田空港", "伊丹空港", QDate(2025, 6, 11), 9}, flightParams, flights).Succeeded());
+    EXPECT_EQ(Air().Browser().toPlainText(), shownFlights);
+    EXPECT_TRUE(buses.Replay(stored, busReply).Succeeded());
+    EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").toPlainText(), shownBuses);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, BackAndForwardStepThroughRecordedBusAndAirSearches) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    auto& places = Find<QTableWidget>("sgdABusToAirPort");
+    ASSERT_GE(places.rowCount(), 2);
+    QStringList headings;
+    for (int row : {0, 1}) {
+        places.selectRow(row);
+        Click("bbtShowABTimeTable");
+        headings << Label("lblBTtData");
+        // Searches are known by the second in which the server answered.
+        QTest::qWait(1100);
+    }
+    SearchFlights("羽田空港", "伊丹空港");
+    QTest::qWait(1100);
+    SearchFlights("伊丹空港", "羽田空港");
+    Server->Stop();
+
+    Click("bbtTPrev");
+    EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    ASSERT_NE(headings[0], headings[1]);
+    Click("bbtTPrev");
+    EXPECT_EQ(Label("lblBTtData"), headings[0]);
+    Click("bbtTNext");
+    EXPECT_EQ(Label("lblBTtData"), headings[1]);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, ARouteStationOpensTheBusWindow) {
+    TRouteQuery query = Window().RoutePage().Query();
+    query.Board = {"東京"};
+    query.Leave = {"横浜"};
+    query.Date = Clock.Today();
+    query.Time = QTime(9, 0);
+    Window().RoutePage().ApplyQuery(query);
+    ASSERT_TRUE(Window().RoutePage().Search().Succeeded());
+    const QRect last = Window().RoutePage().Pane().RouteLayout().Rows.back().Bounds;
+    QTest::mouseClick(&Find("pnlTPain"), Qt::LeftButton, {}, last.center());
+    Click("BusTimeTable");
+    TBusSearchForm* form = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return form = qobject_cast<TBusSearchForm*>(QApplication::activeWindow()); }));
+    auto* companies = form->findChild<QComboBox*>("cbxBusSearchCompany");
+    EXPECT_GE(companies->count(), 1);
+    EXPECT_TRUE(companies->isEnabled());
+    Window().close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+} // namespace
+} // namespace norvel

@@ -1,0 +1,321 @@
+#include "controls/html/HtmlView.h"
+#include "server/net/ServerSession.h"
+#include "support/Testing.h"
+#include "support/controls/Dialogs.h"
+#include "support/localserver/LocalServer.h"
+#include "timetables/bus/BusRequests.h"
+#include "timetables/ui/bus/BusPickers.h"
+#include "timetables/ui/bus/BusWindows.h"
+#include "timetables/ui/bus/RunButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const TFolders& Installed(const TSandbox& sandbox) {
+    sandbox.InstallSuite();
+    InstallSampleData(sandbox);
+    return sandbox.Folders();
+}
+
+QStringList Keys(const THashString& params) {
+    QStringList keys;
+    for (int index = 0; index < params.GetCount(); ++index)
+        keys << params.GetKeyAt(index);
+    return keys;
+}
+
+TEST(BusRequests, KeepTheirOrderAndEncodeTheTypedName) {
+    TSandbox sandbox;
+    const TServerSession session(Installed(sandbox), {}, TEndpoints("http://127.0.0.1:1"));
+    const THashString lookup = BusStopLookupParams(session, "12", "3", "桜 木&町#");
+    EXPECT_THAT(Keys(lookup), ElementsAre("api", "FC", "f", "date", "dcode", "oem", "media", "history_off", "id",
+                                          "area", "name", "com", "gzip"));
+    EXPECT_EQ(lookup.Get("name"), "%8D%F7%20%96%D8%26%92%AC%23"); // "&" may neither cut the name nor add a key
+    EXPECT_THAT(Keys(AirportBusParams(session, "13", "1", "HND")),
+                ElementsAre("api", "FC", "f", "date", "dcode", "oem", "media", "id", "area", "kuko", "way",
+                            "history_off", "com", "gzip"));
+
+    TBusTimetableSession timetable{.Mode = TBusSearchMode::Destination, .Company = "12", .Bus = "1", .Bus2 = "4"};
+    EXPECT_FALSE(BusTimetableParams(session, timetable, 0, "1")) << "no section: nothing is sent";
+    timetable.Directions = {{"7", "8系統", "70", ""}, {"8", "26系統", "80", "2"}};
+    const THashString second = *BusTimetableParams(session, timetable, 1, "4");
+    EXPECT_THAT(Keys(second), ElementsAre("api", "date", "dcode", "oem", "media", "week", "gzip", "f", "FC", "id",
+                                          "com", "bus", "bus2", "rut2", "sec", "no"));
+    EXPECT_EQ(second.Get("sec") + second.Get("rut2") + second.Get("no") + second.Get("week"), "88024");
+    EXPECT_FALSE(BusTimetableParams(session, timetable, 0, "1")->ContainsKey("no"));
+    EXPECT_FALSE(BusTimetableParams(session, timetable, 2, "1"));
+}
+
+TEST(BusRequests, ReadLookupsAndAirportBuses) {
+    TTrainDoc reply;
+    TBusList& stops = reply.BusInfo.Ensure().BusList.Ensure();
+    stops.Add(TBus{.Id = "1", .Nm = "本町", .ComId = "4"});
+    stops.Add(TBus{.Id = "2", .Nm = "本町 ", .ComId = " 3"});
+    EXPECT_EQ(FindLookedUpStop(reply, "3", "本町")->Id, "2");
+    EXPECT_FALSE(FindLookedUpStop(reply, "5", "本町"));
+
+    TBusInfo2& airport = reply.BusInfo2.Ensure();
+    TRut district{"11", "横浜線", TBusList{}};
+    district.BusList->Add(TBus{.Id = "601", .Nm = "横浜駅", .SecNm = "横浜駅東口", .Info = TInfo{.Tm1 = "30"}});
+    airport.Ways.Add({"1", {district}});
+    airport.Ways.Add({"x", {district}});
+    const std::optional<TAirportBuses> buses = AirportBusesOf(reply);
+    ASSERT_TRUE(buses);
+    EXPECT_EQ(buses->ToAirport.Buses.size(), 1);
+    EXPECT_TRUE(buses->FromAirport.Buses.empty()) << "a way that is no number is skipped";
+    EXPECT_EQ(buses->ToAirport.InDistrict("12").size(), 0);
+    EXPECT_EQ(buses->ToAirport.Buses[0].RideTime(), "約 30");
+    airport.Ways = {};
+    EXPECT_FALSE(AirportBusesOf(reply));
+}
+
+TEST(BusRequests, ALongDirectionWidensItsListWithinTheHeader) {
+    const std::pair<int, int> cases[] = {{10, 338}, {62, 338}, {63, 349}, {70, 382}, {2000, 853}};
+    for (const auto& [bytes, width] : cases)
+        EXPECT_EQ(DirectionListWidth({"短", QString(bytes, 'a')}), width) << bytes;
+}
+
+/// The bus pickers and the timetable of the main window's bus page, or of the bus windows.
+class BusTimetableTest : public testing::Test {
+protected:
+    BusTimetableTest() {
+        Session.SetCurrentDate(TLocalServer::kUsualDate);
+        Stations.StartStationLoader();
+        Stations.WaitForLoaders();
+        Stations.LoadBusLists();
+        QObject::connect(&Runner, &TRequestRunner::BusyChanged, [this](bool busy) { Runs += busy; });
+        QObject::connect(&Pickers, &TBusPickers::TimetableRequested,
+                         [this](const QObject* button, const TBusTimetableView::TPrepare& prepare) {
+                             View.Search(button, prepare, TDayKind::Weekday);
+                         });
+        Pickers.LoadCompanies();
+        Pickers.show();
+        View.show();
+    }
+    template <class T = QAbstractButton>
+    T* Find(const QString& name, QWidget* in = nullptr) {
+        T* found = in ? in->findChild<T*>(name) : Pickers.findChild<T*>(name);
+        if (!found)
+            found = Pickers.Lists()->findChild<T*>(name);
+        if (!found)
+            found = View.findChild<T*>(name);
+        if (!found)
+            throw std::runtime_error("no control " + name.toStdString());
+        return found;
+    }
+    void ChooseCompany(const QString& name) {
+        auto* companies = Find<QComboBox>("cbxBusCompany");
+        companies->setCurrentIndex(companies->findText(name));
+        emit companies->activated(companies->currentIndex());
+    }
+    /// As an input method types it, and then Enter.
+    void Type(const QString& edit, const QString& text) {
+        auto* input = Find<QLineEdit>(edit);
+        input->setFocus();
+        input->selectAll();
+        QTest::keyClick(input, Qt::Key_Delete);
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(input, &event);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    QString Page() { return View.findChild<THtmlView*>("wbrBusTimeTable")->toPlainText(); }
+    QString Heading() { return Find<QLabel>("lblBTtData")->text(); }
+
+    TSandbox Sandbox;
+    TSettingsStore Settings{Installed(Sandbox)};
+    TLocalServer Server{Sandbox};
+    TServerSession Session{Sandbox.Folders(), {}, TEndpoints(Server.Origin()), {.RetryPause = {}}};
+    TStationData Stations{Sandbox.Folders().UserData};
+    TRequestRunner Runner{Session};
+    TOnlineMode Online;
+    TMessageRecorder Messages;
+    TBusPickers Pickers{{Settings, Stations, Runner, Online}, TBusPlace::MainPage};
+    TBusTimetableView View{{Settings, Stations, Runner, Online}, TBusPlace::MainPage};
+    int Runs = 0;
+};
+
+TEST_F(BusTimetableTest, ARouteBusByDayKindAndDirection) {
+    Type("edtBusStop", "渋谷駅前");
+    auto* routes = Find<QTableWidget>("sgdBusRoute");
+    ASSERT_GE(routes->rowCount(), 2);
+    EXPECT_EQ(Find<QLabel>("lblRouteDetaile")->text(), "[都01] " + routes->item(0, 2)->text() + "方面");
+    Find("bbtShowBTimeTable")->click();
+    EXPECT_EQ(Heading(), "みやこバス [都01] 渋谷駅前");
+    EXPECT_THAT(Page().toStdString(), HasSubstr("渋谷駅前 平日"));
+    auto* directions = Find<QComboBox>("BDistrictComboBox");
+    ASSERT_EQ(directions->count(), Find<QTabBar>("BDetailTabControl")->count());
+    EXPECT_EQ(Find<QTabBar>("BDetailTabControl")->tabText(0), "方面1");
+
+    // The first direction is a weekday spur: nothing on holidays, which is no failure.
+    Find("BHolidayRadioButton")->click();
+    EXPECT_THAT(Page().toStdString(), HasSubstr("休日の運行はありません"));
+    EXPECT_FALSE(Find("bbtBPrint")->isEnabled());
+    EXPECT_TRUE(directions->isEnabled());
+    Find<QTabBar>("BDetailTabControl")->setCurrentIndex(1);
+    EXPECT_THAT(Page().toStdString(), HasSubstr("休日"));
+    EXPECT_TRUE(Find("bbtBPrint")->isEnabled());
+    EXPECT_EQ(View.ShownDirection(), 1);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+    EXPECT_EQ(Runs, 3);
+}
+
+TEST_F(BusTimetableTest, AFailureOrACancelLeavesTheShownTimetableAndItsControls) {
+    Type("edtBusStop", "渋谷駅前");
+    Find("bbtShowBTimeTable")->click();
+    const QString shown = Page();
+    const TBusTimetableSession asked = *View.Shown();
+
+    bool inputsWhileRunning = true;
+    QTimer::singleShot(0, [&] {
+        inputsWhileRunning = Find<QWidget>("edtBusStop")->isEnabled() || Find<QWidget>("cbxBusCompany")->isEnabled();
+        Runner.CancelSearch();
+    });
+    Find("BSaturdayRadioButton")->click();
+    EXPECT_FALSE(inputsWhileRunning);
+    EXPECT_TRUE(Find<QWidget>("edtBusStop")->isEnabled());
+    EXPECT_EQ(Page(), shown);
+    EXPECT_TRUE(Find("BWeekdayRadioButton")->isChecked());
+
+    // Another stop is chosen, but the server cannot be reached: the day change still asks for the shown one.
+    Type("edtBusStop", "東京駅丸の内南口");
+    Server.Stop();
+    Find("bbtShowBTimeTable")->click();
+    Find("BSaturdayRadioButton")->click();
+    EXPECT_EQ(Messages.TakeTexts().size(), 2);
+    EXPECT_EQ(*View.Shown(), asked);
+    EXPECT_EQ(Heading(), "みやこバス [都01] 渋谷駅前");
+    EXPECT_EQ(Page(), shown);
+    EXPECT_TRUE(Find("BWeekdayRadioButton")->isChecked());
+    for (const char* control : {"bbtBPrint", "BDistrictComboBox", "BWeekdayRadioButton", "BSaturdayRadioButton"})
+        EXPECT_TRUE(Find<QWidget>(control)->isEnabled()) << control;
+    EXPECT_TRUE(Find("bbtShowBTimeTable")->isEnabled());
+}
+
+TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
+    ChooseCompany("はまかぜバス");
+    Type("edtEBusStop", "横浜駅前");
+    Find("BtnEBusStopSearch")->click();
+    auto* destinations = Find<QTableWidget>("sgdEBusRoute");
+    ASSERT_GE(destinations->rowCount(), 2);
+    const int park = destinations->findItems("山下公園前", Qt::MatchExactly).value(0)->row();
+    destinations->selectRow(park);
+    Find("bbtShowEBTimeTable")->click();
+    auto* directions = Find<QComboBox>("BDistrictComboBox");
+    EXPECT_EQ(directions->count(), 2) << "two routes lead there";
+    EXPECT_TRUE(Heading().startsWith("はまかぜバス ")) << Heading().toStdString();
+    EXPECT_TRUE(Heading().endsWith(" 横浜駅前"));
+    const QString first = Heading();
+    directions->setCurrentIndex(1);
+    emit directions->activated(1);
+    EXPECT_EQ(View.ShownDirection(), 1);
+    EXPECT_NE(Heading(), first);
+    EXPECT_EQ(View.Shown()->Names.From, "横浜駅前");
+
+    // A stop that the server does not know under this company: the destinations found before stay.
+    const int found = destinations->rowCount();
+    Type("edtEBusStop", "渋谷駅前");
+    Find("BtnEBusStopSearch")->click();
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("このバス停の行先情報がありません。"));
+    EXPECT_EQ(destinations->rowCount(), found);
+}
+
+TEST_F(BusTimetableTest, AirportBusesAreForgottenWithTheirCompany) {
+    ChooseCompany("そらいろリムジン");
+    auto* airports = Find<QListWidget>("LstAirPortSelect");
+    const auto clickAirport = [&](const QString& name) {
+        QListWidgetItem* item = airports->findItems(name, Qt::MatchExactly).value(0);
+        airports->setCurrentItem(item);
+        emit airports->itemClicked(item);
+    };
+    clickAirport("羽田空港");
+    auto* toAirport = Find<QTableWidget>("sgdABusToAirPort");
+    ASSERT_GE(toAirport->rowCount(), 2);
+    auto* districts = Find<QComboBox>("cbxAirTiku1");
+    EXPECT_EQ(districts->count(), 3) << "すべて and two districts";
+    EXPECT_EQ(Runs, 1);
+    clickAirport("羽田空港");
+    EXPECT_EQ(Runs, 1) << "the airport shown is not asked for again";
+
+    toAirport->selectRow(0);
+    const QString place = toAirport->item(0, 0)->text();
+    Find("bbtShowABTimeTable")->click();
+    EXPECT_EQ(Heading(), place);
+    EXPECT_EQ(Find<QComboBox>("BDistrictComboBox")->currentText(), "羽田空港");
+    EXPECT_THAT(Page().toStdString(), HasSubstr("羽田空港行き"));
+
+    ChooseCompany("はまかぜバス");
+    ChooseCompany("そらいろリムジン");
+    EXPECT_EQ(toAirport->rowCount(), 0);
+    EXPECT_FALSE(Find("bbtShowABTimeTable")->isEnabled());
+    clickAirport("羽田空港");
+    EXPECT_EQ(Runs, 3) << "a company change forgets the airport";
+}
+
+class BusWindowTest : public BusTimetableTest {
+protected:
+    TCalendar Calendar = TCalendar::Load(Sandbox.Folders());
+    TBusSearchForm Form{{Settings, Stations, Runner, Online}, Calendar};
+};
+
+TEST_F(BusWindowTest, OpensForAStationOfARouteByTheServiceDayOfItsHour) {
+    EXPECT_FALSE(Form.OpenForStation("1020,渋谷,2025/06/14,10"));
+    ASSERT_TRUE(Form.OpenForStation("\"1020\",\"渋谷\",\"2025/06/14\",\"2\",\"2\""));
+    EXPECT_EQ(Form.LinkDay(), TDayKind::Weekday) << "02:00 on a Saturday belongs to Friday";
+    ASSERT_TRUE(Form.OpenForStation("\"1020\",\"渋谷\",\"2025/06/14\",\"3\",\"3\""));
+    EXPECT_EQ(Form.LinkDay(), TDayKind::Saturday);
+    auto* stops = Form.findChild<QComboBox*>("BusStopComboBox2");
+    ASSERT_TRUE(stops);
+    EXPECT_EQ(stops->currentText(), "渋谷駅前");
+    EXPECT_FALSE(Form.findChild<QTabWidget*>("pgcBus")->isTabVisible(0));
+
+    Form.findChild<TRunButton*>("TimeTableButton")->click();
+    TBusResultForm* result = Form.ResultForm();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_TRUE(result->findChild<QRadioButton*>("BRSaturdayRadioButton")->isChecked());
+    EXPECT_EQ(result->View().Shown()->Heading, "みやこバス [都01] 渋谷駅前");
+    EXPECT_FALSE(View.Shown()) << "the bus page keeps its own timetable";
+
+    result->close();
+    EXPECT_TRUE(result->ClosedByUser());
+}
+
+TEST_F(BusWindowTest, OffersTheStationsOwnStopsAndAirports) {
+    ASSERT_TRUE(Form.OpenForStation("\"1104\",\"横浜\",\"2025/06/11\",\"9\",\"9\""));
+    auto* companies = Form.findChild<QComboBox*>("cbxBusSearchCompany");
+    const auto choose = [&](const QString& name) {
+        companies->setCurrentIndex(companies->findText(name));
+        emit companies->activated(companies->currentIndex());
+    };
+    choose("はまかぜバス");
+    auto* stops = Form.findChild<QComboBox*>("cboEBusStop");
+    EXPECT_EQ(stops->currentText(), "横浜駅前");
+    Form.findChild<TRunButton*>("BtnEBusStopSearch")->click();
+    EXPECT_GE(Form.findChild<QTableWidget*>("sgdEBusRoute")->rowCount(), 2);
+
+    choose("そらいろリムジン");
+    auto* airports = Form.findChild<QListWidget*>("LstAirPortSelect");
+    ASSERT_GE(airports->count(), 1);
+    airports->setCurrentRow(0);
+    emit airports->itemClicked(airports->currentItem());
+    EXPECT_GE(Form.findChild<QTableWidget*>("sgdABusToAirPort")->rowCount(), 1);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+} // namespace
+} // namespace norvel
