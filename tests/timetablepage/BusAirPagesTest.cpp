@@ -4,6 +4,8 @@
 #include "mainwindow/bus/BusAirLinks.h"
 #include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
+#include "maps/ui/linemap/FrameLineMap.h"
+#include "maps/ui/linemap/LinePicture.h"
 #include "results/ui/ResultPane.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
@@ -13,6 +15,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTableWidget>
 
 namespace norvel {
@@ -88,6 +91,23 @@ TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
     EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
 }
 
+TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {
+    SearchFlights("羽田空港", "伊丹空港");
+    const QString shown = Air().Browser().toPlainText();
+    SearchFlights("伊丹空港", "伊丹空港");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("同じ空港名です。"));
+    Air().HourList().setCurrentIndex(-1);
+    emit Air().HourList().activated(-1);
+    SearchFlights("伊丹空港", "新千歳空港");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("時刻指定で誤りがあります。"));
+    Air().ToList().setCurrentIndex(-1);
+    emit Air().ToList().activated(-1);
+    Air().Search();
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("空港指定で誤りがあります。"));
+    EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
+    EXPECT_EQ(Air().Browser().toPlainText(), shown);
+}
+
 TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     struct TRecorder : TSearchRecorder {
         void Record(const THashString& params, const TTrainDoc&, const TSearchOptions& options) override {
@@ -124,6 +144,8 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     const TReplayFiles busReply{recorder.Params.Get("history_file_name")};
     const QString shownBuses = Find<THtmlView>("wbrBusTimeTable").toPlainText();
 
+    companies.setCurrentIndex(companies.findText("みやこバス"));
+    emit companies.activated(companies.currentIndex());
     SearchFlights("伊丹空港", "羽田空港");
     Server->Stop();
     Context().Online.SetOnline(false);
@@ -131,6 +153,7 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     EXPECT_EQ(Air().Browser().toPlainText(), shownFlights);
     EXPECT_TRUE(buses.Replay(stored, busReply).Succeeded());
     EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").toPlainText(), shownBuses);
+    EXPECT_EQ(companies.currentText(), "そらいろリムジン") << "the inputs name the company of the shown timetable";
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
@@ -154,6 +177,8 @@ TEST_F(BusAirPagesTest, BackAndForwardStepThroughRecordedBusAndAirSearches) {
     }
     SearchFlights("羽田空港", "伊丹空港");
     QTest::qWait(1100);
+    companies.setCurrentIndex(companies.findText("みやこバス"));
+    emit companies.activated(companies.currentIndex());
     SearchFlights("伊丹空港", "羽田空港");
     Server->Stop();
 
@@ -186,6 +211,28 @@ TEST_F(BusAirPagesTest, ARouteStationOpensTheBusWindow) {
     EXPECT_TRUE(companies->isEnabled());
     Window().close();
     EXPECT_FALSE(form->isVisible());
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, AStationOfTheLineMapOpensTheBusWindowAtTheRouteInputsDayAndHour) {
+    TRouteQuery query = Window().RoutePage().Query();
+    query.Date = QDate(2025, 6, 15); // a Sunday: its morning is a holiday, its small hours still Saturday's
+    query.Time = QTime(10, 0);
+    Window().RoutePage().ApplyQuery(query);
+    TLinePicture& picture = Find<TFrameLineMap>("FrameLineMap1").Picture();
+    const TMapScene& scene = *picture.Scene();
+    const QPoint yokohama = scene.Geometry.LabelBox(scene.Area.StationIndex("1104")).center() + picture.Offset();
+    QTest::mouseClick(&picture, Qt::RightButton, {}, yokohama);
+    auto& menu = Find<QMenu>("popRightMenu");
+    menu.hide();
+    ASSERT_TRUE(Find<QAction>("SetBus").isEnabled());
+    ChooseMenuItem("SetBus");
+    delete &menu;
+
+    TBusSearchForm* form = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return form = qobject_cast<TBusSearchForm*>(QApplication::activeWindow()); }));
+    EXPECT_EQ(form->LinkDay(), TDayKind::Holiday);
+    EXPECT_GE(form->findChild<QComboBox*>("cbxBusSearchCompany")->count(), 1);
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "support/Testing.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -99,10 +100,11 @@ inline TStubReply ArchiveReply(const QByteArray& bytes, const QString& version =
                                std::optional<QString> crc = std::nullopt, std::optional<qsizetype> length = {},
                                const QString& name = "update.tar.gz") {
     if (!crc) {
-        const QString path = QDir::temp().filePath("crc-of-archive");
+        // A folder of its own, since tests run side by side.
+        const QTemporaryDir folder;
+        const QString path = folder.filePath("archive");
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         crc = ArchiveCrc(path).toLower();
-        QFile::remove(path);
     }
     TStubReply reply = TStubReply::Answer("0", QString("/DATA\nFNAME\t%1\nVER\t%2\nCRC\t%3\nLENGTH\t%4\n/EOD\n")
                                                    .arg(name, version, *crc)

@@ -50,7 +50,7 @@ struct TSettings {
     QString CMap; ///< program for station maps, as stored
     QString RMap; ///< program for route maps, as stored
     int LocationData = 0;
-    bool SPath = false;
+    bool SPath = false; ///< hand the map programs folders in their short form
     bool TextReduce = false;
     bool PrintMap = true;
     int A4PrintSize = 2; ///< 1 large, 3 small, otherwise medium

@@ -311,10 +311,21 @@ void TAirPage::SwapAirports() {
 }
 
 TRunResult TAirPage::Search() {
-    const std::optional<TAirSearch> inputs = CurrentInputs();
-    if (!inputs || context_.Runner.IsRequestRunning() || !context_.Online.EnsureOnline())
+    if (!context_.Online.EnsureOnline() || context_.Runner.IsRequestRunning())
         return {};
-    return Run(*inputs, {}, {});
+    // Unset lists both read empty: they are told as unset, not as the same airport.
+    QString complaint;
+    if (from_->currentIndex() < 0 || to_->currentIndex() < 0)
+        complaint = "空港指定で誤りがあります。";
+    else if (from_->currentText() == to_->currentText())
+        complaint = "同じ空港名です。";
+    else if (hour_->currentIndex() < 0)
+        complaint = "時刻指定で誤りがあります。";
+    if (!complaint.isEmpty()) {
+        ShowMessageDlg(complaint, TMsgType::Error);
+        return {};
+    }
+    return Run(*CurrentInputs(), {}, {});
 }
 
 TRunResult TAirPage::Replay(const TAirSearch& search, const THashString& params, const TReplayFiles& files) {

@@ -1,6 +1,7 @@
 #include "mainwindow/bus/BusAirLinks.h"
 
 #include "controls/Guard.h"
+#include "foundation/text/CommaText.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/air/AirPage.h"
 #include "mainwindow/bus/BusPage.h"
@@ -39,6 +40,13 @@ void TBusAirLinks::OpenBusWindow(const QString& busKey) {
         connect(searchForm_.get(), &TBusSearchForm::FetchEnded, &window_, &TNorvel90C971B8Main::SearchEnded);
     }
     searchForm_->OpenForStation(busKey);
+}
+
+void TBusAirLinks::OpenBusWindowForStation(const QString& stationCode) {
+    const TRouteQuery query = window_.RoutePage().Query();
+    const QString hour = query.Time.toString("HH");
+    OpenBusWindow(JoinQuotedFields(
+        {stationCode, context_.Stations.GetStationName(stationCode), query.Date.toString("yyyy/MM/dd"), hour, hour}));
 }
 
 void TBusAirLinks::PresetRouteSearch(const QString& stationCode, QTime time, bool departure) {

@@ -18,8 +18,10 @@ public:
     TBusAirLinks(TMainContext& context, TNorvel90C971B8Main& window);
     ~TBusAirLinks() override;
 
-    /// Null until a route's station first asked for its buses.
+    /// Null until a station first asked for its buses.
     TBusSearchForm* SearchForm() const { return searchForm_.get(); }
+    /// The buses of a station chosen outside a route, as on the line map: at the date and hour of the route inputs.
+    void OpenBusWindowForStation(const QString& stationCode);
 
 private:
     void OpenBusWindow(const QString& busKey);

@@ -69,6 +69,8 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
     busAirLinks_ = std::make_unique<TBusAirLinks>(context_, window_);
+    lineMapLinks_->OfferBusTimetable(
+        [this](const QString& code) { RunGuarded([&] { busAirLinks_->OpenBusWindowForStation(code); }); });
     historyLinks_ = std::make_unique<THistoryLinks>(context_, window_);
     launches_ = std::make_unique<TLaunchController>(context_, window_);
     connect(this, &TRouteFinder::LaunchRequested, launches_.get(), &TLaunchController::Apply);

@@ -6,6 +6,7 @@
 #include "foundation/startup/FolderUpkeep.h"
 #include "foundation/startup/StartupFiles.h"
 #include "foundation/text/CommaText.h"
+#include "foundation/text/Tool.h"
 #include "maps/outside/MapCsv.h"
 #include "maps/outside/MapScript.h"
 #include "maps/outside/MapTexts.h"
@@ -222,7 +223,8 @@ void TOutsideMaps::ClearCsvFolder() const {
 
 /// The mode is "h" for a place, "i" for one leg and "k" for a whole route.
 void TOutsideMaps::StartInv(const QString& mode) const {
-    const int result = StartInvMap(" 8 \"" + CsvFolder() + "\" " + mode + " 0 0");
+    const QString folder = settings_.Get().SPath ? TTool::GetShortPath(CsvFolder()) : CsvFolder();
+    const int result = StartInvMap(" 8 \"" + folder + "\" " + mode + " 0 0");
     RequireStarted(result != 1 && result != 2);
 }
 

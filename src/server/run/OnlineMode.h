@@ -24,10 +24,9 @@ public:
     bool GetOnline() const { return online_; }
     void SetOnline(bool online);
 
-    /// The guard of every function that needs the servers: true when the program is online afterwards.
+    /// The guard of every function that needs the servers: true when the program is online afterwards. While the
+    /// question is open, a further call answers false instead of asking again.
     bool EnsureOnline(TGoOnline how = TGoOnline::AfterAsking);
-    /// While the question is open, a further EnsureOnline answers false instead of asking again.
-    bool IsAsking() const { return asking_; }
 
 signals:
     void Changed(bool online);

@@ -94,7 +94,6 @@ private:
     void ErrorControl(const QString& message);
     void EnableInputs(bool enabled);
     void SetRadioButton();
-    void TakeDayChange();
     void ChangeDay(const QString& dayType);
     void ApplyBoardMessage(const TBoardMessage& message);
     void WMShowBoard(quint32 wParam);
