@@ -90,6 +90,16 @@ function(norvel_library name)
     _norvel_configure(${name} ${kind} ${arg_DEPENDS})
 endfunction()
 
+# norvel_module(name [WIDGETS] DEPENDS ...): a shared module of the suite folder that a program loads by its path.
+function(norvel_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS" "" "DEPENDS")
+    _norvel_sources(sources)
+    _norvel_kind(kind ${arg_WIDGETS})
+    add_library(${name} MODULE ${sources})
+    _norvel_configure(${name} ${kind} ${arg_DEPENDS})
+    norvel_deliver(${name})
+endfunction()
+
 # norvel_program(name [WIDGETS] [TOOL] DEPENDS ...): main.cpp as a program of the suite, or as a TOOL of the build.
 function(norvel_program name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "WIDGETS;TOOL" "" "DEPENDS")

@@ -48,7 +48,7 @@ int RunTickboard(const QStringList& arguments) {
         session.SetProxy(CommandLineProxy(*start, settings));
     TStationData stations(folders.UserData);
     stations.StartStationLoader();
-    TMedia media;
+    TMedia media(folders.Program);
     const TClock clock;
     TTickerServer server(session);
     TNorvel90C971B8Tickboard window({folders, stations, server, media, clock}, *start);

@@ -2,6 +2,7 @@
 #include "foundation/text/TextLines.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "results/print/PrnFile.h"
 #include "results/timetable/AirTimetableToText.h"
 #include "results/timetable/BusTimetableToText.h"
 #include "results/timetable/TimetableToText.h"
@@ -98,6 +99,21 @@ TEST_F(BusAirText, BusWriterFailsOnAMissingReplyOrABadHour) {
     const TTrainDoc bad = RouteBus({"6 05", "x 10"});
     EXPECT_THROW(TBusTimetableToText(Sandbox.Folders(), "I.TXT", bad, "H.TXT").WriteGrid("1", TBusReplyKind::Route),
                  TError);
+}
+
+TEST_F(BusAirText, NotesWithBlanksAndQuotesKeepEveryItemOfThePrintedLegend) {
+    TTrainDoc document = RouteBus({"6 05 1"}, false);
+    document.BusInfo->Signs.Add(TBus{.Id = "1", .Nm = "急", .Data = "急行 \"快速\", 深夜"});
+    document.BusInfo->Ofcs.Add(TBus{.Nm = "みなと 営業所", .Tel = "045-000-0000"});
+    const TBusTimetableToText writer(Sandbox.Folders(), "I.TXT", document, "H.TXT");
+    writer.WriteGrid("1", TBusReplyKind::Route);
+    writer.WriteHeader("1", TBusReplyKind::Route);
+    ASSERT_TRUE(WritePrnFile(Sandbox.Folders(), TPrnKind::Bus, "H.TXT", "I.TXT"));
+    const QStringList heading = SplitCommaText(Lines("I.PRN").value(0));
+    ASSERT_EQ(heading.size(), 5);
+    EXPECT_THAT(SplitCommaText(heading[3]), ElementsAre("#000000", "急印＝急行　”快速”，　深夜　", "#000000",
+                                                        "管轄営業所：みなと　営業所　045-000-0000", ""));
+    EXPECT_EQ(heading[4], "1");
 }
 
 TTrainDoc Flights(const QStringList& ticketLinks) {

@@ -65,12 +65,16 @@ TEST_F(HistoryTest, EachKindKeepsWhatItsDisplayNeeds) {
     const THistoryDisplay display{"東京駅前", "", "晴海", {"羽田", "伊丹", "", "0900"}};
     EXPECT_EQ(Record("20260301,000003", Bus("2", "1"), display), R"("FC=10",)" + names + R"(,"BUSUIID=1")");
     EXPECT_EQ(Record("20260301,000004", Bus("77", "1"), display), R"("FC=10",)" + names);
+    EXPECT_EQ(Record("20260301,000007",
+                     {{"api", "bus"}, {"FC", "20"}, {"com", "2"}, {"bus2", "205"}, {"rut2", "9"}, {"no", "3"}},
+                     display),
+              R"("FC=20",)" + names + R"(,"BUSUIID=1","tm_no=3","bus2=205","rut2=9")");
     EXPECT_EQ(Record("20260301,000005", {{"api", "bus"}, {"FC", "30"}, {"id", "tarvo_kuko"}, {"kuko", "2"}}, display),
               R"("FC=30",)" + names + R"(,"BUSUIID=99","kuko=2")");
     EXPECT_EQ(Record("20260301,000006", {{"api", "AirPortTimeTable"}, {"TM", "0000"}}, display),
               R"("fromAirName=羽田","toAirName=伊丹","Time=0900")");
     EXPECT_THAT(Dump("SELECT L90_COL3, L90_COL5, L90_COL13, L90_COL29, L90_COL30 FROM L9000002 ORDER BY rowid"),
-                ElementsAre("0|800000001|||0", "2|149-0|||0", "3||||2", "3||||77", "3||||99", "4||0900||0"));
+                ElementsAre("0|800000001|||0", "2|149-0|||0", "3||||2", "3||||77", "3||||2", "3||||99", "4||0900||0"));
 
     EXPECT_EQ(MapHistoryBusCompanies(database_), (TNameMap{{"2", "みなと交通"}, {"99", "空港連絡バス"}}));
     EXPECT_EQ(MapHistoryBusStops(database_), (TNameMap{{"101", "東京駅前"}}));

@@ -105,7 +105,7 @@ protected:
     TTestClock clock{At(TLocalServer::kUsualTime)};
     TScriptedServer server{session, clock};
     TStationData stations{folders.UserData};
-    TMedia media;
+    TMedia media{folders.Program};
     TMessageRecorder messages;
     std::optional<TNorvel90C971B8Tickboard> window;
 };
@@ -336,6 +336,19 @@ TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {
 
     CloseCompanions(folders);
     ASSERT_TRUE(WaitUntil([] { return !IsRunning(kTickboardProgram); }));
+}
+
+TEST_F(TickboardTest, ARunningTickerHasNotLoadedTheSoundAndVideoLibraries) {
+    QProcess ticker;
+    ticker.start(folders.InProgram("tickboard"), {});
+    ASSERT_TRUE(WaitUntil([] { return IsRunning(kTickboardProgram); }));
+    QFile maps(QString("/proc/%1/maps").arg(ticker.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets"));
+    EXPECT_FALSE(mapped.contains("libQt6Multimedia"));
+    CloseCompanions(folders);
+    ASSERT_TRUE(ticker.waitForFinished(30'000));
 }
 
 } // namespace

@@ -144,6 +144,8 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     const TReplayFiles busReply{recorder.Params.Get("history_file_name")};
     const QString shownBuses = Find<THtmlView>("wbrBusTimeTable").toPlainText();
 
+    companies.setCurrentIndex(companies.findText("みやこバス"));
+    emit companies.activated(companies.currentIndex());
     SearchFlights("伊丹空港", "羽田空港");
     Server->Stop();
     Context().Online.SetOnline(false);
@@ -151,6 +153,7 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     EXPECT_EQ(Air().Browser().toPlainText(), shownFlights);
     EXPECT_TRUE(buses.Replay(stored, busReply).Succeeded());
     EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").toPlainText(), shownBuses);
+    EXPECT_EQ(companies.currentText(), "そらいろリムジン") << "the inputs name the company of the shown timetable";
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
@@ -174,6 +177,8 @@ TEST_F(BusAirPagesTest, BackAndForwardStepThroughRecordedBusAndAirSearches) {
     }
     SearchFlights("羽田空港", "伊丹空港");
     QTest::qWait(1100);
+    companies.setCurrentIndex(companies.findText("みやこバス"));
+    emit companies.activated(companies.currentIndex());
     SearchFlights("伊丹空港", "羽田空港");
     Server->Stop();
 

@@ -77,7 +77,7 @@ protected:
 
     TSandbox Sandbox;
     TTestClock Clock{At(10, 9, 59, 30)};
-    TMedia Media;
+    TMedia Media{Sandbox.Folders().Program};
     TAlarmController Alarm{Clock};
     TMessageRecorder Messages;
     std::unique_ptr<TNorvelMainAlarm> Form;

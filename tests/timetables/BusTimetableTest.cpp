@@ -2,8 +2,11 @@
 #include "server/net/ServerSession.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"
+#include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
+#include "support/replies/SavedReplies.h"
 #include "timetables/bus/BusRequests.h"
+#include "timetables/ui/DayRadios.h"
 #include "timetables/ui/bus/BusPickers.h"
 #include "timetables/ui/bus/BusWindows.h"
 #include "timetables/ui/bus/RunButton.h"
@@ -170,6 +173,15 @@ TEST_F(BusTimetableTest, ARouteBusByDayKindAndDirection) {
     EXPECT_THAT(Page().toStdString(), HasSubstr("休日"));
     EXPECT_TRUE(Find("bbtBPrint")->isEnabled());
     EXPECT_EQ(View.ShownDirection(), 1);
+
+    // No link leads anywhere, not even one that names the page.
+    auto* page = View.findChild<THtmlView*>("wbrBusTimeTable");
+    const QString shown = Page();
+    const QString path = page->PagePath();
+    for (const char* link : {"http://example.invalid/timetable_m_bus.html", "file:///tmp/Error.html"})
+        emit page->anchorClicked(QUrl(link));
+    EXPECT_EQ(page->PagePath(), path);
+    EXPECT_EQ(Page(), shown);
     EXPECT_THAT(Messages.Texts(), IsEmpty());
     EXPECT_EQ(Runs, 3);
 }
@@ -209,7 +221,7 @@ TEST_F(BusTimetableTest, AFailureOrACancelLeavesTheShownTimetableAndItsControls)
 TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
     ChooseCompany("はまかぜバス");
     Type("edtEBusStop", "横浜駅前");
-    Find("BtnEBusStopSearch")->click();
+    QTest::keyClick(Find("BtnEBusStopSearch"), Qt::Key_Return); // Enter on the search button that has the focus
     auto* destinations = Find<QTableWidget>("sgdEBusRoute");
     ASSERT_GE(destinations->rowCount(), 2);
     const int park = destinations->findItems("山下公園前", Qt::MatchExactly).value(0)->row();
@@ -225,6 +237,18 @@ TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
     EXPECT_EQ(View.ShownDirection(), 1);
     EXPECT_NE(Heading(), first);
     EXPECT_EQ(View.Shown()->Names.From, "横浜駅前");
+
+    // "検索" while the day change runs changes nothing; afterwards the timetable's controls work.
+    const int runs = Runs;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(Find("BtnEBusStopSearch"), Qt::LeftButton);
+        Runner.CancelSearch();
+    });
+    Find("BSaturdayRadioButton")->click();
+    EXPECT_EQ(Runs, runs + 1);
+    EXPECT_EQ(Heading(), View.Shown()->Directions[1].Title);
+    for (const char* control : {"bbtBPrint", "BDistrictComboBox", "BWeekdayRadioButton", "BtnEBusStopSearch"})
+        EXPECT_TRUE(Find<QWidget>(control)->isEnabled()) << control;
 
     // A stop that the server does not know under this company: the destinations found before stay.
     const int found = destinations->rowCount();
@@ -264,6 +288,89 @@ TEST_F(BusTimetableTest, AirportBusesAreForgottenWithTheirCompany) {
     EXPECT_FALSE(Find("bbtShowABTimeTable")->isEnabled());
     clickAirport("羽田空港");
     EXPECT_EQ(Runs, 3) << "a company change forgets the airport";
+}
+
+TEST_F(BusTimetableTest, ANewTimetableWithoutServiceReplacesTheShownOneWithItsDirections) {
+    ChooseCompany("そらいろリムジン");
+    auto* airports = Find<QListWidget>("LstAirPortSelect");
+    airports->setCurrentRow(0);
+    emit airports->itemClicked(airports->currentItem());
+    Find<QTableWidget>("sgdABusToAirPort")->selectRow(0);
+    Find("bbtShowABTimeTable")->click();
+    ASSERT_EQ(View.Shown()->Mode, TBusSearchMode::Airport);
+
+    ChooseCompany("みやこバス");
+    Type("edtBusStop", "渋谷駅前");
+    const TBusTimetableSession route =
+        *Pickers.findChild<TBusRoutePicker*>()->Asked(); // its first direction runs on weekdays only
+    View.Search(
+        View.findChild<TDayRadios*>(), [&](TRun&) { return std::optional(route); }, TDayKind::Holiday);
+    EXPECT_THAT(Page().toStdString(), HasSubstr("休日の運行はありません"));
+    EXPECT_EQ(View.Shown()->Mode, TBusSearchMode::Route);
+    EXPECT_EQ(Heading(), "みやこバス [都01] 渋谷駅前");
+    EXPECT_EQ(Find<QTabBar>("BDetailTabControl")->count(), static_cast<int>(route.Directions.size()));
+    EXPECT_EQ(Find<QComboBox>("BDistrictComboBox")->currentText(), route.Directions.front().Name);
+
+    // The next direction is asked for with the route's values.
+    Find<QTabBar>("BDetailTabControl")->setCurrentIndex(1);
+    EXPECT_TRUE(Find("bbtBPrint")->isEnabled());
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusTimetableTest, TheCompanyListIsUsableWheneverReloadingFillsIt) {
+    TBusPickers window{{Settings, Stations, Runner, Online}, TBusPlace::Window};
+    auto* companies = window.findChild<QComboBox*>("cbxBusSearchCompany");
+    window.LoadCompanies("1020", "渋谷");
+    EXPECT_TRUE(companies->isEnabled());
+    window.LoadCompanies("99999", "どこでもない駅");
+    EXPECT_EQ(companies->count(), 0);
+    EXPECT_FALSE(companies->isEnabled());
+    window.LoadCompanies("1020", "渋谷");
+    EXPECT_GE(companies->count(), 1);
+    EXPECT_TRUE(companies->isEnabled());
+}
+
+TEST(AirportBusPicker, AnAirportWithoutWaysLeavesNothingOfTheOneBefore) {
+    TSandbox sandbox;
+    const TFolders& folders = Installed(sandbox);
+    THttpStub stub;
+    const std::unique_ptr<TServerSession> session = stub.MakeSession(folders);
+    TSettingsStore settings{folders};
+    TStationData stations{folders.UserData};
+    stations.StartStationLoader();
+    stations.WaitForLoaders();
+    stations.LoadBusLists();
+    TRequestRunner runner{*session};
+    TOnlineMode online;
+    TMessageRecorder messages;
+    TBusPickers pickers{{settings, stations, runner, online}, TBusPlace::MainPage};
+    pickers.LoadCompanies();
+    auto* companies = pickers.findChild<QComboBox*>("cbxBusCompany");
+    companies->setCurrentIndex(companies->findText("そらいろリムジン"));
+    emit companies->activated(companies->currentIndex());
+    const QString noWay = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<bus_k_eng>\n<func>\n<cd>0</cd>\n</func>\n"
+                          "</bus_k_eng>\n";
+    stub.On("bus.cgi", {TStubReply{SavedReplyBytes("airport_bus")}, TStubReply::Answer("0", noWay),
+                        TStubReply{SavedReplyBytes("airport_bus")}});
+    auto* airports = pickers.findChild<QListWidget*>("LstAirPortSelect");
+    const auto clickAirport = [&](int row) {
+        airports->setCurrentRow(row);
+        emit airports->itemClicked(airports->currentItem());
+    };
+    auto* toAirport = pickers.Lists()->findChild<QTableWidget*>("sgdABusToAirPort");
+    auto* button = pickers.Lists()->findChild<QAbstractButton*>("bbtShowABTimeTable");
+    clickAirport(0);
+    ASSERT_GE(toAirport->rowCount(), 1);
+    EXPECT_TRUE(button->isEnabled());
+
+    clickAirport(1);
+    EXPECT_EQ(toAirport->rowCount(), 0);
+    EXPECT_EQ(pickers.Lists()->findChild<QTableWidget*>("sgdABusToBusStop")->rowCount(), 0);
+    EXPECT_FALSE(button->isEnabled());
+    clickAirport(0);
+    EXPECT_EQ(stub.Requests("bus.cgi").size(), 3) << "the airport before is forgotten, so it is asked for again";
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_THAT(messages.Texts(), IsEmpty());
 }
 
 class BusWindowTest : public BusTimetableTest {

@@ -157,6 +157,7 @@ TRunResult TBusPage::Replay(const TStoredBusSearch& search, const TReplayFiles& 
 
 TRunResult TBusPage::Restore(const TStoredBusSearch& search, const std::optional<TReplayFiles>& replay) {
     shell_.ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    pickers_->SelectCompany(search.Timetable.Company, search.Timetable.Mode);
     const TBusTimetableSession timetable = search.Timetable;
     const TRunResult result = view_->Search(
         view_, [timetable](TRun&) { return std::optional(timetable); }, search.Day, replay, search.Direction);

@@ -11,7 +11,7 @@
 namespace norvel {
 
 TAlarmCommand::TAlarmCommand(TMainContext& context, TShell& shell)
-    : context_(context), shell_(shell), alarm_(context.Clock) {
+    : context_(context), shell_(shell), media_(context.Folders.Program), alarm_(context.Clock) {
     connect(&alarm_, &TAlarmController::ArmedChanged, this, &TAlarmCommand::HandOverNoticeLine);
     connect(&alarm_, &TAlarmController::ArmedChanged, this, &TAlarmCommand::ArmedChanged);
     connect(&alarm_, &TAlarmController::Countdown, this,

@@ -127,8 +127,11 @@ struct TRecordBuilder {
         const QString function = Request.Get("FC");
         if (function == kRouteBusFunction || function == kDestinationBusFunction)
             AddGiven(items, "BUSUIID", CompanyKind());
-        if (function == kDestinationBusFunction)
-            CopyGiven(items, {"tm_no", "bus2", "rut2"});
+        if (function == kDestinationBusFunction) {
+            // The section's train number goes out as "no" and is kept under the name of the reply's field.
+            AddGiven(items, "tm_no", Request.Get("no"));
+            CopyGiven(items, {"bus2", "rut2"});
+        }
         if (function == kAirportBusFunction) {
             AddGiven(items, "BUSUIID", kBusKindAirport);
             CopyGiven(items, {"kuko", "way"});

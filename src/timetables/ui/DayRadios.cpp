@@ -31,6 +31,10 @@ TDayKind TDayRadios::Day() const {
     return day_;
 }
 
+QAbstractButton* TDayRadios::Radio(TDayKind day) const {
+    return buttons_->button(static_cast<int>(day));
+}
+
 void TDayRadios::SetDay(TDayKind day) {
     day_ = day;
     QAbstractButton* radio = buttons_->button(static_cast<int>(day));

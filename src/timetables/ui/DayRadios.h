@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QButtonGroup;
 
 namespace norvel {
@@ -17,6 +18,7 @@ public:
     explicit TDayRadios(const QString& namePattern, QWidget* parent = nullptr);
 
     TDayKind Day() const;
+    QAbstractButton* Radio(TDayKind day) const;
 
     /// Emits nothing. A focus that is on one of the buttons follows.
     void SetDay(TDayKind day);

@@ -1,17 +1,15 @@
 #include "platform/ui/media/Media.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
+#include "platform/Folders.h"
+#include "platform/ui/media/MediaPlayer.h"
+
 #include <QFile>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QSoundEffect>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <QLibrary>
 
 namespace norvel {
 namespace {
+
+const QString kNoVideoPlayer = "動画を再生する部品が見つかりません。";
 
 bool IsWaveFile(const QString& path) {
     QFile file(path);
@@ -19,50 +17,49 @@ bool IsWaveFile(const QString& path) {
     return head.startsWith("RIFF") && head.endsWith("WAVE");
 }
 
-bool HasAudioDevice() {
-    return !QMediaDevices::defaultAudioOutput().isNull();
-}
-
 } // namespace
 
-TMedia::TMedia() = default;
+TMedia::TMedia(QString programFolder) : programFolder_(std::move(programFolder)) {}
+
 TMedia::~TMedia() = default;
+
+TMediaPlayer* TMedia::Player() {
+    if (player_ || moduleMissing_)
+        return player_.get();
+    // The module stays loaded until the program ends, so that no playback can outlive its code.
+    const QString path = ResolvePath(programFolder_, kMediaModuleName);
+    QLibrary module(path);
+    if (!QFile::exists(path))
+        qWarning("no sound or video: %s is missing", qPrintable(path));
+    else if (auto* create = reinterpret_cast<TCreateMediaPlayer*>(module.resolve(kMediaModuleExport)))
+        player_.reset(create());
+    else
+        qWarning("no sound or video: %s", qPrintable(module.errorString()));
+    moduleMissing_ = !player_;
+    return player_.get();
+}
 
 bool TMedia::PlaySound(const QString& path) {
     if (!IsWaveFile(path))
         return false;
-    sound_.reset();
-    if (HasAudioDevice()) {
-        auto sound = std::make_unique<QSoundEffect>();
-        sound->setSource(QUrl::fromLocalFile(path));
-        sound->play();
-        sound_ = std::move(sound);
-    }
+    TMediaPlayer* player = Player();
+    if (!player)
+        return false;
+    player->PlaySound(path);
     return true;
 }
 
 std::unique_ptr<TVideoPlayback> TMedia::PlayVideo(const QString& path) {
     auto playback = std::make_unique<TVideoPlayback>();
     TVideoPlayback* self = playback.get();
-    auto* player = new QMediaPlayer(self);
-    auto* sink = new QVideoSink(self);
-    player->setVideoSink(sink);
-    if (HasAudioDevice())
-        player->setAudioOutput(new QAudioOutput(self));
-    QObject::connect(
-        sink, &QVideoSink::videoFrameChanged, self,
-        [self](const QVideoFrame& frame) {
-            if (frame.isValid())
-                emit self->FrameReady(frame.toImage());
-        },
-        Qt::QueuedConnection);
-    QObject::connect(
-        player, &QMediaPlayer::errorOccurred, self,
-        [self](QMediaPlayer::Error, const QString& reason) { emit self->Failed(reason); },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    player->setLoops(QMediaPlayer::Infinite);
-    player->setSource(QUrl::fromLocalFile(path));
-    player->play();
+    if (TMediaPlayer* player = Player()) {
+        player->PlayVideo(
+            path, *self, [self](const QImage& frame) { emit self->FrameReady(frame); },
+            [self](const QString& reason) { emit self->Failed(reason); });
+    } else {
+        QMetaObject::invokeMethod(
+            self, [self] { emit self->Failed(kNoVideoPlayer); }, Qt::QueuedConnection);
+    }
     return playback;
 }
 

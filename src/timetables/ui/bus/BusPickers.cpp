@@ -88,6 +88,20 @@ bool TBusPickers::HasCompanies() const {
     return companies_->count() > 0;
 }
 
+void TBusPickers::SelectCompany(const QString& code, TBusSearchMode mode) {
+    int index = code.isEmpty() ? -1 : companies_->findData(code, kCodeRole);
+    if (index < 0 && Mode() != mode) {
+        for (int item = 0; item < companies_->count() && index < 0; ++item) {
+            if (BusModeOfKind(companies_->itemData(item, kBusKindRole).toString()) == mode)
+                index = item;
+        }
+    }
+    if (index < 0 || index == companies_->currentIndex())
+        return;
+    companies_->setCurrentIndex(index);
+    ChooseCompany();
+}
+
 TBusCompany TBusPickers::Company() const {
     return {companies_->currentData(kCodeRole).toString(), companies_->currentText(),
             companies_->currentData(kBusKindRole).toString(), companies_->currentData(kBusAreaRole).toString()};

@@ -196,6 +196,9 @@ public:
     /// Offers the companies of a station (bus windows) or all of them (main window).
     void LoadCompanies(const QString& station = {}, const QString& stationName = {});
     bool HasCompanies() const;
+    /// Chooses the company of a timetable that is shown again; when it is not listed (the history keeps no company
+    /// of an airport bus), the first company of its mode, unless the chosen one has that mode.
+    void SelectCompany(const QString& code, TBusSearchMode mode);
     std::optional<TBusSearchMode> Mode() const;
     /// The lists of the page shown, under the inputs or beside them.
     QWidget* Lists() const { return lists_; }

@@ -61,14 +61,17 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     boarding_->OfferBusStops(company);
     alighting_->OfferBusStops(company);
     station_->OfferBusStations();
-    tabs_->addTab(Page({Labelled("乗車バス停名を入力", boarding_), Labelled("方面で絞込み", destinations_)}), "乗り場");
+    // The window's tabs say where the search starts from.
+    const QString from = page ? QString() : QString("から");
+    tabs_->addTab(Page({Labelled("乗車バス停名を入力", boarding_), Labelled("方面で絞込み", destinations_)}),
+                  "乗り場" + from);
     tabs_->addTab(Page({Labelled("降車バス停名を入力", alighting_), Labelled("始発バス停で絞込み", origins_)}),
-                  "降り場");
+                  "降り場" + from);
     tabs_->addTab(Page({Labelled(page ? "駅名(一部のみ対応)" : "駅名（一部駅のみ対応）", station_),
                         Labelled(page ? "バス停を選択" : "バス停名を選択", stationStops_),
                         Labelled("方面で絞込み", stationDestinations_)}),
-                  "駅の最寄");
-    tabs_->addTab(Page({Labelled("系統で絞込み", routes_)}), "系統");
+                  "駅の最寄" + from);
+    tabs_->addTab(Page({Labelled("系統で絞込み", routes_)}), "系統" + from);
     tabs_->setUsesScrollButtons(false);
     tabs_->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
     if (!page) {

@@ -6,6 +6,7 @@
 #include "controls/html/HtmlView.h"
 #include "platform/Codec.h"
 #include "results/timetable/BusTimetableToText.h"
+#include "results/timetable/DayKinds.h"
 #include "results/timetable/TimetableToText.h"
 #include "results/ui/PageExporter.h"
 #include "server/net/ServerErrors.h"
@@ -107,6 +108,10 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     } else
         directions_->setMinimumWidth(kWindowDirectionListWidth);
     days_ = new TDayRadios(page ? "B%1RadioButton" : "BR%1RadioButton");
+    if (page) {
+        for (const TDayKind day : kDayKinds)
+            SetHint(days_->Radio(day), WeekPatternOf(day) + "の時刻表を表示");
+    }
     tabs_ = Named(new QTabBar, page ? "BDetailTabControl" : "BRDetailTabControl");
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);

@@ -1,5 +1,7 @@
 #include "timetables/ui/bus/RunButton.h"
 
+#include <QKeyEvent>
+
 namespace norvel {
 
 TRunButton::TRunButton(const QString& caption, TRequestRunner& runner, QWidget* parent)
@@ -19,6 +21,15 @@ void TRunButton::Clicked() {
         runner_.CancelSearch();
     else if (!runner_.IsRequestRunning() && canStart_)
         emit Start();
+}
+
+void TRunButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (isEnabled())
+            click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TRunButton::UpdateState() {

@@ -22,6 +22,10 @@ signals:
     /// Clicked while nothing runs.
     void Start();
 
+protected:
+    /// Enter presses the button that has the focus, as the inputs hand it on after a stop is chosen.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Clicked();
     void UpdateState();
