@@ -134,6 +134,21 @@ TEST(WindowPlacementTest, AStoredPlaceKeepsTheWindowWithinTheWorkArea) {
     EXPECT_EQ(KeepInWorkArea(QRect(1500, 900, 311, 291), area), QRect(1289, 709, 311, 291));
 }
 
+TEST(WindowPlacementTest, AWindowOpensBesideItsOwnerOrOverItWithinTheWorkArea) {
+    const QRect area(0, 30, 1600, 970);
+    const struct {
+        QRect Owner;
+        QPoint Expected;
+    } cases[] = {
+        {{100, 100, 800, 600}, {900, 100}},   // room to the right
+        {{700, 200, 800, 600}, {900, 300}},   // no room: centred over the owner
+        {{0, 30, 1600, 970}, {600, 315}},     // a maximized owner
+        {{1400, 800, 800, 600}, {1200, 600}}, // owner hanging off the screen: kept inside
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceBeside(c.Owner, {400, 400}, area), c.Expected) << c.Owner.x() << ',' << c.Owner.y();
+}
+
 TEST_F(SettingsTest, TheWindowKeysCountOnlyAfterAFirstClose) {
     const QRect area(0, 0, 1280, 1000);
     Store({{"Width", "900"}, {"Left", "5000"}, {"SpaLeft", "150"}, {"WindowState", "2"}});

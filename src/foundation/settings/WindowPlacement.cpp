@@ -42,6 +42,13 @@ QRect KeepInWorkArea(const QRect& bounds, const QRect& workArea) {
             bounds.size()};
 }
 
+QPoint PlaceBeside(const QRect& owner, QSize size, const QRect& workArea) {
+    QRect bounds(QPoint(owner.right() + 1, owner.top()), size);
+    if (bounds.right() > workArea.right())
+        bounds.moveCenter(owner.center());
+    return KeepInWorkArea(bounds, workArea).topLeft();
+}
+
 QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea) {
     return {PlaceAlong(storedLeft, size.width(), workArea.left(), workArea.width()),
             PlaceAlong(storedTop, size.height(), workArea.top(), workArea.height())};

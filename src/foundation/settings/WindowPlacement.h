@@ -20,6 +20,10 @@ QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize si
 /// `bounds` moved so that the window lies within `workArea`, along each axis where it fits.
 QRect KeepInWorkArea(const QRect& bounds, const QRect& workArea);
 
+/// Where a window of `size` that belongs to the window at `owner` opens: to the right of it where the work area has
+/// room, otherwise centred over it; in either case within `workArea` (`KeepInWorkArea`).
+QPoint PlaceBeside(const QRect& owner, QSize size, const QRect& workArea);
+
 /// Reads the keys `prefix` + "Left", "Top", "Width" and "Height"; `size` is the default.
 TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, const QString& stateKey, QSize size,
                                const QRect& workArea);

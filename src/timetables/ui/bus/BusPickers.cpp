@@ -38,7 +38,9 @@ TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QW
     for (auto* page : std::initializer_list<QWidget*>{route_->Lists(), stop_->Lists(), airport_->Lists()})
         lists_->addWidget(page);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins({});
+    // In the main window's column the pickers stand alone and keep the inset of the other search panels; the bus
+    // window frames them itself.
+    column->setContentsMargins(place == TBusPlace::MainPage ? QMargins(6, 6, 6, 6) : QMargins());
     column->setSpacing(4);
     column->addWidget(NewPlainLabel("バス会社名"));
     column->addWidget(companies_);

@@ -73,7 +73,7 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
                   "駅の最寄" + from);
     tabs_->addTab(Page({Labelled("系統で絞込み", routes_)}), "系統" + from);
     tabs_->setUsesScrollButtons(false);
-    tabs_->setStyleSheet("QTabBar::tab { padding: 3px 5px; min-width: 30px; }");
+    tabs_->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
     if (!page) {
         // The window always starts from the station of the route.
         tabs_->setCurrentIndex(kStationTab);

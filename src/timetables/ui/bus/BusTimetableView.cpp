@@ -29,6 +29,8 @@ constexpr int kShortestDirection = 62; // bytes
 constexpr int kDirectionListWidth = 338;
 constexpr int kWidthPerTwoBytes = 11;
 constexpr int kMostWidening = 515; // the header stays within 1024 pixels
+constexpr int kNarrowestDirectionList = 120;
+constexpr int kWindowDirectionListWidth = 260;
 
 TBusReplyKind ReplyKindOf(TBusSearchMode mode) {
     switch (mode) {
@@ -98,7 +100,13 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     heading_->setFont(UiFont(page ? 12 : 14, true));
     directions_ = Named(new QComboBox, page ? "BDistrictComboBox" : "BRDistrictComboBox");
     SetHint(directions_, "方面を指定");
-    directions_->setMinimumWidth(page ? kDirectionListWidth : 260);
+    if (page) {
+        // The list takes its width where the window has room for it, and gives way to the day buttons where not.
+        directions_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        directions_->setMinimumWidth(kNarrowestDirectionList);
+        directions_->setMaximumWidth(kDirectionListWidth);
+    } else
+        directions_->setMinimumWidth(kWindowDirectionListWidth);
     days_ = new TDayRadios(page ? "B%1RadioButton" : "BR%1RadioButton");
     if (page) {
         for (const TDayKind day : kDayKinds)
@@ -117,7 +125,7 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     auto* conditions = new QHBoxLayout;
     conditions->setSpacing(8);
     conditions->addWidget(Named(NewPlainLabel("方面"), page ? "BDirectionLabel" : "lblBRDirection"));
-    conditions->addWidget(directions_);
+    conditions->addWidget(directions_, 1);
     conditions->addWidget(days_);
     conditions->addStretch();
     auto* headerColumn = new QVBoxLayout(header_);
@@ -242,7 +250,8 @@ void TBusTimetableView::FillDirections() {
         }
     }
     directions_->addItems(names);
-    directions_->setMinimumWidth(place_ == TBusPlace::MainPage ? DirectionListWidth(names) : 260);
+    if (place_ == TBusPlace::MainPage)
+        directions_->setMaximumWidth(DirectionListWidth(names));
 }
 
 void TBusTimetableView::Clear() {

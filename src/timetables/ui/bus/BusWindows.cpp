@@ -2,6 +2,7 @@
 
 #include "controls/Guard.h"
 #include "controls/Theme.h"
+#include "foundation/settings/WindowPlacement.h"
 #include "foundation/text/CommaText.h"
 #include "timetables/ui/Named.h"
 #include "timetables/ui/bus/RunButton.h"
@@ -11,6 +12,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 
 namespace norvel {
 namespace {
@@ -95,6 +97,7 @@ void TBusSearchForm::ShowTimetable(const QObject* button, const TBusTimetableVie
     if (!result_) {
         result_ = std::make_unique<TBusResultForm>(services_);
         result_->FillingNow = [this] { return pickers_->IsRunning(); };
+        result_->move(PlaceBeside(frameGeometry(), result_->size(), screen()->availableGeometry()));
     }
     result_->ClearClosedByUser();
     const TRunResult outcome = result_->View().Search(button, prepare, day_);
