@@ -158,6 +158,10 @@ TEST_F(FilesAndPagesTest, BusPagesTellSignsFromTheOffice) {
     EXPECT_THAT(ViewPage(source), AllOf(HasSubstr("hour hourS"), HasSubstr("急<br>05"), Not(HasSubstr("HREF"))));
     EXPECT_THAT(Page(MakePrintablePage(Folders(), source)),
                 HasSubstr("急印＝急行　</FONT><br><FONT COLOR=\"#000000\">管轄営業所：渋谷</FONT>"));
+    // An airport bus ends its legend with the fare, whose yen byte reads back as a backslash.
+    Write("H.TXT", {"\"羽田空港 平日\",\"2009/3/5\",\"横浜駅行き\",\"clBlack,　,clBlack,管轄営業所：みなと　,clBlack,"
+                    "料金：\\1，400　所要時間：約30分\",1"});
+    EXPECT_THAT(Page(MakePrintablePage(Folders(), source)), HasSubstr("料金：&#165;1，400"));
 }
 
 TEST_F(FilesAndPagesTest, AirPagesHaveAnchorsLinksAndTheChosenSize) {

@@ -106,11 +106,13 @@ TPlaceholders BusHeading(const QStringList& heading) {
     const QStringList items = heading[kSigns].split(',');
     const qsizetype signs = std::max<qsizetype>(0, items.size() - kOfficeItems);
     const QString pattern = "<FONT COLOR=\"%1\">%2</FONT>";
+    // The fare is written with the code page's yen byte, which reads back as a backslash: a page shows the sign.
+    const auto withYen = [](QString html) { return html.replace("料金：\\", "料金：&#165;"); };
     return {{"%BUS_STOP", EscapeHtml(heading[kBusStop])},
             {"%UPDATE", EscapeHtml(heading[kUpdate])},
             {"%DIRECTION", EscapeHtml(heading[kDirection])},
-            {"%SIGN", LegendPairs(items.mid(0, signs), pattern)},
-            {"%OFFICE_INFO", LegendPairs(items.mid(signs), pattern)}};
+            {"%SIGN", withYen(LegendPairs(items.mid(0, signs), pattern))},
+            {"%OFFICE_INFO", withYen(LegendPairs(items.mid(signs), pattern))}};
 }
 
 } // namespace
