@@ -1,8 +1,10 @@
 #include "mainwindow/Commands.h"
 
 #include "controls/Guard.h"
+#include "controls/buttons/ImageBtn.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 
 namespace norvel {
 
@@ -31,6 +33,21 @@ void TCommandSet::Bind(QAbstractButton* button, TCommand command) {
 void TCommandSet::SetBusy(bool busy) {
     busy_ = busy;
     Refresh();
+}
+
+std::vector<TImageBtn*> AddCommandButtons(QBoxLayout& row, std::span<const TCommandButton> buttons,
+                                          TCommandSet& commands, int groupGap) {
+    std::vector<TImageBtn*> made;
+    for (const TCommandButton& entry : buttons) {
+        auto* button = new TImageBtn(entry.Picture, entry.Hint);
+        button->setObjectName(entry.Name);
+        commands.Bind(button, entry.Command);
+        if (entry.StartsGroup)
+            row.addSpacing(groupGap);
+        row.addWidget(button);
+        made.push_back(button);
+    }
+    return made;
 }
 
 } // namespace norvel

@@ -4,8 +4,15 @@
 
 #include <functional>
 #include <map>
+#include <span>
+#include <vector>
 
 class QAbstractButton;
+class QBoxLayout;
+
+namespace norvel {
+class TImageBtn;
+}
 
 namespace norvel {
 
@@ -87,5 +94,18 @@ private:
     std::map<TCommand, THandler> handlers_;
     bool busy_ = false;
 };
+
+/// A picture button of a page that runs a command.
+struct TCommandButton {
+    TCommand Command;
+    const char* Name; ///< its objectName
+    const char* Picture;
+    const char* Hint;
+    bool StartsGroup = false; ///< a gap of `groupGap` stands before it
+};
+
+/// Adds the buttons to the row in their order, each bound to its command, and returns them in that order.
+std::vector<TImageBtn*> AddCommandButtons(QBoxLayout& row, std::span<const TCommandButton> buttons,
+                                          TCommandSet& commands, int groupGap = 10);
 
 } // namespace norvel

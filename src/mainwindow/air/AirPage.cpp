@@ -147,26 +147,15 @@ void TAirPage::BuildResult() {
     browser_ = new THtmlView(context_.Folders);
     browser_->setObjectName("wbrAirTimeTable");
 
-    struct TOutput {
-        const char* Name;
-        const char* Picture;
-        const char* Hint;
-        TCommand Command;
-    };
-    const TOutput outputs[] = {
-        {"bbtAirTimeTablePrint", "Print", "結果を印刷", TCommand::Print},
-        {"bbtAirTimeTableHtml", "HTML", "結果をＨＴＭＬで保存", TCommand::SaveHtml},
-        {"bbtAirTimeTableMap", "ShowMap", "指定されている空港を地図ソフトで表示します", TCommand::ShowMap},
-        {"bbtAirTimeTableWeather", "Weather", "指定されている空港の天気を表示します", TCommand::Weather},
+    static constexpr TCommandButton kOutputs[] = {
+        {TCommand::Print, "bbtAirTimeTablePrint", "Print", "結果を印刷"},
+        {TCommand::SaveHtml, "bbtAirTimeTableHtml", "HTML", "結果をＨＴＭＬで保存"},
+        {TCommand::ShowMap, "bbtAirTimeTableMap", "ShowMap", "指定されている空港を地図ソフトで表示します"},
+        {TCommand::Weather, "bbtAirTimeTableWeather", "Weather", "指定されている空港の天気を表示します"},
     };
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
-    for (const TOutput& output : outputs) {
-        auto* button = new TImageBtn(output.Picture, output.Hint);
-        button->setObjectName(output.Name);
-        Commands().Bind(button, output.Command);
-        buttons->addWidget(button);
-    }
+    AddCommandButtons(*buttons, kOutputs, Commands());
     buttons->addSpacing(12);
     buttons->addWidget(fromTo_, 1);
     auto* days = new QHBoxLayout;

@@ -14,19 +14,12 @@
 namespace norvel {
 namespace {
 
-struct TOutputButton {
-    const char* Name;
-    const char* Picture;
-    const char* Hint;
-    TCommand Command;
-};
-
-constexpr TOutputButton kOutputButtons[] = {
-    {"bbtSPrint", "Print", "結果を印刷", TCommand::Print},
-    {"bbtSSaveHtml", "HTML", "結果をＨＴＭＬで保存", TCommand::SaveHtml},
-    {"bbtRunTickboard", "Tickboard", "電光掲示板起動", TCommand::RunTickboard},
-    {"bbtSMap", "ShowMap", "指定されている駅を地図ソフトで表示します", TCommand::ShowMap},
-    {"bbtSWeather", "Weather", "指定されている駅の天気を表示します", TCommand::Weather},
+constexpr TCommandButton kOutputButtons[] = {
+    {TCommand::Print, "bbtSPrint", "Print", "結果を印刷"},
+    {TCommand::SaveHtml, "bbtSSaveHtml", "HTML", "結果をＨＴＭＬで保存"},
+    {TCommand::RunTickboard, "bbtRunTickboard", "Tickboard", "電光掲示板起動"},
+    {TCommand::ShowMap, "bbtSMap", "ShowMap", "指定されている駅を地図ソフトで表示します"},
+    {TCommand::Weather, "bbtSWeather", "Weather", "指定されている駅の天気を表示します"},
 };
 
 } // namespace
@@ -37,11 +30,7 @@ TTimetableResultPanel::TTimetableResultPanel(const TTimetableServices& services,
     setObjectName("ResultTabSheet");
     auto* outputs = new QHBoxLayout;
     outputs->setSpacing(2);
-    for (const TOutputButton& output : kOutputButtons) {
-        auto* button = Named(new TImageBtn(output.Picture, output.Hint), output.Name);
-        commands.Bind(button, output.Command);
-        outputs->addWidget(button);
-    }
+    AddCommandButtons(*outputs, kOutputButtons, commands);
     outputs->addStretch();
 
     SetHint(Directions, "方面を指定");

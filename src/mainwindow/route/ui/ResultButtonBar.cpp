@@ -8,17 +8,7 @@
 namespace norvel {
 namespace {
 
-constexpr int kGroupGap = 10;
-
-struct TButton {
-    TCommand Command;
-    const char* Name;
-    const char* Picture;
-    const char* Hint;
-    bool StartsGroup = false;
-};
-
-constexpr TButton kButtons[] = {
+constexpr TCommandButton kButtons[] = {
     {TCommand::Print, "bbtTPrint", "Print", "この結果を印刷"},
     {TCommand::ShowText, "bbtTShowText", "Text", "結果をテキストで表示"},
     {TCommand::SaveHtml, "bbtTSaveHTML", "HTML", "この結果をHTMLで保存"},
@@ -39,15 +29,10 @@ TResultButtonBar::TResultButtonBar(TCommandSet& commands, QWidget* parent) : QWi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins({});
     row->setSpacing(0);
-    for (const TButton& entry : kButtons) {
-        auto* button = new TImageBtn(entry.Picture, entry.Hint);
-        button->setObjectName(entry.Name);
-        commands.Bind(button, entry.Command);
-        if (entry.StartsGroup)
-            row->addSpacing(kGroupGap);
-        row->addWidget(button);
-        if (entry.Command == TCommand::MainAlarm)
-            alarm_ = button;
+    const std::vector<TImageBtn*> buttons = AddCommandButtons(*row, kButtons, commands);
+    for (std::size_t at = 0; at < buttons.size(); ++at) {
+        if (kButtons[at].Command == TCommand::MainAlarm)
+            alarm_ = buttons[at];
     }
     row->addStretch();
 }
