@@ -31,6 +31,13 @@ int PortOf(const QCommandLineParser& arguments) {
     return port;
 }
 
+// What a feed leaves out goes to the standard error; the rest is served.
+TNetwork Load(const QCommandLineParser& arguments) {
+    return LoadNetwork(Required(arguments, "network"), [](const QString& warning) {
+        std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning));
+    });
+}
+
 void Serve(const QCommandLineParser& arguments) {
     const TFolders folders{QCoreApplication::applicationDirPath(), {}};
     const QString settings = GetSettingsPath(folders, TSettingsKind::Program);
@@ -42,7 +49,7 @@ void Serve(const QCommandLineParser& arguments) {
         if (!options.StartTime.isValid())
             throw TError("--now must be a moment, written yyyymmddhhnnss");
     }
-    const TNetwork network = LoadNetwork(Required(arguments, "network"));
+    const TNetwork network = Load(arguments);
     THttpServer server(PortOf(arguments));
     options.Origin = OriginOf(server.Port());
     TService service(network, options);
@@ -52,7 +59,7 @@ void Serve(const QCommandLineParser& arguments) {
 }
 
 void Export(const QCommandLineParser& arguments) {
-    ExportNetwork(LoadNetwork(Required(arguments, "network")), Required(arguments, "out"), OriginOf(PortOf(arguments)));
+    ExportNetwork(Load(arguments), Required(arguments, "out"), OriginOf(PortOf(arguments)));
 }
 
 // Serving draws maps, which takes fonts but never a screen.

@@ -32,7 +32,7 @@ public:
     }
 
     QString Path() const { return folder_.path(); }
-    TNetwork Load() const { return LoadNetwork(Path()); }
+    TNetwork Load(const TFeedWarnings& warnings = {}) const { return LoadNetwork(Path(), warnings); }
 
 private:
     QTemporaryDir folder_;

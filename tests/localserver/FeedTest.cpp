@@ -1,11 +1,15 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/routing/Fares.h"
+#include "localserver/routing/Planner.h"
+
+#include <QProcess>
 
 namespace norvel::localserver {
 namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::UnorderedElementsAre;
 
 TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
     const QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\nt,8:00:00,8:00:00,w,1\n";
@@ -15,10 +19,10 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         QByteArray Content;
         const char* Message;
     } cases[] = {
-        {"stop_times.txt", times + "t,8:10:00,8:10:00,x,2\n", "stop_times.txt:3: stop_id \"x\" is unknown"},
         {"stop_times.txt", times + "\nt,8:70:00,,m,2\n", "stop_times.txt:4: arrival_time \"8:70:00\" is not a time"},
-        {"stop_times.txt", times + "t,7:00:00,7:00:00,m,2\n", "stop_times.txt:3: the time runs backwards"},
-        {"stop_times.txt", times + "t,,,m,2\n", "stop_times.txt:3: the first and the last stop need a time"},
+        {"stop_times.txt", times + "t,8:10:00,8:10:00,m\n", "stop_times.txt:3: stop_sequence is missing"},
+        {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:2: trip_id is missing"},
+        {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
         {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
         {"stops.txt", stops + "m,中,nan,135\n", "stops.txt:3: stop_lat \"nan\" is not a number"},
         {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
@@ -32,6 +36,103 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         const TFeedFolder feed;
         feed.Write(each.File, each.Content);
         EXPECT_THAT([&] { feed.Load(); }, testing::ThrowsMessage<TError>(HasSubstr(each.Message)));
+    }
+}
+
+// Real feeds carry trips that cannot run as they are told: those are left out, and the rest is served.
+TEST(Feed, LeavesOutTripsThatCannotRunAndServesTheRest) {
+    const TFeedFolder feed;
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,back\nr,all,lost\nr,all,late\n");
+    feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                        "back,9:00:00,9:00:00,w,1\nback,9:10:00,9:11:00,m,2\nback,9:10:00,9:10:00,e,3\n"
+                        "lost,10:00:00,10:00:00,w,1\nlost,10:10:00,10:10:00,x,2\nlost,10:20:00,10:20:00,e,3\n"
+                        "late,11:00:00,11:00:00,w,1\nlate,11:10:00,11:10:00,m,2\nlate,11:20:00,11:20:00,e,3\n");
+    const QTemporaryDir out;
+    QProcess server;
+    server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+    ASSERT_TRUE(server.waitForFinished(120'000));
+    EXPECT_EQ(server.exitCode(), 0);
+    QStringList warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_EQ(warnings.takeLast(), "norvel-server: 2 trips were left out");
+    EXPECT_THAT(warnings, UnorderedElementsAre(
+                              "norvel-server: stop_times.txt:7: the time runs backwards; trip \"back\" is left out",
+                              "norvel-server: stop_times.txt:9: stop_id \"x\" is unknown; trip \"lost\" is left out"));
+    EXPECT_TRUE(QFile::exists(out.filePath("D2000000.DAT")));
+
+    const TNetwork network = feed.Load();
+    const TQuery query{{2025, 6, 11}, {{0}}, {{2}}, {}, false, {true}};
+    const auto arrival = [&](int time) {
+        const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+        return routes.empty() ? -1 : routes.front().Journey.Arrival;
+    };
+    EXPECT_EQ(arrival(7 * 60), 8 * 60 + 20);
+    EXPECT_EQ(arrival(8 * 60 + 30), 11 * 60 + 20);
+}
+
+// A row of another file that names what the feed lacks is left out with its trip, or alone.
+TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
+    const QByteArray trips = "route_id,service_id,trip_id\nr,all,t\n";
+    const QByteArray times = "t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n";
+    const QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135.0,\n"
+                             "m,中,34.7,135.1,\ne,東,34.7,135.2,\n";
+    const struct {
+        const char* File;
+        QByteArray Content;
+        QStringList Warnings;
+        size_t Served;
+    } cases[] = {
+        {"trips.txt",
+         trips + "q,all,u\n",
+         {"trips.txt:3: route_id \"q\" is unknown; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"trips.txt",
+         trips + "r,never,u\n",
+         {"trips.txt:3: service_id \"never\" is unknown; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"stop_times.txt",
+         times + "ghost,9:00:00,9:00:00,w,1\nghost,9:10:00,9:10:00,e,2\nt,8:30:00,8:30:00,w,4\n",
+         {"stop_times.txt:5: trip_id \"ghost\" is unknown; its stop times are left out", "1 trip was left out"},
+         1},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,1\n",
+         {"stop_times.txt:6: stop_sequence is used twice; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"stop_times.txt",
+         times + "u,,,w,1\nu,9:10:00,9:10:00,e,2\n",
+         {"stop_times.txt:5: the first and the last stop need a time; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"transfers.txt",
+         "from_stop_id,to_stop_id,min_transfer_time\nw,x,60\nw,m,120\n",
+         {"transfers.txt:2: to_stop_id \"x\" is unknown; the row is left out"},
+         2},
+        {"frequencies.txt",
+         "trip_id,start_time,end_time,headway_secs\nghost,8:00:00,9:00:00,600\n",
+         {"frequencies.txt:2: trip_id \"ghost\" is unknown; the row is left out"},
+         2},
+        {"stops.txt",
+         stops + "w9,西9番線,34.7,135.0,W\n",
+         {"stops.txt:5: parent_station \"W\" is unknown; the stop is left out"},
+         2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Content.toStdString());
+        const TFeedFolder feed;
+        feed.Write("trips.txt", trips + "r,all,u\n");
+        feed.WriteStopTimes(times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,2\n");
+        if (each.File == std::string_view("stop_times.txt"))
+            feed.WriteStopTimes(each.Content);
+        else
+            feed.Write(each.File, each.Content);
+        QStringList warnings;
+        const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
+        EXPECT_EQ(warnings, each.Warnings);
+        size_t served = 0;
+        for (const TPattern& pattern : network.Patterns)
+            served += pattern.Trips.size();
+        EXPECT_EQ(served, each.Served);
+        ASSERT_FALSE(network.Patterns.empty());
+        EXPECT_EQ(network.Patterns.front().Trips.front().Times.front().Departure, 8 * 60);
     }
 }
 

@@ -159,16 +159,24 @@ QDate TCsvFile::Date(std::string_view column) const {
     return date;
 }
 
+QString TCsvFile::Describe(int line, const QString& reason) const {
+    return QString("%1:%2: %3").arg(name_, QString::number(line), reason);
+}
+
+QString TCsvFile::DescribeField(std::string_view column, const QString& reason) const {
+    return QString("%1 \"%2\" %3").arg(ToText(column), ToText(Field(column)), reason);
+}
+
 void TCsvFile::Fail(const QString& reason) const {
     FailAt(line_, reason);
 }
 
 void TCsvFile::FailField(std::string_view column, const QString& reason) const {
-    Fail(QString("%1 \"%2\" %3").arg(ToText(column), ToText(Field(column)), reason));
+    Fail(DescribeField(column, reason));
 }
 
 void TCsvFile::FailAt(int line, const QString& reason) const {
-    throw TError(QString("%1:%2: %3").arg(name_, QString::number(line), reason));
+    throw TError(Describe(line, reason));
 }
 
 } // namespace norvel::localserver

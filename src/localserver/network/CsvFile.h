@@ -36,6 +36,11 @@ public:
     int Seconds(std::string_view column) const;
     QDate Date(std::string_view column) const;
 
+    /// "stop_times.txt:12: " and the reason.
+    QString Describe(int line, const QString& reason) const;
+    /// The column and its field in the current row, and the reason: `stop_id "X9" is unknown`.
+    QString DescribeField(std::string_view column, const QString& reason) const;
+
     [[noreturn]] void Fail(const QString& reason) const;
     [[noreturn]] void FailField(std::string_view column, const QString& reason) const;
     [[noreturn]] void FailAt(int line, const QString& reason) const;

@@ -144,6 +144,17 @@ std::optional<int> TIdTable::Find(std::string_view id) const {
     return found == indexes_.end() ? std::nullopt : std::optional(found->second);
 }
 
+void TFeed::Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const {
+    if (Warnings)
+        Warnings(file.Describe(line, reason + "; " + consequence));
+}
+
+void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip) {
+    ++LeftOutTrips;
+    Warn(file, line, reason,
+         QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
+}
+
 QString CleanText(const QString& text) {
     QString clean = text;
     for (QChar& character : clean) {
@@ -170,9 +181,10 @@ QString UniqueName(const QString& name, QSet<QString>& taken) {
     return unique;
 }
 
-TNetwork LoadNetwork(const QString& folder) {
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     TFeed feed;
     feed.Folder = folder;
+    feed.Warnings = warnings;
     ReadOperators(feed);
     ReadStations(feed);
     ReadTransfers(feed);
@@ -182,6 +194,10 @@ TNetwork LoadNetwork(const QString& folder) {
     ReadTrips(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
+    if (feed.LeftOutTrips > 0 && warnings) {
+        warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
+                                        : QString("%1 trips were left out").arg(feed.LeftOutTrips));
+    }
     return std::move(feed.Network);
 }
 

@@ -30,9 +30,16 @@ struct TFeed {
     TIdTable StopIds; ///< platforms lead to their station
     TIdTable LineIds;
     TIdTable ServiceIds;
+    TFeedWarnings Warnings;
+    int LeftOutTrips = 0;
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
+
+    /// "transfers.txt:7: to_stop_id "X9" is unknown; the row is left out".
+    void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
+    /// Warns of a trip that is left out, and counts it.
+    void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
 };
 
 /// Replaces the characters that the replies cannot carry.

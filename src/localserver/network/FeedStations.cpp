@@ -48,8 +48,12 @@ void ReadParentStops(TFeed& feed) {
 void ReadPlatforms(TFeed& feed) {
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
-        if (platform && !file.Field("parent_station").empty()) {
-            feed.StopIds.Add(file, "stop_id", feed.StopIds.Get(file, "parent_station"));
+        if (!platform || file.Field("parent_station").empty())
+            continue;
+        if (const std::optional<int> station = feed.StopIds.Find(file.Field("parent_station"))) {
+            feed.StopIds.Add(file, "stop_id", *station);
+        } else {
+            feed.Warn(file, file.Line(), file.DescribeField("parent_station", "is unknown"), "the stop is left out");
         }
     }
 }
@@ -155,8 +159,15 @@ void ReadTransfers(TFeed& feed) {
     while (file.Next()) {
         if (file.OptionalInteger("transfer_type", 0, 5).value_or(0) > kLastPlainTransferType)
             continue;
-        const int from = feed.StopIds.Get(file, "from_stop_id");
-        const int to = feed.StopIds.Get(file, "to_stop_id");
+        const std::optional<int> fromStop = feed.StopIds.Find(file.Required("from_stop_id"));
+        const std::optional<int> toStop = feed.StopIds.Find(file.Required("to_stop_id"));
+        if (!fromStop || !toStop) {
+            const char* column = fromStop ? "to_stop_id" : "from_stop_id";
+            feed.Warn(file, file.Line(), file.DescribeField(column, "is unknown"), "the row is left out");
+            continue;
+        }
+        const int from = *fromStop;
+        const int to = *toStop;
         const std::optional<int> seconds = file.OptionalInteger("min_transfer_time", 0, kLongestTransferSeconds);
         const int minutes = seconds ? std::max(1, (*seconds + 59) / 60) : WalkingMinutes(network, from, to);
         if (from != to) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <set>
 #include <tuple>
 
 #include "localserver/network/Feed.h"
@@ -23,6 +24,8 @@ struct TStopTime {
 
 // A trip as the feed tells it.
 struct TFeedTrip {
+    std::string Id;
+    bool LeftOut = false;
     int Line = 0;
     int Service = 0;
     std::optional<int> Direction;
@@ -49,13 +52,23 @@ struct TRun {
     bool Continues = false;
 };
 
+// A trip that names what the feed lacks is left out; its stop times and frequencies are then passed over.
 std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
     std::vector<TFeedTrip> trips;
     for (TCsvFile file = feed.Open("trips.txt"); file.Next();) {
         ids.Add(file, "trip_id", int(trips.size()));
         TFeedTrip& trip = trips.emplace_back();
-        trip.Line = feed.LineIds.Get(file, "route_id");
-        trip.Service = feed.ServiceIds.Get(file, "service_id");
+        trip.Id = file.Field("trip_id");
+        const std::optional<int> line = feed.LineIds.Find(file.Required("route_id"));
+        const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
+        if (!line || !service) {
+            const char* column = line ? "service_id" : "route_id";
+            feed.LeaveOutTrip(file, file.Line(), file.DescribeField(column, "is unknown"), trip.Id);
+            trip.LeftOut = true;
+            continue;
+        }
+        trip.Line = *line;
+        trip.Service = *service;
         trip.Direction = file.OptionalInteger("direction_id", 0, 1);
         trip.Headsign = CleanName(file.Text("trip_headsign"));
         trip.Block = file.Field("block_id");
@@ -68,7 +81,7 @@ std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
     return trips;
 }
 
-TStopTime ReadStopTime(const TFeed& feed, const TCsvFile& file) {
+TStopTime ReadStopTime(const TCsvFile& file, int station) {
     const std::optional<int> arrival = file.OptionalSeconds("arrival_time");
     const std::optional<int> departure = file.OptionalSeconds("departure_time");
     TCallTime time{kNoTime, kNoTime};
@@ -76,49 +89,77 @@ TStopTime ReadStopTime(const TFeed& feed, const TCsvFile& file) {
         time = {(arrival ? *arrival : *departure) / 60, (departure ? *departure : *arrival) / 60};
     return {file.Integer("stop_sequence", 0, INT_MAX),
             file.Line(),
-            feed.StopIds.Get(file, "stop_id"),
+            station,
             time,
             file.OptionalInteger("pickup_type", 0, 3) != kNoPassengers,
             file.OptionalInteger("drop_off_type", 0, 3) != kNoPassengers};
 }
 
-void CheckStopTimes(const TCsvFile& file, const std::vector<TStopTime>& stops) {
+// The first stop at which a trip cannot run as the feed tells it, and why.
+std::optional<std::pair<int, QString>> FindTimingFault(const std::vector<TStopTime>& stops) {
     int latest = 0;
     for (size_t i = 0; i < stops.size(); ++i) {
         const TStopTime& stop = stops[i];
         if (i > 0 && stop.Sequence == stops[i - 1].Sequence)
-            file.FailAt(stop.FileLine, "stop_sequence is used twice");
+            return std::pair(stop.FileLine, "stop_sequence is used twice");
         if (stop.Time.Arrival == kNoTime) {
             if (i == 0 || i + 1 == stops.size())
-                file.FailAt(stop.FileLine, "the first and the last stop need a time");
+                return std::pair(stop.FileLine, "the first and the last stop need a time");
             continue;
         }
-        if (stop.Time.Arrival < latest || stop.Time.Departure < stop.Time.Arrival) {
-            file.FailAt(stop.FileLine, "the time runs backwards");
-        }
+        if (stop.Time.Arrival < latest || stop.Time.Departure < stop.Time.Arrival)
+            return std::pair(stop.FileLine, "the time runs backwards");
         latest = stop.Time.Departure;
     }
+    return std::nullopt;
 }
 
-void ReadStopTimes(const TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& trips) {
+void ReadStopTimes(TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& trips) {
     TCsvFile file = feed.Open("stop_times.txt");
+    std::set<std::string, std::less<>> unknownTrips;
     std::string_view lastId;
-    int trip = 0;
+    TFeedTrip* trip = nullptr;
     while (file.Next()) {
-        if (file.Required("trip_id") != lastId)
-            trip = ids.Get(file, "trip_id");
-        lastId = file.Field("trip_id");
-        trips[trip].Stops.push_back(ReadStopTime(feed, file));
+        if (const std::string_view id = file.Required("trip_id"); id != lastId) {
+            lastId = id;
+            const std::optional<int> index = ids.Find(id);
+            trip = index ? &trips[*index] : nullptr;
+            if (!index && unknownTrips.emplace(id).second) {
+                feed.Warn(file, file.Line(), file.DescribeField("trip_id", "is unknown"),
+                          "its stop times are left out");
+                ++feed.LeftOutTrips;
+            }
+        }
+        if (trip == nullptr || trip->LeftOut)
+            continue;
+        if (const std::optional<int> station = feed.StopIds.Find(file.Required("stop_id"))) {
+            trip->Stops.push_back(ReadStopTime(file, *station));
+        } else {
+            feed.LeaveOutTrip(file, file.Line(), file.DescribeField("stop_id", "is unknown"), trip->Id);
+            trip->LeftOut = true;
+        }
     }
     for (TFeedTrip& each : trips) {
+        if (each.LeftOut)
+            continue;
         std::ranges::stable_sort(each.Stops, {}, &TStopTime::Sequence);
-        CheckStopTimes(file, each.Stops);
+        if (const auto fault = FindTimingFault(each.Stops)) {
+            feed.LeaveOutTrip(file, fault->first, fault->second, each.Id);
+            each.LeftOut = true;
+        }
     }
 }
 
 void ReadFrequencies(const TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& trips) {
     for (TCsvFile file = feed.OpenOptional("frequencies.txt"); file.Next();) {
-        TFeedTrip& trip = trips[ids.Get(file, "trip_id")];
+        const std::optional<int> index = ids.Find(file.Required("trip_id"));
+        if (!index) {
+            feed.Warn(file, file.Line(), file.DescribeField("trip_id", "is unknown"), "the row is left out");
+            continue;
+        }
+        TFeedTrip& trip = trips[*index];
+        if (trip.LeftOut)
+            continue;
         const int end = file.Seconds("end_time");
         const int headway = file.Integer("headway_secs", 30, 86400);
         if (end <= file.Seconds("start_time"))
@@ -303,7 +344,7 @@ void ReadTrips(TFeed& feed) {
     std::vector<TFeedTrip> trips = ReadTripRows(feed, ids);
     ReadStopTimes(feed, ids, trips);
     ReadFrequencies(feed, ids, trips);
-    std::erase_if(trips, [](const TFeedTrip& trip) { return trip.Stops.size() < 2; });
+    std::erase_if(trips, [](const TFeedTrip& trip) { return trip.LeftOut || trip.Stops.size() < 2; });
     GuessDirections(trips);
     const std::vector<TShape> shapes = FindShapes(feed.Network, trips);
     std::vector<TRun> runs = ExpandRuns(trips);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -175,7 +176,13 @@ inline int DirectionCode(int direction) {
     return direction + 1;
 }
 
-/// Reads a GTFS folder. A malformed file is refused with a TError that gives its name, the line and the reason.
-TNetwork LoadNetwork(const QString& folder);
+/// Receives a line for each part of a feed that is left out: "stop_times.txt:12: the time runs backwards; ...".
+using TFeedWarnings = std::function<void(const QString&)>;
+
+/// Reads a GTFS folder. A file that cannot be read is refused with a TError that gives its name, the line and the
+/// reason. A trip that cannot run as the feed tells it (its times run backwards, it names an unknown stop, route or
+/// service) is left out with a warning, and so is a transfer or a frequency that names what the feed lacks; the last
+/// warning then says how many trips were left out.
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings = {});
 
 } // namespace norvel::localserver
