@@ -225,6 +225,28 @@ TEST_F(TickboardTest, AStartAtLogOnWithoutTheServerEndsQuietly) {
     }
 }
 
+TEST_F(TickboardTest, TheEndOfTheSessionSavesAsACloseDoesWithoutTheAlarmQuestion) {
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    std::optional<int> exitCode;
+    QObject::connect(&*window, &TNorvel90C971B8Tickboard::Ended, [&](int code) { exitCode = code; });
+    SelectRow(1);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().AnySet());
+    messages.Answers = {TModalResult::Cancel};
+    window->close();
+    EXPECT_EQ(messages.TakeTexts().size(), 1);
+    EXPECT_FALSE(exitCode);
+    EXPECT_TRUE(ReadSetting(folders, "TickboardWS").isEmpty());
+
+    window->EndSession();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
+    EXPECT_FALSE(ReadSetting(folders, "TickboardHeight").isEmpty());
+}
+
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
     Start("20250611090000");
     ASSERT_TRUE(window->FormCreateSub());

@@ -23,9 +23,8 @@ TXDisplay::TXDisplay() {
         throw TError("no connection to " + name_);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* error =
-        xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, screen->root,
-                                                                            XCB_CW_EVENT_MASK, &events));
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_, xcb_change_window_attributes_checked(connection_, screen->root, XCB_CW_EVENT_MASK, &events));
     if (error) {
         std::free(error);
         throw TError("the windows of " + name_ + " cannot be watched");
