@@ -12,6 +12,7 @@ find_package(benchmark REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LibMd REQUIRED IMPORTED_TARGET libmd)
 pkg_check_modules(HttpLib REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
 include(GoogleTest)
 
 # QtTest would define absolute paths for each target, which defeats the compiler cache and the precompiled header.

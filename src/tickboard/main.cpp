@@ -53,10 +53,9 @@ int RunTickboard(const QStringList& arguments) {
     TTickerServer server(session);
     TNorvel90C971B8Tickboard window({folders, stations, server, media, clock}, *start);
     QObject::connect(&listener, &TMessageListener::Received, &window, &TNorvel90C971B8Tickboard::HandleMessage);
-    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &QWidget::close);
+    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8Tickboard::EndSession);
     QObject::connect(&window, &TNorvel90C971B8Tickboard::Ended, [](int code) { QCoreApplication::exit(code); });
-    window.show();
-    QTimer::singleShot(0, &window, &TNorvel90C971B8Tickboard::FormCreateSub);
+    QTimer::singleShot(0, &window, &TNorvel90C971B8Tickboard::Start);
     return QApplication::exec();
 }
 

@@ -1,10 +1,13 @@
 #include "platform/Process.h"
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
+#include "foundation/startup/FolderUpkeep.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
 
 #include <QProcess>
+
+#include <csignal>
 
 namespace norvel {
 namespace {
@@ -43,6 +46,35 @@ TEST_F(RouteFinderProcess, RunsOnceAndEndsOnALaunchFileFromASecondStart) {
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_EQ(ReadSetting(Folders, "Width"), "800");
+}
+
+TEST_F(RouteFinderProcess, EndsOnTheEndOfTheSessionAsOnAClose) {
+    const TLocalServer server(Sandbox);
+    const QString offline = GetOfflineDir(Folders);
+    for (const bool resident : {false, true}) {
+        SCOPED_TRACE(resident ? "resident" : "not resident");
+        QFile::remove(GetSettingsPath(Folders));
+        ASSERT_TRUE(WriteSettings(Folders, {{"E_sleep", "0"}, {"STE", resident ? "1" : "0"}}));
+        ASSERT_TRUE(QDir().mkpath(offline) && QDir().mkpath(Folders.InUserData("Net")));
+        // The clean-up at the end of the start removes a map data file that no index names.
+        ASSERT_TRUE(WriteTextLines(offline + "/unlisted.gdn", {"/EOF"}));
+        QProcess routeFinder;
+        routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+        routeFinder.start(Path(), resident ? QStringList{"-b"} : QStringList());
+        ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(offline + "/unlisted.gdn"); }));
+
+        ASSERT_TRUE(WriteTextLines(offline + "/stray.txt", {"left over"}));
+        ASSERT_TRUE(WriteTextLines(Folders.InUserData("Net/reply.txt"), {"raw reply"}));
+        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+        ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+        EXPECT_EQ(routeFinder.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(routeFinder.exitCode(), 0);
+        EXPECT_EQ(ReadSetting(Folders, "Width"), "800");
+        EXPECT_EQ(ReadSetting(Folders, "WindowState"), "0");
+        EXPECT_FALSE(ReadSetting(Folders, "SpaLeft").isEmpty());
+        EXPECT_FALSE(QFile::exists(offline + "/stray.txt"));
+        EXPECT_FALSE(QDir(Folders.InUserData("Net")).exists());
+    }
 }
 
 TEST_F(RouteFinderProcess, RunsTheKickFileInsteadOfStarting) {

@@ -9,6 +9,7 @@
 #include "server/net/ServerErrors.h"
 #include "support/controls/Dialogs.h"
 #include "support/localserver/LocalServer.h"
+#include "support/xdisplay/XDisplay.h"
 #include "tickboard/HandBack.h"
 #include "tickboard/ui/StationSelect.h"
 #include "tickboard/ui/TickerAlarm.h"
@@ -224,6 +225,28 @@ TEST_F(TickboardTest, AStartAtLogOnWithoutTheServerEndsQuietly) {
     }
 }
 
+TEST_F(TickboardTest, TheEndOfTheSessionSavesAsACloseDoesWithoutTheAlarmQuestion) {
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    std::optional<int> exitCode;
+    QObject::connect(&*window, &TNorvel90C971B8Tickboard::Ended, [&](int code) { exitCode = code; });
+    SelectRow(1);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().AnySet());
+    messages.Answers = {TModalResult::Cancel};
+    window->close();
+    EXPECT_EQ(messages.TakeTexts().size(), 1);
+    EXPECT_FALSE(exitCode);
+    EXPECT_TRUE(ReadSetting(folders, "TickboardWS").isEmpty());
+
+    window->EndSession();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
+    EXPECT_FALSE(ReadSetting(folders, "TickboardHeight").isEmpty());
+}
+
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
     Start("20250611090000");
     ASSERT_TRUE(window->FormCreateSub());
@@ -336,6 +359,29 @@ TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {
 
     CloseCompanions(folders);
     ASSERT_TRUE(WaitUntil([] { return !IsRunning(kTickboardProgram); }));
+}
+
+TEST_F(TickboardTest, ABackgroundStartShowsItsWindowOnlyAfterTheServerHasAnswered) {
+    TXDisplay display;
+    ASSERT_TRUE(WriteSetting(folders, "K_sleep", "0"));
+    QProcess ticker;
+    ticker.setProcessEnvironment(display.Environment());
+    const auto startAndClose = [&](const QStringList& arguments) {
+        ticker.start(folders.InProgram("tickboard"), arguments);
+        EXPECT_TRUE(WaitUntil([&] { return display.TakeMappedWindows() > 0; }));
+        CloseCompanions(folders);
+        EXPECT_TRUE(ticker.waitForFinished(30'000));
+    };
+    startAndClose({"-b"});
+
+    // Without the server, the start at log-on ends quietly; one by the user shows the error.
+    localServer.Stop();
+    ticker.start(folders.InProgram("tickboard"), {"-b"});
+    ASSERT_TRUE(ticker.waitForFinished(60'000));
+    EXPECT_EQ(ticker.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ticker.exitCode(), 0);
+    EXPECT_EQ(display.TakeMappedWindows(), 0);
+    startAndClose({});
 }
 
 TEST_F(TickboardTest, ARunningTickerHasNotLoadedTheSoundAndVideoLibraries) {

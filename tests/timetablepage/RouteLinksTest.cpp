@@ -1,4 +1,5 @@
 #include "controls/html/HtmlView.h"
+#include "foundation/settings/SettingsFile.h"
 #include "mainwindow/route/RoutePage.h"
 #include "results/ui/ResultPane.h"
 #include "support/localserver/LocalServer.h"
@@ -93,6 +94,16 @@ TEST_F(RouteLinksTest, TheAlarmOwnsTheNoticeLineUntilItIsCancelledOrFires) {
     EXPECT_TRUE(Find<QLabel>("lbxInfo").isVisible() && Find<QLabel>("lbxInfo").text().contains("\n09:05"));
     EXPECT_EQ(Context().Notices.GetNotices(), notices);
     EXPECT_EQ(Find("bbtTMainAlarm").accessibleName(), "ｱﾗｰﾑ設定");
+}
+
+TEST_F(RouteLinksTest, TheEndOfTheSessionEndsWithoutAskingAboutTheAlarm) {
+    const TDialogDriver driver([](TNorvelMainAlarm& form) { QTest::keyClick(form.focusWidget(), Qt::Key_Return); });
+    Click("bbtTMainAlarm");
+    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("8時55分にアラームを設定しました。"));
+    Window().EndSession();
+    EXPECT_TRUE(Messages.Texts().isEmpty());
+    EXPECT_TRUE(Ended);
+    EXPECT_FALSE(ReadSetting(Folders(), "SplitterTop").isEmpty());
 }
 
 } // namespace

@@ -124,7 +124,8 @@ void TNorvel90C971B8Main::BusyChanged(bool busy) {
     menu_->setEnabled(!busy);
     pages_->SetBusy(busy);
     if (!busy && closeWhenIdle_)
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { sessionEnding_ ? CloseNow() : void(close()); }, Qt::QueuedConnection);
 }
 
 void TNorvel90C971B8Main::Restore() {
@@ -137,6 +138,16 @@ void TNorvel90C971B8Main::Restore() {
 
 void TNorvel90C971B8Main::Quit() {
     quitOnClose_ = true;
+    CloseNow();
+}
+
+void TNorvel90C971B8Main::EndSession() {
+    // Nobody is left to answer the alarm question, and a resident window has nowhere to hide.
+    if (!std::exchange(sessionEnding_, true))
+        CloseNow();
+}
+
+void TNorvel90C971B8Main::CloseNow() {
     // Not close(), which a window behind a modal dialog would not get.
     QCloseEvent event;
     closeEvent(&event);
@@ -165,8 +176,8 @@ void TNorvel90C971B8Main::closeEvent(QCloseEvent* event) {
     if (closeWhenIdle_)
         return context_.Runner.CancelSearch();
 
-    const bool quit = std::exchange(quitOnClose_, false) || !context_.Settings.Get().STE;
-    if (quit && MayQuit && !MayQuit())
+    const bool quit = std::exchange(quitOnClose_, false) || sessionEnding_ || !context_.Settings.Get().STE;
+    if (quit && !sessionEnding_ && MayQuit && !MayQuit())
         return;
     SaveLayout();
     context_.Settings.Save(TSaveScope::Conditions);

@@ -52,6 +52,8 @@ public:
 
     /// Closes the window and ends the program even when it is resident.
     void Quit();
+    /// The end of the desktop session: ends the program as a close from the menu does, without asking.
+    void EndSession();
 
     /// Asked before the program ends; false keeps it running.
     std::function<bool()> MayQuit;
@@ -76,6 +78,8 @@ private:
     void RestoreLayout();
     void SaveLayout();
     void ShowPendingNoticeMessage();
+    /// Runs the close steps also while a modal dialog is open.
+    void CloseNow();
 
     TMainContext& context_;
     TMainMenu* menu_;
@@ -92,6 +96,7 @@ private:
     QRect normalBounds_;
     bool quitOnClose_ = false;
     bool closeWhenIdle_ = false;
+    bool sessionEnding_ = false;
 };
 
 } // namespace norvel

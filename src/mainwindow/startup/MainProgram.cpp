@@ -8,6 +8,7 @@
 #include "mainwindow/startup/RouteFinder.h"
 #include "mainwindow/startup/TermsDialog.h"
 #include "platform/ProgramMessages.h"
+#include "platform/ui/SessionEnd.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,8 +79,10 @@ int RunMainProgram(const QStringList& arguments) {
 
     const TClock clock;
     const TOpener opener;
+    const TSessionEnd sessionEnd;
     TRouteFinder routeFinder(folders, clock, opener);
     QObject::connect(&listener, &TMessageListener::Received, &routeFinder, &TRouteFinder::HandleMessage);
+    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &routeFinder.Window(), &TNorvel90C971B8Main::EndSession);
     QObject::connect(&routeFinder, &TRouteFinder::Ended, [] { QCoreApplication::exit(0); });
     routeFinder.Start(request);
     return QApplication::exec();

@@ -263,6 +263,13 @@ void TNorvel90C971B8Tickboard::closeEvent(QCloseEvent* event) {
     End(0);
 }
 
+void TNorvel90C971B8Tickboard::EndSession() {
+    if (ending_)
+        return;
+    SaveGeometry();
+    End(0);
+}
+
 void TNorvel90C971B8Tickboard::End(int exitCode) {
     if (ending_)
         return;
@@ -296,9 +303,7 @@ void TNorvel90C971B8Tickboard::HandleMessage(const TProgramMessage& message) {
             modal->raise();
             modal->activateWindow();
         } else {
-            showNormal();
-            raise();
-            activateWindow();
+            BringUp();
         }
         break;
     case WM_COPYDATA: {
@@ -315,10 +320,16 @@ void TNorvel90C971B8Tickboard::HandleMessage(const TProgramMessage& message) {
     }
 }
 
-void TNorvel90C971B8Tickboard::WMShowBoard(quint32 wParam) {
+void TNorvel90C971B8Tickboard::BringUp() {
+    if (!startupFinished_)
+        return;
     showNormal();
     raise();
     activateWindow();
+}
+
+void TNorvel90C971B8Tickboard::WMShowBoard(quint32 wParam) {
+    BringUp();
     const TBoardMessage message = ParseBoardMessage(wParam);
     if (bookmarkForm_ && bookmarkForm_->isVisible())
         bookmarkForm_->reject();

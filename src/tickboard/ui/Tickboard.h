@@ -45,6 +45,8 @@ public:
     TNorvel90C971B8Tickboard(const TTickerServices& services, const TTickerStart& start, QWidget* parent = nullptr);
     ~TNorvel90C971B8Tickboard() override;
 
+    /// The start-up exchange, then the window, which a background start that cannot reach the server never shows.
+    void Start();
     /// The start-up exchange with the server and the first board. True when the board could be shown.
     bool FormCreateSub();
     /// The minute tick of the clock; every 15th asks the server for the time.
@@ -54,6 +56,8 @@ public:
     /// The service information of the shown line.
     void JikoTimerTimer();
     void HandleMessage(const TProgramMessage& message);
+    /// The end of the desktop session: saves as a close does, without asking, and ends.
+    void EndSession();
 
     const TTickerClock& Clock() const { return clock_; }
     const TBoardKey& Board() const { return board_; }
@@ -80,6 +84,8 @@ private:
     void ApplyGeometry();
     void SaveGeometry();
     void End(int exitCode);
+    /// Brings the window up, once the start has shown it.
+    void BringUp();
     void CancelRequests();
 
     bool RequestTimetable();

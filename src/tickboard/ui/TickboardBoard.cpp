@@ -178,9 +178,7 @@ void TNorvel90C971B8Tickboard::CheckAlarms(const QString& now) {
     QString train;
     if (const auto row = std::ranges::find(rows_, due->first, &TBoardRow::Departure); row != rows_.end())
         train = NextDepartureText(*row);
-    showNormal();
-    raise();
-    activateWindow();
+    BringUp();
     // A picture or video that cannot be shown leaves the pop-up with the texts alone.
     AlertForm().ShowAlert({windowTitle(), train}, {0, due->second.ImagePath, due->second.SoundPath});
 }

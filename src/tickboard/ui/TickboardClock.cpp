@@ -20,6 +20,12 @@ using namespace tickboard;
 
 // ---- Start-up and clock
 
+void TNorvel90C971B8Tickboard::Start() {
+    FormCreateSub();
+    if (!ending_)
+        show();
+}
+
 bool TNorvel90C971B8Tickboard::FormCreateSub() {
     // A board message or a tick that comes while the server is asked waits for this start-up.
     if (startingUp_)
