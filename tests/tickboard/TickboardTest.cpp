@@ -371,6 +371,8 @@ TEST_F(TickboardTest, ABackgroundStartShowsItsWindowOnlyAfterTheServerHasAnswere
         EXPECT_TRUE(WaitUntil([&] { return display.TakeMappedWindows() > 0; }));
         CloseCompanions(folders);
         EXPECT_TRUE(ticker.waitForFinished(30'000));
+        // What else the ended ticker mapped belongs to this start, not to the next.
+        display.TakeMappedWindows();
     };
     startAndClose({"-b"});
 
