@@ -33,10 +33,12 @@ protected:
         const auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow())
             return false;
-        // The owner may already count as active while the closing window's own activation is still on its way.
+        // Hiding has already made no window active, but the desktop still has the keyboard on this one. Or the
+        // owner counts as active already while this window's own activation is still on its way.
         QWidget* owner = OwnerWindow(*window);
-        const QWidget* active = QApplication::activeWindow();
-        if (owner && (active == window || active == owner) && owner->isVisible() && !owner->isMinimized())
+        const bool hadKeyboard = window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+        if (owner && (hadKeyboard || QApplication::activeWindow() == owner) && owner->isVisible() &&
+            !owner->isMinimized())
             owner->activateWindow();
         return false;
     }
