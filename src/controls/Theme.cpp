@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "controls/FlatStyle.h"
+#include "controls/KeyboardReturn.h"
 #include "controls/Pictures.h"
 
 namespace norvel {
@@ -75,6 +76,7 @@ void ApplyTheme(const TFolders& folders) {
     QToolTip::setFont(QApplication::font());
     QApplication::setWindowIcon(LoadIcon("taskbar.ico"));
     InstallJapanese();
+    ReturnKeyboardOnClose();
 }
 
 QFont UiFont(int pixelSize, bool bold) {

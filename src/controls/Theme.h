@@ -25,8 +25,8 @@ inline constexpr QColor kStripeColor{240, 240, 240};
 inline constexpr QColor kFocusColor{230, 140, 20};
 
 /// The one call of every program with windows, right after its QApplication is made: style, palette, fonts, the
-/// substitutes for the Windows font names, the pictures' folder, the window icon, the Japanese locale and Qt's own
-/// texts in Japanese.
+/// substitutes for the Windows font names, the pictures' folder, the window icon, the Japanese locale, Qt's own
+/// texts in Japanese, and the keyboard that a closing window gives back (ReturnKeyboardOnClose).
 void ApplyTheme(const TFolders& folders);
 
 /// The proportional and the fixed-pitch face at a height in pixels; windows use 12.

@@ -9,6 +9,7 @@
 #include "maps/ui/linemap/LineMapRoute.h"
 #include "maps/ui/linemap/LinePicture.h"
 #include "platform/Files.h"
+#include "stations/ui/StationEdit.h"
 #include "support/mainwindow/RoutePageTest.h"
 
 #include <QMenu>
@@ -93,10 +94,18 @@ TEST_F(Maps, ViewAndHomesOutliveTheProgram) {
     EXPECT_EQ(Frame().GetAreaKey(), "1");
     EXPECT_EQ(Selected(), kSakuragicho);
 
-    Type("edtStationSearch", "どこにもない");
-    PressKey(Qt::Key_Escape);
-    PressKey(Qt::Key_Return);
-    EXPECT_EQ(Messages.TakeTexts(), QStringList{"指定した駅には移動できません。"});
+    // A name that matches nothing opens no list, so Enter at once says so; Escape before it changes nothing.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "after Escape" : "at once");
+        Type("edtStationSearch", "存在しない");
+        EXPECT_FALSE(Find<TStationEdit>("edtStationSearch").CandidatesVisible());
+        if (escape)
+            PressKey(Qt::Key_Escape);
+        qWarning() << "FOCUS" << QApplication::focusWidget() << Find<QLineEdit>("edtStationSearch").text();
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(Messages.TakeTexts(), QStringList{"指定した駅には移動できません。"});
+        EXPECT_EQ(Selected(), kSakuragicho);
+    }
 }
 
 TEST_F(Maps, ListsAndAcrossLabelsMoveTheView) {

@@ -1,5 +1,6 @@
 #include "foundation/places/Codes.h"
 #include "stations/queries/LandmarkQueries.h"
+#include "stations/ui/StationEdit.h"
 #include "support/mainwindow/RoutePageTest.h"
 
 #include <QDateTimeEdit>
@@ -37,6 +38,32 @@ TEST_F(RouteInputs, EachFaultyInputIsNamedAndFocused) {
         EXPECT_EQ(FocusedName(), each.Focus);
     }
     EXPECT_FALSE(Session().HasResult());
+}
+
+TEST_F(RouteInputs, EnterOnANameThatMatchesNothingMovesOn) {
+    const struct {
+        const char *Input, *Next;
+    } cases[] = {
+        {"TBoardEdit", "TLeaveEdit"},
+        {"TLeaveEdit", "TViaEdit"}, // the search button stays disabled without a board station
+        {"TViaEdit", "edtTVia2"},
+        {"edtTVia3", "edtTVia4"},
+    };
+    Start();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Input);
+        Type(each.Input, "存在しない");
+        EXPECT_FALSE(Find<TStationEdit>(each.Input).CandidatesVisible());
+        QTest::keyClick(&Find(each.Input), Qt::Key_Return);
+        EXPECT_EQ(FocusedName(), each.Next);
+        Find<QLineEdit>(each.Input).clear();
+    }
+    Window().ShowSearchPage(TPageKind::Timetable, TSubPage::Selection);
+    Type("SStationEdit", "存在しない");
+    EXPECT_FALSE(Find<TStationEdit>("SStationEdit").CandidatesVisible());
+    QTest::keyClick(&Find("SStationEdit"), Qt::Key_Return);
+    EXPECT_EQ(FocusedName(), "SStationEdit") << "an unknown station loads no lines";
+    EXPECT_EQ(Messages.TakeTexts(), QStringList());
 }
 
 TEST_F(RouteInputs, ALandmarkIsSearchedAsAPointUntilItsLastDay) {

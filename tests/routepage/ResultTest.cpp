@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QMenu>
 #include <QTabBar>
 
 namespace norvel {
@@ -53,6 +55,37 @@ TEST_F(RouteResult, TwoStationsTypedInRomajiGiveARoute) {
     Find<QDateEdit>("TDatePicker").setDate(QDate(2025, 6, 12));
     PressKey(Qt::Key_F5);
     EXPECT_EQ(Session().Params().Get("DT"), "20250612");
+}
+
+TEST_F(RouteResult, KeysWorkWithoutAWindowManager) {
+    StartWithServer();
+    EnterStations("東京", "横浜");
+    {
+        // A window that belongs to no other closes: no window is active now, and yet keys reach this one.
+        QDialog stray;
+        stray.show();
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &stray; }));
+    }
+    ASSERT_TRUE(WaitUntil([] { return !QApplication::activeWindow(); }));
+    QTest::keyClick(Window().focusWidget(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(Session().HasResult());
+    EXPECT_EQ(Session().Params().Get("DT"), "20250611");
+
+    // A message closed with Enter gives the keyboard back, so shortcuts and menu keys work again.
+    Window().activateWindow();
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Window(); }));
+    TDialogDriver enter([](TNorvelMsgForm& form) { QTest::keyClick(form.focusWidget(), Qt::Key_Return); });
+    Type("edtStationSearch", "存在しない");
+    PressKey(Qt::Key_Return);
+    ASSERT_EQ(enter.Count, 1);
+    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Window(); }));
+    Find<QDateEdit>("TDatePicker").setDate(QDate(2025, 6, 12));
+    PressKey(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(Session().Params().Get("DT"), "20250612");
+    PressKey(Qt::Key_S, Qt::AltModifier);
+    auto& menu = Find<QMenu>("mnuSearch");
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 TEST_F(RouteResult, TabsListAndKeysChooseTheSameRoute) {

@@ -115,14 +115,22 @@ TEST_F(StationEditTest, TheListClosesWithoutAChoice) {
     EXPECT_TRUE(dialog_.isVisible());
 }
 
-TEST_F(StationEditTest, TabCanFinishTheInputButNotOverAnEmptyList) {
+TEST_F(StationEditTest, ANameThatMatchesNothingOpensNoListAndEnterOrTabFinishes) {
     edit_->SetTabFinishes(true);
     edit_->OfferBusStops([] { return "2"; });
     QObject::connect(edit_, &TStationEdit::Finished, button_, qOverload<>(&QWidget::setFocus));
-    QTest::keyClicks(edit_, "ha");
-    Press(Qt::Key_Tab);
-    EXPECT_TRUE(edit_->hasFocus());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        edit_->clear();
+        edit_->setFocus();
+        QTest::keyClicks(edit_, "ha");
+        EXPECT_FALSE(edit_->CandidatesVisible());
+        Press(key);
+        EXPECT_TRUE(button_->hasFocus()) << key;
+        EXPECT_EQ(edit_->Code(), "");
+    }
+    EXPECT_EQ(finished_.size(), 2);
 
+    edit_->setFocus();
     edit_->selectAll();
     QTest::keyClicks(edit_, "gi");
     Press(Qt::Key_Tab);

@@ -15,10 +15,11 @@ TKeyRouter::TKeyRouter(TPageHost& pages, TRequestRunner& runner) : pages_(pages)
 bool TKeyRouter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
-    // A key that a control ignores comes by again for each of its parents.
+    // A key that a control ignores comes by again for each of its parents. Whether the desktop has called the
+    // window active does not matter: without a window manager it may never do so, and the keys still arrive.
     const QWidget* window = pages_.window();
     const QWidget* focused = window->focusWidget();
-    if (watched != (focused && focused->isEnabled() && window->isActiveWindow() ? focused : window))
+    if (watched != (focused && focused->isEnabled() ? focused : window))
         return false;
     return FormKeyDwn(*static_cast<QKeyEvent*>(event));
 }
@@ -39,7 +40,7 @@ bool TKeyRouter::FormKeyDwn(const QKeyEvent& event) {
         pages_.CycleMainPage(key == Qt::Key_PageUp ? -1 : 1);
     else if (key == Qt::Key_E && modifiers == Qt::AltModifier)
         pages_.window()->close();
-    else if (key == Qt::Key_F5)
+    else if (key == Qt::Key_F5 || (key == Qt::Key_R && modifiers == Qt::ControlModifier))
         pages_.ActivePage().Commands().Run(TCommand::SearchExec);
     else
         return pages_.ActivePage().HandleKey(event);

@@ -170,8 +170,11 @@ void TRouteFinder::FinishStartup(TLoadState state) {
     SetSplashProgress(100);
 
     startupDone_ = true;
-    if (!backgroundStart_)
+    if (!backgroundStart_) {
         window_.show();
+        // A window manager gives a new window the keyboard; without one it would have to be clicked first.
+        window_.activateWindow();
+    }
     splash_.reset();
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
     QMetaObject::invokeMethod(

@@ -101,6 +101,8 @@ bool TCandidateList::MoveSelection(int key) {
 }
 
 void TCandidateList::Open() {
+    if (Candidates().empty())
+        return Dismiss();
     if (parentWidget() != input_->window())
         setParent(input_->window());
     setFont(input_->font());

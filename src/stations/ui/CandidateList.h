@@ -24,7 +24,7 @@ public:
     /// Moves the selection for Up, Down, Page Up, Page Down, Home and End; false for any other key.
     bool MoveSelection(int key);
 
-    /// Shows the list under its input.
+    /// Shows the list under its input; a list without candidates stays hidden.
     void Open();
     /// Hides and empties it. A click elsewhere, or the input being hidden or disabled, does this too.
     void Dismiss();

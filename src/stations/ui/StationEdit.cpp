@@ -104,9 +104,8 @@ void TStationEdit::ShowCandidates(const QString& typed) {
 }
 
 void TStationEdit::Confirm() {
-    if (CandidatesVisible())
-        PickCandidate();
-    else
+    // A name that matches nothing has no list: the window decides what becomes of it.
+    if (!PickCandidate())
         emit Finished();
 }
 
