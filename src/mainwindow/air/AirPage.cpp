@@ -7,6 +7,7 @@
 #include "controls/html/HtmlView.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/SearchButton.h"
+#include "platform/Files.h"
 #include "results/html/MakeHtml.h"
 #include "results/html/TimetablePages.h"
 #include "results/timetable/AirTimetableToText.h"
@@ -45,6 +46,69 @@ QString DateNumber(const TDate& date) {
 QString DateText(const TDate& date) {
     return date.Year + '/' + date.Month + '/' + date.Day;
 }
+
+constexpr char kDisplayFailure[] = "飛行機時刻表の結果表示に失敗しました。";
+
+/// The texts of the result header, read from the reply's condition; throws TError when any is missing.
+struct TAirLabels {
+    QString FromTo;
+    QString Day;
+    QString Validity;
+    QString ValidFrom; ///< yyyymmdd
+    QString ValidTo;
+};
+
+TAirLabels ReadLabels(const TAirCondition& condition) {
+    const TDate& from = *Require(condition.ValidityTerm->FindValidityDate("from")).Date;
+    const TDate& to = *Require(condition.ValidityTerm->FindValidityDate("to")).Date;
+    return {condition.StationFrom->StationName + "　→　" + condition.StationTo->StationName, DateText(*condition.Date),
+            "有効期間 (" + DateText(from) + "　～　" + DateText(to) + ")", DateNumber(from), DateNumber(to)};
+}
+
+/// The airport of a flight's end: its linked station, else the end itself.
+TChoice AirportOf(const TStationPoint& end) {
+    return end.StationLinkInfo ? TChoice{end.StationLinkInfo->Code, end.StationLinkInfo->StationName}
+                               : TChoice{end.Code, end.StationName};
+}
+
+/// The airports of the flights: departures in the order in which they first occur, then arrivals likewise.
+std::vector<TChoice> ShownAirports(const TAirTimeTableDataList& flights) {
+    std::vector<TChoice> departures;
+    std::vector<TChoice> arrivals;
+    const auto add = [](std::vector<TChoice>& list, const TStationPoint& end) {
+        const TChoice airport = AirportOf(end);
+        if (std::ranges::find(list, airport.Name, &TChoice::Name) == list.end())
+            list.push_back(airport);
+    };
+    for (const TAirTimeTableData& flight : flights) {
+        add(departures, *flight.StationFrom);
+        add(arrivals, *flight.StationTo);
+    }
+    departures.insert(departures.end(), arrivals.begin(), arrivals.end());
+    return departures;
+}
+
+/// The bytes of files as they were, to be put back when writing them anew fails halfway.
+class TShownFiles {
+public:
+    TShownFiles(const TFolders& folders, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            const QString path = folders.InUserData(name);
+            files_.push_back({path, ReadFileBytes(path)});
+        }
+    }
+    void Restore() const {
+        for (const auto& [path, bytes] : files_) {
+            if (bytes)
+                (void)WriteFileBytes(path, *bytes);
+            else
+                QFile::remove(path);
+        }
+    }
+
+private:
+    std::vector<std::pair<QString, std::optional<QByteArray>>> files_;
+};
 
 } // namespace
 
@@ -386,7 +450,7 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
         .Air = {search.FromName, search.ToName, from ? from->Area : QString(), HourText(search.Hour)}};
 
     bool noFlights = false;
-    std::optional<TAirCondition> condition;
+    std::optional<TAirLabels> labels;
     std::vector<TChoice> airports;
     TNT_RSSReader links;
     const TDatabase& database = context_.Stations.Database();
@@ -400,58 +464,49 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
                 noFlights = true;
                 return;
             }
-            const TAirTimetableToText writer(context_.Folders, kItemsFile, document, kHeadingFile,
-                                             {ListAirlineImages(database), GetReserveLinkUrl(database)});
-            writer.WriteHeader();
-            writer.WriteFlights();
-            condition = *document.AirCondition;
-            std::vector<TChoice> arrivals;
-            const auto add = [](std::vector<TChoice>& list, const TStationPoint& end) {
-                const TChoice airport = end.StationLinkInfo
-                                            ? TChoice{end.StationLinkInfo->Code, end.StationLinkInfo->StationName}
-                                            : TChoice{end.Code, end.StationName};
-                if (std::ranges::find(list, airport.Name, &TChoice::Name) == list.end())
-                    list.push_back(airport);
-            };
-            for (const TAirTimeTableData& flight : *document.AirTimetableDataList) {
-                add(airports, *flight.StationFrom);
-                add(arrivals, *flight.StationTo);
+            // A reply that lacks what the page needs changes nothing, not even the files of the shown timetable.
+            const TShownFiles before(context_.Folders, {kHeadingFile, kItemsFile});
+            try {
+                labels = ReadLabels(*document.AirCondition);
+                airports = ShownAirports(*document.AirTimetableDataList);
+                const TAirTimetableToText writer(context_.Folders, kItemsFile, document, kHeadingFile,
+                                                 {ListAirlineImages(database), GetReserveLinkUrl(database)});
+                writer.WriteHeader();
+                writer.WriteFlights();
+            } catch (const TError&) {
+                labels.reset();
+                before.Restore();
+                throw TError(kTraindocError);
             }
-            const QString firstFrom = airports.empty() ? QString() : airports.front().Code;
-            const QString firstTo = arrivals.empty() ? QString() : arrivals.front().Code;
-            airports.insert(airports.end(), arrivals.begin(), arrivals.end());
-            if (!replay && !firstFrom.isEmpty()) {
+            if (!replay && !document.AirTimetableDataList->IsEmpty()) {
+                const TAirTimeTableData& first = document.AirTimetableDataList->First();
                 try {
-                    links = TAirportLink::RequestLinks(run.Session(), firstFrom, firstTo, run.Stop());
+                    links = TAirportLink::RequestLinks(run.Session(), AirportOf(*first.StationFrom).Code,
+                                                       AirportOf(*first.StationTo).Code, run.Stop());
                 } catch (const TError&) {
                     // The strip just stays hidden.
                 }
             }
         },
         [live = !replay](const QString& failure) {
+            if (live && failure == kTraindocError)
+                ShowMessageDlg(kDisplayFailure, TMsgType::Error);
             return live && failure != kTraindocError && ShowServerError(failure, true) == TModalResult::Retry;
         });
     if (result.Succeeded() && noFlights) {
         ShowMessageDlg("指定区間の運行はありません", TMsgType::Information);
-    } else if (result.Succeeded() && condition) {
+    } else if (result.Succeeded() && labels) {
         shown_ = search;
         shownAirports_ = std::move(airports);
         links_ = std::move(links);
         canSearch_ = false;
-        fromTo_->setText(condition->StationFrom->StationName + "　→　" + condition->StationTo->StationName);
-        day_->setText(DateText(*condition->Date));
-        const TValidityDate* validFrom =
-            condition->ValidityTerm ? condition->ValidityTerm->FindValidityDate("from") : nullptr;
-        const TValidityDate* validTo =
-            condition->ValidityTerm ? condition->ValidityTerm->FindValidityDate("to") : nullptr;
-        validity_->clear();
-        const bool dated = validFrom && validFrom->Date && validTo && validTo->Date;
-        if (dated)
-            validity_->setText("有効期間 (" + DateText(*validFrom->Date) + "　～　" + DateText(*validTo->Date) + ")");
+        fromTo_->setText(labels->FromTo);
+        day_->setText(labels->Day);
+        validity_->setText(labels->Validity);
         Display();
         browser_->FocusBrowserDocument();
         const QString date = search.Date.toString("yyyyMMdd");
-        if (dated && (date < DateNumber(*validFrom->Date) || date > DateNumber(*validTo->Date)))
+        if (date < labels->ValidFrom || date > labels->ValidTo)
             ShowMessageDlg("指定日は有効期間外です。\r\n指定日の時刻表は変更される可能性があります。",
                            TMsgType::Information);
         linksButton_->setVisible(!links_.ChannelTitle.isEmpty());
@@ -473,7 +528,7 @@ void TAirPage::Display() {
     const bool made = MakeViewPages(context_.Folders, {TTimetableKind::Air, kHeadingFile, kItemsFile}, PagePath());
     if (!made || !browser_->LoadFile(PagePath(), QString("#%1_00").arg(shown_->Hour))) {
         browser_->ShowBlankBrowserPage();
-        ShowMessageDlg("飛行機時刻表の結果表示に失敗しました。", TMsgType::Error);
+        ShowMessageDlg(kDisplayFailure, TMsgType::Error);
     }
 }
 

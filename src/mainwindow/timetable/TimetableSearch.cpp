@@ -95,6 +95,9 @@ TRunResult TTimetablePage::RunSearch(const TRequest& request) {
             result_->View->Show(FetchStationTimetable(run, request.Query, request.Fetch), result_->Days->Day());
         },
         [live](const QString& failure) {
+            // The timetable shown before, if any, stays.
+            if (live && failure == kTraindocError)
+                ShowMessageDlg(kUnreadableTimetableMessage, TMsgType::Error);
             return live && failure != kTraindocError && ShowServerError(failure, true) == TModalResult::Retry;
         });
     SetConditionsUsable(true);

@@ -109,6 +109,8 @@ TRunResult TNorikaeJikokuForm::FetchWithRetry(const TTimetableQuery& query) {
     const TRunResult result = services_.Runner.RunWithRetry(
         this, [&](TRun& run) { view_->Show(FetchStationTimetable(run, query, how), days_->Day()); },
         [](const QString& failure) {
+            if (failure == kTraindocError)
+                ShowMessageDlg(kUnreadableTimetableMessage, TMsgType::Error);
             return failure != kTraindocError && ShowServerError(failure, true) == TModalResult::Retry;
         });
     emit FetchEnded();
