@@ -26,7 +26,11 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
         {"stops.txt", stops + "m,中,nan,135\n", "stops.txt:3: stop_lat \"nan\" is not a number"},
         {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
-        {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: stop_name is not UTF-8"},
+        {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: the text is not UTF-8"},
+        // Not a stop that the feed lacks, which would only leave its trip out.
+        {"stop_times.txt", times + "t,8:10:00,8:10:00,\x92\x86,2\n", "stop_times.txt:3: the text is not UTF-8"},
+        {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135,\np,北,34.7,135,\x92\x86\n",
+         "stops.txt:3: the text is not UTF-8"},
         {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:2: route_type is missing"},
         {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\nt,8:00:00,9:00:00,0\n",
          "frequencies.txt:2: headway_secs"},

@@ -37,10 +37,24 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
         throw TError(file.fileName() + ": " + file.errorString());
     exists_ = true;
     bytes_ = file.readAll().toStdString();
+    CheckText();
     if (bytes_.starts_with(kByteOrderMark))
         position_ = kByteOrderMark.size();
     if (Next())
         columns_ = fields_;
+}
+
+// Identifiers are text as much as names are: a stop_id that is not UTF-8 is a broken file, not an unknown stop.
+void TCsvFile::CheckText() const {
+    if (QByteArrayView(bytes_.data(), qsizetype(bytes_.size())).isValidUtf8())
+        return;
+    int line = 1;
+    for (size_t start = 0; start < bytes_.size(); ++line) {
+        const size_t end = std::min(bytes_.find('\n', start), bytes_.size());
+        if (!QByteArrayView(bytes_.data() + start, qsizetype(end - start)).isValidUtf8())
+            FailAt(line, "the text is not UTF-8");
+        start = end + 1;
+    }
 }
 
 bool TCsvFile::Next() {

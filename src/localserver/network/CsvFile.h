@@ -46,6 +46,7 @@ public:
     [[noreturn]] void FailAt(int line, const QString& reason) const;
 
 private:
+    void CheckText() const;
     void ReadRow();
     std::string_view ReadQuotedField();
     std::string_view ReadPlainField();

@@ -36,10 +36,12 @@ TSessionEnd::TSessionEnd() {
         notifier->setEnabled(false);
         emit Ending();
     });
-    // A second signal ends a program that did not react to the first.
+    // The handler stays: a signal that follows while the program closes (the desktop sends SIGHUP after SIGTERM,
+    // a user may press Ctrl+C twice) finds the close under way and is left unread, instead of ending the program
+    // half-way through its close. SIGKILL still ends one that hangs.
     struct sigaction action = {};
     action.sa_handler = NoteSignal;
-    action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+    action.sa_flags = SA_RESTART;
     for (const int number : kSignals)
         ::sigaction(number, &action, nullptr);
 }
