@@ -4,9 +4,11 @@
 #include "mainwindow/bus/BusAirLinks.h"
 #include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
+#include "mainwindow/shell/PageHost.h"
 #include "maps/ui/linemap/FrameLineMap.h"
 #include "maps/ui/linemap/LinePicture.h"
 #include "results/ui/ResultPane.h"
+#include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
 #include "timetables/ui/bus/BusWindows.h"
@@ -233,6 +235,62 @@ TEST_F(BusAirPagesTest, AStationOfTheLineMapOpensTheBusWindowAtTheRouteInputsDay
     ASSERT_TRUE(WaitUntil([&] { return form = qobject_cast<TBusSearchForm*>(QApplication::activeWindow()); }));
     EXPECT_EQ(form->LinkDay(), TDayKind::Holiday);
     EXPECT_GE(form->findChild<QComboBox*>("cbxBusSearchCompany")->count(), 1);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+/// The local server behind a stub that fails the bus timetables while `Failing` is set.
+class BusPageFailureTest : public TRouteFinderTest {
+protected:
+    void SetUp() override {
+        InstallSampleData(Sandbox);
+        Server.emplace(Sandbox);
+        Stub.Install(Folders());
+        for (const char* script : {"time.cgi", "calendar.cgi", "info.cgi", "norikae.cgi", "bus.cgi"}) {
+            Stub.Handle(script, [this](const TStubRequest& request) {
+                if (Failing && request.Script() == "bus.cgi" && request.Param("f") == "1")
+                    return TStubReply{.Status = 500};
+                return TStubReply::Forward(request, Server->Origin());
+            });
+        }
+        Clock.Time = QDateTime(QDate(2025, 6, 11), QTime(8, 0));
+        Start();
+    }
+    bool Enabled(const QString& name) { return Find(name).isEnabled(); }
+    bool Offered(TCommand command) { return Window().Pages().ActivePage().Commands().IsAvailable(command); }
+    bool Checked(const QString& name) { return Find<QAbstractButton>(name).isChecked(); }
+    QString Page() { return Find<THtmlView>("wbrBusTimeTable").toPlainText(); }
+
+    std::optional<TLocalServer> Server;
+    THttpStub Stub;
+    std::atomic<bool> Failing = false;
+};
+
+TEST_F(BusPageFailureTest, AFailedTimetableOffersNoOutputsOverTheOldOne) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    Click("bbtShowABTimeTable");
+    const QString shown = Page();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(Enabled("bbtBPrint") && Offered(TCommand::Print) && Offered(TCommand::SaveHtml));
+
+    Failing = true;
+    Click("BSaturdayRadioButton");
+    EXPECT_EQ(Messages.TakeTexts().size(), 1);
+    EXPECT_EQ(Page(), shown);
+    EXPECT_TRUE(Checked("BWeekdayRadioButton")) << "the radios name the day on the screen";
+    EXPECT_FALSE(Enabled("bbtBPrint") || Offered(TCommand::Print) || Offered(TCommand::SaveHtml));
+    EXPECT_FALSE(Find<QAction>("mnuPrint").isEnabled() || Find<QAction>("mnuSaveHtml").isEnabled());
+    EXPECT_TRUE(Enabled("BSaturdayRadioButton")) << "another day can still be asked for";
+
+    Failing = false;
+    Click("BSaturdayRadioButton");
+    EXPECT_TRUE(Checked("BSaturdayRadioButton"));
+    EXPECT_TRUE(Enabled("bbtBPrint") && Offered(TCommand::Print) && Offered(TCommand::SaveHtml));
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
