@@ -1,3 +1,4 @@
+#include "controls/PrintTypeSelect.h"
 #include "controls/html/HtmlView.h"
 #include "controls/html/PageDocument.h"
 #include "mainwindow/air/AirPage.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintPreviewDialog>
 #include <QTableWidget>
 
 namespace norvel {
@@ -91,6 +93,34 @@ TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
     EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
     EXPECT_EQ(Air().Browser().toPlainText(), shown);
     EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
+}
+
+TEST_F(BusAirPagesTest, ThePrintPreviewsAreNamedByTheirPages) {
+    QStringList titles;
+    const TDialogDriver paper([](TfrmPrintTypeSelect& form) { form.findChild<QPushButton*>("bbtA4")->click(); });
+    const TDialogDriver previews([&](QPrintPreviewDialog& preview) {
+        titles << preview.windowTitle();
+        preview.reject();
+    });
+    SearchFlights("羽田空港", "伊丹空港");
+    Click("bbtAirTimeTablePrint");
+
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    Click("bbtShowABTimeTable");
+    Click("bbtBPrint");
+
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_TRUE(titles[0].endsWith(": 羽田空港 → 伊丹空港")) << titles[0].toStdString();
+    const QString stop = titles[1].section(": ", 1).section(' ', 0, 0);
+    EXPECT_TRUE(titles[1].endsWith(": " + stop + " 平日")) << titles[1].toStdString();
+    EXPECT_TRUE(!stop.isEmpty() && Find<THtmlView>("wbrBusTimeTable").toPlainText().contains(stop));
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
 TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {

@@ -1,4 +1,5 @@
 #include "mainwindow/timetable/TimetablePage.h"
+#include "controls/PrintTypeSelect.h"
 #include "controls/html/HtmlView.h"
 #include "controls/lists/ResultScrollList.h"
 #include "foundation/calendar/Dates.h"
@@ -12,6 +13,7 @@
 
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QTabBar>
 #include <QTextBlock>
 
@@ -96,6 +98,25 @@ TEST_F(TimetablePageTest, SearchByKeysThenDayDirectionAndNotation) {
     EXPECT_EQ(Opener.Opened.size(), 1);
     EXPECT_EQ(Messages.Texts().size(), 1);
     EXPECT_EQ(Saved().RowCount(), 2);
+}
+
+TEST_F(TimetablePageTest, ThePrintPreviewIsNamedByTheTimetable) {
+    OpenWithServer();
+    Search("東京", "山手線");
+    QStringList titles;
+    const TDialogDriver paper([](TfrmPrintTypeSelect& form) { form.findChild<QPushButton*>("bbtA4")->click(); });
+    const TDialogDriver previews([&](QPrintPreviewDialog& preview) {
+        titles << preview.windowTitle();
+        preview.reject();
+    });
+    Click("bbtSPrint");
+    Find<QTabBar>("SResultTabControl").setCurrentIndex(1);
+    Click("bbtSPrint");
+    const QString heading = Find<THtmlView>("wbrTimeTable").toPlainText().section('\n', 1, 1);
+    ASSERT_TRUE(heading.endsWith("時刻表 平日")) << heading.toStdString();
+    ASSERT_EQ(titles.size(), 2) << "the compact and the full timetable";
+    for (const QString& title : titles)
+        EXPECT_TRUE(title.endsWith(": " + heading)) << title.toStdString();
 }
 
 TEST_F(TimetablePageTest, ReportsOfTheLineAppearBesideItsTimetable) {
