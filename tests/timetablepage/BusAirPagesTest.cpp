@@ -20,6 +20,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPrintPreviewDialog>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace norvel {
@@ -121,6 +124,26 @@ TEST_F(BusAirPagesTest, ThePrintPreviewsAreNamedByTheirPages) {
     EXPECT_TRUE(titles[1].endsWith(": " + stop + " 平日")) << titles[1].toStdString();
     EXPECT_TRUE(!stop.isEmpty() && Find<THtmlView>("wbrBusTimeTable").toPlainText().contains(stop));
     EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, TheInputTabsOfTheBusPanelFitTheColumnWithRoomAroundTheirCaptions) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& tabs = Find<QTabWidget>("pgcBus");
+    const QTabBar& bar = *tabs.tabBar();
+    const QWidget& viewport = *Find<QScrollArea>("scbLeftBusSearch").viewport();
+    ASSERT_TRUE(bar.isVisible());
+    const QRect visible(bar.mapFrom(&viewport, QPoint(0, 0)), viewport.size());
+    constexpr int kRoom = 6; // at least, between a caption and either edge of its tab, as half the usual
+    ASSERT_EQ(bar.count(), 4);
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        const QRect box = bar.tabRect(tab);
+        EXPECT_TRUE(visible.contains(box)) << tab;
+        EXPECT_GE(box.width(), bar.fontMetrics().horizontalAdvance(bar.tabText(tab)) + 2 * kRoom) << tab;
+        if (tab > 0) {
+            EXPECT_GT(box.left(), bar.tabRect(tab - 1).right()) << tab;
+        }
+    }
+    EXPECT_LE(tabs.geometry().right(), tabs.parentWidget()->contentsRect().right()) << "the pane keeps its inset";
 }
 
 TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {

@@ -29,7 +29,7 @@ constexpr int kShortestDirection = 62; // bytes
 constexpr int kDirectionListWidth = 338;
 constexpr int kWidthPerTwoBytes = 11;
 constexpr int kMostWidening = 515; // the header stays within 1024 pixels
-constexpr int kNarrowestDirectionList = 120;
+constexpr int kNarrowestDirectionList = 90;
 constexpr int kWindowDirectionListWidth = 260;
 
 TBusReplyKind ReplyKindOf(TBusSearchMode mode) {
