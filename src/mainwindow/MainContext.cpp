@@ -31,9 +31,9 @@ void ShowMapMessage(const TMapMessage& message) {
 } // namespace
 
 TMainContext::TMainContext(const TFolders& folders, const TClock& clock, const TOpener& opener)
-    : Folders(folders), Clock(clock), Opener(opener), Settings(folders, LoadSettings(folders)),
-      Calendar(TCalendar::Load(folders)), Stations(folders.UserData), Session(folders, Settings.Get()), Runner(Session),
-      Online(AskToGoOnline), Notices({QString(kProductName) + "へようこそ！"}), NoticeFetch(Session),
+    : Folders(folders), Clock(clock), Opener(opener), Settings(folders, LoadSettings(folders)), Calendar(folders),
+      Stations(folders.UserData), Session(folders, Settings.Get()), Runner(Session), Online(AskToGoOnline),
+      Notices({QString(kProductName) + "へようこそ！"}), NoticeFetch(Session),
       OutsideMaps(Settings, Stations, Session, Opener, ShowMapMessage) {
     Session.SetCurrentDate(Clock.Today().toString("yyyyMMdd"));
     QObject::connect(&Settings, &TSettingsStore::Changed, [this](const TSettings& now) { Session.ApplySettings(now); });

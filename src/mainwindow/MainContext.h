@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/calendar/Calendar.h"
+#include "foundation/calendar/CalendarStore.h"
 #include "foundation/settings/SettingsStore.h"
 #include "mainwindow/Commands.h"
 #include "maps/images/PrintMap.h"
@@ -24,7 +24,7 @@ struct TMainContext {
     const TOpener& Opener;
 
     TSettingsStore Settings;
-    TCalendar Calendar;
+    TCalendarStore Calendar;
     TStationData Stations;
 
     TServerSession Session;

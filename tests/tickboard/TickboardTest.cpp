@@ -1,5 +1,6 @@
 #include "tickboard/ui/Tickboard.h"
 
+#include "foundation/calendar/Calendar.h"
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/CommandLine.h"
 #include "foundation/startup/Companions.h"
@@ -182,6 +183,23 @@ TEST_F(TickboardTest, AStartAfterMidnightShowsTheEveningsDayUntilThree) {
     ASSERT_EQ(server.Boards.size(), 2u);
     EXPECT_EQ(server.Boards[1].DayType, "1");
     EXPECT_FALSE(PlateTexts().isEmpty());
+}
+
+TEST_F(TickboardTest, ANewDayTakesItsKindFromCalendarFilesReplacedMeanwhile) {
+    const auto save = [&](const QString& holidayFlag) {
+        for (const char* file : {kPreviousCalendarFileName, kCalendarFileName, kNextCalendarFileName})
+            ASSERT_TRUE(
+                SaveCalendarFile(folders, file, "20250715",
+                                 {"FORMAT\tD76HC", "YEAR\t2025", "MONTH\t7", "21\t2\t0\t" + holidayFlag + "\t"}));
+    };
+    save("0");
+    Start("20250720120000"); // a Sunday
+    window->FormCreateSub();
+    EXPECT_EQ(window->Board().DayType, "2");
+    save("1"); // as the route finder writes them when the server knows of the holiday on Monday
+    TickAt("20250721031000");
+    EXPECT_EQ(window->Board().DayType, "2");
+    EXPECT_TRUE(Find<QRadioButton>("HolidayRadio")->isChecked());
 }
 
 TEST_F(TickboardTest, AServerThatIsGoneGivesTheCommunicationError) {

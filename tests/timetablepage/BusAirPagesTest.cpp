@@ -1,12 +1,15 @@
+#include "controls/PrintTypeSelect.h"
 #include "controls/html/HtmlView.h"
 #include "controls/html/PageDocument.h"
 #include "mainwindow/air/AirPage.h"
 #include "mainwindow/bus/BusAirLinks.h"
 #include "mainwindow/bus/BusPage.h"
 #include "mainwindow/route/RoutePage.h"
+#include "mainwindow/shell/PageHost.h"
 #include "maps/ui/linemap/FrameLineMap.h"
 #include "maps/ui/linemap/LinePicture.h"
 #include "results/ui/ResultPane.h"
+#include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
 #include "timetables/ui/bus/BusWindows.h"
@@ -16,6 +19,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace norvel {
@@ -89,6 +96,54 @@ TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
     EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
     EXPECT_EQ(Air().Browser().toPlainText(), shown);
     EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
+}
+
+TEST_F(BusAirPagesTest, ThePrintPreviewsAreNamedByTheirPages) {
+    QStringList titles;
+    const TDialogDriver paper([](TfrmPrintTypeSelect& form) { form.findChild<QPushButton*>("bbtA4")->click(); });
+    const TDialogDriver previews([&](QPrintPreviewDialog& preview) {
+        titles << preview.windowTitle();
+        preview.reject();
+    });
+    SearchFlights("羽田空港", "伊丹空港");
+    Click("bbtAirTimeTablePrint");
+
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    Click("bbtShowABTimeTable");
+    Click("bbtBPrint");
+
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_TRUE(titles[0].endsWith(": 羽田空港 → 伊丹空港")) << titles[0].toStdString();
+    const QString stop = titles[1].section(": ", 1).section(' ', 0, 0);
+    EXPECT_TRUE(titles[1].endsWith(": " + stop + " 平日")) << titles[1].toStdString();
+    EXPECT_TRUE(!stop.isEmpty() && Find<THtmlView>("wbrBusTimeTable").toPlainText().contains(stop));
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(BusAirPagesTest, TheInputTabsOfTheBusPanelFitTheColumnWithRoomAroundTheirCaptions) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& tabs = Find<QTabWidget>("pgcBus");
+    const QTabBar& bar = *tabs.tabBar();
+    const QWidget& viewport = *Find<QScrollArea>("scbLeftBusSearch").viewport();
+    ASSERT_TRUE(bar.isVisible());
+    const QRect visible(bar.mapFrom(&viewport, QPoint(0, 0)), viewport.size());
+    constexpr int kRoom = 6; // at least, between a caption and either edge of its tab, as half the usual
+    ASSERT_EQ(bar.count(), 4);
+    for (int tab = 0; tab < bar.count(); ++tab) {
+        const QRect box = bar.tabRect(tab);
+        EXPECT_TRUE(visible.contains(box)) << tab;
+        EXPECT_GE(box.width(), bar.fontMetrics().horizontalAdvance(bar.tabText(tab)) + 2 * kRoom) << tab;
+        if (tab > 0) {
+            EXPECT_GT(box.left(), bar.tabRect(tab - 1).right()) << tab;
+        }
+    }
+    EXPECT_LE(tabs.geometry().right(), tabs.parentWidget()->contentsRect().right()) << "the pane keeps its inset";
 }
 
 TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {
@@ -233,6 +288,62 @@ TEST_F(BusAirPagesTest, AStationOfTheLineMapOpensTheBusWindowAtTheRouteInputsDay
     ASSERT_TRUE(WaitUntil([&] { return form = qobject_cast<TBusSearchForm*>(QApplication::activeWindow()); }));
     EXPECT_EQ(form->LinkDay(), TDayKind::Holiday);
     EXPECT_GE(form->findChild<QComboBox*>("cbxBusSearchCompany")->count(), 1);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+/// The local server behind a stub that fails the bus timetables while `Failing` is set.
+class BusPageFailureTest : public TRouteFinderTest {
+protected:
+    void SetUp() override {
+        InstallSampleData(Sandbox);
+        Server.emplace(Sandbox);
+        Stub.Install(Folders());
+        for (const char* script : {"time.cgi", "calendar.cgi", "info.cgi", "norikae.cgi", "bus.cgi"}) {
+            Stub.Handle(script, [this](const TStubRequest& request) {
+                if (Failing && request.Script() == "bus.cgi" && request.Param("f") == "1")
+                    return TStubReply{.Status = 500};
+                return TStubReply::Forward(request, Server->Origin());
+            });
+        }
+        Clock.Time = QDateTime(QDate(2025, 6, 11), QTime(8, 0));
+        Start();
+    }
+    bool Enabled(const QString& name) { return Find(name).isEnabled(); }
+    bool Offered(TCommand command) { return Window().Pages().ActivePage().Commands().IsAvailable(command); }
+    bool Checked(const QString& name) { return Find<QAbstractButton>(name).isChecked(); }
+    QString Page() { return Find<THtmlView>("wbrBusTimeTable").toPlainText(); }
+
+    std::optional<TLocalServer> Server;
+    THttpStub Stub;
+    std::atomic<bool> Failing = false;
+};
+
+TEST_F(BusPageFailureTest, AFailedTimetableOffersNoOutputsOverTheOldOne) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    companies.setCurrentIndex(companies.findText("そらいろリムジン"));
+    emit companies.activated(companies.currentIndex());
+    auto& airports = Find<QListWidget>("LstAirPortSelect");
+    airports.setCurrentRow(0);
+    emit airports.itemClicked(airports.currentItem());
+    Click("bbtShowABTimeTable");
+    const QString shown = Page();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(Enabled("bbtBPrint") && Offered(TCommand::Print) && Offered(TCommand::SaveHtml));
+
+    Failing = true;
+    Click("BSaturdayRadioButton");
+    EXPECT_EQ(Messages.TakeTexts().size(), 1);
+    EXPECT_EQ(Page(), shown);
+    EXPECT_TRUE(Checked("BWeekdayRadioButton")) << "the radios name the day on the screen";
+    EXPECT_FALSE(Enabled("bbtBPrint") || Offered(TCommand::Print) || Offered(TCommand::SaveHtml));
+    EXPECT_FALSE(Find<QAction>("mnuPrint").isEnabled() || Find<QAction>("mnuSaveHtml").isEnabled());
+    EXPECT_TRUE(Enabled("BSaturdayRadioButton")) << "another day can still be asked for";
+
+    Failing = false;
+    Click("BSaturdayRadioButton");
+    EXPECT_TRUE(Checked("BSaturdayRadioButton"));
+    EXPECT_TRUE(Enabled("bbtBPrint") && Offered(TCommand::Print) && Offered(TCommand::SaveHtml));
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow/timetable/TimetablePage.h"
+#include "controls/PrintTypeSelect.h"
 #include "controls/html/HtmlView.h"
 #include "controls/lists/ResultScrollList.h"
 #include "foundation/calendar/Dates.h"
@@ -12,8 +13,11 @@
 
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QTabBar>
 #include <QTextBlock>
+
+#include <future>
 
 namespace norvel {
 namespace {
@@ -94,6 +98,25 @@ TEST_F(TimetablePageTest, SearchByKeysThenDayDirectionAndNotation) {
     EXPECT_EQ(Opener.Opened.size(), 1);
     EXPECT_EQ(Messages.Texts().size(), 1);
     EXPECT_EQ(Saved().RowCount(), 2);
+}
+
+TEST_F(TimetablePageTest, ThePrintPreviewIsNamedByTheTimetable) {
+    OpenWithServer();
+    Search("東京", "山手線");
+    QStringList titles;
+    const TDialogDriver paper([](TfrmPrintTypeSelect& form) { form.findChild<QPushButton*>("bbtA4")->click(); });
+    const TDialogDriver previews([&](QPrintPreviewDialog& preview) {
+        titles << preview.windowTitle();
+        preview.reject();
+    });
+    Click("bbtSPrint");
+    Find<QTabBar>("SResultTabControl").setCurrentIndex(1);
+    Click("bbtSPrint");
+    const QString heading = Find<THtmlView>("wbrTimeTable").toPlainText().section('\n', 1, 1);
+    ASSERT_TRUE(heading.endsWith("時刻表 平日")) << heading.toStdString();
+    ASSERT_EQ(titles.size(), 2) << "the compact and the full timetable";
+    for (const QString& title : titles)
+        EXPECT_TRUE(title.endsWith(": " + heading)) << title.toStdString();
 }
 
 TEST_F(TimetablePageTest, ReportsOfTheLineAppearBesideItsTimetable) {
@@ -228,6 +251,46 @@ TEST_F(TimetablePageTest, AStoredSearchReplaysWithoutTheServer) {
     EXPECT_TRUE(Page().Replay(unlisted, files).Succeeded());
     EXPECT_EQ(Find<QLineEdit>("SStationEdit").text() + Find<QComboBox>("SDirectionCmb").currentText(), "旧駅旧方面");
     EXPECT_THAT(Messages.Texts(), IsEmpty());
+}
+
+TEST_F(TimetablePageTest, TheDayRadiosNameTheShownDayWhateverTheSearchsEnd) {
+    Stub.Install(Folders());
+    const TStubReply noTrains = TStubReply::Text(
+        SavedReplyLines("timetable_all").join('\n').replace("<trainDoc status=\"0\">", "<trainDoc status=\"7\">"));
+    Stub.On("norikae.cgi", {NoHolidays(), NoHolidays(), noTrains});
+    Open();
+    Search("東京");
+    Press("SSaturdayRadio");
+    ASSERT_TRUE(Shows("時刻表 土曜"));
+
+    QStringList whileTold;
+    TDialogDriver look([&](TNorvelMsgForm&) {
+        for (const char* radio : {"SWeekdayRadio", "SSaturdayRadio", "SHolidayRadio"})
+            if (Find<QAbstractButton>(radio).isChecked())
+                whileTold << radio;
+    });
+    Search("渋谷");
+    EXPECT_THAT(Messages.Texts(), ElementsAre("運行する列車はありません。"));
+    EXPECT_THAT(whileTold, ElementsAre("SSaturdayRadio"));
+    EXPECT_TRUE(Shows("時刻表 土曜"));
+    EXPECT_TRUE(Find<QAbstractButton>("SSaturdayRadio").isChecked());
+    EXPECT_TRUE(Find("bbtSPrint").isEnabled()) << "the timetable on the screen stays usable";
+}
+
+TEST_F(TimetablePageTest, TheDayOfAnEmptyPageFollowsACalendarThatArrivesLater) {
+    Clock.Time = QDateTime(QDate(2026, 7, 20), QTime(10, 0)); // a Monday and a public holiday
+    Stub.Install(Folders());
+    Stub.On("time.cgi", TStubReply::Time("20260720", "100000"));
+    std::promise<void> released;
+    Stub.Handle("calendar.cgi", [later = released.get_future().share()](const TStubRequest&) {
+        later.wait();
+        return TStubReply::Answer("0", "/DATA\nFORMAT\tD76HC\nYEAR\t2026\nMONTH\t7\n20\t2\t0\t1\t海の日\n/EOD\n");
+    });
+    Open();
+    EXPECT_TRUE(Find<QAbstractButton>("SWeekdayRadio").isChecked()) << "no calendar yet";
+    released.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return Context().Calendar.Get().GetDayKind(Clock.Today()) == TDayKind::Holiday; }));
+    EXPECT_TRUE(Find<QAbstractButton>("SHolidayRadio").isChecked());
 }
 
 } // namespace

@@ -213,8 +213,9 @@ TEST_F(BusTimetableTest, AFailureOrACancelLeavesTheShownTimetableAndItsControls)
     EXPECT_EQ(Heading(), "みやこバス [都01] 渋谷駅前");
     EXPECT_EQ(Page(), shown);
     EXPECT_TRUE(Find("BWeekdayRadioButton")->isChecked());
-    for (const char* control : {"bbtBPrint", "BDistrictComboBox", "BWeekdayRadioButton", "BSaturdayRadioButton"})
+    for (const char* control : {"BDistrictComboBox", "BWeekdayRadioButton", "BSaturdayRadioButton"})
         EXPECT_TRUE(Find<QWidget>(control)->isEnabled()) << control;
+    EXPECT_FALSE(Find("bbtBPrint")->isEnabled()) << "printing waits for a timetable that was answered";
     EXPECT_TRUE(Find("bbtShowBTimeTable")->isEnabled());
 }
 
@@ -247,8 +248,9 @@ TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
     Find("BSaturdayRadioButton")->click();
     EXPECT_EQ(Runs, runs + 1);
     EXPECT_EQ(Heading(), View.Shown()->Directions[1].Title);
-    for (const char* control : {"bbtBPrint", "BDistrictComboBox", "BWeekdayRadioButton", "BtnEBusStopSearch"})
+    for (const char* control : {"BDistrictComboBox", "BWeekdayRadioButton", "BtnEBusStopSearch"})
         EXPECT_TRUE(Find<QWidget>(control)->isEnabled()) << control;
+    EXPECT_FALSE(Find("bbtBPrint")->isEnabled());
 
     // A stop that the server does not know under this company: the destinations found before stay.
     const int found = destinations->rowCount();

@@ -1,12 +1,13 @@
 #include "controls/html/HtmlPrinter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocumentFragment>
 
 #include "controls/html/PageBreaks.h"
 #include "controls/html/PageDocument.h"
@@ -18,10 +19,25 @@ constexpr qreal kPixelsPerInch = 96; // what a page means by "px"
 constexpr QMarginsF kMarginsMm{12, 12, 12, 12};
 constexpr QSize kPreviewSize{860, 900};
 
-void SetUpPaper(QPrinter& printer, const QString& pagePath) {
+/// What the preview, the print queue and a PDF call the page: its own title, else `fallback`. The name of its file
+/// means nothing to the user.
+QString DocumentName(const QString& html, const QString& fallback) {
+    static const QRegularExpression kTitle("<title[^>]*>(.*?)</title>",
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QString title = QTextDocumentFragment::fromHtml(kTitle.match(html).captured(1)).toPlainText();
+    title.replace(QRegularExpression("[\\r\\n\\t]+"), " ");
+    while (title.startsWith(' '))
+        title.remove(0, 1);
+    while (title.endsWith(' '))
+        title.chop(1);
+    return title.isEmpty() ? fallback : title;
+}
+
+void SetUpPaper(QPrinter& printer, const QString& name) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(kMarginsMm, QPageLayout::Millimeter);
-    printer.setDocName(QFileInfo(pagePath).completeBaseName());
+    printer.setDocName(name);
 }
 
 void PrintInSlices(QTextDocument& page, const QSizeF& sheet, QPrinter& printer) {
@@ -65,12 +81,13 @@ void Print(const TFolders& folders, const QString& html, const QString& pagePath
 
 } // namespace
 
-bool ShowPrintPreview(const TFolders& folders, const QString& pagePath, QWidget* parent) {
+bool ShowPrintPreview(const TFolders& folders, const QString& pagePath, QWidget* parent, const QString& caption) {
     const std::optional<QString> html = ReadPageFile(pagePath);
     if (!html)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPaper(printer, pagePath);
+    const QString name = !caption.isEmpty() || !parent ? caption : parent->window()->windowTitle();
+    SetUpPaper(printer, DocumentName(*html, name));
     const QPointer preview = new QPrintPreviewDialog(&printer, parent);
     preview->setAttribute(Qt::WA_QuitOnClose, false);
     preview->resize(kPreviewSize.boundedTo(preview->screen()->availableSize() * 0.9));
@@ -93,7 +110,10 @@ bool PrintPageToPdf(const TFolders& folders, const QString& pagePath, const QStr
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
-    SetUpPaper(printer, pagePath);
+    const std::optional<QString> html = ReadPageFile(pagePath);
+    if (!html)
+        return false;
+    SetUpPaper(printer, DocumentName(*html, {}));
     return PrintPage(folders, pagePath, printer);
 }
 

@@ -8,8 +8,10 @@ class QWidget;
 namespace norvel {
 
 /// Opens the print preview of a Shift-JIS page file, modally; from there it is printed or saved as PDF. The page is
-/// read as THtmlView reads it. False, and no preview, when the file cannot be read.
-bool ShowPrintPreview(const TFolders& folders, const QString& pagePath, QWidget* parent = nullptr);
+/// read as THtmlView reads it. The preview is named by the page's title; a page without one by `caption`, else by the
+/// window of `parent`. False, and no preview, when the file cannot be read.
+bool ShowPrintPreview(const TFolders& folders, const QString& pagePath, QWidget* parent = nullptr,
+                      const QString& caption = {});
 
 /// Prints a page file, shrunk to the paper's width when it is wider. False when it cannot be read or printed.
 bool PrintPage(const TFolders& folders, const QString& pagePath, QPrinter& printer);

@@ -39,7 +39,7 @@ void TBusAirLinks::OpenBusWindow(const QString& busKey) {
     if (!searchForm_) {
         searchForm_ = std::make_unique<TBusSearchForm>(
             TTimetableServices{context_.Settings, context_.Stations, context_.Runner, context_.Online},
-            context_.Calendar);
+            context_.Calendar.Get());
         connect(searchForm_.get(), &TBusSearchForm::FetchEnded, &window_, &TNorvel90C971B8Main::SearchEnded);
         searchForm_->move(
             PlaceBeside(window_.frameGeometry(), searchForm_->size(), window_.screen()->availableGeometry()));

@@ -98,7 +98,7 @@ TBusPage::TBusPage(TMainContext& context, TShell& shell)
 }
 
 void TBusPage::OfferCommands() {
-    const auto hasTimetable = [this] { return view_->HasDepartures(); };
+    const auto hasTimetable = [this] { return view_->CanOutput(); };
     Commands().Offer(
         TCommand::SearchExec, [this] { pickers_->AskTimetable(); },
         [this] { return pickers_->Mode() && pickers_->TimetableButton()->CanStart(); });
@@ -136,7 +136,8 @@ void TBusPage::FocusZone(TFocusZone zone) {
 void TBusPage::ShowTimetable(const QObject* button, const TBusTimetableView::TPrepare& prepare) {
     if (!context_.Online.EnsureOnline())
         return;
-    const TRunResult result = view_->Search(button, prepare, context_.Calendar.GetServiceDayKind(context_.Clock.Now()));
+    const TRunResult result =
+        view_->Search(button, prepare, context_.Calendar.Get().GetServiceDayKind(context_.Clock.Now()));
     if (result.Succeeded() && view_->Shown())
         pickers_->TimetableShown();
     view_->FocusBrowserDocument();

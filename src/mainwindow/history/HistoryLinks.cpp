@@ -43,7 +43,7 @@ bool THistoryLinks::CanShow(THistoryKind kind) const {
 }
 
 int THistoryLinks::TodayKind() const {
-    return static_cast<int>(context_.Calendar.GetDayKind(context_.Clock.Now().date()));
+    return static_cast<int>(context_.Calendar.Get().GetDayKind(context_.Clock.Now().date()));
 }
 
 bool THistoryLinks::Step(TStepDirection direction) {

@@ -106,9 +106,23 @@ void TSearchAccordion::SetInputs(TPageKind kind, QWidget* inputs, QWidget* botto
     const TPanel& panel = panels_[static_cast<int>(kind)];
     SetFocusZone(inputs, TFocusZone::Inputs);
     panel.ScrollBox->setWidget(inputs);
+    FitWidestInputs();
     if (bottomStrip)
         panel.BottomStrip->layout()->addWidget(bottomStrip);
     UpdateEnabled();
+}
+
+/// The scroll boxes do not scroll sideways, so the column is as wide as the widest inputs need, with room for a
+/// vertical scroll bar; every kind keeps the same width.
+void TSearchAccordion::FitWidestInputs() {
+    int widest = kSearchMinWidth;
+    for (const TPanel& panel : panels_) {
+        if (const QWidget* inputs = panel.ScrollBox->widget()) {
+            const int scrollBar = panel.ScrollBox->verticalScrollBar()->sizeHint().width();
+            widest = std::max(widest, inputs->minimumSizeHint().width() + scrollBar + 2 * kBorderWidth);
+        }
+    }
+    setMinimumWidth(widest);
 }
 
 void TSearchAccordion::OpenSearchPanel(TPageKind kind) {

@@ -36,6 +36,7 @@ private:
         QWidget* BottomStrip = nullptr;
     };
 
+    void FitWidestInputs();
     void UpdateEnabled();
 
     std::array<TPanel, kPageCount> panels_;

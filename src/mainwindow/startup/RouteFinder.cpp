@@ -145,7 +145,7 @@ void TRouteFinder::RefreshCalendar() {
                     std::stop_token stop) { return UpdateCalendar(session, session.CurrentDate(), stop); },
                 [this](std::optional<TCalendarUpdate> update) {
                     if (update == TCalendarUpdate::Requested)
-                        context_.Calendar = TCalendar::Load(context_.Folders);
+                        context_.Calendar.Reload();
                 });
 }
 

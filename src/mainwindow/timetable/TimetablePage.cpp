@@ -74,6 +74,7 @@ void TTimetablePage::ConnectPanels() {
     connect(
         saved_, &TSavedTimetableList::LoadFailed, this, [this] { shell_.Window()->close(); }, Qt::QueuedConnection);
     connect(&context_.Runner, &TRequestRunner::BusyChanged, this, &TTimetablePage::UpdateEnabled);
+    connect(&context_.Calendar, &TCalendarStore::Changed, this, &TTimetablePage::WindowShown);
 }
 
 QWidget* TTimetablePage::InputPanel() {
@@ -89,7 +90,7 @@ QWidget* TTimetablePage::SavedTimetables() const {
 }
 
 void TTimetablePage::InitDateTimeInputs(const QDateTime& now) {
-    result_->Days->SetDay(context_.Calendar.GetServiceDayKind(now));
+    result_->Days->SetDay(context_.Calendar.Get().GetServiceDayKind(now));
 }
 
 void TTimetablePage::StartupFinished() {

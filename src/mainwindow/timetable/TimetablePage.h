@@ -73,6 +73,7 @@ private:
         QString StationCode;
         TChoice Line;
         TTimetableQuery Query;
+        TDayKind Day;
         TTimetableFetch Fetch = {};
     };
 

@@ -57,9 +57,11 @@ TRunResult TTimetablePage::SearchDirection(const QString& direction, std::option
     if (lineStationCode_.isEmpty())
         return {};
     directions.setCurrentIndex(std::max(0, directions.findData(direction)));
-    result_->Days->SetDay(day.value_or(context_.Calendar.GetServiceDayKind(context_.Clock.Now())));
-    return RunSearch(
-        {*station, line, {lineStationCode_, directions.currentData().toString()}, {.ExtraParams = launchParams}});
+    return RunSearch({*station,
+                      line,
+                      {lineStationCode_, directions.currentData().toString()},
+                      day.value_or(context_.Calendar.Get().GetServiceDayKind(context_.Clock.Now())),
+                      {.ExtraParams = launchParams}});
 }
 
 TTimetablePage::TRequest TTimetablePage::RestoreInputs(const TStoredTimetableSearch& search) {
@@ -67,9 +69,9 @@ TTimetablePage::TRequest TTimetablePage::RestoreInputs(const TStoredTimetableSea
     const TDatabase& database = context_.Stations.Database();
     const TLineAtStation known = GetLineStationInfo(database, search.Query.LineStationCode);
     QComboBox& directions = *result_->Directions;
-    TRequest request{known.StationCode, {known.LineCode, known.LineName}, search.Query};
+    TRequest request{known.StationCode, {known.LineCode, known.LineName}, search.Query, search.Day};
     if (context_.Stations.GetStationName(known.StationCode).isEmpty() || known.LineName.isEmpty()) {
-        request = {search.Station.Code, search.Line, search.Query};
+        request = {search.Station.Code, search.Line, search.Query, search.Day};
         inputs_->SetUnlistedStation(search.Station.Name, search.Line);
         FillChoices(directions, {});
     } else {
@@ -81,7 +83,6 @@ TTimetablePage::TRequest TTimetablePage::RestoreInputs(const TStoredTimetableSea
         directions.addItem(search.DirectionName, search.Query.DirectionCode);
     directions.setCurrentIndex(directions.findData(search.Query.DirectionCode));
     lineStationCode_ = search.Query.LineStationCode;
-    result_->Days->SetDay(search.Day);
     return request;
 }
 
@@ -92,7 +93,7 @@ TRunResult TTimetablePage::RunSearch(const TRequest& request) {
         [&](TRun& run) {
             if (live)
                 context_.NoticeFetch.FetchNotices();
-            result_->View->Show(FetchStationTimetable(run, request.Query, request.Fetch), result_->Days->Day());
+            result_->View->Show(FetchStationTimetable(run, request.Query, request.Fetch), request.Day);
         },
         [live](const QString& failure) {
             // The timetable shown before, if any, stays.
@@ -165,7 +166,8 @@ void TTimetablePage::SwitchTimetableDayKind(TDayKind day) {
     SelectShownConditions();
 }
 
-/// After a search or a change that did not come about, the controls name what is still on the screen.
+/// After a search or a change, whatever its end, the controls name what is on the screen. Before the first timetable
+/// the day radios keep the calendar's day.
 void TTimetablePage::SelectShownConditions() {
     const TStationTimetable* shown = result_->View->Timetable();
     if (!shown)

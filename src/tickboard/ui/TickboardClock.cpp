@@ -132,8 +132,9 @@ void TNorvel90C971B8Tickboard::EditTimerTimer() {
         serviceDate_ = time.Date;
         const bool dayChange = IsDayChange(time.Date, time.Time, lastCalendarDate_);
         if (dayChange) {
-            if (UpdateCalendar(services_.Server.Session(), serviceDate_) == TCalendarUpdate::Requested)
-                calendar_ = TCalendar::Load(services_.Folders);
+            UpdateCalendar(services_.Server.Session(), serviceDate_);
+            // The route finder may have replaced the files since they were read.
+            calendar_ = TCalendar::Load(services_.Folders);
             lastCalendarDate_ = serviceDate_;
         }
         BoardUpdate();

@@ -6,6 +6,7 @@
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -77,6 +78,31 @@ TStubReply TStubReply::Answer(const QString& code, const QString& rest, const QS
 
 TStubReply TStubReply::Time(const QString& date, const QString& time) {
     return Answer("0", "/DATA\nDATE\t" + date + "\nTIME\t" + time + "\n/EOD\n");
+}
+
+TStubReply TStubReply::Forward(const TStubRequest& request, const QString& origin) {
+    constexpr int kPatienceMs = 60'000;
+    const QUrl server(origin);
+    QTcpSocket socket;
+    socket.setProxy(QNetworkProxy::NoProxy);
+    socket.connectToHost(server.host(), static_cast<quint16>(server.port()));
+    if (!socket.waitForConnected(kPatienceMs))
+        return {.Status = 502};
+    socket.write(request.Head + "\r\n\r\n" + request.Body);
+    QByteArray received;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kPatienceMs))
+        received += socket.readAll();
+    received += socket.readAll();
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0)
+        return {.Status = 502};
+    QByteArrayList head = received.left(end).split('\n');
+    TStubReply reply{received.mid(end + 4), head.takeFirst().split(' ').value(1).toInt()};
+    for (QByteArray& line : head) {
+        if (!line.toLower().startsWith("content-length:"))
+            reply.Headers << line.trimmed();
+    }
+    return reply;
 }
 
 TStubReply TStubReply::Gzipped() const {

@@ -50,6 +50,8 @@ struct TStubReply {
     /// The answer of "time.cgi".
     static TStubReply Time(const QString& date, const QString& time = "120000");
     static TStubReply Stall() { return {.Ending = TEnding::Stall}; }
+    /// What the server at `origin` answers to the same request, so that a test fails only some of them.
+    static TStubReply Forward(const TStubRequest& request, const QString& origin);
 
     TStubReply Gzipped() const;
     TStubReply Dropped() const;

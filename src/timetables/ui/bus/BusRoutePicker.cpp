@@ -1,5 +1,6 @@
 // The route-bus page of the bus pickers.
 
+#include "controls/FlatStyle.h"
 #include "controls/Guard.h"
 #include "controls/Pictures.h"
 #include "controls/Theme.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -37,6 +39,27 @@ QWidget* Page(std::initializer_list<QWidget*> parts) {
     return page;
 }
 
+/// The suite's tabs with half the room beside their captions, so that the four input tabs fit the search column.
+class TNarrowTabStyle : public TFlatStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int natural = TFlatStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? natural / 2 : natural;
+    }
+};
+
+/// Input tabs that share the width of their pane; none is clipped, since the column is as wide as they need.
+class TInputTabs : public QTabWidget {
+public:
+    TInputTabs() {
+        auto* style = new TNarrowTabStyle;
+        style->setParent(tabBar());
+        tabBar()->setStyle(style);
+        tabBar()->setExpanding(true);
+        setUsesScrollButtons(false);
+    }
+};
+
 TStationEdit* BusEdit(const TStationData& stations, const QString& name) {
     auto* edit = Named(new TStationEdit(stations), name);
     SetHint(edit, "全角（ひらがな・漢字）、半角（ローマ字）で入力");
@@ -46,7 +69,7 @@ TStationEdit* BusEdit(const TStationData& stations, const QString& name) {
 } // namespace
 
 TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), tabs_(Named(new QTabWidget, "pgcBus")),
+    : QWidget(parent), context_(context), tabs_(Named(new TInputTabs, "pgcBus")),
       boarding_(BusEdit(context.Services.Stations, "edtBusStop")),
       destinations_(Named(new QComboBox, "cbxBSDirection")),
       alighting_(BusEdit(context.Services.Stations, "edtDropOff")), origins_(Named(new QComboBox, "cbxStartBusStop")),
@@ -72,8 +95,6 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
                         Labelled("方面で絞込み", stationDestinations_)}),
                   "駅の最寄" + from);
     tabs_->addTab(Page({Labelled("系統で絞込み", routes_)}), "系統" + from);
-    tabs_->setUsesScrollButtons(false);
-    tabs_->setStyleSheet("QTabBar::tab { padding: 3px 4px; }");
     if (!page) {
         // The window always starts from the station of the route.
         tabs_->setCurrentIndex(kStationTab);

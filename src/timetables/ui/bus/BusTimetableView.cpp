@@ -29,7 +29,7 @@ constexpr int kShortestDirection = 62; // bytes
 constexpr int kDirectionListWidth = 338;
 constexpr int kWidthPerTwoBytes = 11;
 constexpr int kMostWidening = 515; // the header stays within 1024 pixels
-constexpr int kNarrowestDirectionList = 120;
+constexpr int kNarrowestDirectionList = 90;
 constexpr int kWindowDirectionListWidth = 260;
 
 TBusReplyKind ReplyKindOf(TBusSearchMode mode) {
@@ -197,8 +197,12 @@ TRunResult TBusTimetableView::Fetch(const QObject* owner, const TPrepare& prepar
             reply_ = std::move(reply);
         if (rebuild)
             FillDirections();
-    } else if (result.Failed() && reply_ && shown_ && !noService_) {
-        // The files must stay those of the timetable on the screen, for printing too.
+        outputsWithdrawn_ = false;
+    } else if (asked && result.Outcome != TRunOutcome::Succeeded) {
+        outputsWithdrawn_ = place_ == TBusPlace::MainPage;
+    }
+    if (result.Failed() && reply_ && shown_ && !noService_) {
+        // The files must stay those of the timetable on the screen.
         RunGuarded([this] { WriteFiles(*reply_, *shown_, direction_, week_); });
     }
     Draw();
@@ -258,6 +262,7 @@ void TBusTimetableView::Clear() {
     shown_.reset();
     reply_.reset();
     noService_ = false;
+    outputsWithdrawn_ = false;
     {
         const QSignalBlocker quietTabs(tabs_);
         while (tabs_->count() > 0)
@@ -293,7 +298,7 @@ void TBusTimetableView::Draw() {
 void TBusTimetableView::UpdateEnabled() {
     const bool idle = !services_.Runner.IsRequestRunning();
     const bool usable = idle && shown_.has_value();
-    print_->setEnabled(idle && HasDepartures());
+    print_->setEnabled(idle && CanOutput());
     directions_->setEnabled(usable);
     days_->setEnabled(usable);
     tabs_->setEnabled(usable);
@@ -301,12 +306,12 @@ void TBusTimetableView::UpdateEnabled() {
 }
 
 void TBusTimetableView::Print() {
-    if (HasDepartures())
+    if (CanOutput())
         PrintTimetable(services_.Settings, PrintSource(), window());
 }
 
 void TBusTimetableView::SaveHtml() {
-    if (HasDepartures())
+    if (CanOutput())
         SaveTimetable(services_.Settings.Folders(), PrintSource(),
                       HeadingOf(*shown_, direction_) + "－" + BusWeekText(week_), window());
 }

@@ -40,6 +40,9 @@ public:
     /// Null before the first timetable.
     const TBusTimetableSession* Shown() const { return shown_ ? &*shown_ : nullptr; }
     bool HasDepartures() const { return shown_ && !noService_; }
+    /// Whether the shown timetable can be printed and saved. On the main page a request that ended without a
+    /// timetable withdraws that until the next one is answered; a bus window keeps it.
+    bool CanOutput() const { return HasDepartures() && !outputsWithdrawn_; }
     TDayKind ShownDay() const { return DayOfBusWeek(week_); }
     int ShownDirection() const { return direction_; }
     /// The files of the shown timetable.
@@ -91,6 +94,7 @@ private:
     QString week_ = "1";
     int direction_ = 0;
     bool noService_ = false;
+    bool outputsWithdrawn_ = false;
 
     QWidget* header_;
     QHBoxLayout* top_;
