@@ -1,10 +1,12 @@
 #include "support/controls/Dialogs.h"
 
 #include "controls/Guard.h"
+#include "controls/KeyboardReturn.h"
 #include "controls/PrintTypeSelect.h"
 #include "foundation/settings/SettingsStore.h"
 
 #include <QClipboard>
+#include <QDialog>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +126,25 @@ TEST(PrintType, RemembersOnlyAChosenA4Size) {
     EXPECT_EQ(ask(TTimetableKind::Air, -1, "bbtPocket"), std::nullopt);
     EXPECT_EQ(ask(TTimetableKind::Air, -1, "bbtA4"), TPrintType::A4Small);
     EXPECT_EQ(settings.Get().A4PrintSize, 3);
+}
+
+TEST(KeyboardReturn, AClosingWindowGivesTheKeyboardBackToTheWindowBelow) {
+    // Without a window manager nobody else does: the keyboard would stay with no window, and no shortcut works.
+    ReturnKeyboardOnClose();
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &main; }));
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "a dialog of the window" : "a window of its own");
+        QDialog other(owned ? &main : nullptr);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &other; }));
+        QTest::keyClick(&other, Qt::Key_Escape);
+        ASSERT_FALSE(other.isVisible());
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &main; }));
+    }
 }
 
 TEST(Theme, SubstitutesFontsAndTranslatesQt) {

@@ -101,7 +101,6 @@ TEST_F(Maps, ViewAndHomesOutliveTheProgram) {
         EXPECT_FALSE(Find<TStationEdit>("edtStationSearch").CandidatesVisible());
         if (escape)
             PressKey(Qt::Key_Escape);
-        qWarning() << "FOCUS" << QApplication::focusWidget() << Find<QLineEdit>("edtStationSearch").text();
         PressKey(Qt::Key_Return);
         EXPECT_EQ(Messages.TakeTexts(), QStringList{"指定した駅には移動できません。"});
         EXPECT_EQ(Selected(), kSakuragicho);

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialog>
 #include <QMenu>
 #include <QTabBar>
 
@@ -60,20 +59,15 @@ TEST_F(RouteResult, TwoStationsTypedInRomajiGiveARoute) {
 TEST_F(RouteResult, KeysWorkWithoutAWindowManager) {
     StartWithServer();
     EnterStations("東京", "横浜");
-    {
-        // A window that belongs to no other closes: no window is active now, and yet keys reach this one.
-        QDialog stray;
-        stray.show();
-        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &stray; }));
-    }
-    ASSERT_TRUE(WaitUntil([] { return !QApplication::activeWindow(); }));
+    // As after another program's window closed on a bare X server: no window is active, and yet keys reach this one.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_FALSE(QApplication::activeWindow());
     QTest::keyClick(Window().focusWidget(), Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(Session().HasResult());
     EXPECT_EQ(Session().Params().Get("DT"), "20250611");
 
     // A message closed with Enter gives the keyboard back, so shortcuts and menu keys work again.
-    Window().activateWindow();
-    ASSERT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &Window(); }));
+    QApplication::setActiveWindow(&Window());
     TDialogDriver enter([](TNorvelMsgForm& form) { QTest::keyClick(form.focusWidget(), Qt::Key_Return); });
     Type("edtStationSearch", "存在しない");
     PressKey(Qt::Key_Return);

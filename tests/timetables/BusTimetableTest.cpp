@@ -1,5 +1,6 @@
 #include "controls/html/HtmlView.h"
 #include "server/net/ServerSession.h"
+#include "stations/ui/StationEdit.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"
 #include "support/http/HttpStub.h"
@@ -184,6 +185,33 @@ TEST_F(BusTimetableTest, ARouteBusByDayKindAndDirection) {
     EXPECT_EQ(Page(), shown);
     EXPECT_THAT(Messages.Texts(), IsEmpty());
     EXPECT_EQ(Runs, 3);
+}
+
+TEST_F(BusTimetableTest, EnterWithoutACandidateChangesNothing) {
+    // Only a candidate taken from the list loads routes: Enter on a name without one leaves everything as it was.
+    Type("edtBusStop", "渋谷駅前");
+    auto* destinations = Find<QComboBox>("cbxBSDirection");
+    ASSERT_GE(destinations->count(), 3);
+    destinations->setCurrentIndex(2);
+    emit destinations->activated(2);
+    const int routes = Find<QTableWidget>("sgdBusRoute")->rowCount();
+    for (const QString& text : {QString("渋谷駅前"), QString("存在しない")}) {
+        SCOPED_TRACE(text.toStdString());
+        auto* input = Find<TStationEdit>("edtBusStop");
+        input->setFocus();
+        input->setText(text);
+        QTest::keyClick(input, Qt::Key_Return);
+        EXPECT_FALSE(input->CandidatesVisible());
+        EXPECT_EQ(destinations->currentIndex(), 2);
+        EXPECT_EQ(Find<QTableWidget>("sgdBusRoute")->rowCount(), routes);
+    }
+
+    Find<QTabWidget>("pgcBus")->setCurrentIndex(2);
+    Type("edtStation", "渋谷");
+    const int stops = Find<QComboBox>("cbxStBusStop")->count();
+    ASSERT_GE(stops, 1);
+    Type("edtStation", "存在しない");
+    EXPECT_EQ(Find<QComboBox>("cbxStBusStop")->count(), stops);
 }
 
 TEST_F(BusTimetableTest, AFailureOrACancelLeavesTheShownTimetableAndItsControls) {

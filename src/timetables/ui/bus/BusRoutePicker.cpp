@@ -62,6 +62,7 @@ public:
 
 TStationEdit* BusEdit(const TStationData& stations, const QString& name) {
     auto* edit = Named(new TStationEdit(stations), name);
+    edit->SetTabFinishes(true);
     SetHint(edit, "全角（ひらがな・漢字）、半角（ローマ字）で入力");
     return edit;
 }
@@ -141,9 +142,10 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     lists->addWidget(stopGrid_, 2);
 
     connect(tabs_, &QTabWidget::currentChanged, this, Guarded([this] { TabChanged(); }));
-    connect(boarding_, &TStationEdit::Finished, this, Guarded([this] { ApplyStopInput(kBoardingTab); }));
-    connect(alighting_, &TStationEdit::Finished, this, Guarded([this] { ApplyStopInput(kAlightingTab); }));
-    connect(station_, &TStationEdit::Finished, this, Guarded([this] { ApplyStopInput(kStationTab); }));
+    // Enter or Tab takes the highlighted candidate; without one they leave the routes as they are.
+    connect(boarding_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(kBoardingTab); }));
+    connect(alighting_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(kAlightingTab); }));
+    connect(station_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(kStationTab); }));
     connect(stationStops_, &QComboBox::activated, this, Guarded([this] { StationStopChanged(); }));
     connect(destinations_, &QComboBox::activated, this, Guarded([this] { FilterRoutes(*destinations_, false); }));
     connect(stationDestinations_, &QComboBox::activated, this,

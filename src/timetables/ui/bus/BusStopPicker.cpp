@@ -65,7 +65,9 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
         SetHint(stopEdit_, "全角（ひらがな・漢字）、半角（ローマ字）で入力");
         input = stopEdit_;
         connect(stopEdit_, &QLineEdit::textEdited, this, [this] { search_->SetCanStart(!TypedStop().isEmpty()); });
-        connect(stopEdit_, &TStationEdit::Finished, this, [this] {
+        stopEdit_->SetTabFinishes(true);
+        // Enter or Tab takes the highlighted candidate; without one they do nothing.
+        connect(stopEdit_, &TStationEdit::CandidatePicked, this, [this] {
             search_->SetCanStart(!TypedStop().isEmpty());
             if (search_->CanStart())
                 search_->setFocus();
