@@ -76,6 +76,9 @@ TModalResult ShowServerError(const QString& failure, bool withRetry) {
     if (failure.startsWith("通信エラー"))
         return ShowMessageDlg(kConnectionMessage, TMsgType::Error,
                               withRetry ? kMbAbort | kMbRetry : TMsgButtons(kMbOK));
+    // The writers of the timetables fail so on a reply that lacks what they need; that name is not for the user.
+    if (failure == "Traindocエラー")
+        return ShowMessageDlg("結果が取得できませんでした。", TMsgType::Error);
     return ShowMessageDlg(failure, TMsgType::Error);
 }
 

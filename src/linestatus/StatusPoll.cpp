@@ -11,6 +11,7 @@ namespace {
 
 constexpr char kFunctionAreas[] = "11";
 constexpr char kFunctionReports[] = "50";
+constexpr char kUnreadableStatus[] = "運行情報の取得に失敗しました";
 
 QString JoinCodes(const TStatusAreas& areas) {
     QStringList codes;
@@ -57,6 +58,9 @@ TPollResult PollServiceStatus(TServerSession& session, const TStatusAreas& watch
         return {TPollOutcome::Unreachable};
     }
     const QString code = HashStringGet(flags.Head, "SC");
+    // A reply that does not even say how it answers cannot be read; a refusal says so.
+    if (code.isEmpty())
+        throw TError(kUnreadableStatus);
     if (code != kAnswerOk)
         return {code == kAnswerOverAccess ? TPollOutcome::OverAccess : TPollOutcome::Refused};
 

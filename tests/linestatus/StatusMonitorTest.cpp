@@ -117,6 +117,42 @@ TEST_F(StatusMonitor, ARefusalNeverLooksLikeAQuietDay) {
     EXPECT_EQ(Poll(), TTrayState::Reports);
 }
 
+TEST_F(StatusMonitor, EachMissingLineOfAReplyIsShownOrTold) {
+    const QString flags = "/HEAD\nSC\t0\n/EOH\n/DATA\nSYUTOKEN\t1\n/EOD\n";
+    const QString reports = "/HEAD\nSC\t0\n/EOH\n/DATA\n/EOD\n/AREA\nAREA\t1\n/EOA\n/INFO\nLINE\t横浜線\n"
+                            "DATE\t20250611\nTIME\t0710\n/TEXT\n信号点検\n/EOT\n/EOI\n";
+    THttpStub stub;
+    stub.Install(folders);
+    stub.On("time.cgi", TStubReply::Time("20250611"));
+    const auto answer = [&](const QString& first, const QString& second) {
+        stub.Handle(kScript, [=](const TStubRequest& request) {
+            return TStubReply::Text(request.Param("FC") == "11" ? first : second);
+        });
+    };
+    answer(flags, QString(reports).replace("信号点検", "前回の運転見合わせ"));
+    Start();
+    ASSERT_EQ(Poll(), TTrayState::NewReports);
+
+    for (const bool first : {true, false}) {
+        const QStringList lines = (first ? flags : reports).split('\n', Qt::SkipEmptyParts);
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            QStringList without = lines;
+            without.removeAt(line);
+            const QString reply = without.join('\n') + '\n';
+            first ? answer(reply, reports) : answer(flags, reply);
+            const std::string what = std::string(first ? "areas" : "reports") + " without " + lines[line].toStdString();
+            const TTrayState state = Poll();
+            // A page of this reply, or the error with the page before it.
+            EXPECT_THAT(state, testing::AnyOf(TTrayState::NewReports, TTrayState::Reports, TTrayState::Quiet,
+                                              TTrayState::Error))
+                << what;
+            EXPECT_EQ(Page().contains("前回の運転見合わせ"), state == TTrayState::Error) << what;
+            answer(flags, QString(reports).replace("信号点検", "前回の運転見合わせ"));
+            ASSERT_NE(Poll(), TTrayState::Error) << what;
+        }
+    }
+}
+
 TEST_F(StatusMonitor, ChangedSettingsPollAtOnceAndAreSavedAtTheEnd) {
     THttpStub stub;
     Script(stub, Report());

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace norvel {
 namespace {
@@ -209,6 +210,47 @@ TEST_F(OptionsTest, AFailedCheckIsToldAndLeavesNoNoticePending) {
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.first().startsWith("データ更新情報の取得に失敗しました。"));
     EXPECT_TRUE(Opener.Opened.isEmpty());
+}
+
+TEST_F(OptionsTest, EachMissingLineOfTheVersionListIsShownOrTold) {
+    QString list =
+        "/HEAD\nSC\t0\n/EOH\n/DATA\nPROGVER\t4.1x\nPROGRAM\t20300101,http://x/get.cgi\nLOGAPP\thttp://x/app\n"
+        "LOGDAT\thttp://x/dat\n";
+    for (const char* code : {"00", "10", "Z0"})
+        list += QString(code) + "\t20300101,http://x/" + code + "\n";
+    const QStringList lines = (list + "/EOD\n").split('\n', Qt::SkipEmptyParts);
+    THttpStub stub;
+    stub.Install(Folders());
+    InstallSampleData(Sandbox);
+    Start();
+    int forms = 0;
+    const TDialogDriver notice([&](TAUForm& form) {
+        ++forms;
+        QTimer::singleShot(0, &form, &QDialog::reject);
+    });
+    const TDialogDriver update([&](TDataUpForm& form) {
+        ++forms;
+        QTimer::singleShot(0, &form, &QDialog::reject);
+    });
+    InDialog([&](TOptionForm& form) {
+        Control<QTabWidget>(form, "PageControl1").setCurrentIndex(TOptionForm::LiveUpdatePage);
+        for (qsizetype line = -1; line < lines.size(); ++line) {
+            QStringList without = lines;
+            if (line >= 0)
+                without.removeAt(line);
+            stub.On("download.cgi", TStubReply::Text(without.join('\n') + '\n'));
+            for (const char* button : {"UpData", "btnDataUpDate"}) {
+                const std::string what =
+                    std::string(button) + " without " + (line < 0 ? std::string("nothing") : lines[line].toStdString());
+                forms = 0;
+                Control<QPushButton>(form, button).click();
+                const QStringList texts = Messages.TakeTexts();
+                EXPECT_TRUE(forms > 0 || !texts.isEmpty()) << what;
+                EXPECT_TRUE(line >= 0 || forms == 1) << "the whole list offers an update: " << what;
+                EXPECT_TRUE(Control<QPushButton>(form, button).isEnabled()) << what;
+            }
+        }
+    });
 }
 
 TEST_F(OptionsTest, AnUnfinishedUpdateIsRecoveredAtStartUpEvenWithoutTheServer) {

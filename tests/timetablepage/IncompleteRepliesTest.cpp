@@ -1,6 +1,7 @@
 #include "controls/html/HtmlView.h"
 #include "mainwindow/air/AirPage.h"
 #include "platform/Files.h"
+#include "results/timetable/TimetableToText.h"
 #include "results/ui/ResultPane.h"
 #include "support/http/HttpStub.h"
 #include "support/mainwindow/RoutePageTest.h"
@@ -24,20 +25,24 @@ QList<std::pair<QString, QString>> WithoutEachElement(const QString& reply) {
     QStringList path;
     QList<std::pair<QString, QString>> variants;
     QXmlStreamReader reader(xml);
-    qsizetype before = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            starts.push_back(before);
+            // The reader stands after the start tag; no "<" can stand inside one.
+            starts.push_back(xml.lastIndexOf('<', reader.characterOffset() - 1));
             path << reader.name().toString();
         } else if (token == QXmlStreamReader::EndElement) {
             const qsizetype start = starts.back();
             starts.pop_back();
-            variants.append(
-                {path.join('/'), reply.left(xmlStart) + xml.left(start) + xml.mid(reader.characterOffset())});
+            const QString rest = xml.left(start) + xml.mid(reader.characterOffset());
+            QXmlStreamReader check(rest);
+            while (!check.atEnd())
+                check.readNext();
+            EXPECT_EQ(check.hasError(), path.size() == 1)
+                << "what is left stays well-formed: " << path.join('/').toStdString();
+            variants.append({path.join('/'), reply.left(xmlStart) + rest});
             path.removeLast();
         }
-        before = reader.characterOffset();
     }
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     return variants;
@@ -86,75 +91,100 @@ protected:
     THttpStub Stub;
 };
 
-TEST_F(IncompleteRepliesTest, EachMissingElementIsShownOrTold) {
-    constexpr char kScript[] = "norikae.cgi";
-    const TStubReply routes{SavedReplyBytes("route")};
-    int trainWindows = 0;
-    TDialogDriver trainWindow([&](TNorvel90C971B8LineTimetable& form) {
-        ++trainWindows;
+constexpr char kScript[] = "norikae.cgi";
+
+/// Texts that the program uses inside and that a user must never read.
+bool IsInternalText(const QString& text) {
+    return text == kTraindocError || text.startsWith("リストのインデックスが範囲を超えています") ||
+           text.contains("は整数ではありません");
+}
+
+/// Each kind of reply that the main window asks for, once whole and once without each of its elements.
+class EachMissingElement : public IncompleteRepliesTest, public testing::WithParamInterface<const char*> {
+protected:
+    TReplyKind Kind(const std::string& name) {
+        const auto saved = [](const QString& file) { return SavedReplyLines(file).join('\n') + '\n'; };
+        if (name == "route")
+            return {"route", saved("route"),
+                    [this](const TStubReply& reply) {
+                        Stub.On(kScript, reply);
+                        Search("桜木町", "東京");
+                    },
+                    [this] { return Session().HasResult(); }, "TBoardEdit"};
+        if (name == "train_timetable")
+            return {"train timetable", saved("stop_list"),
+                    [this](const TStubReply& reply) {
+                        Stub.On(kScript, {TStubReply{SavedReplyBytes("route")}, reply});
+                        Search("桜木町", "東京");
+                        emit Window().findChild<TResultPane*>()->TrainLinkClicked("00A10001", {});
+                    },
+                    [this] { return trainWindows_ > 0; }, "TBoardEdit"};
+        if (name == "station_timetable")
+            return {"station timetable", saved("timetable"),
+                    [this](const TStubReply& reply) {
+                        Stub.On(kScript, reply);
+                        SearchTimetable("東京", "山手線");
+                    },
+                    [this] { return PageShows("wbrTimeTable"); }, "SStationEdit"};
+        if (name == "bus_timetable")
+            return {"bus timetable", saved("bus"),
+                    [this](const TStubReply& reply) {
+                        Stub.On("bus.cgi", reply);
+                        Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+                        Type("edtBusStop", "渋谷駅前");
+                        QTest::keyClick(&Find("edtBusStop"), Qt::Key_Return);
+                        Click("bbtShowBTimeTable");
+                    },
+                    [this] { return PageShows("wbrBusTimeTable"); }, "edtBusStop"};
+        return {"air timetable",
+                saved("air").replace("</validityTerm>",
+                                     "<validityDate type=\"to\"><date><year>2026</year><month>9</month>"
+                                     "<day>30</day></date></validityDate></validityTerm>"),
+                [this](const TStubReply& reply) {
+                    Stub.On(kScript, reply);
+                    SearchFlights("羽田空港", "伊丹空港");
+                },
+                [this] { return PageShows("wbrAirTimeTable"); }, "cbxAirPortFrom"};
+    }
+
+    int trainWindows_ = 0;
+};
+
+TEST_P(EachMissingElement, IsShownOrTold) {
+    const TDialogDriver trainWindow([&](TNorvel90C971B8LineTimetable& form) {
+        ++trainWindows_;
         QTimer::singleShot(0, &form, &QDialog::reject);
     });
-    const auto saved = [](const QString& name) { return SavedReplyLines(name).join('\n') + '\n'; };
-    const TReplyKind kinds[] = {
-        {"route", saved("route"),
-         [&](const TStubReply& reply) {
-             Stub.On(kScript, reply);
-             Search("桜木町", "東京");
-         },
-         [&] { return Session().HasResult(); }, "TBoardEdit"},
-        {"train timetable", saved("stop_list"),
-         [&](const TStubReply& reply) {
-             Stub.On(kScript, {routes, reply});
-             Search("桜木町", "東京");
-             emit Window().findChild<TResultPane*>()->TrainLinkClicked("00A10001", {});
-         },
-         [&] { return trainWindows > 0; }, "TBoardEdit"},
-        {"station timetable", saved("timetable"),
-         [&](const TStubReply& reply) {
-             Stub.On(kScript, reply);
-             SearchTimetable("東京", "山手線");
-         },
-         [&] { return PageShows("wbrTimeTable"); }, "SStationEdit"},
-        {"bus timetable", saved("bus"),
-         [&](const TStubReply& reply) {
-             Stub.On("bus.cgi", reply);
-             Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
-             Type("edtBusStop", "渋谷駅前");
-             QTest::keyClick(&Find("edtBusStop"), Qt::Key_Return);
-             Click("bbtShowBTimeTable");
-         },
-         [&] { return PageShows("wbrBusTimeTable"); }, "edtBusStop"},
-        {"air timetable",
-         saved("air").replace("</validityTerm>", "<validityDate type=\"to\"><date><year>2026</year><month>9</month>"
-                                                 "<day>30</day></date></validityDate></validityTerm>"),
-         [&](const TStubReply& reply) {
-             Stub.On(kScript, reply);
-             SearchFlights("羽田空港", "伊丹空港");
-         },
-         [&] { return PageShows("wbrAirTimeTable"); }, "cbxAirPortFrom"},
-    };
-    for (const TReplyKind& kind : kinds) {
-        // The whole reply shows, which tells that the window was asked as a user asks it.
-        Start();
-        Messages.Messages.clear();
-        const std::string name = kind.Name;
-        kind.Ask(TStubReply::Text(kind.Reply));
-        EXPECT_TRUE(kind.Shows()) << name;
-        EXPECT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << name;
+    const TReplyKind kind = Kind(GetParam());
+    const std::string name = kind.Name;
 
-        const auto variants = WithoutEachElement(kind.Reply);
-        for (qsizetype element = 0; element < variants.size(); ++element) {
-            const std::string what = name + " without " + variants[element].first.toStdString();
-            Start();
-            trainWindows = 0;
-            Messages.Messages.clear();
-            kind.Ask(TStubReply::Text(variants[element].second));
-            EXPECT_TRUE(kind.Shows() || !Messages.Messages.isEmpty()) << what;
-            EXPECT_FALSE(Context().Runner.IsRequestRunning()) << what;
-            EXPECT_TRUE(Find(kind.Input).isEnabled()) << what;
-        }
+    // The whole reply shows, which tells that the window was asked as a user asks it.
+    Start();
+    kind.Ask(TStubReply::Text(kind.Reply));
+    EXPECT_TRUE(kind.Shows()) << name;
+    EXPECT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << name;
+
+    const auto variants = WithoutEachElement(kind.Reply);
+    for (const auto& [element, reply] : variants) {
+        const std::string what = name + " without " + element.toStdString();
+        // Each case starts afresh, so that what an earlier case showed cannot pass for this one.
+        Start();
+        trainWindows_ = 0;
+        Messages.Messages.clear();
+        kind.Ask(TStubReply::Text(reply));
+        const QStringList texts = Messages.TakeTexts();
+        EXPECT_TRUE(kind.Shows() || !texts.isEmpty()) << what;
+        for (const QString& text : texts)
+            EXPECT_FALSE(IsInternalText(text)) << what << ": " << text.toStdString();
+        EXPECT_FALSE(Context().Runner.IsRequestRunning()) << what;
+        EXPECT_TRUE(Find(kind.Input).isEnabled()) << what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, EachMissingElement,
+                         testing::Values("route", "train_timetable", "station_timetable", "bus_timetable",
+                                         "air_timetable"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(IncompleteRepliesTest, AnAirReplyWithoutItsLastValidDayKeepsTheShownTimetable) {
     Start();

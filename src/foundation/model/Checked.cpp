@@ -5,18 +5,25 @@
 
 namespace norvel {
 
+namespace {
+
+/// What the user reads about a reply that lacks an element or holds a wrong one.
+constexpr char kDataError[] = "データエラー";
+
+} // namespace
+
 void ThrowMissingElement() {
-    throw TError("データエラー");
+    throw TError(kDataError);
 }
 
-void ThrowIndexError(int index) {
-    throw TError(QString("リストのインデックスが範囲を超えています (%1)").arg(index));
+void ThrowIndexError(int) {
+    throw TError(kDataError);
 }
 
 int RequireInt(const QString& text) {
     const std::optional<int> number = ParseInt(text);
     if (!number)
-        throw TError(QString("'%1' は整数ではありません").arg(text));
+        throw TError(kDataError);
     return *number;
 }
 

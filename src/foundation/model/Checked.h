@@ -13,6 +13,7 @@
 namespace norvel {
 
 [[noreturn]] void ThrowMissingElement();
+/// Both tell the user the same: a reply that lacks an element and one whose list is too short look alike to them.
 [[noreturn]] void ThrowIndexError(int index);
 
 /// An element that a reply may lack. Test it like a pointer; "*" and "->" throw TError when it is missing.

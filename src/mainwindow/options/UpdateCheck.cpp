@@ -76,8 +76,12 @@ bool TUpdateCheck::CheckForUpdates(bool checkProgram, bool checkData, QWidget* o
 }
 
 bool TUpdateCheck::CheckProgram(const THashString& reply, QWidget* owner, bool ownerShown) {
-    if (reply.Get("PROGRAM").isEmpty())
+    if (reply.Get("PROGRAM").isEmpty()) {
+        // Start-up passes over a list that names no program; a user who asked is told that it could not be read.
+        if (ownerShown)
+            ShowMessageDlg(kCheckFailed, TMsgType::Error);
         return false;
+    }
     const TProgramOffer offer = ReadProgramOffer(reply, GetProgramDate(context_.Folders));
     if (!offer.Newer) {
         if (ownerShown)

@@ -8,7 +8,7 @@ namespace norvel {
 /// The failure of a timetable that cannot be written.
 inline constexpr char kTraindocError[] = "Traindocエラー";
 
-/// What a station timetable tells when a reply lacks what it needs.
+/// What a timetable page or window tells when a reply lacks what it needs.
 inline constexpr char kUnreadableTimetableMessage[] = "結果が取得できませんでした。";
 
 /// The note of a train that starts at the timetable's station.
