@@ -121,6 +121,16 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
     if (element == CE_TabBarTabShape && tab && tab->shape == QTabBar::RoundedNorth)
         return DrawTab(*tab, painter);
+    // A list narrower than its choice shows it shortened with an ellipsis, not cut through a character.
+    const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (element == CE_ComboBoxLabel && box && !box->editable) {
+        QStyleOptionComboBox shortened = *box;
+        int room = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget).width() - 2;
+        if (!box->currentIcon.isNull())
+            room -= box->iconSize.width() + 4;
+        shortened.currentText = box->fontMetrics.elidedText(box->currentText, Qt::ElideRight, std::max(room, 0));
+        return QProxyStyle::drawControl(element, &shortened, painter, widget);
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 

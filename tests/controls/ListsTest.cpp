@@ -1,9 +1,11 @@
+#include "controls/FlatStyle.h"
 #include "controls/lists/Delegates.h"
 #include "controls/lists/Grid.h"
 #include "controls/lists/GridSort.h"
 #include "controls/lists/ResultScrollList.h"
 #include "support/controls/Dialogs.h"
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -23,6 +25,46 @@ QString Rows(const QTableWidget& grid) {
     for (int row = 0; row < grid.rowCount(); ++row)
         rows.append(GridCell(grid, row, 0) + ':' + GridCell(grid, row, 1));
     return rows.join(' ');
+}
+
+/// The suite's style, noting the texts that it draws.
+class TTextNotingStyle : public TFlatStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        Drawn << text;
+        TFlatStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+    mutable QStringList Drawn;
+};
+
+TEST(ComboBox, AChoiceWiderThanItsListIsShortenedWithAnEllipsis) {
+    const QString name = "六本木ヒルズ経由新橋駅前";
+    for (const int width : {90, 400}) {
+        SCOPED_TRACE(width);
+        TTextNotingStyle style;
+        QComboBox list;
+        list.setStyle(&style);
+        list.addItem(name);
+        list.setFixedWidth(width);
+        list.grab();
+        ASSERT_EQ(style.Drawn.size(), 1);
+        const QString shown = style.Drawn[0];
+        if (width == 400) {
+            EXPECT_EQ(shown, name);
+            continue;
+        }
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+        const QStyleOptionComboBox option = [&] {
+            QStyleOptionComboBox made;
+            made.initFrom(&list);
+            made.editable = false;
+            return made;
+        }();
+        const QRect field = style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+        EXPECT_LE(list.fontMetrics().horizontalAdvance(shown), field.width()) << shown.toStdString();
+    }
 }
 
 TEST(GridSort, SortsWholeRows) {

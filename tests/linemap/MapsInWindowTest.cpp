@@ -1,5 +1,6 @@
 #include "foundation/text/Xango.h"
 #include "mainwindow/route/RoutePage.h"
+#include "mainwindow/shell/StationSelection.h"
 #include "maps/images/MapFiles.h"
 #include "maps/linemap/LineMapSettings.h"
 #include "maps/ui/AtlasSample.h"
@@ -104,6 +105,24 @@ TEST_F(Maps, ViewAndHomesOutliveTheProgram) {
         PressKey(Qt::Key_Return);
         EXPECT_EQ(Messages.TakeTexts(), QStringList{"指定した駅には移動できません。"});
         EXPECT_EQ(Selected(), kSakuragicho);
+    }
+}
+
+TEST_F(Maps, TheToolsStayWholeOnANarrowMap) {
+    StartWithServer();
+    ASSERT_EQ(Window().width(), Window().minimumWidth()) << "the window opens as narrow as it may be";
+    auto& selection = *Window().findChild<TStationSelection*>();
+    for (const bool narrowest : {false, true}) {
+        SCOPED_TRACE(narrowest ? "the map as narrow as it may be" : "as the window opens");
+        if (narrowest)
+            selection.setSizes({selection.width(), 0});
+        QApplication::processEvents();
+        for (const char* tool : {"edtStationSearch", "cbxKind"}) {
+            const QWidget& input = Find(tool);
+            const QRect card = input.parentWidget()->geometry();
+            EXPECT_TRUE(Picture().rect().contains(card)) << tool << " on a map " << Picture().width() << " wide";
+            EXPECT_TRUE(input.parentWidget()->rect().contains(input.geometry())) << tool;
+        }
     }
 }
 

@@ -144,6 +144,34 @@ TEST_F(BusAirPagesTest, TheInputTabsOfTheBusPanelFitTheColumnWithRoomAroundTheir
         }
     }
     EXPECT_LE(tabs.geometry().right(), tabs.parentWidget()->contentsRect().right()) << "the pane keeps its inset";
+    constexpr int kFrame = 2; // where the last tab meets the right edge of its pane
+    EXPECT_GE(bar.tabRect(bar.count() - 1).right(), bar.mapFrom(&tabs, QPoint(tabs.width() - 1, 0)).x() - kFrame)
+        << "the tabs share the whole row, with nothing left over at its end";
+}
+
+TEST_F(BusAirPagesTest, EveryModeOfTheBusPanelLinesUpWithTheCompanyList) {
+    Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    auto& companies = Find<QComboBox>("cbxBusCompany");
+    const QWidget& panel = *companies.parentWidget();
+    const auto edges = [&](const QString& name) {
+        const QWidget& widget = Find(name);
+        const QPoint origin = widget.mapTo(&panel, QPoint(0, 0));
+        return std::pair(origin.x(), origin.x() + widget.width() - 1);
+    };
+    const struct {
+        const char* Company;
+        const char* First; ///< the input at the left edge of the mode's page
+        const char* Last;  ///< the input at its right edge
+    } kModes[] = {{"みやこバス", "pgcBus", "pgcBus"},
+                  {"はまかぜバス", "edtEBusStop", "BtnEBusStopSearch"},
+                  {"そらいろリムジン", "LstAirPortSelect", "LstAirPortSelect"}};
+    for (const auto& mode : kModes) {
+        companies.setCurrentIndex(companies.findText(mode.Company));
+        emit companies.activated(companies.currentIndex());
+        ASSERT_TRUE(Find(mode.First).isVisible()) << mode.Company;
+        EXPECT_EQ(edges(mode.First).first, edges("cbxBusCompany").first) << mode.Company;
+        EXPECT_EQ(edges(mode.Last).second, edges("cbxBusCompany").second) << mode.Company;
+    }
 }
 
 TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {

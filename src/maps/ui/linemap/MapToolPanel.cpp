@@ -21,6 +21,7 @@ constexpr int kPercentStep = 10;
 constexpr int kScrollPixels = 8;
 constexpr int kScrollIntervalMs = 15;
 constexpr int kInputWidth = 112;
+constexpr int kLeastInputWidth = 48; // so that the tools fit a map as narrow as it may be
 
 TImageBtn* NewButton(const QString& name, const QString& pictures, const QString& hint) {
     auto* button = new TImageBtn(pictures, hint);
@@ -61,10 +62,14 @@ TMapToolPanel::TMapToolPanel(const TStationData& stations, TLinePicture& picture
     search_->setObjectName("edtStationSearch");
     search_->setPlaceholderText("駅をさがす");
     search_->addAction(GlyphIcon("search", QColor(0xF79646)), QLineEdit::LeadingPosition);
-    search_->setFixedWidth(kInputWidth);
     kinds_->setObjectName("cbxKind");
     kinds_->setAccessibleName("路線の種類");
-    kinds_->setFixedWidth(kInputWidth);
+    // On a narrow map the inputs give up width rather than reach past its edge.
+    for (QWidget* input : std::initializer_list<QWidget*>{search_, kinds_}) {
+        input->setMinimumWidth(kLeastInputWidth);
+        input->setMaximumWidth(kInputWidth);
+        input->setSizePolicy(QSizePolicy::Preferred, input->sizePolicy().verticalPolicy());
+    }
     FillKindCombo({});
 
     auto* top = new QGridLayout;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -39,12 +40,22 @@ QWidget* Page(std::initializer_list<QWidget*> parts) {
     return page;
 }
 
-/// The suite's tabs with half the room beside their captions, so that the four input tabs fit the search column.
+/// The suite's tabs with half the room beside their captions, so that the four input tabs fit the search column, and
+/// a tab row as wide as its pane, so that the tabs share what the column has to spare.
 class TNarrowTabStyle : public TFlatStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         const int natural = TFlatStyle::pixelMetric(metric, option, widget);
         return metric == PM_TabBarTabHSpace ? natural / 2 : natural;
+    }
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        QRect rect = TFlatStyle::subElementRect(element, option, widget);
+        const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+        if (element == SE_TabWidgetTabBar && frame && frame->shape == QTabBar::RoundedNorth) {
+            rect.setWidth(std::max(rect.width(), frame->rect.width() - frame->leftCornerWidgetSize.width() -
+                                                     frame->rightCornerWidgetSize.width()));
+        }
+        return rect;
     }
 };
 
@@ -52,8 +63,10 @@ public:
 class TInputTabs : public QTabWidget {
 public:
     TInputTabs() {
+        // The pane lays out the row of tabs, the row lays out the tabs: both go by the narrow style.
         auto* style = new TNarrowTabStyle;
-        style->setParent(tabBar());
+        style->setParent(this);
+        setStyle(style);
         tabBar()->setStyle(style);
         tabBar()->setExpanding(true);
         setUsesScrollButtons(false);

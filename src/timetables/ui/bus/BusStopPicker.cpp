@@ -82,8 +82,9 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
     row->setSpacing(4);
     row->addWidget(input, 1);
     row->addWidget(search_);
+    // Flush with the company list above, as the route page's tabs are.
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins({});
     column->setSpacing(4);
     column->addWidget(NewPlainLabel("バス停名"));
     column->addLayout(row);
@@ -250,7 +251,7 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
                       side == &to_ ? "空港行き" : "空港発");
     }
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins({});
     column->setSpacing(4);
     column->addWidget(NewPlainLabel("空港選択"));
     column->addWidget(airports_);
