@@ -193,6 +193,7 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
     TDownLoad request(
         *session_, TDownLoad::ArchiveParams(*session_, code, waitingDate == kNoDate ? QString() : waitingDate, date_));
     request.Url = address;
+    const auto version = [&request] { return request.GetReplyData().Get("VER"); };
     bool done = false;
     try {
         request.Execute();
@@ -201,7 +202,10 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
             return false;
         }
         const TXGzTar tar(session_->Folders(), kUnpackFolderName);
-        const QStringList names = UnpackDataArchive(request.ArchivePath(), request.GetReplyData().Get("CRC"), tar);
+        // An answer that names no version cannot be recorded as waiting: the kind fails.
+        const QStringList names =
+            version().isEmpty() ? QStringList()
+                                : UnpackDataArchive(request.ArchivePath(), request.GetReplyData().Get("CRC"), tar);
         if (!names.isEmpty()) {
             // From here on the waiting set is changed: until it is whole again only the installed version counts.
             const QString incomplete = WithState(ReadInstalledVersion(folders_, code).Text(), kStateUnfinished);
@@ -225,7 +229,7 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
     RemoveFolder(scratch);
     if (!done)
         return false;
-    if (!SetWaiting(code, request.GetReplyData().Get("VER") + ',' + kStateInstalled))
+    if (!SetWaiting(code, version() + ',' + kStateInstalled))
         return false;
     notify_ = true;
     return true;

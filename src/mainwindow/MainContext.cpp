@@ -14,7 +14,7 @@ bool AskToGoOnline(const QString& question) {
 /// Logs a system notice once; the user is told when the search has ended.
 void ShowServerMessage(TMainContext& context, const TCgiData& header) {
     try {
-        context.NewNoticePending |= LogServerNotice(context.Stations.Database(), header);
+        context.NewNoticePending |= LogServerNotice(context.Stations.Database(), header, context.Session.CurrentDate());
     } catch (const TError&) {
         ShowMessageDlg("エラーが発生しました。\r\nデータベース異常です。", TMsgType::Error);
     }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace norvel {
 namespace {
 
@@ -18,7 +20,7 @@ protected:
     void Log(const QString& id, const QString& date, const QString& button, const QString& url) const {
         TCgiData header{.Date = date, .Time = "120000", .MsgId = id, .Button = button, .Url = url};
         header.Body = {"見出し" + id, "本文" + id};
-        ASSERT_TRUE(LogServerNotice(fixture_.Database(), header));
+        ASSERT_TRUE(LogServerNotice(fixture_.Database(), header, "20260610"));
     }
     QString ReadMark(const QString& id) const {
         return fixture_.Database().FirstRow("SELECT L60_COL6 FROM L6000000 WHERE L60_COL1 = ?", {id}).Text(0);
@@ -71,6 +73,43 @@ TEST_F(NoticesTest, ShowingANoticeMarksItReadAndOnlyARealLinkGetsTheButton) {
     EXPECT_TRUE(form->Link().isEmpty());
     EXPECT_EQ(ReadMark("old"), "0");
     EXPECT_EQ(read_, 3);
+}
+
+TEST_F(NoticesTest, ANoticeToldAsNewIsOneTheListShows) {
+    const TCgiData whole{.Date = "20260601",
+                         .Time = "120000",
+                         .Info = "1",
+                         .MsgId = "N",
+                         .Button = "詳しく",
+                         .Url = "http://example.jp/n",
+                         .Body = {"運休のお知らせ", "本文"}};
+    const std::pair<const char*, std::function<void(TCgiData&)>> parts[] = {
+        {"nothing", [](TCgiData&) {}},
+        {"DATE", [](TCgiData& header) { header.Date.clear(); }},
+        {"TIME", [](TCgiData& header) { header.Time.clear(); }},
+        {"INFO", [](TCgiData& header) { header.Info.clear(); }},
+        {"BUTTON", [](TCgiData& header) { header.Button.clear(); }},
+        {"URL", [](TCgiData& header) { header.Url.clear(); }},
+        {"the first line", [](TCgiData& header) { header.Body.removeFirst(); }},
+        {"the lines", [](TCgiData& header) { header.Body.clear(); }},
+        {"the texts of the lines",
+         [](TCgiData& header) {
+             header.Body = {"", " "};
+         }},
+    };
+    for (const auto& [part, remove] : parts) {
+        fixture_.Database().RunSql("DELETE FROM L6000000");
+        TCgiData header = whole;
+        remove(header);
+        const bool told = LogServerNotice(fixture_.Database(), header, "20260610");
+        const auto form = Open();
+        const QString line = form->findChild<QListWidget*>("HeadlineListBox")->item(0)->text();
+        const QString text = form->findChild<QPlainTextEdit*>("InfoMemo")->toPlainText();
+        // Either the notice is listed with its text, or the user is never told of it.
+        EXPECT_EQ(told, line != "おしらせはありません。") << part;
+        EXPECT_EQ(told, !text.trimmed().isEmpty()) << part;
+        EXPECT_EQ(told, header.Body.join("").trimmed().size() > 0) << part;
+    }
 }
 
 } // namespace

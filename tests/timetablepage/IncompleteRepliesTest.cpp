@@ -186,6 +186,33 @@ INSTANTIATE_TEST_SUITE_P(Replies, EachMissingElement,
                                          "air_timetable"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+TEST_F(IncompleteRepliesTest, ADayThatAReplyCannotShowIsToldAndTheShownDayStays) {
+    const QString reply = SavedReplyLines("timetable_all").join('\n') + '\n';
+    for (const auto& [element, without] : WithoutEachElement(reply)) {
+        const std::string what = "without " + element.toStdString();
+        Start();
+        Stub.On(kScript, TStubReply::Text(without));
+        SearchTimetable("東京", "山手線");
+        const QString shown = Find<THtmlView>("wbrTimeTable").toPlainText();
+        // A reply that cannot show even the first day is the search's case.
+        if (!shown.contains("時刻表 平日") || !Messages.TakeTexts().isEmpty())
+            continue;
+        Find<QAbstractButton>("SSaturdayRadio").click();
+        const QStringList texts = Messages.TakeTexts();
+        if (PageShows("wbrTimeTable") && texts.isEmpty()) {
+            EXPECT_FALSE(Find<THtmlView>("wbrTimeTable").toPlainText().contains("時刻表 平日")) << what;
+            EXPECT_TRUE(Find<QAbstractButton>("SSaturdayRadio").isChecked()) << what;
+        } else {
+            EXPECT_THAT(texts, testing::ElementsAre(kUnreadableTimetableMessage)) << what;
+            EXPECT_EQ(Find<THtmlView>("wbrTimeTable").toPlainText(), shown) << what;
+            EXPECT_TRUE(Find<QAbstractButton>("SWeekdayRadio").isChecked()) << what;
+            EXPECT_TRUE(Find("bbtSPrint").isEnabled()) << what;
+        }
+        EXPECT_TRUE(Find("SStationEdit").isEnabled()) << what;
+        EXPECT_TRUE(Find("SSaturdayRadio").isEnabled()) << what;
+    }
+}
+
 TEST_F(IncompleteRepliesTest, AnAirReplyWithoutItsLastValidDayKeepsTheShownTimetable) {
     Start();
     const QString flights = SavedReplyLines("air").join('\n');

@@ -4,7 +4,9 @@
 #include "results/timetable/BoardFile.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"
+#include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
+#include "support/replies/SavedReplies.h"
 #include "timetables/ui/station/NorikaeJikokuForm.h"
 
 #include <QPrintPreviewDialog>
@@ -96,6 +98,33 @@ TEST_F(StationWindowTest, ACancelKeepsTheTimetableAndAFailureOffersRetry) {
     EXPECT_FALSE(Form.OpenForStation({"149-0", "平日", "1", "0"}));
     EXPECT_EQ(Messages.Texts().size(), 2);
     EXPECT_FALSE(Form.isVisible());
+}
+
+TEST(StationWindow, ADayThatTheReplyCannotShowIsToldAndTheWindowStays) {
+    TSandbox sandbox;
+    TSettingsStore settings{Installed(sandbox)};
+    THttpStub stub;
+    const std::unique_ptr<TServerSession> session = stub.MakeSession(sandbox.Folders());
+    TStationData stations{sandbox.Folders().UserData};
+    TRequestRunner runner{*session};
+    TOnlineMode online;
+    TMessageRecorder messages;
+    TNorikaeJikokuForm form{{settings, stations, runner, online}};
+    // The Saturday timetable lacks its station.
+    QString reply = SavedReplyLines("timetable_all").join('\n');
+    const QString station = "<station code=\"2186\"><stationName>桜木町</stationName></station>";
+    reply.remove(reply.lastIndexOf(station), station.size());
+    stub.On("norikae.cgi", TStubReply::Text(reply));
+    ASSERT_TRUE(form.OpenForStation({"2186-0", "平日", "1", "0"}));
+    const QString shown = form.findChild<THtmlView*>("wbrNJTimeTable")->toPlainText();
+    ASSERT_TRUE(shown.contains("時刻表 平日"));
+
+    form.findChild<QAbstractButton*>("NJSaturdayRadio")->click();
+    EXPECT_THAT(messages.TakeTexts(), ElementsAre("結果が取得できませんでした。"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.findChild<THtmlView*>("wbrNJTimeTable")->toPlainText(), shown);
+    EXPECT_TRUE(form.findChild<QAbstractButton*>("NJWeekdayRadio")->isChecked());
+    EXPECT_TRUE(form.findChild<QAbstractButton*>("NJResultPrintSBtn")->isEnabled());
 }
 
 TEST_F(StationWindowTest, OnlyDepartureLinksAreFollowed) {

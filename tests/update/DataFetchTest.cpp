@@ -116,6 +116,31 @@ TEST_F(DataFetchTest, AnArchiveThatNamesAnotherFileFailsItsKind) {
     EXPECT_EQ(notified, 0);
 }
 
+TEST_F(DataFetchTest, ADownloadAnswerWithoutALineWaitsWhollyOrIsMarkedAsFailed) {
+    const QByteArray archive = GzipBytes(TarFile(kNewStations));
+    const QStringList lines = ArchiveReplyLines(archive);
+    for (qsizetype removed = 0; removed < lines.size(); ++removed) {
+        QFile::remove(folders.InUserData("datafetch.ini"));
+        QDir(work).removeRecursively();
+        notified = 0;
+        QStringList without = lines;
+        without.removeAt(removed);
+        Fetch({ArchiveReply(without, archive)});
+        const std::string what = "without " + lines[removed].toStdString();
+        // The route finder is told only of a whole set with the version that the answer names.
+        if (Waiting("20") == "20090601,00") {
+            EXPECT_EQ(Contents(work), kNewStations) << what;
+            EXPECT_EQ(notified, 1) << what;
+        } else {
+            // A refusal leaves the record as it was, a failed kind has its failure mark.
+            EXPECT_THAT(Waiting("20"), testing::AnyOf("20090101,00", "20090101,01")) << what;
+            EXPECT_FALSE(QFileInfo::exists(work)) << what;
+            EXPECT_EQ(notified, 0) << what;
+        }
+        ExpectInstalledDataUntouched();
+    }
+}
+
 TEST_F(DataFetchTest, AnUnfinishedKindLosesItsFilesAndIsFetchedAgain) {
     SetWaiting("20", "20090301,01");
     WriteFiles(work, {{"D2000000.DAT", "half"}});

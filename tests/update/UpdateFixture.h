@@ -95,10 +95,10 @@ inline const QString kOldVersions = "[norvelTarvo]\r\n20=20240101,00\r\nJ0=20240
 
 namespace norvel {
 
-/// The reply of the download endpoint that brings one archive; the CRC is the archive's unless given.
-inline TStubReply ArchiveReply(const QByteArray& bytes, const QString& version = "20090601",
-                               std::optional<QString> crc = std::nullopt, std::optional<qsizetype> length = {},
-                               const QString& name = "update.tar.gz") {
+/// The lines of the reply of the download endpoint that brings one archive; the CRC is the archive's unless given.
+inline QStringList ArchiveReplyLines(const QByteArray& bytes, const QString& version = "20090601",
+                                     std::optional<QString> crc = std::nullopt, std::optional<qsizetype> length = {},
+                                     const QString& name = "update.tar.gz") {
     if (!crc) {
         // A folder of its own, since tests run side by side.
         const QTemporaryDir folder;
@@ -106,11 +106,28 @@ inline TStubReply ArchiveReply(const QByteArray& bytes, const QString& version =
         EXPECT_TRUE(WriteFileBytes(path, bytes));
         crc = ArchiveCrc(path).toLower();
     }
-    TStubReply reply = TStubReply::Answer("0", QString("/DATA\nFNAME\t%1\nVER\t%2\nCRC\t%3\nLENGTH\t%4\n/EOD\n")
-                                                   .arg(name, version, *crc)
-                                                   .arg(length.value_or(bytes.size())));
+    return {"/HEAD",
+            "SC\t0",
+            "/EOH",
+            "/DATA",
+            "FNAME\t" + name,
+            "VER\t" + version,
+            "CRC\t" + *crc,
+            "LENGTH\t" + QString::number(length.value_or(bytes.size())),
+            "/EOD"};
+}
+
+/// These lines followed by the archive.
+inline TStubReply ArchiveReply(const QStringList& lines, const QByteArray& bytes) {
+    TStubReply reply = TStubReply::Text(lines.join('\n') + '\n');
     reply.Body += bytes;
     return reply;
+}
+
+inline TStubReply ArchiveReply(const QByteArray& bytes, const QString& version = "20090601",
+                               std::optional<QString> crc = std::nullopt, std::optional<qsizetype> length = {},
+                               const QString& name = "update.tar.gz") {
+    return ArchiveReply(ArchiveReplyLines(bytes, version, crc, length, name), bytes);
 }
 
 inline TStubReply ArchiveReply(const TFolderContents& entries, const QString& version = "20090601") {

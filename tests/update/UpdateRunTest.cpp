@@ -100,6 +100,33 @@ TEST_F(UpdateRunTest, AFaultyDownloadLeavesTheOldDataAndVersions) {
     }
 }
 
+TEST_F(UpdateRunTest, ADownloadAnswerWithoutALineInstallsWhollyOrFailsWithTheOldDataAndVersions) {
+    const QByteArray archive = GzipBytes(TarFile(kNewStations));
+    const QStringList lines = ArchiveReplyLines(archive);
+    TFolderContents installed = kOldData;
+    installed.erase("D2000000.IDX");
+    for (const auto& [name, bytes] : kNewStations)
+        installed.insert_or_assign(name, bytes);
+    installed.insert_or_assign("DJ000000.DAT", kNewCompanies.at("DJ000000.DAT"));
+    for (qsizetype removed = 0; removed < lines.size(); ++removed) {
+        Reset();
+        reloads = 0;
+        QStringList without = lines;
+        without.removeAt(removed);
+        stub.On("download.cgi", {ArchiveReply(without, archive), ArchiveReply(kNewCompanies)});
+        const std::string what = "without " + lines[removed].toStdString();
+        // Success is only the new set with the versions that the answers name.
+        if (Run() == TUpdateOutcome::Installed) {
+            EXPECT_EQ(Data(), installed) << what;
+            EXPECT_EQ(Entries(), kNewEntries) << what;
+        } else {
+            EXPECT_EQ(Data(), kOldData) << what;
+            EXPECT_EQ(Entries(), kOldEntries) << what;
+            EXPECT_EQ(reloads, 0) << what;
+        }
+    }
+}
+
 TEST_F(UpdateRunTest, ARunThatEndsAtAnyFileOperationIsWhollyOldOrNewAfterTheRecovery) {
     TFaultyOps counter;
     stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});

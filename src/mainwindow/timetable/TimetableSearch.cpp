@@ -162,6 +162,8 @@ void TTimetablePage::SwitchTimetableDayKind(TDayKind day) {
     } catch (const TError& error) {
         if (error.Message() != kTraindocError)
             throw;
+        // The day shown before stays, and the radios name it again.
+        ShowMessageDlg(kUnreadableTimetableMessage, TMsgType::Error);
     }
     SelectShownConditions();
 }

@@ -1,5 +1,7 @@
 #include "server/requests/Announce.h"
 
+#include "server/requests/AnswerCodes.h"
+
 namespace norvel {
 
 void TAnnounce::Execute() {
@@ -14,6 +16,9 @@ void TAnnounce::Execute() {
     cgiData_.Date = HashStringGet(reply.Data, "DATE");
     cgiData_.Body = reply.InfoLines.value_or(QStringList());
     CheckAnswerCode({"80", "81", "88", "89", "90", "91", "92"});
+    // Without its block of lines the reply does not say that there are no notices: it cannot be read.
+    if (!reply.InfoLines)
+        throw AnswerCodeError(kAnswerUnreadable);
 }
 
 } // namespace norvel

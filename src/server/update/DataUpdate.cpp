@@ -118,7 +118,8 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
                 outcome = TUpdateOutcome::DownloadFailed;
             break;
         }
-        if (request.GetCgiData().StatusCode != kAnswerOk) {
+        // An answer that names no version could not be recorded as installed.
+        if (request.GetCgiData().StatusCode != kAnswerOk || request.GetReplyData().Get("VER").isEmpty()) {
             outcome = TUpdateOutcome::DownloadFailed;
             break;
         }

@@ -8,8 +8,9 @@ namespace norvel {
 
 struct TCgiData;
 
-/// Stores the system notice of a reply as unread. False when it is stored already. Throws TDatabaseError.
-bool LogServerNotice(const TDatabase& database, const TCgiData& header);
+/// Stores the system notice of a reply as unread, dated `arrival` ("yyyymmdd") when the reply names no date. False
+/// when it is stored already or has no text to show. Throws TDatabaseError.
+bool LogServerNotice(const TDatabase& database, const TCgiData& header, const QString& arrival);
 
 /// One line of the list of logged notices.
 struct TNoticeHeadline {

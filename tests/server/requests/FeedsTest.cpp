@@ -35,6 +35,31 @@ TEST_F(FeedsTest, OnlyASuccessfulFetchDeliversNotices) {
     }
 }
 
+TEST_F(FeedsTest, ANoticeReplyWithoutALineShowsItsNoticesOrKeepsTheShownOnes) {
+    const QStringList lines =
+        QString("/HEAD\nSC\t0\nSTATUS\tOK\n/EOH\n/INFO\n一\n二\n/EOI\n").split('\n', Qt::SkipEmptyParts);
+    TOsirase line;
+    TOsiraseGet fetch(session);
+    QObject::connect(&fetch, &TOsiraseGet::NoticesFetched, &line, &TOsirase::SetNotices);
+    for (qsizetype removed = 0; removed < lines.size(); ++removed) {
+        QStringList without = lines;
+        without.removeAt(removed);
+        line.SetNotices({"前のお知らせ"});
+        stub.On("info.cgi", TStubReply::Text(without.join('\n') + '\n'));
+        fetch.FetchNotices();
+        ASSERT_TRUE(WaitUntil([&] { return !fetch.IsRunning(); }));
+        // A reply that cannot be read never passes for a day without notices.
+        EXPECT_THAT(line.GetNotices(), testing::AnyOf(QStringList{"前のお知らせ"}, QStringList{"一", "二"},
+                                                      QStringList{"一"}, QStringList{"二"}))
+            << "without " << lines[removed].toStdString();
+    }
+    // A reply that says so has no notices.
+    stub.On("info.cgi", TStubReply::Answer("0", "/INFO\n/EOI\n"));
+    fetch.FetchNotices();
+    ASSERT_TRUE(WaitUntil([&] { return !fetch.IsRunning(); }));
+    EXPECT_THAT(line.GetNotices(), testing::IsEmpty());
+}
+
 TEST_F(FeedsTest, AirportLinksArriveAsAShiftJisFeed) {
     stub.On("airport_link.cgi", TStubReply::Text(R"(<?xml version="1.0" encoding="Shift_JIS"?>
         <rss version="2.0"><channel><title>羽田①～</title><item><title>バス</title><link>http://a/?x&amp;y</link></item></channel></rss>)"));

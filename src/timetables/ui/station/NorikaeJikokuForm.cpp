@@ -139,8 +139,14 @@ void TNorikaeJikokuForm::ChangeDay(TDayKind day) {
         return days_->SetDay(view_->ShownDayKind());
     try {
         view_->ShowDay(day);
-    } catch (const TError&) {
-        close();
+    } catch (const TError& error) {
+        if (error.Message() != kTraindocError) {
+            close();
+            return;
+        }
+        // A day that the timetable held cannot be shown: the day shown before stays.
+        ShowMessageDlg(kUnreadableTimetableMessage, TMsgType::Error);
+        days_->SetDay(view_->ShownDayKind());
     }
 }
 
