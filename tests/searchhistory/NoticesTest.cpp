@@ -108,7 +108,7 @@ TEST_F(NoticesTest, ANoticeToldAsNewIsOneTheListShows) {
         // Either the notice is listed with its text, or the user is never told of it.
         EXPECT_EQ(told, line != "おしらせはありません。") << part;
         EXPECT_EQ(told, !text.trimmed().isEmpty()) << part;
-        EXPECT_EQ(told, header.Body.join("").trimmed().size() > 0) << part;
+        EXPECT_EQ(told, !header.Body.join("").remove(u' ').isEmpty()) << part;
     }
 }
 

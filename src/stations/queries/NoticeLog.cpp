@@ -2,11 +2,14 @@
 
 #include "foundation/reply/CgiData.h"
 
+#include <algorithm>
+
 namespace norvel {
 
 bool LogServerNotice(const TDatabase& database, const TCgiData& header, const QString& arrival) {
-    // A notice without a text would be announced and then listed as an empty line.
-    if (header.Body.join(QString()).trimmed().isEmpty())
+    // A notice without a text would be announced and then listed as an empty line; a full-width space is text.
+    const QString text = header.Body.join(QString());
+    if (std::ranges::all_of(text, [](QChar each) { return each == u' ' || each == u'\t'; }))
         return false;
     if (!database.RunSql("SELECT L60_COL1 FROM L6000000 WHERE L60_COL1 = ?", {header.MsgId}).empty())
         return false;
