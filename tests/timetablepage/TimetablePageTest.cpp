@@ -287,10 +287,12 @@ TEST_F(TimetablePageTest, TheDayOfAnEmptyPageFollowsACalendarThatArrivesLater) {
         return TStubReply::Answer("0", "/DATA\nFORMAT\tD76HC\nYEAR\t2026\nMONTH\t7\n20\t2\t0\t1\t海の日\n/EOD\n");
     });
     Open();
-    EXPECT_TRUE(Find<QAbstractButton>("SWeekdayRadio").isChecked()) << "no calendar yet";
+    for (const char* radio : {"SWeekdayRadio", "BWeekdayRadioButton"})
+        EXPECT_TRUE(Find<QAbstractButton>(radio).isChecked()) << radio << ": no calendar yet";
     released.set_value();
     ASSERT_TRUE(WaitUntil([&] { return Context().Calendar.Get().GetDayKind(Clock.Today()) == TDayKind::Holiday; }));
-    EXPECT_TRUE(Find<QAbstractButton>("SHolidayRadio").isChecked());
+    for (const char* radio : {"SHolidayRadio", "BHolidayRadioButton"})
+        EXPECT_TRUE(Find<QAbstractButton>(radio).isChecked()) << radio;
 }
 
 } // namespace

@@ -95,6 +95,15 @@ TBusPage::TBusPage(TMainContext& context, TShell& shell)
     connect(view_, &TBusTimetableView::Changed, &Commands(), &TCommandSet::Refresh);
     connect(&context.Runner, &TRequestRunner::BusyChanged, &Commands(), &TCommandSet::Refresh);
     connect(&context.Stations, &TStationData::ShippedDataReloaded, this, [this] { pickers_->LoadCompanies(); });
+    connect(&context.Calendar, &TCalendarStore::Changed, this, &TBusPage::WindowShown);
+}
+
+void TBusPage::InitDateTimeInputs(const QDateTime& now) {
+    view_->SetDayOfEmptyPage(context_.Calendar.Get().GetServiceDayKind(now));
+}
+
+void TBusPage::WindowShown() {
+    InitDateTimeInputs(context_.Clock.Now());
 }
 
 void TBusPage::OfferCommands() {

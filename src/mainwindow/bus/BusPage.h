@@ -29,7 +29,8 @@ public:
 
     QWidget* InputPanel() override;
     QWidget* ResultPanel() override;
-    void InitDateTimeInputs(const QDateTime&) override {}
+    void InitDateTimeInputs(const QDateTime& now) override;
+    void WindowShown() override;
     void StartupFinished() override;
     void FocusFirstInput() override;
     void FocusZone(TFocusZone zone) override;

@@ -151,6 +151,11 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
 
 TBusTimetableView::~TBusTimetableView() = default;
 
+void TBusTimetableView::SetDayOfEmptyPage(TDayKind day) {
+    if (!shown_)
+        days_->SetDay(day);
+}
+
 TTimetableSource TBusTimetableView::PrintSource() const {
     return {TTimetableKind::Bus, files_.Heading, files_.Items};
 }

@@ -39,6 +39,8 @@ public:
 
     /// Null before the first timetable.
     const TBusTimetableSession* Shown() const { return shown_ ? &*shown_ : nullptr; }
+    /// Before the first timetable the day radios name `day`, the day that a search would ask for.
+    void SetDayOfEmptyPage(TDayKind day);
     bool HasDepartures() const { return shown_ && !noService_; }
     /// Whether the shown timetable can be printed and saved. On the main page a request that ended without a
     /// timetable withdraws that until the next one is answered; a bus window keeps it.
