@@ -1,6 +1,7 @@
 #include "controls/html/HtmlView.h"
 #include "mainwindow/air/AirPage.h"
 #include "platform/Files.h"
+#include "results/text/TrainToText.h"
 #include "results/timetable/TimetableToText.h"
 #include "results/ui/ResultPane.h"
 #include "support/http/HttpStub.h"
@@ -54,8 +55,27 @@ struct TReplyKind {
     QString Reply;
     std::function<void(const TStubReply&)> Ask;
     std::function<bool()> Shows;
-    const char* Input; ///< a control of the page that must be usable afterwards
+    const char* Input;         ///< a control of the page that must be usable afterwards
+    QStringList Shown = {};    ///< the controls whose texts are what the page shows of a reply
+    QStringList Commands = {}; ///< the outputs, never offered over an empty page
+    QStringList Files = {};    ///< the files of the user data folder that print and save what is shown
+    bool KeepsCommands = true; ///< whether the outputs stay offered over a shown reply when a reply fails
 };
+
+/// The texts that a control and those inside it show.
+QString ShownText(const QWidget& widget) {
+    QStringList texts;
+    QList<const QWidget*> widgets{&widget};
+    for (const QWidget* child : widget.findChildren<QWidget*>())
+        widgets << child;
+    for (const QWidget* each : widgets) {
+        if (const auto* label = qobject_cast<const QLabel*>(each); label && label->isVisibleTo(&widget))
+            texts << label->text();
+        else if (const auto* view = qobject_cast<const THtmlView*>(each))
+            texts << view->toPlainText();
+    }
+    return texts.join('\n');
+}
 
 class IncompleteRepliesTest : public TRoutePageTest {
 protected:
@@ -63,6 +83,7 @@ protected:
         InstallSampleData(Sandbox);
         Stub.Install(Folders());
         Stub.On("time.cgi", TStubReply::Time("20260610"));
+        Stub.On("airport_link.cgi", TStubReply::Text(""));
     }
 
     void SearchFlights(const QString& from, const QString& to) {
@@ -88,6 +109,25 @@ protected:
     }
     bool PageShows(const QString& browser) { return !Find<THtmlView>(browser).toPlainText().trimmed().isEmpty(); }
 
+    /// What the page shows, with what its print and save commands would put out.
+    struct TShown {
+        QString Texts;
+        std::vector<std::optional<QByteArray>> Files;
+        bool operator==(const TShown&) const = default;
+    };
+    TShown Shown(const TReplyKind& kind) {
+        TShown shown;
+        for (const QString& name : kind.Shown)
+            shown.Texts += ShownText(Find(name)) + '\n';
+        for (const QString& file : kind.Files)
+            shown.Files.push_back(ReadFileBytes(Folders().InUserData(file)));
+        return shown;
+    }
+    void ExpectCommands(const TReplyKind& kind, bool offered, const std::string& what) {
+        for (const QString& name : kind.Commands)
+            EXPECT_EQ(Find(name).isEnabled(), offered) << what << ": " << name.toStdString();
+    }
+
     THttpStub Stub;
 };
 
@@ -105,12 +145,17 @@ protected:
     TReplyKind Kind(const std::string& name) {
         const auto saved = [](const QString& file) { return SavedReplyLines(file).join('\n') + '\n'; };
         if (name == "route")
-            return {"route", saved("route"),
+            return {"route",
+                    saved("route"),
                     [this](const TStubReply& reply) {
                         Stub.On(kScript, reply);
                         Search("桜木町", "東京");
                     },
-                    [this] { return Session().HasResult(); }, "TBoardEdit"};
+                    [this] { return Session().HasResult(); },
+                    "TBoardEdit",
+                    {"pnlRouteLeft", "pnlTResultDetail"},
+                    {"bbtTPrint", "bbtTSaveHTML"},
+                    {kRouteHeadingFile, kRouteItemsFile}};
         if (name == "train_timetable")
             return {"train timetable", saved("stop_list"),
                     [this](const TStubReply& reply) {
@@ -120,14 +165,20 @@ protected:
                     },
                     [this] { return trainWindows_ > 0; }, "TBoardEdit"};
         if (name == "station_timetable")
-            return {"station timetable", saved("timetable"),
+            return {"station timetable",
+                    saved("timetable"),
                     [this](const TStubReply& reply) {
                         Stub.On(kScript, reply);
                         SearchTimetable("東京", "山手線");
                     },
-                    [this] { return PageShows("wbrTimeTable"); }, "SStationEdit"};
+                    [this] { return PageShows("wbrTimeTable"); },
+                    "SStationEdit",
+                    {"wbrTimeTable"},
+                    {"bbtSPrint", "bbtSSaveHtml"},
+                    {"JikokuhyoRH.TXT", "JikokuhyoRI.TXT", "JikokuhyoSH.TXT", "JikokuhyoSI.TXT"}};
         if (name == "bus_timetable")
-            return {"bus timetable", saved("bus"),
+            return {"bus timetable",
+                    saved("bus"),
                     [this](const TStubReply& reply) {
                         Stub.On("bus.cgi", reply);
                         Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
@@ -135,19 +186,31 @@ protected:
                         QTest::keyClick(&Find("edtBusStop"), Qt::Key_Return);
                         Click("bbtShowBTimeTable");
                     },
-                    [this] { return PageShows("wbrBusTimeTable"); }, "edtBusStop"};
+                    [this] { return PageShows("wbrBusTimeTable"); },
+                    "edtBusStop",
+                    {"wbrBusTimeTable", "lblBTtData"},
+                    {"bbtBPrint"},
+                    {"BusJikokuhyoH.TXT", "BusJikokuhyoI.TXT"},
+                    false};
         return {"air timetable",
                 saved("air").replace("</validityTerm>",
                                      "<validityDate type=\"to\"><date><year>2026</year><month>9</month>"
                                      "<day>30</day></date></validityDate></validityTerm>"),
                 [this](const TStubReply& reply) {
+                    // A search of the shown flights only shows them again; the reply decides what is shown.
                     Stub.On(kScript, reply);
-                    SearchFlights("羽田空港", "伊丹空港");
+                    flip_ = !flip_;
+                    SearchFlights(flip_ ? "羽田空港" : "伊丹空港", flip_ ? "伊丹空港" : "羽田空港");
                 },
-                [this] { return PageShows("wbrAirTimeTable"); }, "cbxAirPortFrom"};
+                [this] { return PageShows("wbrAirTimeTable"); },
+                "cbxAirPortFrom",
+                {"wbrAirTimeTable", "lblAirportFromTo", "lblAirDay", "lblvalidity"},
+                {"bbtAirTimeTablePrint", "bbtAirTimeTableHtml", "bbtAirPrev", "bbtAirNext"},
+                {"AirJikokuhyoH.TXT", "AirJikokuhyoI.TXT", "AirJikokuhyoI.PRN"}};
     }
 
     int trainWindows_ = 0;
+    bool flip_ = false;
 };
 
 TEST_P(EachMissingElement, IsShownOrTold) {
@@ -173,10 +236,27 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         Messages.Messages.clear();
         kind.Ask(TStubReply::Text(reply));
         const QStringList texts = Messages.TakeTexts();
-        EXPECT_TRUE(kind.Shows() || !texts.isEmpty()) << what;
+        const bool shows = kind.Shows();
+        EXPECT_TRUE(shows || !texts.isEmpty()) << what;
         for (const QString& text : texts)
             EXPECT_FALSE(IsInternalText(text)) << what << ": " << text.toStdString();
         EXPECT_FALSE(Context().Runner.IsRequestRunning()) << what;
+        EXPECT_TRUE(Find(kind.Input).isEnabled()) << what;
+        if (!shows)
+            ExpectCommands(kind, false, what);
+        if (texts.isEmpty() || kind.Shown.isEmpty())
+            continue;
+
+        // Told over a shown reply, the same reply keeps what was shown, printed and saved, and the page usable.
+        kind.Ask(TStubReply::Text(kind.Reply));
+        ASSERT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << what;
+        const TShown whole = Shown(kind);
+        ASSERT_FALSE(whole.Texts.trimmed().isEmpty()) << what;
+        kind.Ask(TStubReply::Text(reply));
+        EXPECT_EQ(Messages.TakeTexts(), texts) << what << " over a shown reply";
+        EXPECT_TRUE(Shown(kind) == whole) << what << ": the shown reply and its print and save files stay";
+        if (kind.KeepsCommands)
+            ExpectCommands(kind, true, what + " over a shown reply");
         EXPECT_TRUE(Find(kind.Input).isEnabled()) << what;
     }
 }

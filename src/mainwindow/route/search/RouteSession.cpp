@@ -6,6 +6,8 @@
 #include "stations/StationData.h"
 #include "stations/queries/UsageQueries.h"
 
+#include <QScopeGuard>
+
 namespace norvel {
 namespace {
 
@@ -33,11 +35,16 @@ void TRouteSession::ReplaceResult(std::unique_ptr<TTrainDoc> document, const QSt
     writer->ReplyDateTime = memoKey;
     WriteRoute(*writer, 0, passMode);
 
-    writer_ = std::move(writer);
+    QString section = writer->GetDocument().SearchParams.Get("CS").isEmpty()
+                          ? QString()
+                          : GetCommuterPassSection(context_.Stations.Database());
+
+    TShownResult replaced{std::exchange(writer_, std::move(writer)), routeIndex_, passMode_,
+                          std::exchange(commuterPassSection_, std::move(section))};
     routeIndex_ = 0;
     passMode_ = passMode;
-    commuterPassSection_ =
-        Params().Get("CS").isEmpty() ? QString() : GetCommuterPassSection(context_.Stations.Database());
+    replaced_ = &replaced;
+    const auto shown = qScopeGuard([this] { replaced_ = nullptr; });
     emit ResultReplaced();
 }
 
@@ -82,6 +89,20 @@ void TRouteSession::Clear() {
     writer_.reset();
     routeIndex_ = 0;
     commuterPassSection_.clear();
+    emit ResultReplaced();
+}
+
+void TRouteSession::DropShownResult() {
+    TShownResult* replaced = std::exchange(replaced_, nullptr);
+    if (!replaced || !replaced->Writer) {
+        Clear();
+        return;
+    }
+    writer_ = std::move(replaced->Writer);
+    routeIndex_ = replaced->RouteIndex;
+    passMode_ = replaced->PassMode;
+    commuterPassSection_ = std::move(replaced->CommuterPassSection);
+    WriteShownRoute();
     emit ResultReplaced();
 }
 

@@ -45,6 +45,10 @@ public:
     void WriteShownRoute() const;
     void Clear();
 
+    /// The shown result cannot be shown after all. While its replacement is being shown, the result that it replaced
+    /// comes back, with its files; otherwise no result stays.
+    void DropShownResult();
+
 signals:
     /// Another result is shown, from its first route, or none at all.
     void ResultReplaced();
@@ -58,6 +62,13 @@ signals:
     void FareChanged();
 
 private:
+    struct TShownResult {
+        std::unique_ptr<TNorikaeToText> Writer;
+        int RouteIndex = 0;
+        bool PassMode = false;
+        QString CommuterPassSection;
+    };
+
     void WriteRoute(const TNorikaeToText& writer, int index, bool passMode) const;
 
     TResultContext context_;
@@ -65,6 +76,7 @@ private:
     int routeIndex_ = 0;
     bool passMode_ = false;
     QString commuterPassSection_;
+    TShownResult* replaced_ = nullptr; ///< set while a new result is being shown
 };
 
 } // namespace norvel

@@ -139,7 +139,8 @@ void TRouteResultPage::Redisplay() {
         ShowSession(std::nullopt, true);
 }
 
-/// The one way by which the session reaches the screen. A result that turns out to be broken is dropped.
+/// The one way by which the session reaches the screen. A result that turns out to be broken is dropped: a new
+/// one gives way to the one that it replaced.
 void TRouteResultPage::ShowSession(std::optional<TFillMode> fillList, bool buildPane) {
     const int index = session_.RouteIndex();
     const bool passMode = session_.PassMode();
@@ -151,7 +152,7 @@ void TRouteResultPage::ShowSession(std::optional<TFillMode> fillList, bool build
         tabs_->ShowRoutes(session_.RouteCount(), index);
         summary_->ShowRouteSummaryLabels(session_.Route(), passMode);
     } catch (const TError&) {
-        session_.Clear();
+        session_.DropShownResult();
         ShowMessageDlg("結果が取得できませんでした", TMsgType::Error);
         return;
     }
@@ -161,7 +162,7 @@ void TRouteResultPage::ShowSession(std::optional<TFillMode> fillList, bool build
     if (pane_->BuildResultPane(session_.Document(), index, passMode))
         emit RouteShown();
     else
-        session_.Clear();
+        session_.DropShownResult();
 }
 
 void TRouteResultPage::ChooseRoute(int index) {
