@@ -64,14 +64,11 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
         stopEdit_->OfferBusStops([this] { return company_.Code; });
         SetHint(stopEdit_, "全角（ひらがな・漢字）、半角（ローマ字）で入力");
         input = stopEdit_;
-        connect(stopEdit_, &QLineEdit::textEdited, this, [this] { search_->SetCanStart(!TypedStop().isEmpty()); });
+        // Only a stop taken from the candidates may be searched for: any other change of the text takes that back.
+        connect(stopEdit_, &QLineEdit::textChanged, this, [this] { search_->SetCanStart(false); });
         stopEdit_->SetTabFinishes(true);
-        // Enter or Tab takes the highlighted candidate; without one they do nothing.
-        connect(stopEdit_, &TStationEdit::CandidatePicked, this, [this] {
-            search_->SetCanStart(!TypedStop().isEmpty());
-            if (search_->CanStart())
-                search_->setFocus();
-        });
+        // Enter or Tab takes the highlighted candidate; without one they do nothing, even on the name of a stop.
+        connect(stopEdit_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(); }));
     } else {
         stopList_ = Named(new QComboBox, "cboEBusStop");
         input = stopList_;
@@ -107,6 +104,15 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
 
 QString TBusStopPicker::TypedStop() const {
     return stopEdit_ ? stopEdit_->text() : stopList_->currentText();
+}
+
+void TBusStopPicker::ApplyStopInput() {
+    if (TypedStop().isEmpty())
+        return;
+    timetable_->SetCanStart(false);
+    search_->SetCanStart(!context_.Services.Stations.BusStops().GetBusStopCode(TypedStop(), company_.Code).isEmpty());
+    if (search_->CanStart())
+        search_->setFocus();
 }
 
 void TBusStopPicker::SetCompany(const TBusCompany& company) {
