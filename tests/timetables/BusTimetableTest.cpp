@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -466,6 +467,22 @@ TEST_F(BusWindowTest, OpensForAStationOfARouteByTheServiceDayOfItsHour) {
 
     result->close();
     EXPECT_TRUE(result->ClosedByUser());
+}
+
+TEST_F(BusWindowTest, TheResultWindowLiesWhollyOnTheScreen) {
+    // The search window against the right edge: the result window has no room beside it and opens over it, with
+    // the frame that the desktop draws around both.
+    ASSERT_TRUE(Form.OpenForStation("\"1020\",\"渋谷\",\"2025/06/14\",\"10\",\"10\""));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    const QRect area = Form.screen()->availableGeometry();
+    Form.move(area.right() + 1 - Form.frameGeometry().width(), area.top());
+    ASSERT_EQ(Form.frameGeometry().right(), area.right());
+    Form.findChild<TRunButton*>("TimeTableButton")->click();
+    TBusResultForm* result = Form.ResultForm();
+    ASSERT_TRUE(result && QTest::qWaitForWindowExposed(result));
+    const QRect frame = result->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.left() << ',' << frame.top() << ' ' << frame.right() << ','
+                                      << frame.bottom();
 }
 
 TEST_F(BusWindowTest, OffersTheStationsOwnStopsAndAirports) {

@@ -74,7 +74,8 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
         input = stopList_;
     }
     SetUpGrid(*grid_, {"行先"});
-    grid_->setMinimumHeight(120);
+    // The bus window must fit a low screen as well: there the lists give up height first.
+    grid_->setMinimumHeight(context.Place == TBusPlace::MainPage ? 120 : 60);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     row->addWidget(input, 1);
@@ -239,7 +240,7 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
       from_{Named(new QComboBox, "cbxAirTiku2"), Named(new QTableWidget, "sgdABusToBusStop"), {}, {}},
       timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowABTimeTable")),
       lists_(new QWidget) {
-    airports_->setMinimumHeight(120);
+    airports_->setMinimumHeight(context.Place == TBusPlace::MainPage ? 120 : 60);
     for (TSide* side : {&to_, &from_}) {
         SetUpGrid(*side->Grid, {side == &to_ ? "乗り場" : "降り場", "料金", "所要時間"});
         side->Grid->horizontalHeader()->setStretchLastSection(false);
