@@ -53,4 +53,17 @@ void BringToFront(QWidget& window) {
     window.activateWindow();
 }
 
+void PlaceBesideOwner(QWidget& window, const QWidget& owner) {
+    // The desktop frames the new window as it framed its owner; without a window manager neither has a frame.
+    const QRect outer = owner.frameGeometry();
+    const QRect inner = owner.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QRect placed =
+        PlaceBeside(outer, frame, window.size(), window.minimumSize().expandedTo(window.minimumSizeHint()),
+                    owner.screen()->availableGeometry());
+    window.resize(placed.size().shrunkBy(frame));
+    window.move(placed.topLeft());
+}
+
 } // namespace norvel

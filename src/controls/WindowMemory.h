@@ -28,4 +28,8 @@ private:
 /// Shows a window that is hidden or minimised, and asks the desktop to put it in front.
 void BringToFront(QWidget& window);
 
+/// Puts a window that has not been shown yet beside `owner`, or over it, so that its frame lies within the work area
+/// of the owner's screen (`PlaceBeside`); a window that the area cannot hold is made smaller, down to its minimum.
+void PlaceBesideOwner(QWidget& window, const QWidget& owner);
+
 } // namespace norvel

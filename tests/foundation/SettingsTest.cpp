@@ -136,17 +136,33 @@ TEST(WindowPlacementTest, AStoredPlaceKeepsTheWindowWithinTheWorkArea) {
 
 TEST(WindowPlacementTest, AWindowOpensBesideItsOwnerOrOverItWithinTheWorkArea) {
     const QRect area(0, 30, 1600, 970);
+    const QMargins none;
+    const QMargins frame(1, 20, 1, 1);
     const struct {
         QRect Owner;
-        QPoint Expected;
+        QMargins Frame;
+        QSize Size;
+        QRect Expected; ///< the frame
     } cases[] = {
-        {{100, 100, 800, 600}, {900, 100}},   // room to the right
-        {{700, 200, 800, 600}, {900, 300}},   // no room: centred over the owner
-        {{0, 30, 1600, 970}, {600, 315}},     // a maximized owner
-        {{1400, 800, 800, 600}, {1200, 600}}, // owner hanging off the screen: kept inside
+        {{100, 100, 800, 600}, none, {400, 400}, {900, 100, 400, 400}},   // room to the right
+        {{700, 200, 800, 600}, none, {400, 400}, {900, 300, 400, 400}},   // no room: centred over the owner
+        {{0, 30, 1600, 970}, none, {400, 400}, {600, 315, 400, 400}},     // a maximized owner
+        {{1400, 800, 800, 600}, none, {400, 400}, {1200, 600, 400, 400}}, // owner hanging off the screen: kept inside
+        // The frame counts: 400 fit beside the owner, but not 402 with its borders.
+        {{400, 200, 800, 621}, frame, {400, 600}, {599, 200, 402, 621}},
+        {{0, 30, 1198, 621}, frame, {400, 600}, {1198, 30, 402, 621}},
+        // Larger than the area: as large as the area, down to the least size.
+        {{0, 30, 1600, 1200}, none, {400, 1200}, {600, 30, 400, 970}},
+        {{0, 30, 800, 600}, frame, {1700, 400}, {0, 119, 1600, 421}},
+        {{0, 30, 800, 600}, none, {400, 1000}, {800, 30, 400, 970}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PlaceBeside(c.Owner, {400, 400}, area), c.Expected) << c.Owner.x() << ',' << c.Owner.y();
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceBeside(c.Owner, c.Frame, c.Size, {100, 100}, area), c.Expected)
+            << c.Owner.x() << ',' << c.Owner.y() << ' ' << c.Size.width() << 'x' << c.Size.height();
+    }
+    // A least size that the area cannot hold: the window begins at the area's top left corner.
+    EXPECT_EQ(PlaceBeside({700, 200, 800, 600}, none, {400, 1200}, {400, 1100}, area), QRect(900, 30, 400, 1100));
+    EXPECT_EQ(PlaceBeside({100, 100, 800, 600}, none, {2000, 400}, {1700, 400}, area), QRect(0, 200, 1700, 400));
 }
 
 TEST_F(SettingsTest, TheWindowKeysCountOnlyAfterAFirstClose) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -279,13 +280,49 @@ TEST_F(BusTimetableTest, ABusFoundByItsStopAndDestination) {
     for (const char* control : {"BDistrictComboBox", "BWeekdayRadioButton", "BtnEBusStopSearch"})
         EXPECT_TRUE(Find<QWidget>(control)->isEnabled()) << control;
     EXPECT_FALSE(Find("bbtBPrint")->isEnabled());
+}
 
-    // A stop that the server does not know under this company: the destinations found before stay.
-    const int found = destinations->rowCount();
-    Type("edtEBusStop", "渋谷駅前");
-    Find("BtnEBusStopSearch")->click();
-    EXPECT_THAT(Messages.TakeTexts(), ElementsAre("このバス停の行先情報がありません。"));
-    EXPECT_EQ(destinations->rowCount(), found);
+TEST_F(BusTimetableTest, TheStopSearchWaitsForACandidateTaken) {
+    ChooseCompany("はまかぜバス");
+    auto* input = Find<TStationEdit>("edtEBusStop");
+    auto* search = Find<TRunButton>("BtnEBusStopSearch");
+    // Names without a candidate of this company: a stop of another company, nothing at all, a prefix in romaji that
+    // is still being typed. None opens a list, and neither Enter nor the button asks the server.
+    for (const QString& text : {QString("渋谷駅前"), QString("存在しない"), QString("yokohamaek")}) {
+        SCOPED_TRACE(text.toStdString());
+        Type("edtEBusStop", text);
+        EXPECT_FALSE(input->CandidatesVisible());
+        EXPECT_FALSE(search->isEnabled());
+        QTest::mouseClick(search, Qt::LeftButton);
+    }
+    // The name of this company's stop, but no candidate selected: Enter does nothing.
+    input->setFocus();
+    input->setText("横浜駅前");
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_FALSE(search->isEnabled());
+
+    // Clicking a candidate takes it, and the search may start; typing on takes that back.
+    input->clear();
+    QTest::keyClicks(input, "yokohamae");
+    ASSERT_TRUE(input->CandidatesVisible());
+    TCandidateList* candidates = input->CandidateList();
+    QTest::mouseClick(candidates->viewport(), Qt::LeftButton, {},
+                      candidates->visualRect(candidates->model()->index(0, 0)).center());
+    EXPECT_EQ(input->text(), "横浜駅前");
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_EQ(search->window()->focusWidget(), search);
+    QTest::keyClick(input, Qt::Key_A);
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(Runs, 0);
+    EXPECT_THAT(Messages.Texts(), IsEmpty());
+
+    // Tab takes the candidate as Enter does.
+    Type("edtEBusStop", QString());
+    QTest::keyClicks(input, "yokohamae");
+    QTest::keyClick(input, Qt::Key_Tab);
+    EXPECT_EQ(search->window()->focusWidget(), search);
+    search->click();
+    EXPECT_GE(Find<QTableWidget>("sgdEBusRoute")->rowCount(), 2);
 }
 
 TEST_F(BusTimetableTest, AirportBusesAreForgottenWithTheirCompany) {
@@ -430,6 +467,22 @@ TEST_F(BusWindowTest, OpensForAStationOfARouteByTheServiceDayOfItsHour) {
 
     result->close();
     EXPECT_TRUE(result->ClosedByUser());
+}
+
+TEST_F(BusWindowTest, TheResultWindowLiesWhollyOnTheScreen) {
+    // The search window against the right edge: the result window has no room beside it and opens over it, with
+    // the frame that the desktop draws around both.
+    ASSERT_TRUE(Form.OpenForStation("\"1020\",\"渋谷\",\"2025/06/14\",\"10\",\"10\""));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    const QRect area = Form.screen()->availableGeometry();
+    Form.move(area.right() + 1 - Form.frameGeometry().width(), area.top());
+    ASSERT_EQ(Form.frameGeometry().right(), area.right());
+    Form.findChild<TRunButton*>("TimeTableButton")->click();
+    TBusResultForm* result = Form.ResultForm();
+    ASSERT_TRUE(result && QTest::qWaitForWindowExposed(result));
+    const QRect frame = result->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.left() << ',' << frame.top() << ' ' << frame.right() << ','
+                                      << frame.bottom();
 }
 
 TEST_F(BusWindowTest, OffersTheStationsOwnStopsAndAirports) {

@@ -42,11 +42,19 @@ QRect KeepInWorkArea(const QRect& bounds, const QRect& workArea) {
             bounds.size()};
 }
 
-QPoint PlaceBeside(const QRect& owner, QSize size, const QRect& workArea) {
-    QRect bounds(QPoint(owner.right() + 1, owner.top()), size);
+QRect PlaceBeside(const QRect& owner, const QMargins& frame, QSize size, QSize minimum, const QRect& workArea) {
+    const QSize least = minimum.grownBy(frame);
+    const QSize wanted = size.grownBy(frame).boundedTo(workArea.size()).expandedTo(least);
+    QRect bounds(QPoint(owner.right() + 1, owner.top()), wanted);
     if (bounds.right() > workArea.right())
         bounds.moveCenter(owner.center());
-    return KeepInWorkArea(bounds, workArea).topLeft();
+    // Along an axis that even the least size overfills, the window begins where the area does: its caption and its
+    // first inputs stay within reach.
+    return {
+        QPoint(
+            KeepAlong(bounds.left(), std::min(wanted.width(), workArea.width()), workArea.left(), workArea.width()),
+            KeepAlong(bounds.top(), std::min(wanted.height(), workArea.height()), workArea.top(), workArea.height())),
+        wanted};
 }
 
 QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize size, const QRect& workArea) {

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -20,9 +21,11 @@ QPoint PlaceWindow(const QString& storedLeft, const QString& storedTop, QSize si
 /// `bounds` moved so that the window lies within `workArea`, along each axis where it fits.
 QRect KeepInWorkArea(const QRect& bounds, const QRect& workArea);
 
-/// Where a window of `size` that belongs to the window at `owner` opens: to the right of it where the work area has
-/// room, otherwise centred over it; in either case within `workArea` (`KeepInWorkArea`).
-QPoint PlaceBeside(const QRect& owner, QSize size, const QRect& workArea);
+/// The frame of a window of `size` (`minimum` at least) that belongs to the window whose frame is `owner`: to the
+/// right of it where the work area has room, otherwise centred over it. The desktop draws `frame` around the window,
+/// as it does around its owner. A window larger than the work area becomes as small as the area, though not below
+/// `minimum`; the frame lies wholly within the area, or, when even the least size cannot, begins at its top left.
+QRect PlaceBeside(const QRect& owner, const QMargins& frame, QSize size, QSize minimum, const QRect& workArea);
 
 /// Reads the keys `prefix` + "Left", "Top", "Width" and "Height"; `size` is the default.
 TWindowPlacement ReadPlacement(const TFolders& folders, const QString& prefix, const QString& stateKey, QSize size,

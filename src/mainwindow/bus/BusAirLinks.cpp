@@ -1,7 +1,7 @@
 #include "mainwindow/bus/BusAirLinks.h"
 
 #include "controls/Guard.h"
-#include "foundation/settings/WindowPlacement.h"
+#include "controls/WindowMemory.h"
 #include "foundation/text/CommaText.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/air/AirPage.h"
@@ -12,8 +12,6 @@
 #include "results/ui/ResultPane.h"
 #include "results/ui/SideBar.h"
 #include "timetables/ui/bus/BusWindows.h"
-
-#include <QScreen>
 
 namespace norvel {
 
@@ -41,8 +39,7 @@ void TBusAirLinks::OpenBusWindow(const QString& busKey) {
             TTimetableServices{context_.Settings, context_.Stations, context_.Runner, context_.Online},
             context_.Calendar.Get());
         connect(searchForm_.get(), &TBusSearchForm::FetchEnded, &window_, &TNorvel90C971B8Main::SearchEnded);
-        searchForm_->move(
-            PlaceBeside(window_.frameGeometry(), searchForm_->size(), window_.screen()->availableGeometry()));
+        PlaceBesideOwner(*searchForm_, window_);
     }
     searchForm_->OpenForStation(busKey);
 }

@@ -120,6 +120,8 @@ signals:
 
 private:
     QString TypedStop() const;
+    /// A stop taken from the candidates: the search may start when the stop lists know its name.
+    void ApplyStopInput();
     void SearchDestinations();
     void ClearDestinations();
     void DestinationChosen();

@@ -130,7 +130,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     routeGrid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     routeGrid_->horizontalHeader()->setStretchLastSection(false);
     routeGrid_->setColumnWidth(3, 70);
-    routeGrid_->setMinimumHeight(90);
+    // The bus window must fit a low screen as well: there the lists give up height first.
+    routeGrid_->setMinimumHeight(page ? 90 : 50);
     stopGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stopGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     stopGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -140,7 +141,7 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     stopGrid_->verticalHeader()->setDefaultSectionSize(24);
     stopGrid_->horizontalHeader()->setDefaultSectionSize(kDiagramSize);
     stopGrid_->setIconSize({kDiagramSize, 24});
-    stopGrid_->setMinimumHeight(120);
+    stopGrid_->setMinimumHeight(page ? 120 : 60);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});

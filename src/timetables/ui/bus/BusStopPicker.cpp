@@ -64,20 +64,18 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
         stopEdit_->OfferBusStops([this] { return company_.Code; });
         SetHint(stopEdit_, "全角（ひらがな・漢字）、半角（ローマ字）で入力");
         input = stopEdit_;
-        connect(stopEdit_, &QLineEdit::textEdited, this, [this] { search_->SetCanStart(!TypedStop().isEmpty()); });
+        // Only a stop taken from the candidates may be searched for: any other change of the text takes that back.
+        connect(stopEdit_, &QLineEdit::textChanged, this, [this] { search_->SetCanStart(false); });
         stopEdit_->SetTabFinishes(true);
-        // Enter or Tab takes the highlighted candidate; without one they do nothing.
-        connect(stopEdit_, &TStationEdit::CandidatePicked, this, [this] {
-            search_->SetCanStart(!TypedStop().isEmpty());
-            if (search_->CanStart())
-                search_->setFocus();
-        });
+        // Enter or Tab takes the highlighted candidate; without one they do nothing, even on the name of a stop.
+        connect(stopEdit_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(); }));
     } else {
         stopList_ = Named(new QComboBox, "cboEBusStop");
         input = stopList_;
     }
     SetUpGrid(*grid_, {"行先"});
-    grid_->setMinimumHeight(120);
+    // The bus window must fit a low screen as well: there the lists give up height first.
+    grid_->setMinimumHeight(context.Place == TBusPlace::MainPage ? 120 : 60);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     row->addWidget(input, 1);
@@ -107,6 +105,15 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
 
 QString TBusStopPicker::TypedStop() const {
     return stopEdit_ ? stopEdit_->text() : stopList_->currentText();
+}
+
+void TBusStopPicker::ApplyStopInput() {
+    if (TypedStop().isEmpty())
+        return;
+    timetable_->SetCanStart(false);
+    search_->SetCanStart(!context_.Services.Stations.BusStops().GetBusStopCode(TypedStop(), company_.Code).isEmpty());
+    if (search_->CanStart())
+        search_->setFocus();
 }
 
 void TBusStopPicker::SetCompany(const TBusCompany& company) {
@@ -233,7 +240,7 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
       from_{Named(new QComboBox, "cbxAirTiku2"), Named(new QTableWidget, "sgdABusToBusStop"), {}, {}},
       timetable_(Named(new TRunButton("時刻表 表示", context.Services.Runner), "bbtShowABTimeTable")),
       lists_(new QWidget) {
-    airports_->setMinimumHeight(120);
+    airports_->setMinimumHeight(context.Place == TBusPlace::MainPage ? 120 : 60);
     for (TSide* side : {&to_, &from_}) {
         SetUpGrid(*side->Grid, {side == &to_ ? "乗り場" : "降り場", "料金", "所要時間"});
         side->Grid->horizontalHeader()->setStretchLastSection(false);

@@ -2,7 +2,7 @@
 
 #include "controls/Guard.h"
 #include "controls/Theme.h"
-#include "foundation/settings/WindowPlacement.h"
+#include "controls/WindowMemory.h"
 #include "foundation/text/CommaText.h"
 #include "timetables/ui/Named.h"
 #include "timetables/ui/bus/RunButton.h"
@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace norvel {
 namespace {
@@ -55,7 +54,7 @@ TBusSearchForm::TBusSearchForm(const TTimetableServices& services, const TCalend
     : services_(services), calendar_(calendar), pickers_(new TBusPickers(services, TBusPlace::Window)) {
     setObjectName("BusSearchForm");
     setWindowTitle("バス時刻表検索");
-    setMinimumSize(380, 520);
+    setMinimumWidth(380);
     resize(400, 600);
     auto* close = Named(new QPushButton("閉じる"), "CloseButton");
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -97,7 +96,7 @@ void TBusSearchForm::ShowTimetable(const QObject* button, const TBusTimetableVie
     if (!result_) {
         result_ = std::make_unique<TBusResultForm>(services_);
         result_->FillingNow = [this] { return pickers_->IsRunning(); };
-        result_->move(PlaceBeside(frameGeometry(), result_->size(), screen()->availableGeometry()));
+        PlaceBesideOwner(*result_, *this);
     }
     result_->ClearClosedByUser();
     const TRunResult outcome = result_->View().Search(button, prepare, day_);
