@@ -397,6 +397,59 @@ TEST_F(BusTimetableTest, TheCompanyListIsUsableWheneverReloadingFillsIt) {
     EXPECT_TRUE(companies->isEnabled());
 }
 
+TEST(BusStopPicker, AStopThatTheServerDoesNotKnowIsToldAndTheDestinationsFoundBeforeStay) {
+    TSandbox sandbox;
+    const TFolders& folders = Installed(sandbox);
+    const TLocalServer server(sandbox);
+    THttpStub stub;
+    bool serverForgets = false;
+    // The stop lists beside the programs can know a stop that the server no longer has: the server is then asked
+    // for another name, and answers without the stop that was asked for.
+    stub.Handle("bus.cgi", [&](TStubRequest request) {
+        if (serverForgets) {
+            const QByteArray length = "Content-Length: " + QByteArray::number(request.Body.size());
+            request.Body.replace("name=%89%A1%95l%89w%91O", "name=%8Fa%92J%89w%91O"); // 横浜駅前 becomes 渋谷駅前
+            request.Head.replace(length, "Content-Length: " + QByteArray::number(request.Body.size()));
+        }
+        return TStubReply::Forward(request, server.Origin());
+    });
+    const std::unique_ptr<TServerSession> session = stub.MakeSession(folders);
+    session->SetCurrentDate(TLocalServer::kUsualDate);
+    TSettingsStore settings{folders};
+    TStationData stations{folders.UserData};
+    stations.StartStationLoader();
+    stations.WaitForLoaders();
+    stations.LoadBusLists();
+    TRequestRunner runner{*session};
+    TOnlineMode online;
+    TMessageRecorder messages;
+    TBusPickers pickers{{settings, stations, runner, online}, TBusPlace::MainPage};
+    pickers.LoadCompanies();
+    pickers.show();
+    auto* companies = pickers.findChild<QComboBox*>("cbxBusCompany");
+    companies->setCurrentIndex(companies->findText("はまかぜバス"));
+    emit companies->activated(companies->currentIndex());
+    auto* input = pickers.findChild<TStationEdit*>("edtEBusStop");
+    auto* search = pickers.findChild<QAbstractButton*>("BtnEBusStopSearch");
+    auto* destinations = pickers.Lists()->findChild<QTableWidget*>("sgdEBusRoute");
+    const auto searchStop = [&] {
+        input->setFocus();
+        input->clear();
+        QTest::keyClicks(input, "yokohamae");
+        QTest::keyClick(input, Qt::Key_Return);
+        ASSERT_TRUE(search->isEnabled());
+        search->click();
+    };
+    searchStop();
+    const int found = destinations->rowCount();
+    ASSERT_GE(found, 2);
+
+    serverForgets = true;
+    searchStop();
+    EXPECT_THAT(messages.TakeTexts(), ElementsAre("このバス停の行先情報がありません。"));
+    EXPECT_EQ(destinations->rowCount(), found);
+}
+
 TEST(AirportBusPicker, AnAirportWithoutWaysLeavesNothingOfTheOneBefore) {
     TSandbox sandbox;
     const TFolders& folders = Installed(sandbox);
