@@ -125,11 +125,10 @@ struct TCallTime {
     int Departure = 0;
 };
 
-/// One run of a vehicle.
+/// One run of a vehicle. Its times are in its pattern's table.
 struct TTrip {
     int Service = 0;
     int Number = 0; ///< of a flight; 0 when there is none
-    std::vector<TCallTime> Times;
 };
 
 /// Trips that make the same calls, in order of time; none overtakes another.
@@ -137,8 +136,14 @@ struct TPattern {
     QString Kind; ///< empty for an ordinary train
     std::vector<TCall> Calls;
     std::vector<TTrip> Trips;
+    /// The times of all trips, call by call: those at one call lie side by side in the order of the trips.
+    std::vector<TCallTime> Times;
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
+    TCallTime TimeAt(int trip, int call) const { return Times[size_t(call) * Trips.size() + trip]; }
+    /// The times of all trips at one call.
+    const TCallTime* TimesAt(int call) const { return Times.data() + size_t(call) * Trips.size(); }
+    int TripIndex(const TTrip& trip) const { return int(&trip - Trips.data()); }
 };
 
 /// Everything that the server knows. It never changes after loading.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <ranges>
+#include <stdexcept>
 
 namespace norvel::localserver {
 namespace {
@@ -28,14 +29,32 @@ public:
     int Service(int trip) const { return pattern_.Trips[RealTrip(trip)].Service; }
     int Arrival(int trip, int call) const { return Time(trip, call).Arrival; }
     int Departure(int trip, int call) const { return Time(trip, call).Departure; }
+    /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none.
+    int FirstLeaving(int call, int time, int end) const {
+        const TCallTime* times = pattern_.TimesAt(RealCall(call));
+        int first = 0;
+        for (int count = end; count > 0;) {
+            const int half = count / 2;
+            if (Departure(times, first + half) < time) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return first;
+    }
 
 private:
     const TCall& Call(int call) const { return pattern_.Calls[RealCall(call)]; }
     TCallTime Time(int trip, int call) const {
-        const TCallTime time = pattern_.Trips[RealTrip(trip)].Times[RealCall(call)];
+        const TCallTime time = pattern_.TimeAt(RealTrip(trip), RealCall(call));
         if (mirrored_)
             return {-time.Departure - shift_, -time.Arrival - shift_};
         return {time.Arrival + shift_, time.Departure + shift_};
+    }
+    int Departure(const TCallTime* times, int trip) const {
+        return mirrored_ ? -times[RealTrip(trip)].Arrival - shift_ : times[trip].Departure + shift_;
     }
 
     const TPattern& pattern_;
@@ -67,12 +86,15 @@ private:
         int Call = 0;
         int Previous = kNone;
     };
-    using TRound = std::map<int, TArrival>;
+    // A round's arrivals, in the order of their states once the round is over.
+    using TRound = std::vector<std::pair<int, TArrival>>;
 
     int StationOf(int state) const { return state % stationCount_; }
     int LayerOf(int state) const { return state / stationCount_; }
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
+    void EndRound();
+    const TArrival& ArrivalIn(size_t round, int state) const;
     void SpreadArrivals();
     void Offer(int state, int ready, int arrivedAt, int previous);
     void ScanPatterns();
@@ -90,6 +112,10 @@ private:
     std::vector<int> vias_;
     std::vector<std::vector<bool>> running_; // day, service
     std::vector<TRound> rounds_;
+    std::vector<int> slots_; // where a state stands in the last round
+    std::vector<int> firstCalls_;
+    std::vector<int> scanned_;
+    std::vector<TSeat> seats_;
     std::vector<int> bestArrival_;
     std::vector<int> bestReady_;
     std::vector<TReady> ready_; // only what the last round improved
@@ -111,6 +137,8 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
     ready_.resize(states);
+    slots_.assign(states, kNone);
+    firstCalls_.assign(network.Patterns.size(), kNever);
 }
 
 std::vector<TJourney> TRaptor::Run() {
@@ -141,11 +169,33 @@ void TRaptor::Arrive(int state, const TArrival& arrival) {
     if (arrival.Time >= std::min(bestArrival_[state], goal_.Time))
         return;
     bestArrival_[state] = arrival.Time;
-    rounds_.back()[state] = arrival;
+    TRound& round = rounds_.back();
+    if (slots_[state] == kNone) {
+        slots_[state] = int(round.size());
+        round.emplace_back(state, arrival);
+    } else {
+        round[slots_[state]].second = arrival;
+    }
+}
+
+void TRaptor::EndRound() {
+    TRound& round = rounds_.back();
+    for (const auto& [state, arrival] : round)
+        slots_[state] = kNone;
+    std::ranges::sort(round, {}, &TRound::value_type::first);
+}
+
+const TRaptor::TArrival& TRaptor::ArrivalIn(size_t round, int state) const {
+    const TRound& arrivals = rounds_[round];
+    const auto found = std::ranges::lower_bound(arrivals, state, {}, &TRound::value_type::first);
+    if (found == arrivals.end() || found->first != state)
+        throw std::out_of_range("a journey leads to a state that its round did not reach");
+    return found->second;
 }
 
 // Changes and walks after the arrivals of the last round.
 void TRaptor::SpreadArrivals() {
+    EndRound();
     for (const int state : marked_)
         ready_[state] = {};
     marked_.clear();
@@ -179,21 +229,25 @@ void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
 }
 
 void TRaptor::ScanPatterns() {
-    std::vector<int> firstCalls(network_.Patterns.size(), kNever);
     for (const int state : marked_) {
         for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
             const int call = TPatternView(network_.Patterns[ref.Pattern], 0, window_.Backward).RealCall(ref.Call);
-            firstCalls[ref.Pattern] = std::min(firstCalls[ref.Pattern], call);
+            int& first = firstCalls_[ref.Pattern];
+            if (first == kNever)
+                scanned_.push_back(ref.Pattern);
+            first = std::min(first, call);
         }
     }
+    std::ranges::sort(scanned_);
     // Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
     for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
         const int day = window_.Backward ? window_.LastDay - step : window_.FirstDay + step;
-        for (int pattern = 0; pattern < int(firstCalls.size()); ++pattern) {
-            if (firstCalls[pattern] != kNever)
-                Scan(pattern, day, firstCalls[pattern]);
-        }
+        for (const int pattern : scanned_)
+            Scan(pattern, day, firstCalls_[pattern]);
     }
+    for (const int pattern : scanned_)
+        firstCalls_[pattern] = kNever;
+    scanned_.clear();
 }
 
 void TRaptor::Scan(int pattern, int day, int firstCall) {
@@ -201,7 +255,8 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
     if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
         return;
     const int layers = int(vias_.size()) + 1;
-    std::vector<TSeat> seats(layers);
+    std::vector<TSeat>& seats = seats_;
+    seats.assign(layers, {});
     for (int call = firstCall; call < view.CallCount() && view.Arrival(0, call) < goal_.Time; ++call) {
         const int station = view.Station(call);
         if (call > 0 && !query_.LineAllowed[view.LineInto(call)])
@@ -237,8 +292,7 @@ void TRaptor::Board(const TPatternView& view, int day, int call, const TReady& r
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     if (view.Departure(end - 1, call) < ready.Time)
         return;
-    const auto trips = std::views::iota(0, end);
-    int trip = *std::ranges::partition_point(trips, [&](int each) { return view.Departure(each, call) < ready.Time; });
+    int trip = view.FirstLeaving(call, ready.Time, end);
     const std::vector<bool>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
@@ -250,7 +304,7 @@ TJourney TRaptor::TraceGoal() const {
     TJourney journey;
     int previous = goal_.Previous;
     for (size_t round = rounds_.size(); round-- > 0;) {
-        const TArrival& arrival = rounds_[round].at(previous);
+        const TArrival& arrival = ArrivalIn(round, previous);
         if (round > 0)
             journey.Rides.push_back(arrival.Ride);
         previous = arrival.Previous;
