@@ -143,8 +143,8 @@ private:
     void AddLoop() {
         for (int j = 0; j < kLoopStations; ++j) {
             const double angle = 2 * kPi * j / kLoopStations;
-            loop_.push_back(out_.Station(Id("L", j), Offset(centre_, kLoopKm * std::cos(angle),
-                                                            kLoopKm * std::sin(angle))));
+            loop_.push_back(
+                out_.Station(Id("L", j), Offset(centre_, kLoopKm * std::cos(angle), kLoopKm * std::sin(angle))));
         }
         const std::string line = Id("loop", 0);
         out_.Line(line, "jr", Name("環状線", 0), 2);
@@ -239,7 +239,7 @@ private:
                 const double f = double(i) / (kSubwayStations + 1);
                 const double shift = 0.15 * s / 111.0;
                 stations.push_back(out_.Station(Id("S", s, i), {from.Lat + (to.Lat - from.Lat) * f + shift,
-                                                                 from.Lon + (to.Lon - from.Lon) * f - shift}));
+                                                                from.Lon + (to.Lon - from.Lon) * f - shift}));
             }
             stations.push_back(loop_[b]);
             const std::string line = Id("subway", s);

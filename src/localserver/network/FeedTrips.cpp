@@ -346,8 +346,7 @@ std::vector<TPattern> BuildPatterns(const std::vector<TShape>& shapes, std::vect
             chain.push_back(runs[next].Source->Shape);
         }
         std::vector<size_t>& alike = byChain[chain];
-        auto home =
-            std::ranges::find_if(alike, [&](size_t index) { return StaysBehind(trip, members[index].back()); });
+        auto home = std::ranges::find_if(alike, [&](size_t index) { return StaysBehind(trip, members[index].back()); });
         if (home == alike.end()) {
             home = alike.insert(alike.end(), patterns.size());
             patterns.push_back(JoinShapes(shapes, chain));
