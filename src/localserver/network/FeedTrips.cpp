@@ -319,14 +319,13 @@ bool StaysBehind(const TTimedTrip& trip, const TTimedTrip& ahead) {
     });
 }
 
-// Lays the times of a pattern's trips out call by call.
+// Puts the times of a pattern's trips into its one table.
 void SetTimes(TPattern& pattern, const std::vector<TTimedTrip>& trips) {
     pattern.Trips.reserve(trips.size());
-    pattern.Times.resize(pattern.Calls.size() * trips.size());
-    for (size_t trip = 0; trip < trips.size(); ++trip) {
-        pattern.Trips.push_back({trips[trip].Service, trips[trip].Number});
-        for (size_t call = 0; call < pattern.Calls.size(); ++call)
-            pattern.Times[call * trips.size() + trip] = trips[trip].Times[call];
+    pattern.Times.reserve(pattern.Calls.size() * trips.size());
+    for (const TTimedTrip& trip : trips) {
+        pattern.Trips.push_back({trip.Service, trip.Number});
+        pattern.Times.insert(pattern.Times.end(), trip.Times.begin(), trip.Times.end());
     }
 }
 

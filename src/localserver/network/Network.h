@@ -136,13 +136,11 @@ struct TPattern {
     QString Kind; ///< empty for an ordinary train
     std::vector<TCall> Calls;
     std::vector<TTrip> Trips;
-    /// The times of all trips, call by call: those at one call lie side by side in the order of the trips.
+    /// The times of all trips, trip by trip: those of one trip lie side by side in the order of the calls.
     std::vector<TCallTime> Times;
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
-    TCallTime TimeAt(int trip, int call) const { return Times[size_t(call) * Trips.size() + trip]; }
-    /// The times of all trips at one call.
-    const TCallTime* TimesAt(int call) const { return Times.data() + size_t(call) * Trips.size(); }
+    TCallTime TimeAt(int trip, int call) const { return Times[size_t(trip) * Calls.size() + call]; }
     int TripIndex(const TTrip& trip) const { return int(&trip - Trips.data()); }
 };
 

@@ -13,29 +13,36 @@ constexpr int kNone = -1;
 
 // A pattern as the search sees it. A backward search is a forward search in a mirror:
 // calls and trips come in reverse order, and times are negated.
+template <bool kMirrored>
 class TPatternView {
 public:
-    TPatternView(const TPattern& pattern, int day, bool mirrored)
-        : pattern_(pattern), shift_(day * kMinutesPerDay), mirrored_(mirrored) {}
+    TPatternView(const TPattern& pattern, int day)
+        : calls_(pattern.Calls.data()), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
+          callCount_(int(pattern.Calls.size())), tripCount_(int(pattern.Trips.size())), shift_(day * kMinutesPerDay) {}
 
-    int CallCount() const { return int(pattern_.Calls.size()); }
-    int TripCount() const { return int(pattern_.Trips.size()); }
-    int RealCall(int call) const { return mirrored_ ? CallCount() - 1 - call : call; }
-    int RealTrip(int trip) const { return mirrored_ ? TripCount() - 1 - trip : trip; }
+    int CallCount() const { return callCount_; }
+    int TripCount() const { return tripCount_; }
+    int RealCall(int call) const { return kMirrored ? callCount_ - 1 - call : call; }
+    int RealTrip(int trip) const { return kMirrored ? tripCount_ - 1 - trip : trip; }
     int Station(int call) const { return Call(call).Station; }
-    bool CanBoard(int call) const { return mirrored_ ? Call(call).CanAlight : Call(call).CanBoard; }
-    bool CanAlight(int call) const { return mirrored_ ? Call(call).CanBoard : Call(call).CanAlight; }
-    int LineInto(int call) const { return Call(mirrored_ ? call : call - 1).Line; }
-    int Service(int trip) const { return pattern_.Trips[RealTrip(trip)].Service; }
-    int Arrival(int trip, int call) const { return Time(trip, call).Arrival; }
-    int Departure(int trip, int call) const { return Time(trip, call).Departure; }
+    bool CanBoard(int call) const { return kMirrored ? Call(call).CanAlight : Call(call).CanBoard; }
+    bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
+    int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
+    int Service(int trip) const { return trips_[RealTrip(trip)].Service; }
+    int Arrival(int trip, int call) const {
+        const TCallTime& time = Time(trip, call);
+        return kMirrored ? -time.Departure - shift_ : time.Arrival + shift_;
+    }
+    int Departure(int trip, int call) const {
+        const TCallTime& time = Time(trip, call);
+        return kMirrored ? -time.Arrival - shift_ : time.Departure + shift_;
+    }
     /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none.
     int FirstLeaving(int call, int time, int end) const {
-        const TCallTime* times = pattern_.TimesAt(RealCall(call));
         int first = 0;
         for (int count = end; count > 0;) {
             const int half = count / 2;
-            if (Departure(times, first + half) < time) {
+            if (Departure(first + half, call) < time) {
                 first += half + 1;
                 count -= half + 1;
             } else {
@@ -46,20 +53,18 @@ public:
     }
 
 private:
-    const TCall& Call(int call) const { return pattern_.Calls[RealCall(call)]; }
-    TCallTime Time(int trip, int call) const {
-        const TCallTime time = pattern_.TimeAt(RealTrip(trip), RealCall(call));
-        if (mirrored_)
-            return {-time.Departure - shift_, -time.Arrival - shift_};
-        return {time.Arrival + shift_, time.Departure + shift_};
-    }
-    int Departure(const TCallTime* times, int trip) const {
-        return mirrored_ ? -times[RealTrip(trip)].Arrival - shift_ : times[trip].Departure + shift_;
+    // The bounds are those of the pattern, which the search never leaves.
+    const TCall& Call(int call) const { return calls_[RealCall(call)]; }
+    const TCallTime& Time(int trip, int call) const {
+        return times_[size_t(RealTrip(trip)) * callCount_ + RealCall(call)];
     }
 
-    const TPattern& pattern_;
+    const TCall* calls_;
+    const TTrip* trips_;
+    const TCallTime* times_;
+    int callCount_;
+    int tripCount_;
     int shift_;
-    bool mirrored_;
 };
 
 // A state is a station together with the number of vias passed so far, its layer.
@@ -98,8 +103,10 @@ private:
     void SpreadArrivals();
     void Offer(int state, int ready, int arrivedAt, int previous);
     void ScanPatterns();
+    template <bool kMirrored>
     void Scan(int pattern, int day, int firstCall);
-    void Board(const TPatternView& view, int day, int call, const TReady& ready, TSeat& seat) const;
+    template <bool kMirrored>
+    void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
     TJourney TraceGoal() const;
 
     const TNetwork& network_;
@@ -110,7 +117,7 @@ private:
     const int stationCount_;
     const int startTime_;
     std::vector<int> vias_;
-    std::vector<std::vector<bool>> running_; // day, service
+    std::vector<std::vector<char>> running_; // day, service
     std::vector<TRound> rounds_;
     std::vector<int> slots_; // where a state stands in the last round
     std::vector<int> firstCalls_;
@@ -131,7 +138,8 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     if (window.Backward)
         std::ranges::reverse(vias_);
     for (int day = window.FirstDay; day <= window.LastDay; ++day) {
-        running_.push_back(network.Calendar.RunningOn(query.Date.addDays(day)));
+        const std::vector<bool> running = network.Calendar.RunningOn(query.Date.addDays(day));
+        running_.emplace_back(running.begin(), running.end());
     }
     const size_t states = stationCount_ * (vias_.size() + 1);
     bestArrival_.assign(states, kNever);
@@ -211,7 +219,8 @@ void TRaptor::SpreadArrivals() {
 }
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
-    if (ready < bestReady_[state]) {
+    // A state that is ready no sooner than the goal is reached leads nowhere sooner.
+    if (ready < bestReady_[state] && ready < goal_.Time) {
         if (ready_[state].Time == kNever)
             marked_.push_back(state);
         bestReady_[state] = ready;
@@ -231,7 +240,8 @@ void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
 void TRaptor::ScanPatterns() {
     for (const int state : marked_) {
         for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
-            const int call = TPatternView(network_.Patterns[ref.Pattern], 0, window_.Backward).RealCall(ref.Call);
+            const int call =
+                window_.Backward ? int(network_.Patterns[ref.Pattern].Calls.size()) - 1 - ref.Call : ref.Call;
             int& first = firstCalls_[ref.Pattern];
             if (first == kNever)
                 scanned_.push_back(ref.Pattern);
@@ -242,16 +252,21 @@ void TRaptor::ScanPatterns() {
     // Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
     for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
         const int day = window_.Backward ? window_.LastDay - step : window_.FirstDay + step;
-        for (const int pattern : scanned_)
-            Scan(pattern, day, firstCalls_[pattern]);
+        for (const int pattern : scanned_) {
+            if (window_.Backward)
+                Scan<true>(pattern, day, firstCalls_[pattern]);
+            else
+                Scan<false>(pattern, day, firstCalls_[pattern]);
+        }
     }
     for (const int pattern : scanned_)
         firstCalls_[pattern] = kNever;
     scanned_.clear();
 }
 
+template <bool kMirrored>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
-    const TPatternView view(network_.Patterns[pattern], day, window_.Backward);
+    const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
     if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
         return;
     const int layers = int(vias_.size()) + 1;
@@ -267,10 +282,11 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
                 continue;
             const int state = Enter(layer, station);
             if (view.CanAlight(call)) {
-                const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
-                Arrive(
-                    state,
-                    {view.Arrival(seat.Trip, call), {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous});
+                const int time = view.Arrival(seat.Trip, call);
+                if (time < std::min(bestArrival_[state], goal_.Time)) {
+                    const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
+                    Arrive(state, {time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous});
+                }
             }
             // A via is also passed by staying on a train that calls there.
             TSeat& onward = seats[LayerOf(state)];
@@ -288,12 +304,13 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
 }
 
 // Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train.
-void TRaptor::Board(const TPatternView& view, int day, int call, const TReady& ready, TSeat& seat) const {
+template <bool kMirrored>
+void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     if (view.Departure(end - 1, call) < ready.Time)
         return;
     int trip = view.FirstLeaving(call, ready.Time, end);
-    const std::vector<bool>& running = running_[day - window_.FirstDay];
+    const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
     if (trip < end)
