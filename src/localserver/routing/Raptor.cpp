@@ -146,6 +146,8 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestReady_.assign(states, kNever);
     ready_.resize(states);
     slots_.assign(states, kNone);
+    if (window.Bound)
+        goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
     firstCalls_.assign(network.Patterns.size(), kNever);
 }
 
