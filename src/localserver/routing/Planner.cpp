@@ -35,6 +35,7 @@ private:
     // The lateness of an alternative may go up to this.
     int Limit(const TJourney& best) const { return Lateness(best) + std::max(kLeastTolerance, Duration(best)); }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
+    int WalkingMinutes(const TJourney& journey) const;
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -158,12 +159,28 @@ void TPlanner::SearchOtherTimes(TJourney journey) {
     }
 }
 
+int TPlanner::WalkingMinutes(const TJourney& journey) const {
+    const auto walk = [&](int from, int to) {
+        return from == to ? 0 : WalkBetween(network_, query_, from, to).value_or(0);
+    };
+    if (journey.Rides.empty())
+        return walk(query_.Origins[journey.Origin].Station, query_.Destinations[journey.Destination].Station);
+    int minutes =
+        walk(query_.Origins[journey.Origin].Station, journey.Rides.front().Boarding(network_).Station) +
+        walk(journey.Rides.back().Alighting(network_).Station, query_.Destinations[journey.Destination].Station);
+    for (size_t i = 1; i < journey.Rides.size(); ++i)
+        minutes += walk(journey.Rides[i - 1].Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station);
+    return minutes;
+}
+
+// Of routes that arrive together: fewer changes, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
         const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
                           : options_.Priority == TPriority::Changes ? route.Changes()
                                                                     : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), Duration(route.Journey), route.Fare.Total());
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), WalkingMinutes(route.Journey),
+                          Duration(route.Journey), route.Fare.Total());
     });
 }
 

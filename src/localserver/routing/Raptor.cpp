@@ -319,6 +319,60 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, cons
         seat = {trip, call, ready.Previous};
 }
 
+// The first call after `from` (or, `later` false, the last before it) at `station` where the ride can end (begin),
+// on lines that the query allows between the two.
+std::optional<int> CallAlong(const TNetwork& network, const TQuery& query, const TRide& ride, int from, int station,
+                             bool later) {
+    const std::vector<TCall>& calls = network.Patterns[ride.Pattern].Calls;
+    for (int call = later ? from + 1 : from - 1; call >= 0 && call < int(calls.size()); call += later ? 1 : -1) {
+        if (!query.LineAllowed[calls[later ? call - 1 : call].Line])
+            return std::nullopt;
+        if (calls[call].Station == station && (later ? calls[call].CanAlight : calls[call].CanBoard))
+            return call;
+    }
+    return std::nullopt;
+}
+
+// A traveller stays seated where getting off gains nothing: one vehicle that reaches another's stop no later
+// replaces both, and a walk to a stop that the vehicle reaches in time for the next one, or to meet a vehicle that
+// calls where one is, gives way to changing there. Arrival and departure stay as they are.
+void StaySeated(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides) {
+    if (!query.Vias.empty())
+        return;
+    for (size_t i = 0; i + 1 < rides.size();) {
+        TRide& before = rides[i];
+        TRide& after = rides[i + 1];
+        const int end = after.Alighting(network).Station;
+        if (const auto on = CallAlong(network, query, before, before.To, end, true);
+            on && before.TimeAt(network, *on).Arrival <= after.Arrival(network)) {
+            before.To = *on;
+            rides.erase(rides.begin() + int(i) + 1);
+            continue;
+        }
+        const int start = before.Boarding(network).Station;
+        if (const auto on = CallAlong(network, query, after, after.From, start, false);
+            on && after.TimeAt(network, *on).Departure >= before.Departure(network)) {
+            after.From = *on;
+            rides.erase(rides.begin() + int(i));
+            continue;
+        }
+        const int alighting = before.Alighting(network).Station;
+        const int boarding = after.Boarding(network).Station;
+        if (alighting != boarding) {
+            const auto on = CallAlong(network, query, before, before.To, boarding, true);
+            const auto earlier = CallAlong(network, query, after, after.From, alighting, false);
+            if (on && before.TimeAt(network, *on).Arrival + query.ChangeMinutes(network, boarding) <=
+                          after.Departure(network)) {
+                before.To = *on;
+            } else if (earlier && after.TimeAt(network, *earlier).Departure >=
+                                      before.Arrival(network) + query.ChangeMinutes(network, alighting)) {
+                after.From = *earlier;
+            }
+        }
+        ++i;
+    }
+}
+
 TJourney TRaptor::TraceGoal() const {
     TJourney journey;
     int previous = goal_.Previous;
@@ -333,8 +387,10 @@ TJourney TRaptor::TraceGoal() const {
     } else {
         journey = {previous, goalAccess_, {journey.Rides.rbegin(), journey.Rides.rend()}, window_.Time, goal_.Time};
     }
-    if (!journey.Rides.empty())
+    if (!journey.Rides.empty()) {
+        StaySeated(network_, query_, journey.Rides);
         SetTimes(network_, query_, journey);
+    }
     return journey;
 }
 
