@@ -89,6 +89,7 @@ void MeasureExport(const QString& server, const QString& feed) {
     int status = 0;
     const double megabytes = Reap(child.Pid, status);
     std::printf("export: %.2f s, peak %.0f MB, exit %d\n", SecondsSince(start), megabytes, WEXITSTATUS(status));
+    std::fflush(stdout);
 }
 
 // The server is copied beside its own settings, which serving needs.
@@ -122,6 +123,7 @@ void MeasureServeStart(const QString& server, const QString& feed) {
     Reap(child.Pid, ended);
     ::close(child.Output);
     std::printf("serve: ready in %.2f s, peak %.0f MB (\"%s\")\n", seconds, peak, line.c_str());
+    std::fflush(stdout);
 }
 
 // The reply without the lines that differ between any two searches.
@@ -198,7 +200,8 @@ int main(int argc, char* argv[]) {
             MeasureExport(NORVEL_SERVER_PROGRAM, feed);
             MeasureServeStart(NORVEL_SERVER_PROGRAM, feed);
         }
-        MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
+        if (arguments.value("searches").toInt() > 0)
+            MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
     } catch (const TError& error) {
         std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
         return 1;

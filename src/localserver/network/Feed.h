@@ -3,6 +3,7 @@
 #include <QSet>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "localserver/network/CsvFile.h"
 #include "localserver/network/Network.h"
@@ -19,7 +20,12 @@ public:
     std::optional<int> Find(std::string_view id) const;
 
 private:
-    std::map<std::string, int, std::less<>> indexes_;
+    // Looks a string_view up without making a string of it.
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    std::unordered_map<std::string, int, THash, std::equal_to<>> indexes_;
 };
 
 /// A feed while it is being read.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "localserver/network/Feed.h"
 #include "platform/Error.h"
@@ -128,10 +129,20 @@ void AddWalk(TNetwork& network, int from, int to, int minutes) {
     network.Stations[to].WalksIn.push_back({from, minutes});
 }
 
+// Only the stations of a narrow band of latitude are compared, in the order of the file.
 void ConnectNeighbours(TNetwork& network) {
+    const auto latitude = [&](int station) { return network.Stations[station].Position.Latitude; };
+    std::vector<int> byLatitude(network.Stations.size());
+    std::iota(byLatitude.begin(), byLatitude.end(), 0);
+    std::ranges::stable_sort(byLatitude, {}, latitude);
+    const double band = kNearbyKm / kKmPerDegree;
+    std::vector<int> near;
     for (int from = 0; from < int(network.Stations.size()); ++from) {
         const TPosition here = network.Stations[from].Position;
-        for (int to = 0; to < int(network.Stations.size()); ++to) {
+        near.assign(std::ranges::lower_bound(byLatitude, here.Latitude - 2 * band, {}, latitude),
+                    std::ranges::upper_bound(byLatitude, here.Latitude + 2 * band, {}, latitude));
+        std::ranges::sort(near);
+        for (const int to : near) {
             const TPosition there = network.Stations[to].Position;
             if (from == to || std::abs(here.Latitude - there.Latitude) * kKmPerDegree > kNearbyKm)
                 continue;
