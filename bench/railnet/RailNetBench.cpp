@@ -149,6 +149,7 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     QRandomGenerator random(29);
     const int stations = int(network.Stations.size());
     std::vector<double> times;
+    QByteArray slowest;
     int short_ = 0;
     for (int i = 0; i < count; ++i) {
         const int from = random.bounded(stations);
@@ -164,14 +165,17 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         const TClock::time_point start = TClock::now();
         const TReply reply = AnswerRouteSearch(context, request);
         times.push_back(SecondsSince(start) * 1000);
+        if (times.back() >= *std::ranges::max_element(times))
+            slowest = query;
         if (reply.Body.count("<route>") != 3)
             ++short_;
         if (saved.isOpen())
             saved.write("#" + query + '\n' + Comparable(reply.Body));
     }
     std::ranges::sort(times);
-    std::printf("%d searches for three routes: median %.1f ms, slowest %.1f ms (%d with fewer routes)\n", count,
-                times[times.size() / 2], times.back(), short_);
+    std::printf(
+        "%d searches for three routes: median %.1f ms, slowest %.1f ms (%d with fewer routes); the slowest: %s\n",
+        count, times[times.size() / 2], times.back(), short_, slowest.constData());
 }
 
 } // namespace
