@@ -23,7 +23,7 @@ protected:
         return QString::number(network_.Stations[network_.FindStationNamed(name).value()].Code);
     }
 
-    TRoute Best(const QString& from, const QString& to, const QString& time) {
+    TRoute Best(const QString& from, const QString& to, const QString& time, const QString& pass = {}) {
         THashString params{{"history_off", "1"}};
         session_.AddCommonSearchParams(params);
         for (const auto& [key, value] : THashString{{"api", "Norikae"},
@@ -33,6 +33,8 @@ protected:
                                                     {"TM", time},
                                                     {"PN", "3"}})
             params.Put(key, value);
+        if (!pass.isEmpty())
+            params.Put("CS", pass);
         TNorikae request(session_, params);
         request.Execute();
         return request.GetResult()->RouteList->First();
@@ -76,6 +78,19 @@ TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
         }
         EXPECT_THAT(legs, ElementsAreArray(each.Legs));
     }
+}
+
+// With a pass over the first bus, the rest is paid at the feed's fare of what lies outside it.
+TEST_F(FeedFares, APassLeavesTheFareOfTheRidesBeyondIt) {
+    const TRoute harbour = Best("駅前", "港口", "0900");
+    ASSERT_EQ(harbour.FindCommuterFareList("business")->First().Fare.toInt(), 250 * 30);
+    const QString pass = harbour.FindCommuterFareList("business")->CommuterRegistKey;
+    const TRoute cape = Best("駅前", "岬町", "0900", pass);
+    EXPECT_EQ(cape.Fare, "550");
+    EXPECT_EQ(cape.ExceptCommuterFare, "300");
+    // The stretch beyond a shorter pass pays the zone fare from where the pass ends (by distance it would be 150).
+    const QString shorter = Best("駅前", "中町", "0900").FindCommuterFareList("business")->CommuterRegistKey;
+    EXPECT_EQ(Best("駅前", "港口", "0900", shorter).ExceptCommuterFare, "250");
 }
 
 TEST_F(FeedFares, TheExportTellsHowManyPairsTheRulesLeaveToTheDistance) {
