@@ -74,5 +74,27 @@ TEST_F(BusFeedTest, AStopsTimetableCallsItNoStationAndItsBusesNoTrains) {
                 ElementsAre("乗り換え条件を ターミナル 08:00分発に設定します。\r\n（バスの指定ではありません）"));
 }
 
+TEST_F(BusFeedTest, ALoopRouteGoesOnFromTheBoardingStopAsItsTripsDo) {
+    TBusPickers pickers{{Settings, Stations, Runner, Online}, TBusPlace::MainPage};
+    pickers.LoadCompanies();
+    pickers.show();
+    auto* input = pickers.findChild<QLineEdit*>("edtBusStop");
+    input->setFocus();
+    QInputMethodEvent typed;
+    typed.setCommitString("駅東口");
+    QApplication::sendEvent(input, &typed);
+    QTest::keyClick(input, Qt::Key_Return);
+
+    ASSERT_EQ(pickers.Lists()->findChild<QTableWidget*>("sgdBusRoute")->rowCount(), 1);
+    const auto* stops = pickers.Lists()->findChild<QTableWidget*>("dgdBusRoute");
+    QStringList names;
+    for (int row = 0; row < stops->rowCount(); ++row)
+        names << stops->item(row, 0)->text();
+    EXPECT_THAT(names,
+                ElementsAre("ターミナル", "中央", "中島", "工大", "鷲別", "中央", "駅東口", "中央", "ターミナル"));
+    ASSERT_EQ(stops->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(stops->selectionModel()->selectedRows()[0].row(), 6);
+}
+
 } // namespace
 } // namespace norvel
