@@ -8,6 +8,7 @@
 #include "timetables/ui/station/NorikaeJikokuForm.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,9 @@ TEST_F(BusFeedTest, ALoopRouteGoesOnFromTheBoardingStopAsItsTripsDo) {
     TBusPickers pickers{{Settings, Stations, Runner, Online}, TBusPlace::MainPage};
     pickers.LoadCompanies();
     pickers.show();
+    // A stop grid too short for the whole loop.
+    auto* stops = pickers.Lists()->findChild<QTableWidget*>("dgdBusRoute");
+    stops->setFixedHeight(4 * stops->verticalHeader()->defaultSectionSize());
     auto* input = pickers.findChild<QLineEdit*>("edtBusStop");
     input->setFocus();
     QInputMethodEvent typed;
@@ -86,7 +90,6 @@ TEST_F(BusFeedTest, ALoopRouteGoesOnFromTheBoardingStopAsItsTripsDo) {
     QTest::keyClick(input, Qt::Key_Return);
 
     ASSERT_EQ(pickers.Lists()->findChild<QTableWidget*>("sgdBusRoute")->rowCount(), 1);
-    const auto* stops = pickers.Lists()->findChild<QTableWidget*>("dgdBusRoute");
     QStringList names;
     for (int row = 0; row < stops->rowCount(); ++row)
         names << stops->item(row, 0)->text();
@@ -94,6 +97,8 @@ TEST_F(BusFeedTest, ALoopRouteGoesOnFromTheBoardingStopAsItsTripsDo) {
                 ElementsAre("ターミナル", "中央", "中島", "工大", "鷲別", "中央", "駅東口", "中央", "ターミナル"));
     ASSERT_EQ(stops->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(stops->selectionModel()->selectedRows()[0].row(), 6);
+    EXPECT_TRUE(stops->viewport()->rect().contains(stops->visualItemRect(stops->item(6, 0))))
+        << "the boarding stop is in sight";
 }
 
 } // namespace
