@@ -6,8 +6,10 @@
 #include "support/localserver/LoopBusFeed.h"
 #include "timetables/ui/bus/BusPickers.h"
 #include "timetables/ui/station/NorikaeJikokuForm.h"
+#include "timetables/ui/station/StationTimetableView.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -69,10 +71,17 @@ TEST_F(BusFeedTest, AStopsTimetableCallsItNoStationAndItsBusesNoTrains) {
     for (const TBoardDeparture& departure : ReadTickerFile(Sandbox.Folders(), kWindowBoardFile).value().Departures)
         EXPECT_EQ(departure.Kind, "");
 
-    QSignalSpy chosen(&form, &TNorikaeJikokuForm::DepartureChosen);
     emit form.findChild<THtmlView*>("wbrNJTimeTable")->LinkClicked("http://timetable.invalid/08_00");
     EXPECT_THAT(Messages.Texts(),
                 ElementsAre("乗り換え条件を ターミナル 08:00分発に設定します。\r\n（バスの指定ではありません）"));
+
+    QString proposed;
+    const TDialogDriver saving([&](QFileDialog& dialog) {
+        proposed = dialog.findChild<QLineEdit*>("fileNameEdit")->text();
+        static_cast<QDialog&>(dialog).reject();
+    });
+    form.findChild<TStationTimetableView*>()->SaveHtml();
+    EXPECT_EQ(proposed, "ターミナルバス停中央方面－平日詳細.html");
 }
 
 TEST_F(BusFeedTest, ALoopRouteGoesOnFromTheBoardingStopAsItsTripsDo) {

@@ -75,7 +75,9 @@ void TStationTimetableView::Print() {
 }
 
 void TStationTimetableView::SaveHtml() {
-    const QString name = PlaceNameOf(Info()) + Info().Direction->DirectionName + "－" + Info().WeekPattern +
+    // The station's "駅" parts its name from the direction's; a stop's name takes "バス停" for it.
+    const QString place = IsBusTimetable(Info()) ? Info().Station->StationName + "バス停" : PlaceNameOf(Info());
+    const QString name = place + Info().Direction->DirectionName + "－" + Info().WeekPattern +
                          (Notation() == TNotation::Compact ? "略称" : "詳細");
     SaveTimetable(services_.Settings.Folders(), files_.PrintSource(Notation()), name, window());
 }
