@@ -156,6 +156,15 @@ void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, 
          QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
 }
 
+int TFeed::Zone(std::string_view id) {
+    return Zones.try_emplace(std::string(id), int(Zones.size())).first->second;
+}
+
+int TFeed::ZoneOfStop(std::string_view stop) const {
+    const auto found = StopZones.find(stop);
+    return found == StopZones.end() ? kNoZone : found->second;
+}
+
 QString CleanText(const QString& text) {
     QString clean = text;
     for (QChar& character : clean) {
@@ -195,6 +204,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     ReadTrips(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
+    ReadFares(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));
