@@ -330,8 +330,8 @@ void TBusRoutePicker::StationStopChanged() {
 void TBusRoutePicker::RouteChanged() {
     stop_.clear();
     const int choice = routes_->currentIndex() - 1;
-    const QStringList routes = choice >= 0 && choice < int(routeChoices_.size()) ? routeChoices_[choice].Routes
-                                                                                 : QStringList{QString()};
+    const QStringList routes =
+        choice >= 0 && choice < int(routeChoices_.size()) ? routeChoices_[choice].Routes : QStringList{QString()};
     work_.clear();
     for (const QString& route : routes) {
         const TBusRouteGrid directions =
@@ -404,10 +404,10 @@ void TBusRoutePicker::FitRouteColumns() {
     if (total <= room)
         widths[kDestination] += room - total;
     else {
-        widths[kRoute] = std::clamp(room - widths[kDirection] - kStartWidths[kDestination], kStartWidths[kRoute],
-                                    widths[kRoute]);
-        widths[kDestination] = std::clamp(room - widths[kRoute] - widths[kDirection], kStartWidths[kDestination],
-                                          widths[kDestination]);
+        widths[kRoute] =
+            std::clamp(room - widths[kDirection] - kStartWidths[kDestination], kStartWidths[kRoute], widths[kRoute]);
+        widths[kDestination] =
+            std::clamp(room - widths[kRoute] - widths[kDirection], kStartWidths[kDestination], widths[kDestination]);
     }
     for (int column = kRoute; column <= kCompany; ++column)
         routeGrid_->setColumnWidth(column, widths[column]);
