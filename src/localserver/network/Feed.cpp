@@ -72,6 +72,7 @@ void ReadLines(TFeed& feed) {
         file.Required(nameColumn);
         line.Name = UniqueName(CleanName(file.Text(nameColumn)), names);
         line.Nickname = CleanName(file.Text("route_desc"));
+        line.Family = CleanName(file.Text("jp_parent_route_id"));
         line.Colour = ReadColour(file, index);
         line.Operator = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
         line.Means = MeansOf(file.Integer("route_type", 0, 1799));

@@ -94,6 +94,7 @@ struct TNetLine {
     int Code = 0;
     QString Name;
     QString Nickname;
+    QString Family; ///< the route family that the feed puts the line in; empty for none
     QString Colour; ///< RRGGBB
     int Operator = 0;
     TMeans Means = TMeans::Rail;
