@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "localserver/network/NameForms.h"
+
 #include "platform/Error.h"
 
 namespace norvel::localserver {
@@ -40,7 +42,7 @@ void ReadOperators(TFeed& feed) {
             feed.OperatorIds.Add(file, "agency_id", int(operators.size()));
         file.Required("agency_name");
         TOperator& company = operators.emplace_back();
-        company.Name = CleanName(file.Text("agency_name"));
+        company.Name = feed.Name(file, "agency_name");
         company.Phone = CleanName(file.Text("agency_phone"));
     }
     if (operators.empty())
@@ -70,7 +72,7 @@ void ReadLines(TFeed& feed) {
             file.Fail("too many routes");
         const char* nameColumn = file.Field("route_long_name").empty() ? "route_short_name" : "route_long_name";
         file.Required(nameColumn);
-        line.Name = UniqueName(CleanName(file.Text(nameColumn)), names);
+        line.Name = UniqueName(feed.Name(file, nameColumn), names);
         line.Nickname = CleanName(file.Text("route_desc"));
         line.Colour = ReadColour(file, index);
         line.Operator = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
@@ -155,8 +157,21 @@ void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, 
          QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
 }
 
+QString TFeed::Name(const TCsvFile& file, std::string_view column) {
+    const QString text = file.Text(column);
+    bool lossy = false;
+    const QString name = CleanName(FoldToCp932(text, &lossy));
+    if (lossy && !LossyNames.contains(text)) {
+        LossyNames.insert(text);
+        Warn(file, file.Line(),
+             QString("%1 \"%2\" has characters that code page 932 lacks").arg(QString::fromUtf8(column), text),
+             QString("it is written \"%1\"").arg(name));
+    }
+    return name;
+}
+
 QString CleanText(const QString& text) {
-    QString clean = text;
+    QString clean = FoldToCp932(text);
     for (QChar& character : clean) {
         if (character < u' ')
             character = u' ';

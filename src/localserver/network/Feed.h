@@ -32,6 +32,7 @@ struct TFeed {
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
+    QSet<QString> LossyNames; ///< told already
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
@@ -40,9 +41,12 @@ struct TFeed {
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
+    /// The name in a column of the current row as CleanName gives it; a name that loses characters for want of a
+    /// code is told once, with the first line that has it.
+    QString Name(const TCsvFile& file, std::string_view column);
 };
 
-/// Replaces the characters that the replies cannot carry.
+/// Replaces the characters that the replies cannot carry, and folds the text to code page 932.
 QString CleanText(const QString& text);
 /// Also replaces those that separate names in the clients' lists and files.
 QString CleanName(const QString& name);

@@ -26,7 +26,7 @@ void ReadParentStops(TFeed& feed) {
         if (!file.Field("parent_station").empty())
             continue;
         file.Required("stop_name");
-        const QString name = CleanName(file.Text("stop_name"));
+        const QString name = feed.Name(file, "stop_name");
         const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
                                  file.Real("stop_lon", -180, 180)};
         const QList<int> namesakes = byName.values(name);
