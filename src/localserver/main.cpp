@@ -5,6 +5,7 @@
 #include "localserver/export/Export.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -59,7 +60,17 @@ void Serve(const QCommandLineParser& arguments) {
 }
 
 void Export(const QCommandLineParser& arguments) {
-    ExportNetwork(Load(arguments), Required(arguments, "out"), OriginOf(PortOf(arguments)));
+    const TNetwork network = Load(arguments);
+    const QString out = Required(arguments, "out");
+    ExportNetwork(network, out, OriginOf(PortOf(arguments)));
+    WriteGuessedReadings(network, out);
+    if (const size_t guessed = network.GuessedReadings.size(); guessed > 0) {
+        std::fprintf(stderr,
+                     "norvel-server: %zu %s guessed by the dictionary; check %s and add its rows to the feed's "
+                     "translations.txt\n",
+                     guessed, guessed == 1 ? "reading was" : "readings were",
+                     qPrintable(QDir(out).filePath(kGuessedReadingsFile)));
+    }
 }
 
 // Serving draws maps, which takes fonts but never a screen.

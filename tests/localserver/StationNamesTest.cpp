@@ -1,5 +1,7 @@
 #include "localserver/FeedFolder.h"
+#include "localserver/export/Export.h"
 #include "localserver/network/NameForms.h"
+#include "localserver/network/Readings.h"
 #include "platform/Codec.h"
 #include "stations/db/Database.h"
 
@@ -61,6 +63,55 @@ TEST(StationNames, ExportNamesOutsideCodePage932AsTravellersTypeThem) {
     EXPECT_EQ(names.first(), "麹町");
     EXPECT_FALSE(names.join(',').contains('?')) << names.join(',').toStdString();
     EXPECT_EQ(tables.FirstRow("SELECT DF0_COL2 FROM DF000000").Deciphered(0), "吉野線");
+}
+
+TEST(Readings, AreGuessedInHiraganaOnlyWhereTheDictionaryKnowsEveryWord) {
+    TReadingGuesser guesser;
+    ASSERT_TRUE(guesser.IsReady()) << "install " << kReadingDictionaryPackage;
+    const std::pair<const char*, const char*> cases[] = {
+        {"中野", "なかの"},
+        {"羽田空港第1・第2ターミナル", "はねだくうこうだいいちだいにたーみなる"},
+        {"市ヶ谷", "いちがや"},
+        {"押上（スカイツリー前）", "おしあげすかいつりーまえ"},
+        {"YRP野比", ""}, // no reading of the letters
+        {"", ""},
+    };
+    for (const auto& [name, reading] : cases)
+        EXPECT_EQ(guesser.Guess(name), reading) << name;
+    EXPECT_FALSE(TReadingGuesser("/nonexistent").IsReady());
+    EXPECT_EQ(TReadingGuesser("/nonexistent").Guess("中野"), "");
+}
+
+// The feed's reading wins; the others are guessed, counted and listed for the user to correct.
+TEST(Readings, GuessedAtExportAreListedAsTranslations) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,等々力,34.7,135.0\nm,中野,34.7,135.1\n"
+                            "e,YRP野比,34.7,135.2\n");
+    feed.Write("translations.txt", "table_name,field_name,language,translation,record_id\n"
+                                   "stops,stop_name,ja-Hrkt,トドロキ,w\n");
+    const QTemporaryDir out;
+    QProcess server;
+    server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+    ASSERT_TRUE(server.waitForFinished(120'000));
+    ASSERT_EQ(server.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(server.readAllStandardError()),
+              "norvel-server: 1 reading was guessed by the dictionary; check " +
+                  QDir(out.path()).filePath(kGuessedReadingsFile) +
+                  " and add its rows to the feed's translations.txt\n");
+
+    const TDatabase tables(out.path());
+    QStringList readings;
+    for (const TRow& row : tables.Rows("SELECT D20_COL3 FROM D2000000 ORDER BY D20_COL1"))
+        readings += row.Deciphered(0);
+    EXPECT_THAT(readings, ElementsAre("トドロキ;とどろき", "なかの", "YRP野比"));
+    EXPECT_EQ(ReadFileBytes(QDir(out.path()).filePath(kGuessedReadingsFile)),
+              "table_name,field_name,language,translation,field_value\nstops,stop_name,ja-Hrkt,なかの,中野\n");
+
+    // The list is rows of a translations.txt: added to the feed, its readings are the feed's own.
+    feed.Write("translations.txt", *ReadFileBytes(QDir(out.path()).filePath(kGuessedReadingsFile)));
+    const TNetwork network = feed.Load();
+    EXPECT_EQ(network.Stations[1].Reading, "なかの");
+    EXPECT_EQ(network.GuessedReadings.size(), 1); // 等々力 now
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "localserver/network/Feed.h"
+#include "localserver/network/NameForms.h"
+#include "localserver/network/Readings.h"
 #include "platform/Error.h"
 
 namespace norvel::localserver {
@@ -58,6 +60,32 @@ void ReadPlatforms(TFeed& feed) {
     }
 }
 
+// A name without a reading in the feed gets the dictionary's, or keeps the name when there is no dictionary.
+void GuessReadings(TFeed& feed, const std::vector<int>& stations) {
+    if (stations.empty())
+        return;
+    TReadingGuesser guesser;
+    if (!guesser.IsReady()) {
+        if (feed.Warnings)
+            feed.Warnings(QString("%1 stations have no reading and keep their names as readings, for the dictionary "
+                                  "%2 is missing: install %3")
+                              .arg(stations.size())
+                              .arg(kReadingDictionaryFolder, kReadingDictionaryPackage));
+        return;
+    }
+    QSet<QString> told;
+    for (const int index : stations) {
+        TNetStation& station = feed.Network.Stations[index];
+        const QString name = station.Reading;
+        if (const QString reading = guesser.Guess(name); !reading.isEmpty()) {
+            station.Reading = reading;
+            if (!told.contains(name))
+                feed.Network.GuessedReadings.push_back({name, reading});
+            told.insert(name);
+        }
+    }
+}
+
 // Understands the standard translations.txt and the older form that Japanese feeds use (trans_id, lang).
 void ReadReadings(TFeed& feed) {
     QHash<QString, QString> byName;
@@ -74,9 +102,19 @@ void ReadReadings(TFeed& feed) {
             byStation[*station] = reading;
         }
     }
+    std::vector<int> unread;
     for (int index = 0; TNetStation & station : feed.Network.Stations) {
-        station.Reading = byStation.value(index++, byName.value(station.Reading, station.Reading));
+        const QString reading = byStation.value(index, byName.value(station.Reading));
+        if (reading.isEmpty())
+            unread.push_back(index);
+        // Readings are searched in hiragana, as romaji is typed.
+        else if (const QString hiragana = ToHiragana(reading); hiragana != reading)
+            station.Reading = reading + ';' + hiragana;
+        else
+            station.Reading = reading;
+        ++index;
     }
+    GuessReadings(feed, unread);
 }
 
 void ReadStationDetails(TFeed& feed) {
