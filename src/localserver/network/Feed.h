@@ -32,7 +32,8 @@ struct TFeed {
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
-    QSet<QString> LossyNames; ///< told already
+    QSet<QString> LossyNames;           ///< told already
+    std::vector<QStringList> Spellings; ///< of each station: the names of the places that it joins
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
@@ -51,10 +52,20 @@ QString CleanText(const QString& text);
 /// Also replaces those that separate names in the clients' lists and files.
 QString CleanName(const QString& name);
 /// Numbers the later bearers of a name, for the clients look things up by name.
-QString UniqueName(const QString& name, QSet<QString>& taken);
+class TUniqueNames {
+public:
+    /// The name, or the name with the next free number: "中(2)".
+    QString Take(const QString& name);
+
+private:
+    QSet<QString> taken_;
+    QHash<QString, int> nextNumber_;
+};
 
 void ReadStations(TFeed& feed);
 void ReadTransfers(TFeed& feed);
+/// Tells namesakes apart by their prefecture, operator or line, and gives each station its other names.
+void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.

@@ -7,7 +7,8 @@
 #include <benchmark/benchmark.h>
 
 // A feed of 2,000 stations exports without readings in at most 20 % more time than with them: the dictionary
-// guesses them all.
+// guesses them all. Stops of one name are grouped in time that grows with their number, as bus feeds have hundreds of
+// poles named 駅前.
 namespace norvel::localserver {
 namespace {
 
@@ -94,6 +95,51 @@ void ExportNamedFeed(benchmark::State& state) {
     state.counters["guessed"] = double(guessed);
 }
 
+/// 10,000 stops of one name, 1.1 km apart, and no transfers.txt: each is compared with its neighbours only.
+class TNamesakeFeed {
+public:
+    TNamesakeFeed() {
+        constexpr int kSide = 100;
+        constexpr double kStep = 0.01; // 1.1 km north to south, 0.9 km east to west
+        QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon\n";
+        for (int i = 0; i < kSide * kSide; ++i)
+            stops += QString("%1,駅前,%2,%3\n")
+                         .arg(i)
+                         .arg(35.0 + i / kSide * kStep)
+                         .arg(139.0 + i % kSide * kStep * 1.2)
+                         .toUtf8();
+        Write("agency.txt", "agency_name\n駅前バス\n");
+        Write("calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,"
+                              "end_date\nall,1,1,1,1,1,1,1,20250101,20251231\n");
+        Write("stops.txt", stops);
+        Write("routes.txt", "route_id,route_long_name,route_type\nr,循環線,3\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\n");
+        Write("stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                                "t,8:00:00,8:00:00,0,1\nt,8:10:00,8:10:00,1,2\n");
+        Write("translations.txt", "table_name,field_name,language,translation,field_value\n"
+                                  "stops,stop_name,ja-Hrkt,えきまえ,駅前\n");
+    }
+
+    QString Path() const { return folder_.path(); }
+
+private:
+    void Write(const QString& name, const QByteArray& content) const {
+        if (!WriteFileBytes(folder_.filePath(name), content))
+            throw TError("cannot write " + name);
+    }
+
+    QTemporaryDir folder_;
+};
+
+void LoadNamesakes(benchmark::State& state) {
+    const TNamesakeFeed feed;
+    size_t stations = 0;
+    for (auto _ : state)
+        stations = LoadNetwork(feed.Path()).Stations.size();
+    state.counters["stations"] = double(stations);
+}
+
+BENCHMARK(LoadNamesakes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ExportNamedFeed)->ArgName("readings")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
