@@ -5,6 +5,7 @@
 #include "localserver/network/Readings.h"
 #include "platform/Codec.h"
 #include "stations/db/Database.h"
+#include "stations/lists/IncrementalSearch.h"
 
 #include <QProcess>
 
@@ -173,12 +174,35 @@ TEST(StationNames, JoinWhatTheFeedJoinsAndTellNamesakesApartAsTravellersDo) {
     Export(feed, out.path());
     const TDatabase tables(out.path());
     QStringList stations;
-    for (const TRow& row : tables.Rows("SELECT D20_COL2, D20_COL4 FROM D2000000 ORDER BY D20_COL1"))
-        stations += row.Deciphered(0) + " | " + row.Deciphered(1);
+    QList<TStationEntry> entries;
+    for (const TRow& row :
+         tables.Rows("SELECT D20_COL1, D20_COL2, D20_COL3, D20_COL4 FROM D2000000 ORDER BY D20_COL1")) {
+        stations += row.Deciphered(1) + " | " + row.Deciphered(3);
+        entries += {row.Text(0), row.Deciphered(1), row.Deciphered(2), row.Deciphered(3)};
+    }
     EXPECT_THAT(stations, ElementsAre("押上 | 押上（スカイツリー前）;押上〈スカイツリー前〉", "本町(東都交通) | 本町",
                                       "本町(湾岸鉄道) | 本町", "入谷(東京都) | 入谷", "入谷(神奈川県) | 入谷",
                                       "市ケ谷 | 市ヶ谷", "麹町 | ", "羽田空港第3ターミナル | 羽田空港第３ターミナル",
                                       "Tokyo　Teleport | Ｔｏｋｙｏ　Ｔｅｌｅｐｏｒｔ;Tokyo Teleport"));
+    // Each spelling, width and reading finds its station in the station inputs.
+    const std::pair<const char*, const char*> typed[] = {
+        {"押上〈", "押上"},
+        {"oshiage", "押上"},
+        {"市ヶ谷", "市ケ谷"},
+        {"ichigaya", "市ケ谷"},
+        {"入谷", "入谷(東京都),入谷(神奈川県)"},
+        {"羽田空港第３", "羽田空港第3ターミナル"},
+        {"Tokyo Teleport", "Tokyo　Teleport"},
+        {"麴町", "麹町"}, // typed as the feed spells it
+        {"kouji", "麹町"},
+    };
+    for (const auto& [text, expected] : typed) {
+        QStringList found;
+        for (const TChoice& choice : nrv_t2{TStationLists(entries)}.Search(text))
+            found += choice.Name;
+        EXPECT_EQ(found.join(','), expected) << text;
+    }
+
     QStringList lines;
     for (const TRow& row : tables.Rows("SELECT DF0_COL2 FROM DF000000 ORDER BY DF0_COL1"))
         lines += row.Deciphered(0);

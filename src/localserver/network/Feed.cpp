@@ -5,6 +5,7 @@
 
 #include "localserver/network/NameForms.h"
 
+#include "platform/Codec.h"
 #include "platform/Error.h"
 
 namespace norvel::localserver {

@@ -6,11 +6,6 @@
 // The forms in which a feed's names are stored, grouped and found.
 namespace norvel::localserver {
 
-/// The text as code page 932 can hold it: a variant becomes the character that travellers type (麴 becomes 麹,
-/// 𠮷 becomes 吉), variation selectors go, and what has no code at all becomes "〓", or is left out when it is a
-/// sign or a pictograph. `lossy` tells whether something had no code.
-QString FoldToCp932(const QString& text, bool* lossy = nullptr);
-
 /// The name without its bracketed subtitles: "押上〈スカイツリー前〉" is "押上". Never empty when the name is not.
 QString WithoutSubtitle(const QString& name);
 
