@@ -214,6 +214,15 @@ QString TFeed::Name(const TCsvFile& file, std::string_view column) {
     return name;
 }
 
+int TFeed::Zone(std::string_view id) {
+    return Zones.try_emplace(std::string(id), int(Zones.size())).first->second;
+}
+
+int TFeed::ZoneOfStop(std::string_view stop) const {
+    const auto found = StopZones.find(stop);
+    return found == StopZones.end() ? kNoZone : found->second;
+}
+
 QString CleanText(const QString& text) {
     QString clean = FoldToCp932(text);
     for (QChar& character : clean) {
@@ -255,6 +264,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     ShapeLines(feed.Network);
     NameStations(feed);
     ReadSideTables(feed);
+    ReadFares(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));

@@ -32,8 +32,15 @@ struct TFeed {
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
-    QSet<QString> LossyNames;           ///< told already
-    std::vector<QStringList> Spellings; ///< of each station: the names of the places that it joins
+    QSet<QString> LossyNames;                          ///< told already
+    std::vector<QStringList> Spellings;                ///< of each station: the names of the places that it joins
+    std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
+    std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
+
+    /// The number of a zone_id, which it gets when it is first named.
+    int Zone(std::string_view id);
+    /// The zone of a stop, or kNoZone.
+    int ZoneOfStop(std::string_view stop) const;
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
@@ -68,6 +75,8 @@ void ReadTransfers(TFeed& feed);
 void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
+/// Reads fare_attributes.txt and fare_rules.txt.
+void ReadFares(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);
 

@@ -158,6 +158,14 @@ void ReadStationPlaces(TFeed& feed) {
             feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
 }
 
+// A stop's zone_id is where its fares begin and end.
+void ReadZones(TFeed& feed) {
+    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+        if (!file.Field("zone_id").empty())
+            feed.StopZones[std::string(file.Field("stop_id"))] = feed.Zone(file.Field("zone_id"));
+    }
+}
+
 void ReadPlatforms(TFeed& feed) {
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
@@ -366,6 +374,7 @@ void NameStations(TFeed& feed) {
 void ReadStations(TFeed& feed) {
     ReadStationPlaces(feed);
     ReadPlatforms(feed);
+    ReadZones(feed);
     ReadReadings(feed);
     ReadStationDetails(feed);
     AssignCodes(feed.Network);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "localserver/network/FareTable.h"
 #include "localserver/network/Geography.h"
 #include "localserver/network/ServiceCalendar.h"
 
@@ -117,6 +118,7 @@ struct TCall {
     bool Estimated = false;  ///< the feed gives no time here
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
+    int Zone = kNoZone;      ///< the fare zone of the stop
 };
 
 /// The times of one trip at one call.
@@ -159,6 +161,7 @@ struct TNetwork {
     std::vector<TGuessedReading> GuessedReadings; ///< one for each name that the feed gives no reading
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
+    TFareTable Fares;
 
     std::optional<int> FindStation(int code) const;
     std::optional<int> FindStationNamed(const QString& name) const;
