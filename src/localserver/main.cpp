@@ -6,6 +6,7 @@
 #include "localserver/routing/Fares.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -66,7 +67,16 @@ void Export(const QCommandLineParser& arguments) {
         std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
                      pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
     }
-    ExportNetwork(network, Required(arguments, "out"), OriginOf(PortOf(arguments)));
+    const QString out = Required(arguments, "out");
+    ExportNetwork(network, out, OriginOf(PortOf(arguments)));
+    WriteGuessedReadings(network, out);
+    if (const size_t guessed = network.GuessedReadings.size(); guessed > 0) {
+        std::fprintf(stderr,
+                     "norvel-server: %zu %s guessed by the dictionary; check %s and add its rows to the feed's "
+                     "translations.txt\n",
+                     guessed, guessed == 1 ? "reading was" : "readings were",
+                     qPrintable(QDir(out).filePath(kGuessedReadingsFile)));
+    }
 }
 
 // Serving draws maps, which takes fonts but never a screen.

@@ -62,7 +62,8 @@ TEST(Feed, LeavesOutTripsThatCannotRunAndServesTheRest) {
     ASSERT_TRUE(server.waitForFinished(120'000));
     EXPECT_EQ(server.exitCode(), 0);
     QStringList warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_FALSE(warnings.isEmpty());
+    ASSERT_EQ(warnings.size(), 4);
+    EXPECT_THAT(warnings.takeLast().toStdString(), testing::StartsWith("norvel-server: 3 readings were guessed"));
     EXPECT_EQ(warnings.takeLast(), "norvel-server: 2 trips were left out");
     EXPECT_THAT(warnings, UnorderedElementsAre(
                               "norvel-server: stop_times.txt:7: the time runs backwards; trip \"back\" is left out",
@@ -159,7 +160,7 @@ TEST(Feed, FillsInWhatAPlainFeedLacks) {
     QStringList stations;
     for (const TNetStation& station : network.Stations)
         stations += QString::number(station.Code) + station.Name + '/' + station.Reading;
-    EXPECT_THAT(stations, ElementsAre("1西　”口”，A/西　”口”，A", "2中/中", "3中(2)/中", "4港/港"));
+    EXPECT_THAT(stations, ElementsAre("1西　”口”，A/にしくちえい", "2中/なか", "3中(2)/なか", "4港/みなと"));
     EXPECT_EQ(network.Stations[2].WalksOut.at(0).Station, 3);
     EXPECT_EQ(network.Stations[0].Prefecture, 28);
 

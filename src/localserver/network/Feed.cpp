@@ -1,7 +1,11 @@
 #include "localserver/network/Feed.h"
 
 #include <QRegularExpression>
+#include <tuple>
 
+#include "localserver/network/NameForms.h"
+
+#include "platform/Codec.h"
 #include "platform/Error.h"
 
 namespace norvel::localserver {
@@ -40,7 +44,7 @@ void ReadOperators(TFeed& feed) {
             feed.OperatorIds.Add(file, "agency_id", int(operators.size()));
         file.Required("agency_name");
         TOperator& company = operators.emplace_back();
-        company.Name = CleanName(file.Text("agency_name"));
+        company.Name = feed.Name(file, "agency_name");
         company.Phone = CleanName(file.Text("agency_phone"));
     }
     if (operators.empty())
@@ -57,29 +61,71 @@ QString ReadColour(const TCsvFile& file, int index) {
     return colour;
 }
 
+// What riders call a route: its letter or number and its name, where the feed gives both.
+QString RouteName(TFeed& feed, const TCsvFile& file) {
+    if (file.Field("route_long_name").empty() && file.Field("route_short_name").empty())
+        file.Required("route_long_name");
+    const QString shortName = feed.Name(file, "route_short_name");
+    const QString longName = feed.Name(file, "route_long_name");
+    if (shortName.isEmpty() || longName.contains(shortName))
+        return longName;
+    if (longName.isEmpty() || shortName.contains(longName))
+        return shortName;
+    return shortName + "　" + longName;
+}
+
+// A description that is a sentence is no nickname.
+QString Nickname(const QString& description) {
+    constexpr int kLongestNickname = 20;
+    static const QRegularExpression kSentence("[。．！？!?]|\\.(\\s|$)");
+    if (description.size() > kLongestNickname || kSentence.match(description).hasMatch())
+        return {};
+    return description;
+}
+
+// Routes of one operator, name and means are one line; lines of one name from several operators get the operator's.
 void ReadLines(TFeed& feed) {
     TCsvFile file = feed.Open("routes.txt");
-    QSet<QString> names;
+    std::map<std::tuple<int, QString, TMeans>, int> byName;
     int nextAirlineCode = kFirstAirlineCode;
+    std::vector<TNetLine>& lines = feed.Network.Lines;
     while (file.Next()) {
-        const int index = int(feed.Network.Lines.size());
-        feed.LineIds.Add(file, "route_id", index);
-        TNetLine& line = feed.Network.Lines.emplace_back();
+        const QString name = RouteName(feed, file);
+        const int company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+        const TMeans means = MeansOf(file.Integer("route_type", 0, 1799));
+        const auto [same, added] = byName.try_emplace({company, name, means}, int(lines.size()));
+        feed.LineIds.Add(file, "route_id", same->second);
+        if (!added) {
+            if (lines[same->second].Nickname.isEmpty())
+                lines[same->second].Nickname = Nickname(CleanName(file.Text("route_desc")));
+            continue;
+        }
+        const int index = int(lines.size());
+        TNetLine& line = lines.emplace_back();
         line.Code = kFirstLineCode + index;
         if (line.Code > kLastLineCode)
             file.Fail("too many routes");
-        const char* nameColumn = file.Field("route_long_name").empty() ? "route_short_name" : "route_long_name";
-        file.Required(nameColumn);
-        line.Name = UniqueName(CleanName(file.Text(nameColumn)), names);
-        line.Nickname = CleanName(file.Text("route_desc"));
+        line.Name = name;
+        line.Nickname = Nickname(CleanName(file.Text("route_desc")));
         line.Family = CleanName(file.Text("jp_parent_route_id"));
         line.Colour = ReadColour(file, index);
-        line.Operator = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
-        line.Means = MeansOf(file.Integer("route_type", 0, 1799));
+        line.Operator = company;
+        line.Means = means;
         int& airlineCode = feed.Network.Operators[line.Operator].AirlineCode;
         if (line.Means == TMeans::Air && airlineCode == 0)
             airlineCode = nextAirlineCode++;
     }
+    QHash<QString, QSet<int>> operatorsByName;
+    for (const TNetLine& line : lines)
+        operatorsByName[line.Name].insert(line.Operator);
+    for (TNetLine& line : lines) {
+        if (operatorsByName[line.Name].size() > 1)
+            line.Name = QString("%1(%2)").arg(line.Name, feed.Network.Operators[line.Operator].Name);
+    }
+    // What is still alike (one operator's namesakes of two means) is numbered.
+    TUniqueNames names;
+    for (TNetLine& line : lines)
+        line.Name = names.Take(line.Name);
 }
 
 void ReadCalendar(TFeed& feed) {
@@ -156,6 +202,19 @@ void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, 
          QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
 }
 
+QString TFeed::Name(const TCsvFile& file, std::string_view column) {
+    const QString text = file.Text(column);
+    bool lossy = false;
+    const QString name = CleanName(FoldToCp932(text, &lossy));
+    if (lossy && !LossyNames.contains(text)) {
+        LossyNames.insert(text);
+        Warn(file, file.Line(),
+             QString("%1 \"%2\" has characters that code page 932 lacks").arg(QString::fromUtf8(column), text),
+             QString("it is written \"%1\"").arg(name));
+    }
+    return name;
+}
+
 int TFeed::Zone(std::string_view id) {
     return Zones.try_emplace(std::string(id), int(Zones.size())).first->second;
 }
@@ -166,7 +225,7 @@ int TFeed::ZoneOfStop(std::string_view stop) const {
 }
 
 QString CleanText(const QString& text) {
-    QString clean = text;
+    QString clean = FoldToCp932(text);
     for (QChar& character : clean) {
         if (character < u' ')
             character = u' ';
@@ -183,11 +242,12 @@ QString CleanName(const QString& name) {
     return clean;
 }
 
-QString UniqueName(const QString& name, QSet<QString>& taken) {
+QString TUniqueNames::Take(const QString& name) {
     QString unique = name;
-    for (int number = 2; taken.contains(unique); ++number)
+    int& number = nextNumber_[name];
+    for (number = std::max(number, 2); taken_.contains(unique); ++number)
         unique = QString("%1(%2)").arg(name, QString::number(number));
-    taken.insert(unique);
+    taken_.insert(unique);
     return unique;
 }
 
@@ -203,6 +263,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     ReadVersion(feed);
     ReadTrips(feed);
     ShapeLines(feed.Network);
+    NameStations(feed);
     ReadSideTables(feed);
     ReadFares(feed);
     if (feed.LeftOutTrips > 0 && warnings) {

@@ -32,6 +32,8 @@ struct TFeed {
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
+    QSet<QString> LossyNames;                          ///< told already
+    std::vector<QStringList> Spellings;                ///< of each station: the names of the places that it joins
     std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
     std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
 
@@ -47,17 +49,30 @@ struct TFeed {
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
+    /// The name in a column of the current row as CleanName gives it; a name that loses characters for want of a
+    /// code is told once, with the first line that has it.
+    QString Name(const TCsvFile& file, std::string_view column);
 };
 
-/// Replaces the characters that the replies cannot carry.
+/// Replaces the characters that the replies cannot carry, and folds the text to code page 932.
 QString CleanText(const QString& text);
 /// Also replaces those that separate names in the clients' lists and files.
 QString CleanName(const QString& name);
 /// Numbers the later bearers of a name, for the clients look things up by name.
-QString UniqueName(const QString& name, QSet<QString>& taken);
+class TUniqueNames {
+public:
+    /// The name, or the name with the next free number: "中(2)".
+    QString Take(const QString& name);
+
+private:
+    QSet<QString> taken_;
+    QHash<QString, int> nextNumber_;
+};
 
 void ReadStations(TFeed& feed);
 void ReadTransfers(TFeed& feed);
+/// Tells namesakes apart by their prefecture, operator or line, and gives each station its other names.
+void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
 /// Reads fare_attributes.txt and fare_rules.txt.

@@ -144,6 +144,12 @@ struct TPattern {
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
 
+/// A reading that the dictionary gave, for the user to check: the name as the tables hold it, and its reading.
+struct TGuessedReading {
+    QString Name;
+    QString Reading;
+};
+
 /// Everything that the server knows. It never changes after loading.
 struct TNetwork {
     std::vector<TOperator> Operators;
@@ -153,6 +159,7 @@ struct TNetwork {
     TServiceCalendar Calendar;
     QDate Version; ///< the revision date of timetables and shipped data
     QStringList Notices;
+    std::vector<TGuessedReading> GuessedReadings; ///< one for each name that the feed gives no reading
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
     TFareTable Fares;
