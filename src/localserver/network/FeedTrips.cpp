@@ -169,25 +169,58 @@ void ReadFrequencies(const TFeed& feed, const TIdTable& ids, std::vector<TFeedTr
     }
 }
 
+// How far a trip meets the stations in the order of another: positive when in the same order, negative when in
+// the reverse one, and 0 when they have fewer than two stations in common.
+int Agreement(const TFeedTrip& trip, const TFeedTrip& reference) {
+    int agreement = 0;
+    auto previous = reference.Stops.end();
+    for (const TStopTime& stop : trip.Stops) {
+        const auto found = std::ranges::find(reference.Stops, stop.Station, &TStopTime::Station);
+        if (found == reference.Stops.end())
+            continue;
+        if (previous != reference.Stops.end() && found != previous)
+            agreement += found > previous ? 1 : -1;
+        previous = found;
+    }
+    return agreement;
+}
+
 // A trip without direction_id runs in direction 0 when it meets its stations in the order of the line's first trip.
+// One that has no stretch in common with that trip follows the longest trip of its line that it shares one with, and
+// one that shares none with any starts a direction 0 of its own. Directions only sort trips into timetables and maps:
+// whether a train runs on as the next trip of its block is told by the stops of the two trips.
 void GuessDirections(std::vector<TFeedTrip>& trips) {
     std::map<int, const TFeedTrip*> firstOfLine;
+    std::vector<TFeedTrip*> undecided;
     for (TFeedTrip& trip : trips) {
         const TFeedTrip& first = *firstOfLine.emplace(trip.Line, &trip).first->second;
         if (trip.Direction)
             continue;
-        int agreement = 0;
-        auto previous = first.Stops.end();
-        for (const TStopTime& stop : trip.Stops) {
-            const auto found = std::ranges::find(first.Stops, stop.Station, &TStopTime::Station);
-            if (found == first.Stops.end())
-                continue;
-            if (previous != first.Stops.end())
-                agreement += found > previous ? 1 : -1;
-            previous = found;
-        }
         const int reference = first.Direction.value_or(0);
-        trip.Direction = agreement >= 0 ? reference : 1 - reference;
+        const int agreement = &first == &trip ? 1 : Agreement(trip, first);
+        if (agreement != 0)
+            trip.Direction = agreement > 0 ? reference : 1 - reference;
+        else
+            undecided.push_back(&trip);
+    }
+    std::map<int, std::vector<const TFeedTrip*>> decided; // by line
+    for (const TFeedTrip& trip : trips) {
+        if (trip.Direction)
+            decided[trip.Line].push_back(&trip);
+    }
+    for (auto& [line, references] : decided)
+        std::ranges::stable_sort(references, std::greater(), [](const TFeedTrip* trip) { return trip->Stops.size(); });
+    std::ranges::stable_sort(undecided, std::greater(), [](const TFeedTrip* trip) { return trip->Stops.size(); });
+    for (TFeedTrip* trip : undecided) {
+        std::vector<const TFeedTrip*>& references = decided[trip->Line];
+        for (const TFeedTrip* reference : references) {
+            if (const int agreement = Agreement(*trip, *reference); agreement != 0) {
+                trip->Direction = agreement > 0 ? *reference->Direction : 1 - *reference->Direction;
+                break;
+            }
+        }
+        trip->Direction = trip->Direction.value_or(0);
+        references.push_back(trip);
     }
 }
 
@@ -278,9 +311,8 @@ void LinkThroughRuns(std::vector<TRun>& runs) {
         for (const int next : candidates->second) {
             const TFeedTrip& onward = *runs[next].Source;
             const int wait = StartOf(runs[next].Trip) - runs[i].Trip.Times.back().Arrival;
-            const bool turnsBack = onward.Line == source.Line
-                                       ? onward.Direction != source.Direction
-                                       : onward.Stops[1].Station == source.Stops.end()[-2].Station;
+            // The train turns back when it goes first to where it came from; round a loop it runs on.
+            const bool turnsBack = onward.Stops[1].Station == source.Stops.end()[-2].Station;
             if (next <= i || runs[next].Continues || wait < 0 || wait > kLongestThroughStop || turnsBack)
                 continue;
             runs[i].Next = next;

@@ -1,0 +1,66 @@
+#include "localserver/FeedFolder.h"
+#include "localserver/routing/Planner.h"
+
+namespace norvel::localserver {
+namespace {
+
+using testing::ElementsAre;
+
+QString Clock(int minutes) {
+    return QString("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+// The best route between two stations named in a feed, leaving at `time` on a Wednesday, as
+// "9:00-9:16 1" (departure, arrival and changes); "none" when there is none.
+QString Best(const TNetwork& network, const QString& from, const QString& to, int time) {
+    const TQuery query{{2025, 6, 11},
+                       {{network.FindStationNamed(from).value()}},
+                       {{network.FindStationNamed(to).value()}},
+                       {},
+                       false,
+                       std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+    if (routes.empty())
+        return "none";
+    const TPlannedRoute& route = routes.front();
+    return Clock(route.Journey.Departure) + '-' + Clock(route.Journey.Arrival) + ' ' +
+           QString::number(route.Changes());
+}
+
+// Two lines without direction_id. On the loop 環状線 trips 31 and 32 form one block; 32 meets the loop's stations in
+// the reverse order of 31, although the train goes on round it. On 谷線 trip 42 goes back the way that 41 came, and
+// passengers cannot board it at 坂 on its way back.
+TFeedFolder ThroughFeed() {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "a,東町,35.00,139.00\nb,北町,35.02,139.02\nc,西町,35.00,139.04\nd,南町,34.98,139.02\n"
+                            "e,谷口,35.10,139.30\nf,坂,35.10,139.33\ng,峠,35.10,139.36\nh,湯元,35.13,139.33\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nloop,環状線,2\nvalley,谷線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nloop,all,31,x\nloop,all,32,x\nloop,all,33,\n"
+                            "valley,all,41,y\nvalley,all,42,y\nvalley,all,43,\n");
+    feed.WriteStopTimes("31,9:00:00,9:00:00,a,1,0,0\n31,9:05:00,9:05:00,b,2,0,0\n31,9:10:00,9:10:00,c,3,0,0\n"
+                        "32,9:11:00,9:11:00,c,1,0,0\n32,9:16:00,9:16:00,d,2,0,0\n32,9:21:00,9:21:00,a,3,0,0\n"
+                        "33,9:41:00,9:41:00,c,1,0,0\n33,9:46:00,9:46:00,d,2,0,0\n33,9:51:00,9:51:00,a,3,0,0\n"
+                        "41,9:00:00,9:00:00,e,1,0,0\n41,9:05:00,9:05:00,f,2,0,0\n41,9:10:00,9:10:00,g,3,0,0\n"
+                        "42,9:12:00,9:12:00,g,1,0,0\n42,9:17:00,9:17:00,f,2,1,0\n42,9:22:00,9:22:00,h,3,0,0\n"
+                        "43,9:42:00,9:42:00,g,1,0,0\n43,9:47:00,9:47:00,f,2,1,0\n43,9:52:00,9:52:00,h,3,0,0\n");
+    return feed;
+}
+
+TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
+    const TNetwork network = ThroughFeed().Load();
+    // Round the loop in the same train, instead of a change at 西町 to the next one.
+    EXPECT_EQ(Best(network, "北町", "南町", 9 * 60), "9:05-9:16 0");
+    // At 峠 the train turns back: staying on it to 湯元 would be a ride out and back, so there is a change, which
+    // the 3 minutes of 峠 make the next train's.
+    EXPECT_EQ(Best(network, "谷口", "湯元", 9 * 60), "9:00-9:52 1");
+
+    // The timetables of the loop still tell its two halves apart, and the map knows it as a loop.
+    const TNetLine& loop = network.Lines[network.FindLine(1001).value()];
+    EXPECT_TRUE(loop.IsLoop);
+    const int west = network.FindStationNamed("西町").value();
+    EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
+}
+
+} // namespace
+} // namespace norvel::localserver
