@@ -13,18 +13,14 @@ QString Clock(int minutes) {
 // The best route between two stations named in a feed, leaving at `time` on a Wednesday, as
 // "9:00-9:16 1" (departure, arrival and changes); "none" when there is none.
 QString Best(const TNetwork& network, const QString& from, const QString& to, int time) {
-    const TQuery query{{2025, 6, 11},
-                       {{network.FindStationNamed(from).value()}},
-                       {{network.FindStationNamed(to).value()}},
-                       {},
-                       false,
-                       std::vector<bool>(network.Lines.size(), true)};
+    const TQuery query{
+        {2025, 6, 11}, {{network.FindStationNamed(from).value()}},   {{network.FindStationNamed(to).value()}}, {},
+        false,         std::vector<bool>(network.Lines.size(), true)};
     const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
     if (routes.empty())
         return "none";
     const TPlannedRoute& route = routes.front();
-    return Clock(route.Journey.Departure) + '-' + Clock(route.Journey.Arrival) + ' ' +
-           QString::number(route.Changes());
+    return Clock(route.Journey.Departure) + '-' + Clock(route.Journey.Arrival) + ' ' + QString::number(route.Changes());
 }
 
 // Two lines without direction_id. On the loop 環状線 trips 31 and 32 form one block; 32 meets the loop's stations in
@@ -60,6 +56,21 @@ TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
     EXPECT_TRUE(loop.IsLoop);
     const int west = network.FindStationNamed("西町").value();
     EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
+}
+
+// A short name of letters and digits is the train's number; one in words, even with a digit, is its kind.
+TEST(ThroughTrains, TellTrainNumbersFromKinds) {
+    const TFeedFolder feed;
+    feed.Write("trips.txt", "route_id,service_id,trip_id,trip_short_name\nr,all,a,1456M\nr,all,b,B1456\n"
+                            "r,all,c,快速\nr,all,d,はこね3号\nr,all,e,502\n");
+    QByteArray times;
+    for (const char* trip : {"a", "b", "c", "d", "e"})
+        times += QByteArray(trip) + ",8:00:00,8:00:00,w,1\n" + trip + ",8:10:00,8:10:00,e,2\n";
+    feed.WriteStopTimes(times);
+    QStringList kinds;
+    for (const TPattern& pattern : feed.Load().Patterns)
+        kinds += pattern.Calls.front().KindName();
+    EXPECT_THAT(kinds, testing::UnorderedElementsAre("普通", "快速", "はこね3号"));
 }
 
 } // namespace

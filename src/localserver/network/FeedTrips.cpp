@@ -52,6 +52,14 @@ struct TRun {
     bool Continues = false;
 };
 
+// A short name of Latin letters and digits with at least one digit ("1456M", "B1456", "502") is the train's
+// number; any other is the kind of train ("快速").
+bool IsTrainNumber(const QString& shortName) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto latin = [&](QChar c) { return digit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    return std::ranges::any_of(shortName, digit) && std::ranges::all_of(shortName, latin);
+}
+
 // A trip that names what the feed lacks is left out; its stop times and frequencies are then passed over.
 std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
     std::vector<TFeedTrip> trips;
@@ -72,10 +80,9 @@ std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
         trip.Direction = file.OptionalInteger("direction_id", 0, 1);
         trip.Headsign = CleanName(file.Text("trip_headsign"));
         trip.Block = file.Field("block_id");
-        // A short name that begins with a digit is a train number, any other the kind of train.
         const QString shortName = CleanName(file.Text("trip_short_name"));
         trip.Number = shortName.toUShort();
-        if (!shortName.isEmpty() && !shortName.front().isDigit())
+        if (!IsTrainNumber(shortName))
             trip.Kind = shortName;
     }
     return trips;
@@ -244,6 +251,7 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
                                    trip.Line,
                                    *trip.Direction,
                                    headsign,
+                                   trip.Kind,
                                    stop.CanBoard,
                                    stop.CanAlight,
                                    stop.Time.Arrival == kNoTime,
@@ -323,7 +331,7 @@ void LinkThroughRuns(std::vector<TRun>& runs) {
 }
 
 TPattern JoinShapes(const std::vector<TShape>& shapes, const std::vector<int>& chain) {
-    TPattern pattern{shapes[chain.front()].Kind, {}, {}};
+    TPattern pattern;
     for (const int shape : chain) {
         std::vector<TCall> calls = shapes[shape].Calls;
         if (!pattern.Calls.empty()) {

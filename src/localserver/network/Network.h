@@ -106,17 +106,21 @@ struct TNetLine {
     bool IsRail() const { return !IsBus() && Means != TMeans::Air; }
 };
 
-/// One stop of a pattern. Line, direction and headsign are those of the run to the next call.
+/// One stop of a pattern. Line, direction, headsign and kind are those of the run to the next call, which on a
+/// through train can differ from one call to another.
 struct TCall {
     int Station = 0;
     int Line = 0;
     int Direction = 0;
     QString Headsign;
+    QString Kind; ///< empty for an ordinary train
     bool CanBoard = true;
     bool CanAlight = true;
     bool Estimated = false;  ///< the feed gives no time here
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
+
+    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
 
 /// The times of one trip at one call.
@@ -134,11 +138,8 @@ struct TTrip {
 
 /// Trips that make the same calls, in order of time; none overtakes another.
 struct TPattern {
-    QString Kind; ///< empty for an ordinary train
     std::vector<TCall> Calls;
     std::vector<TTrip> Trips;
-
-    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
 
 /// Everything that the server knows. It never changes after loading.
