@@ -10,17 +10,19 @@ QString Clock(int minutes) {
     return QString("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
 }
 
-// The best route between two stations named in a feed, leaving at `time` on a Wednesday, as
-// "9:00-9:16 1" (departure, arrival and changes); "none" when there is none.
-QString Best(const TNetwork& network, const QString& from, const QString& to, int time) {
+// The best route between two stations named in a feed on a Wednesday, as "9:00-9:16 1" (departure, arrival and
+// changes); "none" when there is none.
+QString Best(const TNetwork& network, const QString& from, const QString& to, int time,
+             TTiming timing = TTiming::Departure) {
     const TQuery query{
         {2025, 6, 11}, {{network.FindStationNamed(from).value()}},   {{network.FindStationNamed(to).value()}}, {},
         false,         std::vector<bool>(network.Lines.size(), true)};
-    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Timing = timing, .Time = time});
     if (routes.empty())
         return "none";
     const TPlannedRoute& route = routes.front();
-    return Clock(route.Journey.Departure) + '-' + Clock(route.Journey.Arrival) + ' ' + QString::number(route.Changes());
+    return Clock(route.Legs.front().Departure) + '-' + Clock(route.Legs.back().Arrival) + ' ' +
+           QString::number(route.Changes());
 }
 
 // Two lines without direction_id. On the loop 環状線 trips 31 and 32 form one block; 32 meets the loop's stations in
@@ -71,6 +73,73 @@ TEST(ThroughTrains, TellTrainNumbersFromKinds) {
     for (const TPattern& pattern : feed.Load().Patterns)
         kinds += pattern.Calls.front().KindName();
     EXPECT_THAT(kinds, testing::UnorderedElementsAre("普通", "快速", "はこね3号"));
+}
+
+// 甲 to 丙: a train of 線1 reaches platform 1 of 乙 at 8:10, where trains of 線2 leave from platform 2 at 8:12 and
+// 8:15 and from platform 3 at 8:16; 乙 takes 3 minutes to change. A train of 線3 leaves 丁, 330 m away, at 8:18.
+TEST(FeedTransfers, AreHonouredOrTold) {
+    const QByteArray trips = "route_id,service_id,trip_id,block_id\nr1,all,t1,k\nr2,all,t2,\nr2,all,t3,\n"
+                             "r2,all,t6,\nr3,all,t7,\n";
+    const QByteArray blocked = "route_id,service_id,trip_id,block_id\nr1,all,t1,k\nr2,all,t2,k\nr2,all,t3,\n"
+                               "r2,all,t6,\nr3,all,t7,\n";
+    const QByteArray stops = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
+    const QByteArray tripsToTrips = "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type\n";
+    const QString unhonoured = "transfers.txt: 1 row cannot be honoured and is left out";
+    const struct {
+        const char* Case;
+        QByteArray Trips;
+        QByteArray Transfers;
+        const char* Route;
+        QStringList Warnings;
+    } cases[] = {
+        {"the station's own change time", trips, stops, "8:00-8:23 1", {}},
+        {"a change between two platforms ruled out", trips, stops + "b1,b2,3,\n", "8:00-8:26 1", {}},
+        {"any change at a station ruled out", trips, stops + "B,B,3,\n", "none", {}},
+        {"a walk to another station", trips, stops + "b1,y,2,300\n", "8:00-8:22 2", {}},
+        {"a walk to another station ruled out", trips, stops + "B,y,2,300\nb1,y,3,\n", "8:00-8:23 1", {}},
+        {"a timed transfer between two trips", trips, tripsToTrips + "b1,b2,t1,t2,1\n", "8:00-8:20 1", {}},
+        {"a change between two trips ruled out", trips, tripsToTrips + "b1,b2,t1,t3,3\n", "8:00-8:26 1", {}},
+        {"a longer change between two trips",
+         trips,
+         "from_trip_id,to_trip_id,transfer_type,min_transfer_time\nt1,t3,2,600\n",
+         "8:00-8:26 1",
+         {}},
+        {"staying seated", trips, tripsToTrips + ",,t1,t2,4\n", "8:00-8:20 0", {}},
+        {"a block", blocked, stops, "8:00-8:20 0", {}},
+        {"a block that passengers must leave", blocked, tripsToTrips + ",,t1,t2,5\n", "8:00-8:23 1", {}},
+        {"staying seated on trips that do not meet", trips, tripsToTrips + ",,t1,t7,4\n", "8:00-8:23 1", {unhonoured}},
+        {"a row of routes", trips, "from_route_id,to_route_id,transfer_type\nr1,r2,3\n", "8:00-8:23 1", {unhonoured}},
+        {"a linked trip of an unknown trip",
+         trips,
+         tripsToTrips + ",,t1,zz,4\n",
+         "8:00-8:23 1",
+         {"transfers.txt:2: to_trip_id \"zz\" is unknown; the row is left out"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        const TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,甲,35.0,139.0,\n"
+                                "B,乙,35.0,139.1,\nb1,乙1番線,35.0,139.1,B\nb2,乙2番線,35.0,139.1,B\n"
+                                "b3,乙3番線,35.0,139.1,B\nc,丙,35.0,139.2,\ny,丁,35.003,139.1,\n");
+        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
+        feed.Write("trips.txt", each.Trips);
+        feed.WriteStopTimes("t1,8:00:00,8:00:00,a,1,0,0\nt1,8:10:00,8:10:00,b1,2,0,0\n"
+                            "t2,8:12:00,8:12:00,b2,1,0,0\nt2,8:20:00,8:20:00,c,2,0,0\n"
+                            "t3,8:15:00,8:15:00,b2,1,0,0\nt3,8:23:00,8:23:00,c,2,0,0\n"
+                            "t6,8:16:00,8:16:00,b3,1,0,0\nt6,8:26:00,8:26:00,c,2,0,0\n"
+                            "t7,8:18:00,8:18:00,y,1,0,0\nt7,8:22:00,8:22:00,c,2,0,0\n");
+        feed.Write("transfers.txt", each.Transfers);
+        QStringList warnings;
+        const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
+        EXPECT_EQ(warnings, each.Warnings);
+        const QString route = Best(network, "甲", "丙", 7 * 60 + 50);
+        EXPECT_EQ(route, each.Route);
+        // Searched backwards from the arrival, the rules hold as well.
+        if (route != "none") {
+            const QTime arrival = QTime::fromString(route.section(' ', 0, 0).section('-', 1), "h:mm");
+            EXPECT_EQ(Best(network, "甲", "丙", arrival.hour() * 60 + arrival.minute(), TTiming::Arrival), route);
+        }
+    }
 }
 
 } // namespace

@@ -194,6 +194,12 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     ReadTrips(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
+    if (feed.UnhonouredTransfers > 0 && warnings) {
+        warnings(
+            feed.UnhonouredTransfers == 1
+                ? QString("transfers.txt: 1 row cannot be honoured and is left out")
+                : QString("transfers.txt: %1 rows cannot be honoured and are left out").arg(feed.UnhonouredTransfers));
+    }
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));

@@ -22,6 +22,21 @@ private:
     std::map<std::string, int, std::less<>> indexes_;
 };
 
+/// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out a change
+/// within one station. Empty identifiers are those that the row does not name.
+struct TTripTransfer {
+    int FileLine = 0;
+    int Type = 0;
+    std::string FromStop;
+    std::string ToStop;
+    std::string FromTrip;
+    std::string ToTrip;
+    std::optional<int> Minutes;
+};
+
+/// The values of transfer_type.
+enum TTransferType { kRecommended = 0, kTimed = 1, kMinimumTime = 2, kNotPossible = 3, kInSeat = 4, kNoStaying = 5 };
+
 /// A feed while it is being read.
 struct TFeed {
     QString Folder;
@@ -32,12 +47,19 @@ struct TFeed {
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
+    std::vector<TTripTransfer> TripTransfers;
+    std::map<std::string, int, std::less<>> RuleStops; ///< the stops that those rows name, numbered
+    int UnhonouredTransfers = 0;                       ///< rows of transfers.txt that cannot be honoured
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
 
     /// "transfers.txt:7: to_stop_id "X9" is unknown; the row is left out".
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
+    /// The number of a stop that a row of transfers.txt names.
+    int RuleStop(std::string_view id) {
+        return RuleStops.try_emplace(std::string(id), int(RuleStops.size())).first->second;
+    }
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
 };

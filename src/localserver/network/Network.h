@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "localserver/network/ChangeRules.h"
 #include "localserver/network/Geography.h"
 #include "localserver/network/ServiceCalendar.h"
 
@@ -153,6 +154,7 @@ struct TNetwork {
     QStringList Notices;
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
+    TChangeRules ChangeRules;
 
     std::optional<int> FindStation(int code) const;
     std::optional<int> FindStationNamed(const QString& name) const;
