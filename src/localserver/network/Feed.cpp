@@ -64,6 +64,7 @@ void ReadLines(TFeed& feed) {
     while (file.Next()) {
         const int index = int(feed.Network.Lines.size());
         feed.LineIds.Add(file, "route_id", index);
+        feed.LineRows.emplace_back(file.Line(), file.Field("route_id"));
         TNetLine& line = feed.Network.Lines.emplace_back();
         line.Code = kFirstLineCode + index;
         if (line.Code > kLastLineCode)
@@ -78,6 +79,39 @@ void ReadLines(TFeed& feed) {
         int& airlineCode = feed.Network.Operators[line.Operator].AirlineCode;
         if (line.Means == TMeans::Air && airlineCode == 0)
             airlineCode = nextAirlineCode++;
+    }
+    if (feed.Network.Lines.empty())
+        file.Fail("there is no route");
+}
+
+// A route that no trip serves is left out; the others keep their codes.
+void LeaveOutEmptyLines(TFeed& feed) {
+    std::vector<TNetLine>& lines = feed.Network.Lines;
+    std::vector<bool> served(lines.size());
+    for (const TPattern& pattern : feed.Network.Patterns) {
+        for (const TCall& call : pattern.Calls)
+            served[call.Line] = true;
+    }
+    if (std::ranges::all_of(served, std::identity()))
+        return;
+    std::vector<int> indexes(lines.size(), -1);
+    std::vector<TNetLine> kept;
+    for (int line = 0; line < int(lines.size()); ++line) {
+        if (served[line]) {
+            indexes[line] = int(kept.size());
+            kept.push_back(std::move(lines[line]));
+        } else if (feed.Warnings) {
+            const auto& [fileLine, id] = feed.LineRows[line];
+            feed.Warnings(QString("routes.txt:%1: route_id \"%2\" has no trip; the route is left out")
+                              .arg(fileLine)
+                              .arg(QString::fromStdString(id)));
+        }
+    }
+    lines = std::move(kept);
+    feed.LineIds.Remap(indexes);
+    for (TPattern& pattern : feed.Network.Patterns) {
+        for (TCall& call : pattern.Calls)
+            call.Line = indexes[call.Line];
     }
 }
 
@@ -139,6 +173,11 @@ int TIdTable::Get(const TCsvFile& file, std::string_view column) const {
     return *index;
 }
 
+void TIdTable::Remap(const std::vector<int>& indexes) {
+    for (auto& [id, index] : indexes_)
+        index = indexes[index];
+}
+
 std::optional<int> TIdTable::Find(std::string_view id) const {
     const auto found = indexes_.find(id);
     return found == indexes_.end() ? std::nullopt : std::optional(found->second);
@@ -187,11 +226,16 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     feed.Warnings = warnings;
     ReadOperators(feed);
     ReadStations(feed);
+    if (feed.Network.Stations.empty())
+        throw TError("stops.txt: there is no stop");
     ReadTransfers(feed);
     ReadLines(feed);
     ReadCalendar(feed);
     ReadVersion(feed);
     ReadTrips(feed);
+    if (feed.Network.Patterns.empty())
+        throw TError("trips.txt: there is no trip that can be served");
+    LeaveOutEmptyLines(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
     if (feed.UnhonouredTransfers > 0 && warnings) {

@@ -17,6 +17,8 @@ public:
     void Add(const TCsvFile& file, std::string_view column, int index);
     int Get(const TCsvFile& file, std::string_view column) const;
     std::optional<int> Find(std::string_view id) const;
+    /// Gives each index its place in `indexes`, where -1 stands for one that is left out.
+    void Remap(const std::vector<int>& indexes);
 
 private:
     std::map<std::string, int, std::less<>> indexes_;
@@ -42,8 +44,9 @@ struct TFeed {
     QString Folder;
     TNetwork Network;
     TIdTable OperatorIds;
-    TIdTable StopIds; ///< platforms lead to their station
-    TIdTable LineIds;
+    TIdTable StopIds;                                  ///< platforms lead to their station
+    TIdTable LineIds;                                  ///< -1 for a route that is left out
+    std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;

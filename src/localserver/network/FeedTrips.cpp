@@ -11,6 +11,9 @@ namespace {
 constexpr int kNoTime = -1;
 constexpr int kNoPassengers = 1;
 constexpr int kLongestThroughStop = 5; // minutes
+// The searches look at the trips of the day before and the day after: a trip that runs on two days after its
+// service day begins is beyond them.
+constexpr int kLatestTime = 2 * kMinutesPerDay;
 
 // A row of stop_times.txt; times in minutes.
 struct TStopTime {
@@ -117,6 +120,8 @@ std::optional<std::pair<int, QString>> FindTimingFault(const std::vector<TStopTi
         }
         if (stop.Time.Arrival < latest || stop.Time.Departure < stop.Time.Arrival)
             return std::pair(stop.FileLine, "the time runs backwards");
+        if (stop.Time.Departure >= kLatestTime)
+            return std::pair(stop.FileLine, "the time is 48 hours or more after the service day begins");
         latest = stop.Time.Departure;
     }
     return std::nullopt;
