@@ -3,6 +3,7 @@
 #include "localserver/HttpServer.h"
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
+#include "localserver/routing/Fares.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -58,8 +59,14 @@ void Serve(const QCommandLineParser& arguments) {
     server.Serve(service);
 }
 
+// Rides that the feed's fares leave out are priced by distance, and the operator may want to know.
 void Export(const QCommandLineParser& arguments) {
-    ExportNetwork(Load(arguments), Required(arguments, "out"), OriginOf(PortOf(arguments)));
+    const TNetwork network = Load(arguments);
+    if (const int pairs = CountPairsPricedByDistance(network); pairs > 0) {
+        std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
+                     pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
+    }
+    ExportNetwork(network, Required(arguments, "out"), OriginOf(PortOf(arguments)));
 }
 
 // Serving draws maps, which takes fonts but never a screen.

@@ -194,6 +194,15 @@ void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, 
          QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
 }
 
+int TFeed::Zone(std::string_view id) {
+    return Zones.try_emplace(std::string(id), int(Zones.size())).first->second;
+}
+
+int TFeed::ZoneOfStop(std::string_view stop) const {
+    const auto found = StopZones.find(stop);
+    return found == StopZones.end() ? kNoZone : found->second;
+}
+
 QString CleanText(const QString& text) {
     QString clean = text;
     for (QChar& character : clean) {
@@ -238,6 +247,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     LeaveOutEmptyLines(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
+    ReadFares(feed);
     if (feed.UnhonouredTransfers > 0 && warnings) {
         warnings(
             feed.UnhonouredTransfers == 1

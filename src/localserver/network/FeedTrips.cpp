@@ -20,6 +20,7 @@ struct TStopTime {
     int Sequence;
     int FileLine;
     int Station;
+    int Zone;
     TCallTime Time;
     bool CanBoard;
     bool CanAlight;
@@ -92,7 +93,7 @@ std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
     return trips;
 }
 
-TStopTime ReadStopTime(const TCsvFile& file, int station) {
+TStopTime ReadStopTime(const TCsvFile& file, int station, int zone) {
     const std::optional<int> arrival = file.OptionalSeconds("arrival_time");
     const std::optional<int> departure = file.OptionalSeconds("departure_time");
     TCallTime time{kNoTime, kNoTime};
@@ -101,6 +102,7 @@ TStopTime ReadStopTime(const TCsvFile& file, int station) {
     return {file.Integer("stop_sequence", 0, INT_MAX),
             file.Line(),
             station,
+            zone,
             time,
             file.OptionalInteger("pickup_type", 0, 3) != kNoPassengers,
             file.OptionalInteger("drop_off_type", 0, 3) != kNoPassengers};
@@ -146,7 +148,7 @@ void ReadStopTimes(TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& tri
         if (trip == nullptr || trip->LeftOut)
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Required("stop_id"))) {
-            trip->Stops.push_back(ReadStopTime(file, *station));
+            trip->Stops.push_back(ReadStopTime(file, *station, feed.ZoneOfStop(file.Field("stop_id"))));
             if (!feed.RuleStops.empty()) {
                 const auto ruled = feed.RuleStops.find(file.Field("stop_id"));
                 trip->Stops.back().Stop = ruled == feed.RuleStops.end() ? -1 : ruled->second;
@@ -248,6 +250,7 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
         std::vector<int> key{trip.Line, *trip.Direction};
         for (const TStopTime& stop : trip.Stops) {
             key.push_back(stop.Station * 8 + stop.CanBoard * 4 + stop.CanAlight * 2 + (stop.Time.Arrival == kNoTime));
+            key.push_back(stop.Zone);
             if (stop.Stop >= 0)
                 key.push_back(-1 - stop.Stop);
         }
@@ -268,7 +271,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
                                    stop.CanAlight,
                                    stop.Time.Arrival == kNoTime,
                                    0,
-                                   {}});
+                                   {},
+                                   stop.Zone});
         }
     }
     return shapes;

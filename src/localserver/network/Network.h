@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "localserver/network/ChangeRules.h"
+#include "localserver/network/FareTable.h"
 #include "localserver/network/Geography.h"
 #include "localserver/network/ServiceCalendar.h"
 
@@ -120,6 +121,7 @@ struct TCall {
     bool Estimated = false;  ///< the feed gives no time here
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
+    int Zone = kNoZone;      ///< the fare zone of the stop
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
@@ -155,6 +157,7 @@ struct TNetwork {
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
     TChangeRules ChangeRules;
+    TFareTable Fares;
 
     std::optional<int> FindStation(int code) const;
     std::optional<int> FindStationNamed(const QString& name) const;
