@@ -60,6 +60,29 @@ TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
     EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
 }
 
+// A block leaves 丘線 at 二丁目 for 連絡線 and comes back onto it at 四丁目, going towards where it began. The first
+// trip of 丘線 shares no stretch with the last, whose direction follows from the line's longest trip.
+TEST(ThroughTrains, KeepTheirDirectionsOnALineThatABlockLeavesAndReenters) {
+    TFeedFolder feed;
+    feed.Write("stops.txt",
+               "stop_id,stop_name,stop_lat,stop_lon\n"
+               "a,一丁目,35.00,139.00\nb,二丁目,35.00,139.02\nc,三丁目,35.00,139.04\nd,四丁目,35.00,139.06\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nx,丘線,2\ny,連絡線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nx,all,t1,k\ny,all,t2,k\nx,all,t3,k\nx,all,t4,\n");
+    feed.WriteStopTimes("t1,9:00:00,9:00:00,a,1,0,0\nt1,9:05:00,9:05:00,b,2,0,0\n"
+                        "t2,9:06:00,9:06:00,b,1,0,0\nt2,9:12:00,9:12:00,d,2,0,0\n"
+                        "t3,9:13:00,9:13:00,d,1,0,0\nt3,9:17:00,9:17:00,c,2,0,0\n"
+                        "t4,8:00:00,8:00:00,a,1,0,0\nt4,8:05:00,8:05:00,b,2,0,0\n"
+                        "t4,8:10:00,8:10:00,c,3,0,0\nt4,8:15:00,8:15:00,d,4,0,0\n");
+    const TNetwork network = feed.Load();
+    EXPECT_EQ(Best(network, "一丁目", "三丁目", 9 * 60), "9:00-9:17 0");
+    const int hill = network.FindLine(1001).value();
+    const int fourth = network.FindStationNamed("四丁目").value();
+    EXPECT_TRUE(network.Departures(fourth, hill, 0).empty());
+    ASSERT_EQ(network.Departures(fourth, hill, 1).size(), 1u);
+    EXPECT_EQ(network.DirectionName(fourth, hill, 1), "二丁目・一丁目方面");
+}
+
 // A short name of letters and digits is the train's number; one in words, even with a digit, is its kind.
 TEST(ThroughTrains, TellTrainNumbersFromKinds) {
     const TFeedFolder feed;
