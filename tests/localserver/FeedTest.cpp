@@ -21,7 +21,7 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
     } cases[] = {
         {"stop_times.txt", times + "\nt,8:70:00,,m,2\n", "stop_times.txt:4: arrival_time \"8:70:00\" is not a time"},
         {"stop_times.txt", times + "t,8:10:00,8:10:00,m\n", "stop_times.txt:3: stop_sequence is missing"},
-        {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:2: trip_id is missing"},
+        {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
         {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
         {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
         {"stops.txt", stops + "m,中,nan,135\n", "stops.txt:3: stop_lat \"nan\" is not a number"},
@@ -31,7 +31,7 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         {"stop_times.txt", times + "t,8:10:00,8:10:00,\x92\x86,2\n", "stop_times.txt:3: the text is not UTF-8"},
         {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135,\np,北,34.7,135,\x92\x86\n",
          "stops.txt:3: the text is not UTF-8"},
-        {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:2: route_type is missing"},
+        {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:1: there is no column route_type"},
         {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\nt,8:00:00,9:00:00,0\n",
          "frequencies.txt:2: headway_secs"},
         {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
@@ -143,6 +143,69 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
         EXPECT_EQ(served, each.Served);
         ASSERT_FALSE(network.Patterns.empty());
         EXPECT_EQ(network.Patterns.front().Trips.front().Times.front().Departure, 8 * 60);
+    }
+}
+
+// A feed that cannot be read leaves the export that was there; rows that cannot be served are left out, each told.
+TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
+    const QByteArray times = "t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n";
+    const struct {
+        const char* File;
+        QByteArray Content;
+        int Exit;
+        QStringList Messages;
+    } cases[] = {
+        {"stops.txt", "", 1, {"stops.txt:1: the file is empty"}},
+        {"trips.txt", "", 1, {"trips.txt:1: the file is empty"}},
+        {"routes.txt", "\xEF\xBB\xBF", 1, {"routes.txt:1: the file is empty"}},
+        {"stops.txt", "w,西,34.7,135.0\nm,中,34.7,135.1\n", 1, {"stops.txt:1: there is no column stop_id"}},
+        {"trips.txt",
+         "route_id,service_id,trip_id\n",
+         1,
+         {"stop_times.txt:2: trip_id \"t\" is unknown; its stop times are left out",
+          "stop_times.txt:5: trip_id \"u\" is unknown; its stop times are left out",
+          "trips.txt: there is no trip that can be served"}},
+        {"stop_times.txt",
+         times + "u,47:59:00,47:59:00,w,1\nu,48:09:00,48:09:00,e,2\n",
+         0,
+         {"stop_times.txt:6: the time is 48 hours or more after the service day begins; trip \"u\" is left out",
+          "1 trip was left out"}},
+        {"stop_times.txt", times + "u,47:00:00,47:00:00,w,1\nu,47:59:00,47:59:00,e,2\n", 0, {}},
+        {"routes.txt",
+         "route_id,route_long_name,route_type\nr,本線,2\nb,都01,3\nx,支線,2\n",
+         0,
+         {"routes.txt:3: route_id \"b\" has no trip; the route is left out",
+          "routes.txt:4: route_id \"x\" has no trip; the route is left out"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.File + (": " + each.Content.toStdString()));
+        const TFeedFolder feed;
+        feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,u\n");
+        feed.WriteStopTimes(times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,2\n");
+        const QTemporaryDir out;
+        const auto run = [&] {
+            QProcess server;
+            server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+            EXPECT_TRUE(server.waitForFinished(120'000));
+            QStringList messages = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+            for (QString& message : messages)
+                message.remove("norvel-server: ");
+            // The small feed has no readings: that the dictionary guesses them is not what is tested here.
+            messages.removeIf([](const QString& message) { return message.contains("guessed by the dictionary"); });
+            return std::pair(server.exitCode(), messages);
+        };
+        ASSERT_EQ(run().first, 0);
+        const QByteArray stations = *ReadFileBytes(out.filePath("D2000000.DAT"));
+        if (each.File == std::string_view("stop_times.txt"))
+            feed.WriteStopTimes(each.Content);
+        else
+            feed.Write(each.File, each.Content);
+        const auto [exit, messages] = run();
+        EXPECT_EQ(exit, each.Exit);
+        EXPECT_EQ(messages, each.Messages);
+        if (each.Exit != 0) {
+            EXPECT_EQ(*ReadFileBytes(out.filePath("D2000000.DAT")), stations);
+        }
     }
 }
 

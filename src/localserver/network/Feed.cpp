@@ -102,6 +102,7 @@ void ReadLines(TFeed& feed) {
         }
         const int index = int(lines.size());
         TNetLine& line = lines.emplace_back();
+        feed.LineRows.emplace_back(file.Line(), file.Field("route_id"));
         line.Code = kFirstLineCode + index;
         if (line.Code > kLastLineCode)
             file.Fail("too many routes");
@@ -126,6 +127,39 @@ void ReadLines(TFeed& feed) {
     TUniqueNames names;
     for (TNetLine& line : lines)
         line.Name = names.Take(line.Name);
+    if (feed.Network.Lines.empty())
+        file.Fail("there is no route");
+}
+
+// A route that no trip serves is left out; the others keep their codes.
+void LeaveOutEmptyLines(TFeed& feed) {
+    std::vector<TNetLine>& lines = feed.Network.Lines;
+    std::vector<bool> served(lines.size());
+    for (const TPattern& pattern : feed.Network.Patterns) {
+        for (const TCall& call : pattern.Calls)
+            served[call.Line] = true;
+    }
+    if (std::ranges::all_of(served, std::identity()))
+        return;
+    std::vector<int> indexes(lines.size(), -1);
+    std::vector<TNetLine> kept;
+    for (int line = 0; line < int(lines.size()); ++line) {
+        if (served[line]) {
+            indexes[line] = int(kept.size());
+            kept.push_back(std::move(lines[line]));
+        } else if (feed.Warnings) {
+            const auto& [fileLine, id] = feed.LineRows[line];
+            feed.Warnings(QString("routes.txt:%1: route_id \"%2\" has no trip; the route is left out")
+                              .arg(fileLine)
+                              .arg(QString::fromStdString(id)));
+        }
+    }
+    lines = std::move(kept);
+    feed.LineIds.Remap(indexes);
+    for (TPattern& pattern : feed.Network.Patterns) {
+        for (TCall& call : pattern.Calls)
+            call.Line = indexes[call.Line];
+    }
 }
 
 void ReadCalendar(TFeed& feed) {
@@ -184,6 +218,11 @@ int TIdTable::Get(const TCsvFile& file, std::string_view column) const {
     if (!index)
         file.FailField(column, "is unknown");
     return *index;
+}
+
+void TIdTable::Remap(const std::vector<int>& indexes) {
+    for (auto& [id, index] : indexes_)
+        index = indexes[index];
 }
 
 std::optional<int> TIdTable::Find(std::string_view id) const {
@@ -257,15 +296,26 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     feed.Warnings = warnings;
     ReadOperators(feed);
     ReadStations(feed);
+    if (feed.Network.Stations.empty())
+        throw TError("stops.txt: there is no stop");
     ReadTransfers(feed);
     ReadLines(feed);
     ReadCalendar(feed);
     ReadVersion(feed);
     ReadTrips(feed);
+    if (feed.Network.Patterns.empty())
+        throw TError("trips.txt: there is no trip that can be served");
+    LeaveOutEmptyLines(feed);
     ShapeLines(feed.Network);
     NameStations(feed);
     ReadSideTables(feed);
     ReadFares(feed);
+    if (feed.UnhonouredTransfers > 0 && warnings) {
+        warnings(
+            feed.UnhonouredTransfers == 1
+                ? QString("transfers.txt: 1 row cannot be honoured and is left out")
+                : QString("transfers.txt: %1 rows cannot be honoured and are left out").arg(feed.UnhonouredTransfers));
+    }
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));

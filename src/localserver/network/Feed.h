@@ -17,23 +17,44 @@ public:
     void Add(const TCsvFile& file, std::string_view column, int index);
     int Get(const TCsvFile& file, std::string_view column) const;
     std::optional<int> Find(std::string_view id) const;
+    /// Gives each index its place in `indexes`, where -1 stands for one that is left out.
+    void Remap(const std::vector<int>& indexes);
 
 private:
     std::map<std::string, int, std::less<>> indexes_;
 };
+
+/// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out a change
+/// within one station. Empty identifiers are those that the row does not name.
+struct TTripTransfer {
+    int FileLine = 0;
+    int Type = 0;
+    std::string FromStop;
+    std::string ToStop;
+    std::string FromTrip;
+    std::string ToTrip;
+    std::optional<int> Minutes;
+};
+
+/// The values of transfer_type.
+enum TTransferType { kRecommended = 0, kTimed = 1, kMinimumTime = 2, kNotPossible = 3, kInSeat = 4, kNoStaying = 5 };
 
 /// A feed while it is being read.
 struct TFeed {
     QString Folder;
     TNetwork Network;
     TIdTable OperatorIds;
-    TIdTable StopIds; ///< platforms lead to their station
-    TIdTable LineIds;
+    TIdTable StopIds;                                  ///< platforms lead to their station
+    TIdTable LineIds;                                  ///< -1 for a route that is left out
+    std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
     QSet<QString> LossyNames;                          ///< told already
     std::vector<QStringList> Spellings;                ///< of each station: the names of the places that it joins
+    std::vector<TTripTransfer> TripTransfers;
+    std::map<std::string, int, std::less<>> RuleStops; ///< the stops that those rows name, numbered
+    int UnhonouredTransfers = 0;                       ///< rows of transfers.txt that cannot be honoured
     std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
     std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
 
@@ -47,6 +68,10 @@ struct TFeed {
 
     /// "transfers.txt:7: to_stop_id "X9" is unknown; the row is left out".
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
+    /// The number of a stop that a row of transfers.txt names.
+    int RuleStop(std::string_view id) {
+        return RuleStops.try_emplace(std::string(id), int(RuleStops.size())).first->second;
+    }
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
     /// The name in a column of the current row as CleanName gives it; a name that loses characters for want of a

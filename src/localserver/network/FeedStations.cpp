@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "localserver/network/Feed.h"
 #include "localserver/network/NameForms.h"
@@ -16,7 +17,6 @@ constexpr int kLastStationCode = 0xFFFF;
 constexpr double kNearbyKm = 0.5;
 constexpr double kWalkingKmPerMinute = 0.06;
 constexpr int kLongestTransferSeconds = 6 * 3600;
-constexpr int kLastPlainTransferType = 2;
 
 bool IsReservedCode(int code) {
     return code == kStartPlaceCode || code == kGoalPlaceCode || code == kAirportHeadingCode;
@@ -85,7 +85,9 @@ private:
 // Spellings of one place are one station where the feed joins them by a transfer.
 void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
     for (TCsvFile file = feed.OpenOptional("transfers.txt"); file.Next();) {
-        if (file.OptionalInteger("transfer_type", 0, 5).value_or(0) > kLastPlainTransferType)
+        // A change that the feed gives between two stops, not between two trips, and does not rule out.
+        if (file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended) > kMinimumTime ||
+            !file.Field("from_trip_id").empty() || !file.Field("to_trip_id").empty())
             continue;
         const std::optional<int> from = places.Find(file.Field("from_stop_id"));
         const std::optional<int> to = places.Find(file.Field("to_stop_id"));
@@ -380,6 +382,8 @@ void ReadStations(TFeed& feed) {
     AssignCodes(feed.Network);
 }
 
+// Rows that name particular trips, and rows that rule out a change within a station, wait for the trips. A row of
+// routes, or of a linked trip without trips, is beyond what the server can honour.
 void ReadTransfers(TFeed& feed) {
     TNetwork& network = feed.Network;
     TCsvFile file = feed.OpenOptional("transfers.txt");
@@ -387,27 +391,59 @@ void ReadTransfers(TFeed& feed) {
         ConnectNeighbours(network);
     // A station that the feed made of several places changes in the longest time that it gives between them.
     std::vector<bool> changeGiven(network.Stations.size());
+    std::set<std::pair<int, int>> apart; // stations between which the feed rules out any change
     while (file.Next()) {
-        if (file.OptionalInteger("transfer_type", 0, 5).value_or(0) > kLastPlainTransferType)
-            continue;
-        const std::optional<int> fromStop = feed.StopIds.Find(file.Required("from_stop_id"));
-        const std::optional<int> toStop = feed.StopIds.Find(file.Required("to_stop_id"));
-        if (!fromStop || !toStop) {
-            const char* column = fromStop ? "to_stop_id" : "from_stop_id";
-            feed.Warn(file, file.Line(), file.DescribeField(column, "is unknown"), "the row is left out");
+        const int type = file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended);
+        const std::string_view fromTrip = file.Field("from_trip_id");
+        const std::string_view toTrip = file.Field("to_trip_id");
+        const bool namesTrips = !fromTrip.empty() || !toTrip.empty();
+        const bool namesRoutes = !file.Field("from_route_id").empty() || !file.Field("to_route_id").empty();
+        if ((namesRoutes && !namesTrips) || (!namesTrips && type >= kInSeat) || fromTrip.empty() != toTrip.empty()) {
+            ++feed.UnhonouredTransfers;
             continue;
         }
-        const int from = *fromStop;
-        const int to = *toStop;
+        std::optional<int> stations[2];
+        bool known = true;
+        for (int side = 0; side < 2 && known; ++side) {
+            const char* column = side == 0 ? "from_stop_id" : "to_stop_id";
+            if (namesTrips && file.Field(column).empty())
+                continue;
+            stations[side] = feed.StopIds.Find(file.Required(column));
+            if (!stations[side]) {
+                feed.Warn(file, file.Line(), file.DescribeField(column, "is unknown"), "the row is left out");
+                known = false;
+            }
+        }
+        if (!known)
+            continue;
         const std::optional<int> seconds = file.OptionalInteger("min_transfer_time", 0, kLongestTransferSeconds);
-        const int minutes = seconds ? std::max(1, (*seconds + 59) / 60) : WalkingMinutes(network, from, to);
-        if (from != to) {
-            AddWalk(network, from, to, minutes);
-        } else if (seconds) {
+        const std::optional<int> minutes = seconds ? std::optional(std::max(1, (*seconds + 59) / 60)) : std::nullopt;
+        const std::string_view fromStop = file.Field("from_stop_id");
+        const std::string_view toStop = file.Field("to_stop_id");
+        if (namesTrips || (type == kNotPossible && *stations[0] == *stations[1])) {
+            for (const std::string_view stop : {fromStop, toStop}) {
+                if (!stop.empty())
+                    feed.RuleStop(stop);
+            }
+            feed.TripTransfers.push_back({file.Line(), type, std::string(fromStop), std::string(toStop),
+                                          std::string(fromTrip), std::string(toTrip), minutes});
+            continue;
+        }
+        const int from = *stations[0];
+        const int to = *stations[1];
+        if (type == kNotPossible) {
+            apart.insert({from, to});
+        } else if (from != to) {
+            AddWalk(network, from, to, minutes ? *minutes : WalkingMinutes(network, from, to));
+        } else if (minutes) {
             int& change = network.Stations[from].ChangeMinutes;
-            change = changeGiven[from] ? std::max(change, minutes) : minutes;
+            change = changeGiven[from] ? std::max(change, *minutes) : *minutes;
             changeGiven[from] = true;
         }
+    }
+    for (const auto& [from, to] : apart) {
+        std::erase_if(network.Stations[from].WalksOut, [&](const TWalk& walk) { return walk.Station == to; });
+        std::erase_if(network.Stations[to].WalksIn, [&](const TWalk& walk) { return walk.Station == from; });
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "localserver/network/ChangeRules.h"
 #include "localserver/network/FareTable.h"
 #include "localserver/network/Geography.h"
 #include "localserver/network/ServiceCalendar.h"
@@ -108,18 +109,22 @@ struct TNetLine {
     bool IsRail() const { return !IsBus() && Means != TMeans::Air; }
 };
 
-/// One stop of a pattern. Line, direction and headsign are those of the run to the next call.
+/// One stop of a pattern. Line, direction, headsign and kind are those of the run to the next call, which on a
+/// through train can differ from one call to another.
 struct TCall {
     int Station = 0;
     int Line = 0;
     int Direction = 0;
     QString Headsign;
+    QString Kind; ///< empty for an ordinary train
     bool CanBoard = true;
     bool CanAlight = true;
     bool Estimated = false;  ///< the feed gives no time here
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
     int Zone = kNoZone;      ///< the fare zone of the stop
+
+    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
 
 /// The times of one trip at one call.
@@ -137,11 +142,8 @@ struct TTrip {
 
 /// Trips that make the same calls, in order of time; none overtakes another.
 struct TPattern {
-    QString Kind; ///< empty for an ordinary train
     std::vector<TCall> Calls;
     std::vector<TTrip> Trips;
-
-    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
 
 /// A reading that the dictionary gave, for the user to check: the name as the tables hold it, and its reading.
@@ -162,6 +164,7 @@ struct TNetwork {
     std::vector<TGuessedReading> GuessedReadings; ///< one for each name that the feed gives no reading
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
+    TChangeRules ChangeRules;
     TFareTable Fares;
 
     std::optional<int> FindStation(int code) const;
