@@ -82,5 +82,22 @@ TEST(Export, FailsAsAWholeAndSaysWhereAndWhy) {
     EXPECT_NE(Contents(out.path()).at("D2000000.DAT"), before.at("D2000000.DAT"));
 }
 
+// An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a
+// file that no export wrote.
+TEST(Export, RemovesOnlyWhatAnEarlierExportWrote) {
+    const QTemporaryDir out;
+    for (const char* name : {"L7000000.DAT", "DQ000009.MAP", "notes.txt"})
+        ASSERT_TRUE(WriteFileBytes(out.filePath(name), name));
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    ASSERT_TRUE(QFile::exists(out.filePath("DQ000005.MAP")));
+
+    const TFeedFolder feed;
+    ASSERT_EQ(RunExport(feed.Path(), out.path()).ExitCode, 0);
+    QStringList names = QDir(out.path()).entryList({"DQ*", "L7*", "notes.txt"}, QDir::Files);
+    EXPECT_EQ(names, QStringList({"DQ000000.DAT", "DQ000001.MAP", "DQ000001.txt", "DQ000009.MAP", "L7000000.DAT",
+                                  "notes.txt"}));
+    EXPECT_EQ(ReadFileBytes(out.filePath("DQ000009.MAP")), QByteArray("DQ000009.MAP"));
+}
+
 } // namespace
 } // namespace norvel::localserver

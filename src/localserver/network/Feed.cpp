@@ -194,6 +194,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
     ReadTrips(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
+    GiveHomeCode(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <map>
+#include <set>
 #include <string>
 
 #include "localserver/network/CsvFile.h"
@@ -32,6 +33,7 @@ struct TFeed {
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     int LeftOutTrips = 0;
+    std::set<int> FixedCodes; ///< stations whose code stations.txt gives
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
@@ -55,5 +57,7 @@ void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);
+/// Gives the programs' built-in station code to the station that they mean by it.
+void GiveHomeCode(TFeed& feed);
 
 } // namespace norvel::localserver

@@ -97,6 +97,7 @@ void ReadStationDetails(TFeed& feed) {
                 file.FailField("stop_id", "has a code already");
             station.Code = *code;
             network.StationByCode[*code] = index;
+            feed.FixedCodes.insert(index);
         }
     }
 }
