@@ -178,6 +178,15 @@ TEST(Feed, RunsHolidaysAsSundaysUnlessItKnowsBetter) {
     EXPECT_THAT(calendar.RunningOn({2026, 1, 5}), ElementsAre(false, false, false));
     EXPECT_EQ(calendar.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 6));
     EXPECT_EQ(calendar.TypicalDate(TDayType::Saturday, {2030, 1, 1}), QDate(2025, 12, 13));
+
+    // Japan's holidays are not those of a feed in another time zone: 2025-05-06 (a Tuesday) runs as a weekday there.
+    feed.Write("agency.txt", "agency_name,agency_timezone\n港湾交通,Pacific/Auckland\n");
+    const TServiceCalendar abroad = feed.Load().Calendar;
+    EXPECT_THAT(abroad.RunningOn({2025, 5, 6}), ElementsAre(true, true, false));
+    EXPECT_FALSE(abroad.IsHoliday({2025, 5, 6}));
+    EXPECT_EQ(abroad.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 11));
+    feed.Write("agency.txt", "agency_name,agency_timezone\n海風鉄道,Asia/Tokyo\n");
+    EXPECT_THAT(feed.Load().Calendar.RunningOn({2025, 5, 6}), ElementsAre(true, false, false));
 }
 
 // The ticker's built-in home board is station 149: 東京 where the feed has it, else its busiest station, unless

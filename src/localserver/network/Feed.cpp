@@ -13,6 +13,8 @@ constexpr int kLastLineCode = 9999;
 // Airline codes 0 and 1 mean "any airline" and "no flights".
 constexpr int kFirstAirlineCode = 2;
 
+constexpr char kJapanTimeZone[] = "Asia/Tokyo";
+
 constexpr const char* kDefaultColours[] = {"1E88C7", "2E9E5B", "E0662B", "9B59B6", "C9A100", "D6336C", "00A3A3"};
 
 // By the basic and the extended route types of GTFS.
@@ -42,6 +44,10 @@ void ReadOperators(TFeed& feed) {
         TOperator& company = operators.emplace_back();
         company.Name = CleanName(file.Text("agency_name"));
         company.Phone = CleanName(file.Text("agency_phone"));
+        // All agencies of a feed share one time zone; a feed that names none is taken as Japanese.
+        const QString timeZone = file.Text("agency_timezone");
+        if (!timeZone.isEmpty())
+            feed.Network.Calendar.JapaneseHolidays = timeZone == kJapanTimeZone;
     }
     if (operators.empty())
         file.Fail("there is no agency");

@@ -63,9 +63,9 @@ void GiveHomeCode(TFeed& feed) {
         } else {
             network.StationByCode.remove(builtIn.Code);
             freed = 1;
-            while (network.FindStation(freed) || std::ranges::any_of(kBuiltInCodes, [&](const TBuiltInCode& other) {
-                       return other.Code == freed;
-                   }) || freed == kStartPlaceCode || freed == kGoalPlaceCode || freed == kAirportHeadingCode)
+            while (network.FindStation(freed) ||
+                   std::ranges::any_of(kBuiltInCodes, [&](const TBuiltInCode& other) { return other.Code == freed; }) ||
+                   freed == kStartPlaceCode || freed == kGoalPlaceCode || freed == kAirportHeadingCode)
                 ++freed;
         }
         if (holder) {
