@@ -5,6 +5,7 @@
 #include "localserver/export/Export.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -31,11 +32,25 @@ int PortOf(const QCommandLineParser& arguments) {
     return port;
 }
 
+void ShowStep(TLoadStep step) {
+    constexpr const char* kSteps[] = {"reading the feed", "stations", "readings", "lines and trips", "writing"};
+    std::printf("norvel-server: %s\n", kSteps[int(step)]);
+    std::fflush(stdout);
+}
+
+TLoadProgress ProgressOf(const QCommandLineParser& arguments) {
+    return arguments.isSet("progress") ? TLoadProgress(ShowStep) : TLoadProgress();
+}
+
 // What a feed leaves out goes to the standard error; the rest is served.
 TNetwork Load(const QCommandLineParser& arguments) {
-    return LoadNetwork(Required(arguments, "network"), [](const QString& warning) {
-        std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning));
-    });
+    const QString folder = Required(arguments, "network");
+    if (!QFileInfo(folder).isDir())
+        throw TError(
+            QString("--network %1: %2").arg(folder, QFileInfo::exists(folder) ? "is no folder" : "does not exist"));
+    return LoadNetwork(
+        folder, [](const QString& warning) { std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning)); },
+        ProgressOf(arguments));
 }
 
 void Serve(const QCommandLineParser& arguments) {
@@ -59,7 +74,11 @@ void Serve(const QCommandLineParser& arguments) {
 }
 
 void Export(const QCommandLineParser& arguments) {
-    ExportNetwork(Load(arguments), Required(arguments, "out"), OriginOf(PortOf(arguments)));
+    const QString out = Required(arguments, "out");
+    const TNetwork network = Load(arguments);
+    if (const TLoadProgress progress = ProgressOf(arguments))
+        progress(TLoadStep::Writing);
+    ExportNetwork(network, out, OriginOf(PortOf(arguments)));
 }
 
 // Serving draws maps, which takes fonts but never a screen.
@@ -86,6 +105,7 @@ int main(int argc, char* argv[]) {
          QString::number(kDefaultPort)},
         {"now", "serve: start the clock at this moment of Japan time.", "yyyymmddhhnnss"},
         {"out", "export: the folder to write into.", "folder"},
+        {"progress", "export: tell each step on the standard output."},
     });
     arguments.process(*application);
 

@@ -187,13 +187,17 @@ QString UniqueName(const QString& name, QSet<QString>& taken) {
     return unique;
 }
 
-TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const TLoadProgress& progress) {
     TFeed feed;
     feed.Folder = folder;
     feed.Warnings = warnings;
+    feed.Progress = progress;
+    feed.Begin(TLoadStep::Reading);
     ReadOperators(feed);
+    feed.Begin(TLoadStep::Stations);
     ReadStations(feed);
     ReadTransfers(feed);
+    feed.Begin(TLoadStep::Lines);
     ReadLines(feed);
     ReadCalendar(feed);
     ReadVersion(feed);

@@ -32,6 +32,7 @@ struct TFeed {
     TIdTable LineIds;
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
+    TLoadProgress Progress;
     int LeftOutTrips = 0;
     std::set<int> FixedCodes; ///< stations whose code stations.txt gives
 
@@ -40,6 +41,11 @@ struct TFeed {
 
     /// "transfers.txt:7: to_stop_id "X9" is unknown; the row is left out".
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
+    /// Tells the progress display that a step begins.
+    void Begin(TLoadStep step) const {
+        if (Progress)
+            Progress(step);
+    }
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
 };

@@ -147,6 +147,7 @@ void ConnectNeighbours(TNetwork& network) {
 void ReadStations(TFeed& feed) {
     ReadParentStops(feed);
     ReadPlatforms(feed);
+    feed.Begin(TLoadStep::Readings);
     ReadReadings(feed);
     ReadStationDetails(feed);
     AssignCodes(feed.Network);
