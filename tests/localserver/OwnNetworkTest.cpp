@@ -1,11 +1,14 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/SampleClient.h"
+#include "platform/Process.h"
 #include "support/Sandbox.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimeZone>
+
+#include <unistd.h>
 
 namespace norvel {
 namespace {
@@ -57,6 +60,10 @@ protected:
         }
         EXPECT_TRUE(WriteFileBytes(sandbox_.Path("done"), {}));
         EXPECT_TRUE(run.waitForFinished(120'000));
+        // A run that was cut short leaves no server behind.
+        for (const QFileInfo& network :
+             QDir(sandbox_.Path("home/.local/share/norvel-networks")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+            TerminateProcessesByPath(network.filePath() + "/suite/norvel-server", ::getpid());
         return {run.exitCode(), QString::fromUtf8(run.readAllStandardOutput()),
                 QString::fromUtf8(run.readAllStandardError())};
     }
@@ -89,8 +96,12 @@ TEST_F(OwnNetwork, OneCommandExportsServesAndOpensAndTheSecondStartsAtOnce) {
         };
         THashString params{{"history_off", "1"}};
         session.AddCommonSearchParams(params);
-        for (const auto& [key, value] : THashString{{"api", "Norikae"}, {"SF", code("西")}, {"ST", code("東")},
-                                                   {"DT", today.toString("yyyyMMdd")}, {"TM", "0700"}, {"PN", "1"}})
+        for (const auto& [key, value] : THashString{{"api", "Norikae"},
+                                                    {"SF", code("西")},
+                                                    {"ST", code("東")},
+                                                    {"DT", today.toString("yyyyMMdd")},
+                                                    {"TM", "0700"},
+                                                    {"PN", "1"}})
             params.Put(key, value);
         TNorikae request(session, params);
         request.Execute();
