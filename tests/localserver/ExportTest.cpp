@@ -82,6 +82,22 @@ TEST(Export, FailsAsAWholeAndSaysWhereAndWhy) {
     EXPECT_NE(Contents(out.path()).at("D2000000.DAT"), before.at("D2000000.DAT"));
 }
 
+// An export killed while it puts its files in place is undone by the next one, even by one that then fails itself.
+TEST(Export, OneKilledHalfwayIsPutBackByTheNext) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    for (const char* renames : {"1", "2", "30", "60", "90"}) {
+        SCOPED_TRACE(renames);
+        EXPECT_NE(
+            RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kKillAtRenameVariable, renames)).ExitCode,
+            0);
+        EXPECT_EQ(RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kRoomVariable, "0")).ExitCode, 1);
+        EXPECT_EQ(Contents(out.path()), before);
+    }
+}
+
 // An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a
 // file that no export wrote.
 TEST(Export, RemovesOnlyWhatAnEarlierExportWrote) {

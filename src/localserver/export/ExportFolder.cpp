@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,9 +32,38 @@ int Rename(const QString& from, const QString& to) {
     return std::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : errno;
 }
 
+constexpr char kPlanFile[] = ".plan";
+constexpr char kStalePlan[] = "S ";
+constexpr char kNewPlan[] = "N ";
+
+// Puts back what an export that died while putting its files in place had moved, by the plan it wrote before. Once
+// the draft's list is in place that export was complete, and nothing is put back.
+void RollBack(const QString& folder, const QString& kept, const QString& draft) {
+    if (!Exists(draft + '/' + kExportListFile))
+        return;
+    for (const QString& line : ReadTextLines(kept + '/' + kPlanFile).value_or(QStringList())) {
+        const QString name = line.mid(2);
+        if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
+            continue;
+        if (Exists(kept + '/' + name))
+            Rename(kept + '/' + name, folder + '/' + name);
+        else if (line.startsWith(kNewPlan) && !Exists(draft + '/' + name))
+            ::unlink(Native(folder + '/' + name).constData());
+    }
+}
+
 // What a dead export left: only one export writes into a folder at a time, so none of it is in use.
 void RemoveLeftovers(const QString& folder) {
     const QDir dir(folder);
+    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden)) {
+        if (name.endsWith(kKeptSuffix) && Exists(dir.filePath(name) + '/' + kPlanFile))
+            RollBack(folder, dir.filePath(name), dir.filePath(name.chopped(int(std::strlen(kKeptSuffix)))));
+    }
+    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden)) {
+        // The kept files go first: a draft without them is never rolled back.
+        if (name.endsWith(kKeptSuffix))
+            QDir(dir.filePath(name)).removeRecursively();
+    }
     for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden))
         QDir(dir.filePath(name)).removeRecursively();
 }
@@ -65,8 +95,9 @@ TExportFolder::TExportFolder(const QString& folder) : folder_(QDir(folder).absol
 }
 
 TExportFolder::~TExportFolder() {
-    QDir(draft_).removeRecursively();
+    // The kept files go first, so that a draft is never rolled back without them.
     QDir(kept_).removeRecursively();
+    QDir(draft_).removeRecursively();
 }
 
 QStringList ExportedFiles(const QString& folder) {
@@ -134,6 +165,11 @@ void TExportFolder::Commit() {
         const int error = errno;
         throw TError(WriteFailureText(folder_, error));
     }
+    // The plan lets the next export put everything back if this one dies halfway.
+    QByteArray plan;
+    for (qsizetype index = 0; index < qsizetype(moves.size()); ++index)
+        plan += (index < staleCount ? kStalePlan : kNewPlan) + QFile::encodeName(moves[size_t(index)].Name) + "\r\n";
+    WriteDraftFile(kept_ + '/' + kPlanFile, plan);
 
     const auto undo = [&](qsizetype upTo) {
         for (qsizetype index = upTo - 1; index >= 0; --index) {

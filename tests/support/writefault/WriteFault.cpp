@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@ struct TFaults {
     std::string Folder;
     bool ReadOnly = false;
     bool Limited = false;
+    long KillAtRename = 0;
+    std::atomic<long> Renames{0};
     std::atomic<long long> Room{0};
     std::mutex Mutex;
     std::set<int> Descriptors; ///< open files under the folder
@@ -39,6 +42,8 @@ TFaults& Faults() {
             made->Limited = true;
             made->Room = std::atoll(room);
         }
+        if (const char* kill = std::getenv(kKillAtRenameVariable))
+            made->KillAtRename = std::atol(kill);
         const char* readOnly = std::getenv(kReadOnlyVariable);
         made->ReadOnly = readOnly && std::strcmp(readOnly, "1") == 0;
         return made;
@@ -203,6 +208,8 @@ int mkdir(const char* path, mode_t mode) {
 int rename(const char* from, const char* to) {
     if (Faults().ReadOnly && (IsUnder(from) || IsUnder(to)))
         return Refused(EROFS);
+    if (Faults().KillAtRename > 0 && (IsUnder(from) || IsUnder(to)) && ++Faults().Renames == Faults().KillAtRename)
+        ::kill(::getpid(), SIGKILL);
     static auto next = Next<int (*)(const char*, const char*)>("rename");
     return next(from, to);
 }

@@ -10,4 +10,7 @@ inline constexpr char kRoomVariable[] = "NORVEL_FAULT_ROOM";
 /// When "1", creating, opening for writing, renaming and removing under the folder fail with EROFS.
 inline constexpr char kReadOnlyVariable[] = "NORVEL_FAULT_READONLY";
 
+/// The process kills itself at this rename under the folder (1 for the first), before doing it.
+inline constexpr char kKillAtRenameVariable[] = "NORVEL_FAULT_KILL_AT_RENAME";
+
 } // namespace norvel::writefault
