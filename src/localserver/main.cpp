@@ -3,6 +3,7 @@
 #include "localserver/HttpServer.h"
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
+#include "localserver/routing/Fares.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -73,9 +74,14 @@ void Serve(const QCommandLineParser& arguments) {
     server.Serve(service);
 }
 
+// Rides that the feed's fares leave out are priced by distance, and the operator may want to know.
 void Export(const QCommandLineParser& arguments) {
     const QString out = Required(arguments, "out");
     const TNetwork network = Load(arguments);
+    if (const int pairs = CountPairsPricedByDistance(network); pairs > 0) {
+        std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
+                     pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
+    }
     if (const TLoadProgress progress = ProgressOf(arguments))
         progress(TLoadStep::Writing);
     ExportNetwork(network, out, OriginOf(PortOf(arguments)));

@@ -113,13 +113,15 @@ void AddRouteStops(const TNetwork& network, const TNetLine& line, int direction,
 }
 
 void ExportRoutes(const TNetwork& network, const TDatabase& database) {
-    TTableRows routes, routeStops, companyRoutes, routeDestinations, destinations;
+    TTableRows routes, families, routeStops, companyRoutes, routeDestinations, destinations;
     std::set<int> allTermini;
     for (int index = 0; index < int(network.Lines.size()); ++index) {
         const TNetLine& line = network.Lines[index];
         if (!line.IsBus())
             continue;
         routes.push_back({line.Code, line.Name});
+        if (!line.Family.isEmpty())
+            families.push_back({line.Code, line.Family});
         for (const int direction : {0, 1}) {
             const std::vector<TRouteStop> stops = RouteStops(network, index, direction);
             if (stops.empty())
@@ -145,6 +147,7 @@ void ExportRoutes(const TNetwork& network, const TDatabase& database) {
     for (const int station : allTermini)
         destinations.push_back({network.Stations[station].Code, network.Stations[station].Name});
     WriteExportTable(database, kBusRouteTable, routes);
+    WriteExportTable(database, kBusRouteFamilyTable, families);
     WriteExportTable(database, kRouteStopTable, routeStops);
     WriteExportTable(database, kCompanyRouteTable, companyRoutes);
     WriteExportTable(database, kRouteDestinationTable, routeDestinations);

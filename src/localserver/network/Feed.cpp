@@ -78,6 +78,7 @@ void ReadLines(TFeed& feed) {
         file.Required(nameColumn);
         line.Name = UniqueName(CleanName(file.Text(nameColumn)), names);
         line.Nickname = CleanName(file.Text("route_desc"));
+        line.Family = CleanName(file.Text("jp_parent_route_id"));
         line.Colour = ReadColour(file, index);
         line.Operator = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
         line.Means = MeansOf(file.Integer("route_type", 0, 1799));
@@ -161,6 +162,15 @@ void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, 
          QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
 }
 
+int TFeed::Zone(std::string_view id) {
+    return Zones.try_emplace(std::string(id), int(Zones.size())).first->second;
+}
+
+int TFeed::ZoneOfStop(std::string_view stop) const {
+    const auto found = StopZones.find(stop);
+    return found == StopZones.end() ? kNoZone : found->second;
+}
+
 QString CleanText(const QString& text) {
     QString clean = text;
     for (QChar& character : clean) {
@@ -204,6 +214,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const
     ReadTrips(feed);
     ShapeLines(feed.Network);
     ReadSideTables(feed);
+    ReadFares(feed);
     GiveHomeCode(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")

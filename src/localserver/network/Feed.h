@@ -34,7 +34,14 @@ struct TFeed {
     TFeedWarnings Warnings;
     TLoadProgress Progress;
     int LeftOutTrips = 0;
-    std::set<int> FixedCodes; ///< stations whose code stations.txt gives
+    std::set<int> FixedCodes;                          ///< stations whose code stations.txt gives
+    std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
+    std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
+
+    /// The number of a zone_id, which it gets when it is first named.
+    int Zone(std::string_view id);
+    /// The zone of a stop, or kNoZone.
+    int ZoneOfStop(std::string_view stop) const;
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
@@ -61,6 +68,8 @@ void ReadStations(TFeed& feed);
 void ReadTransfers(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
+/// Reads fare_attributes.txt and fare_rules.txt.
+void ReadFares(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);
 /// Gives the programs' built-in station code to the station that they mean by it.

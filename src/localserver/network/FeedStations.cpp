@@ -45,6 +45,14 @@ void ReadParentStops(TFeed& feed) {
     }
 }
 
+// A stop's zone_id is where its fares begin and end.
+void ReadZones(TFeed& feed) {
+    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+        if (!file.Field("zone_id").empty())
+            feed.StopZones[std::string(file.Field("stop_id"))] = feed.Zone(file.Field("zone_id"));
+    }
+}
+
 void ReadPlatforms(TFeed& feed) {
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
@@ -147,6 +155,7 @@ void ConnectNeighbours(TNetwork& network) {
 void ReadStations(TFeed& feed) {
     ReadParentStops(feed);
     ReadPlatforms(feed);
+    ReadZones(feed);
     feed.Begin(TLoadStep::Readings);
     ReadReadings(feed);
     ReadStationDetails(feed);

@@ -17,6 +17,7 @@ struct TStopTime {
     int Sequence;
     int FileLine;
     int Station;
+    int Zone;
     TCallTime Time;
     bool CanBoard;
     bool CanAlight;
@@ -81,7 +82,7 @@ std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
     return trips;
 }
 
-TStopTime ReadStopTime(const TCsvFile& file, int station) {
+TStopTime ReadStopTime(const TCsvFile& file, int station, int zone) {
     const std::optional<int> arrival = file.OptionalSeconds("arrival_time");
     const std::optional<int> departure = file.OptionalSeconds("departure_time");
     TCallTime time{kNoTime, kNoTime};
@@ -90,6 +91,7 @@ TStopTime ReadStopTime(const TCsvFile& file, int station) {
     return {file.Integer("stop_sequence", 0, INT_MAX),
             file.Line(),
             station,
+            zone,
             time,
             file.OptionalInteger("pickup_type", 0, 3) != kNoPassengers,
             file.OptionalInteger("drop_off_type", 0, 3) != kNoPassengers};
@@ -133,7 +135,7 @@ void ReadStopTimes(TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& tri
         if (trip == nullptr || trip->LeftOut)
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Required("stop_id"))) {
-            trip->Stops.push_back(ReadStopTime(file, *station));
+            trip->Stops.push_back(ReadStopTime(file, *station, feed.ZoneOfStop(file.Field("stop_id"))));
         } else {
             feed.LeaveOutTrip(file, file.Line(), file.DescribeField("stop_id", "is unknown"), trip->Id);
             trip->LeftOut = true;
@@ -198,6 +200,7 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
         std::vector<int> key{trip.Line, *trip.Direction};
         for (const TStopTime& stop : trip.Stops) {
             key.push_back(stop.Station * 8 + stop.CanBoard * 4 + stop.CanAlight * 2 + (stop.Time.Arrival == kNoTime));
+            key.push_back(stop.Zone);
         }
         const auto [entry, added] = known.try_emplace({trip.Kind, trip.Headsign, std::move(key)}, int(shapes.size()));
         trip.Shape = entry->second;
@@ -215,7 +218,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
                                    stop.CanAlight,
                                    stop.Time.Arrival == kNoTime,
                                    0,
-                                   {}});
+                                   {},
+                                   stop.Zone});
         }
     }
     return shapes;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "localserver/network/FareTable.h"
 #include "localserver/network/Geography.h"
 #include "localserver/network/ServiceCalendar.h"
 
@@ -93,6 +94,7 @@ struct TNetLine {
     int Code = 0;
     QString Name;
     QString Nickname;
+    QString Family; ///< the route family that the feed puts the line in; empty for none
     QString Colour; ///< RRGGBB
     int Operator = 0;
     TMeans Means = TMeans::Rail;
@@ -117,6 +119,7 @@ struct TCall {
     bool Estimated = false;  ///< the feed gives no time here
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
+    int Zone = kNoZone;      ///< the fare zone of the stop
 };
 
 /// The times of one trip at one call.
@@ -152,6 +155,7 @@ struct TNetwork {
     QStringList Notices;
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
+    TFareTable Fares;
 
     std::optional<int> FindStation(int code) const;
     std::optional<int> FindStationNamed(const QString& name) const;
