@@ -223,7 +223,8 @@ TEST(Feed, FillsInWhatAPlainFeedLacks) {
     QStringList stations;
     for (const TNetStation& station : network.Stations)
         stations += QString::number(station.Code) + station.Name + '/' + station.Reading;
-    EXPECT_THAT(stations, ElementsAre("1西　”口”，A/にしくちえい", "2中/なか", "3中(2)/なか", "4港/みなと"));
+    // The busiest station takes the home board's code.
+    EXPECT_THAT(stations, ElementsAre("149西　”口”，A/にしくちえい", "2中/なか", "3中(2)/なか", "4港/みなと"));
     EXPECT_EQ(network.Stations[2].WalksOut.at(0).Station, 3);
     EXPECT_EQ(network.Stations[0].Prefecture, 28);
 
@@ -246,6 +247,63 @@ TEST(Feed, RunsHolidaysAsSundaysUnlessItKnowsBetter) {
     EXPECT_THAT(calendar.RunningOn({2026, 1, 5}), ElementsAre(false, false, false));
     EXPECT_EQ(calendar.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 6));
     EXPECT_EQ(calendar.TypicalDate(TDayType::Saturday, {2030, 1, 1}), QDate(2025, 12, 13));
+
+    // Japan's holidays are not those of a feed in another time zone: 2025-05-06 (a Tuesday) runs as a weekday there.
+    feed.Write("agency.txt", "agency_name,agency_timezone\n港湾交通,Pacific/Auckland\n");
+    const TServiceCalendar abroad = feed.Load().Calendar;
+    EXPECT_THAT(abroad.RunningOn({2025, 5, 6}), ElementsAre(true, true, false));
+    EXPECT_FALSE(abroad.IsHoliday({2025, 5, 6}));
+    EXPECT_EQ(abroad.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 11));
+    feed.Write("agency.txt", "agency_name,agency_timezone\n海風鉄道,Asia/Tokyo\n");
+    EXPECT_THAT(feed.Load().Calendar.RunningOn({2025, 5, 6}), ElementsAre(true, false, false));
+}
+
+// The ticker's built-in home board is station 149: 東京 where the feed has it, else its busiest station, unless
+// stations.txt gives the codes. The sample landmark's stations keep their codes only where the feed has them.
+TEST(Feed, GivesTheHomeBoardsCodeToTokyoOrTheBusiestStation) {
+    QByteArray many = "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n";
+    for (int index = 4; index <= 2500; ++index)
+        many += QString("s%1,%3,%2,136\n")
+                    .arg(index)
+                    .arg(20 + index * 0.01)
+                    .arg(index == 2500 ? "関内" : QString("駅%1").arg(index))
+                    .toUtf8();
+    const struct {
+        const char* Case;
+        QByteArray Stops;
+        QByteArray Stations;
+        QString Expected; ///< the codes of 西, 中 and 東, then of 駅149, 駅2186 and 関内 where there are
+    } cases[] = {
+        {"busiest", {}, {}, "1 149 3"},
+        {"東京",
+         "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東京,34.7,135.2\n",
+         {},
+         "1 2 149"},
+        {"swapped", many, {}, "1 149 3 2 2501 2451"},
+        {"code fixed elsewhere", {}, "stop_id,code\nm,7\n", "1 7 2"},
+        {"149 fixed", {}, "stop_id,code\nw,149\n", "149 1 2"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        const TFeedFolder feed;
+        feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,u\n");
+        feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                            "u,9:10:00,9:11:00,m,1\nu,9:20:00,9:20:00,e,2\n");
+        if (!each.Stops.isEmpty())
+            feed.Write("stops.txt", each.Stops);
+        if (!each.Stations.isEmpty())
+            feed.Write("stations.txt", each.Stations);
+        const TNetwork network = feed.Load();
+        QStringList codes;
+        for (int index = 0; index < 3; ++index)
+            codes += QString::number(network.Stations[index].Code);
+        for (const char* name : {"駅149", "駅2186", "関内"})
+            if (const std::optional<int> other = network.FindStationNamed(name))
+                codes += QString::number(network.Stations[*other].Code);
+        EXPECT_EQ(codes.join(' '), each.Expected);
+        for (int index = 0; index < int(network.Stations.size()); ++index)
+            EXPECT_EQ(network.FindStation(network.Stations[index].Code), index);
+    }
 }
 
 TEST(Holidays, MatchThePublishedLists) {

@@ -62,7 +62,7 @@ TEST(StationNames, ExportNamesOutsideCodePage932AsTravellersTypeThem) {
     QStringList names;
     for (const TRow& row : tables.Rows("SELECT D20_COL2 FROM D2000000 ORDER BY D20_COL1"))
         names += row.Deciphered(0);
-    EXPECT_EQ(names.first(), "麹町");
+    EXPECT_TRUE(names.contains("麹町")) << names.join(',').toStdString();
     EXPECT_FALSE(names.join(',').contains('?')) << names.join(',').toStdString();
     EXPECT_EQ(tables.FirstRow("SELECT DF0_COL2 FROM DF000000").Deciphered(0), "吉野線");
 }
@@ -105,7 +105,8 @@ TEST(Readings, GuessedAtExportAreListedAsTranslations) {
     QStringList readings;
     for (const TRow& row : tables.Rows("SELECT D20_COL3 FROM D2000000 ORDER BY D20_COL1"))
         readings += row.Deciphered(0);
-    EXPECT_THAT(readings, ElementsAre("トドロキ;とどろき", "なかの", "YRP野比"));
+    // In any order: the busiest station takes code 149.
+    EXPECT_THAT(readings, testing::UnorderedElementsAre("トドロキ;とどろき", "なかの", "YRP野比"));
     EXPECT_EQ(ReadFileBytes(QDir(out.path()).filePath(kGuessedReadingsFile)),
               "table_name,field_name,language,translation,field_value\nstops,stop_name,ja-Hrkt,なかの,中野\n");
 
@@ -180,10 +181,11 @@ TEST(StationNames, JoinWhatTheFeedJoinsAndTellNamesakesApartAsTravellersDo) {
         stations += row.Deciphered(1) + " | " + row.Deciphered(3);
         entries += {row.Text(0), row.Deciphered(1), row.Deciphered(2), row.Deciphered(3)};
     }
-    EXPECT_THAT(stations, ElementsAre("押上 | 押上（スカイツリー前）;押上〈スカイツリー前〉", "本町(東都交通) | 本町",
-                                      "本町(湾岸鉄道) | 本町", "入谷(東京都) | 入谷", "入谷(神奈川県) | 入谷",
-                                      "市ケ谷 | 市ヶ谷", "麹町 | ", "羽田空港第3ターミナル | 羽田空港第３ターミナル",
-                                      "Tokyo　Teleport | Ｔｏｋｙｏ　Ｔｅｌｅｐｏｒｔ;Tokyo Teleport"));
+    EXPECT_THAT(stations, testing::UnorderedElementsAre(
+                              "押上 | 押上（スカイツリー前）;押上〈スカイツリー前〉", "本町(東都交通) | 本町",
+                              "本町(湾岸鉄道) | 本町", "入谷(東京都) | 入谷", "入谷(神奈川県) | 入谷",
+                              "市ケ谷 | 市ヶ谷", "麹町 | ", "羽田空港第3ターミナル | 羽田空港第３ターミナル",
+                              "Tokyo　Teleport | Ｔｏｋｙｏ　Ｔｅｌｅｐｏｒｔ;Tokyo Teleport"));
     // Each spelling, width and reading finds its station in the station inputs.
     const std::pair<const char*, const char*> typed[] = {
         {"押上〈", "押上"},

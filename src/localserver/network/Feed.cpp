@@ -17,6 +17,8 @@ constexpr int kLastLineCode = 9999;
 // Airline codes 0 and 1 mean "any airline" and "no flights".
 constexpr int kFirstAirlineCode = 2;
 
+constexpr char kJapanTimeZone[] = "Asia/Tokyo";
+
 constexpr const char* kDefaultColours[] = {"1E88C7", "2E9E5B", "E0662B", "9B59B6", "C9A100", "D6336C", "00A3A3"};
 
 // By the basic and the extended route types of GTFS.
@@ -46,6 +48,10 @@ void ReadOperators(TFeed& feed) {
         TOperator& company = operators.emplace_back();
         company.Name = feed.Name(file, "agency_name");
         company.Phone = CleanName(file.Text("agency_phone"));
+        // All agencies of a feed share one time zone; a feed that names none is taken as Japanese.
+        const QString timeZone = file.Text("agency_timezone");
+        if (!timeZone.isEmpty())
+            feed.Network.Calendar.JapaneseHolidays = timeZone == kJapanTimeZone;
     }
     if (operators.empty())
         file.Fail("there is no agency");
@@ -290,15 +296,19 @@ QString TUniqueNames::Take(const QString& name) {
     return unique;
 }
 
-TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const TLoadProgress& progress) {
     TFeed feed;
     feed.Folder = folder;
     feed.Warnings = warnings;
+    feed.Progress = progress;
+    feed.Begin(TLoadStep::Reading);
     ReadOperators(feed);
+    feed.Begin(TLoadStep::Stations);
     ReadStations(feed);
     if (feed.Network.Stations.empty())
         throw TError("stops.txt: there is no stop");
     ReadTransfers(feed);
+    feed.Begin(TLoadStep::Lines);
     ReadLines(feed);
     ReadCalendar(feed);
     ReadVersion(feed);
@@ -316,6 +326,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
                 ? QString("transfers.txt: 1 row cannot be honoured and is left out")
                 : QString("transfers.txt: %1 rows cannot be honoured and are left out").arg(feed.UnhonouredTransfers));
     }
+    GiveHomeCode(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));

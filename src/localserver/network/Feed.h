@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <map>
+#include <set>
 #include <string>
 
 #include "localserver/network/CsvFile.h"
@@ -49,12 +50,14 @@ struct TFeed {
     std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
+    TLoadProgress Progress;
     int LeftOutTrips = 0;
-    QSet<QString> LossyNames;                          ///< told already
-    std::vector<QStringList> Spellings;                ///< of each station: the names of the places that it joins
+    QSet<QString> LossyNames;           ///< told already
+    std::vector<QStringList> Spellings; ///< of each station: the names of the places that it joins
     std::vector<TTripTransfer> TripTransfers;
     std::map<std::string, int, std::less<>> RuleStops; ///< the stops that those rows name, numbered
     int UnhonouredTransfers = 0;                       ///< rows of transfers.txt that cannot be honoured
+    std::set<int> FixedCodes;                          ///< stations whose code stations.txt gives
     std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
     std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
 
@@ -71,6 +74,11 @@ struct TFeed {
     /// The number of a stop that a row of transfers.txt names.
     int RuleStop(std::string_view id) {
         return RuleStops.try_emplace(std::string(id), int(RuleStops.size())).first->second;
+    }
+    /// Tells the progress display that a step begins.
+    void Begin(TLoadStep step) const {
+        if (Progress)
+            Progress(step);
     }
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
@@ -104,5 +112,7 @@ void ReadSideTables(TFeed& feed);
 void ReadFares(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);
+/// Gives the programs' built-in station code to the station that they mean by it.
+void GiveHomeCode(TFeed& feed);
 
 } // namespace norvel::localserver

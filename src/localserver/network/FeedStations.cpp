@@ -258,6 +258,7 @@ void ReadStationDetails(TFeed& feed) {
                 file.FailField("stop_id", "has a code already");
             station.Code = *code;
             network.StationByCode[*code] = index;
+            feed.FixedCodes.insert(index);
         }
     }
 }
@@ -377,6 +378,7 @@ void ReadStations(TFeed& feed) {
     ReadStationPlaces(feed);
     ReadPlatforms(feed);
     ReadZones(feed);
+    feed.Begin(TLoadStep::Readings);
     ReadReadings(feed);
     ReadStationDetails(feed);
     AssignCodes(feed.Network);

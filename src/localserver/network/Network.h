@@ -193,10 +193,15 @@ inline int DirectionCode(int direction) {
 /// Receives a line for each part of a feed that is left out: "stop_times.txt:12: the time runs backwards; ...".
 using TFeedWarnings = std::function<void(const QString&)>;
 
+/// The steps of reading a feed and exporting it, in their order, for a progress display.
+enum class TLoadStep { Reading, Stations, Readings, Lines, Writing };
+using TLoadProgress = std::function<void(TLoadStep)>;
+
 /// Reads a GTFS folder. A file that cannot be read is refused with a TError that gives its name, the line and the
 /// reason. A trip that cannot run as the feed tells it (its times run backwards, it names an unknown stop, route or
 /// service) is left out with a warning, and so is a transfer or a frequency that names what the feed lacks; the last
 /// warning then says how many trips were left out.
-TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings = {});
+/// `progress` hears of each step as it begins.
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings = {}, const TLoadProgress& progress = {});
 
 } // namespace norvel::localserver

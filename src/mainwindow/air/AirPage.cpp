@@ -469,8 +469,9 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
             try {
                 labels = ReadLabels(*document.AirCondition);
                 airports = ShownAirports(*document.AirTimetableDataList);
-                const TAirTimetableToText writer(context_.Folders, kItemsFile, document, kHeadingFile,
-                                                 {ListAirlineImages(database), GetReserveLinkUrl(database)});
+                const TAirTimetableToText writer(
+                    context_.Folders, kItemsFile, document, kHeadingFile,
+                    {ListAirlineImages(database), GetReserveLinkUrl(database, context_.Session.Endpoints())});
                 writer.WriteHeader();
                 writer.WriteFlights();
             } catch (const TError&) {
@@ -536,7 +537,7 @@ void TAirPage::FollowLink(const QString& address) {
     if (!shown_ || context_.Runner.IsRequestRunning())
         return;
     if (!address.startsWith(kTimetableLinkPrefix, Qt::CaseInsensitive)) {
-        const QString reserve = GetReserveLinkUrl(context_.Stations.Database());
+        const QString reserve = GetReserveLinkUrl(context_.Stations.Database(), context_.Session.Endpoints());
         const bool web =
             address.startsWith("http://", Qt::CaseInsensitive) || address.startsWith("https://", Qt::CaseInsensitive);
         if (web && !reserve.isEmpty() && address.startsWith(reserve) && !context_.Opener.OpenWebAddress(address))
@@ -576,7 +577,8 @@ void TAirPage::ChooseAirport(bool weather) {
     if (code.isEmpty())
         return;
     if (weather) {
-        if (!context_.Opener.OpenWebAddress(GetWeatherLinkUrl(context_.Stations.Database(), code)))
+        if (!context_.Opener.OpenWebAddress(
+                GetWeatherLinkUrl(context_.Stations.Database(), context_.Session.Endpoints(), code)))
             ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
     } else {
         context_.OutsideMaps.LaunchOutsideMap(code + "&oem=" + context_.Session.Oem() +
