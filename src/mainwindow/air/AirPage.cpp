@@ -6,6 +6,7 @@
 #include "controls/buttons/ImageBtn.h"
 #include "controls/html/HtmlView.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/Product.h"
 #include "mainwindow/SearchButton.h"
 #include "platform/Files.h"
 #include "results/html/MakeHtml.h"
@@ -392,14 +393,7 @@ TRunResult TAirPage::SearchAgain(const TAirSearch& search) {
     if (context_.Runner.IsRequestRunning() || !context_.Online.EnsureOnline())
         return {};
     shell_.ShowSearchPage(TPageKind::Air, TSubPage::Result);
-    {
-        const QSignalBlocker quiet(date_);
-        from_->setCurrentIndex(from_->findText(search.FromName));
-        to_->setCurrentIndex(to_->findText(search.ToName));
-        date_->setDate(search.Date);
-        hour_->setCurrentIndex(std::clamp(search.Hour, kFirstHour, kLastHour) - kFirstHour);
-    }
-    return Run(search, {}, {});
+    return RunFromInputs(search);
 }
 
 void TAirPage::StepDay(int days) {
@@ -408,13 +402,27 @@ void TAirPage::StepDay(int days) {
     TAirSearch step = *shown_;
     step.Date = step.Date.addDays(days);
     step.Hour = hour_->currentIndex() + kFirstHour;
-    {
-        const QSignalBlocker quiet(date_);
-        date_->setDate(step.Date);
-        from_->setCurrentIndex(from_->findText(step.FromName));
-        to_->setCurrentIndex(to_->findText(step.ToName));
+    RunFromInputs(step);
+}
+
+TRunResult TAirPage::RunFromInputs(const TAirSearch& search) {
+    ShowInputs(search);
+    const TRunResult result = Run(search, {}, {});
+    // The inputs were written for this search: when it shows nothing, they name what is still shown.
+    if (shown_ && *shown_ != search) {
+        ShowInputs(*shown_);
+        canSearch_ = false;
+        UpdateEnabled();
     }
-    Run(step, {}, {});
+    return result;
+}
+
+void TAirPage::ShowInputs(const TAirSearch& search) {
+    const QSignalBlocker quiet(date_);
+    from_->setCurrentIndex(from_->findText(search.FromName));
+    to_->setCurrentIndex(to_->findText(search.ToName));
+    date_->setDate(search.Date);
+    hour_->setCurrentIndex(std::clamp(search.Hour, kFirstHour, kLastHour) - kFirstHour);
 }
 
 TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
@@ -491,7 +499,7 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
         },
         [live = !replay](const QString& failure) {
             if (live && failure == kTraindocError)
-                ShowMessageDlg(kDisplayFailure, TMsgType::Error);
+                ShowCaptionedMessageDlg(kDisplayFailure, TMsgType::Error, kMbOK, kProductName);
             return live && failure != kTraindocError && ShowServerError(failure, true) == TModalResult::Retry;
         });
     if (result.Succeeded() && noFlights) {
@@ -529,7 +537,7 @@ void TAirPage::Display() {
     const bool made = MakeViewPages(context_.Folders, {TTimetableKind::Air, kHeadingFile, kItemsFile}, PagePath());
     if (!made || !browser_->LoadFile(PagePath(), QString("#%1_00").arg(shown_->Hour))) {
         browser_->ShowBlankBrowserPage();
-        ShowMessageDlg(kDisplayFailure, TMsgType::Error);
+        ShowCaptionedMessageDlg(kDisplayFailure, TMsgType::Error, kMbOK, kProductName);
     }
 }
 

@@ -110,7 +110,7 @@ void TBusPage::InitDateTimeInputs(const QDateTime& now) {
 }
 
 void TBusPage::WindowShown() {
-    InitDateTimeInputs(context_.Clock.Now());
+    InitDateTimeInputs(shell_.InputDateTime());
 }
 
 void TBusPage::OfferCommands() {
