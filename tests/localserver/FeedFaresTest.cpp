@@ -99,8 +99,9 @@ TEST_F(FeedFares, TheExportTellsHowManyPairsTheRulesLeaveToTheDistance) {
     server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed_.Path(), "--out", out.path()});
     ASSERT_TRUE(server.waitForFinished(120'000));
     EXPECT_EQ(server.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(server.readAllStandardError()),
-              "norvel-server: fare_rules.txt gives no fare for 1 pair of stops; it is priced by distance\n");
+    // The feed has no readings, whose guesses the export tells after it.
+    EXPECT_EQ(QString::fromUtf8(server.readAllStandardError()).section('\n', 0, 0),
+              "norvel-server: fare_rules.txt gives no fare for 1 pair of stops; it is priced by distance");
 }
 
 } // namespace

@@ -250,8 +250,8 @@ private:
         for (const TDeparture& departure : departures) {
             const auto minute = out_.Open("min");
             out_.Leaf("m", QString("%1").arg(departure.Time % 60, 2, 10, QChar('0')));
-            if (!departure.Pattern->Kind.isEmpty())
-                out_.Leaf("id", signs.SignOf(departure.Pattern->Kind));
+            if (const QString& kind = departure.Pattern->Calls[departure.Call].Kind; !kind.isEmpty())
+                out_.Leaf("id", signs.SignOf(kind));
         }
     }
 

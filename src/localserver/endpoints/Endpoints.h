@@ -44,7 +44,7 @@ TReply AnswerPage(const TContext& context, const TRequest& request);
 inline constexpr char kBusRailKind[] = "バス";
 QString RailKindOf(const TNetwork& network, const TNetLine& line);
 /// A train's kind; a bus has none unless the feed names one.
-QString KindOf(const TNetLine& line, const TPattern& pattern);
+QString KindOf(const TNetLine& line, const TCall& call);
 
 /// A trainDoc that only reports why there is no result.
 TReply StatusReply(const TContext& context, TDocStatus status);

@@ -13,8 +13,8 @@ QString RailKindOf(const TNetwork& network, const TNetLine& line) {
     return line.Means == TMeans::Subway ? "地下鉄" : "私鉄";
 }
 
-QString KindOf(const TNetLine& line, const TPattern& pattern) {
-    return line.IsBus() ? pattern.Kind : pattern.KindName();
+QString KindOf(const TNetLine& line, const TCall& call) {
+    return line.IsBus() ? call.Kind : call.KindName();
 }
 
 namespace {
@@ -168,7 +168,7 @@ void TRouteWriter::WriteRide(const TLeg& leg) {
     const TPattern& pattern = network_.Patterns[ride.Pattern];
     const bool flies = line.Means == TMeans::Air;
     out_.Leaf("lineName", flies ? network_.FlightName(line, pattern.Trips[ride.Trip]) : line.Name);
-    out_.Leaf("kind", pattern.Kind);
+    out_.Leaf("kind", ride.Boarding(network_).Kind);
     out_.Leaf("railKind", RailKindOf(network_, line));
     if (line.Means == TMeans::Shinkansen)
         out_.Leaf("railKindNote", "新幹線");

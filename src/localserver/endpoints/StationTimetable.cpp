@@ -82,7 +82,7 @@ void WriteTimetable(TReplyWriter& out, const TNetwork& network, const TPlatform&
         for (const TDeparture& departure : departures) {
             const TPattern& pattern = *departure.Pattern;
             const TCall& call = pattern.Calls[departure.Call];
-            const QString kind = KindOf(network.Lines[platform.Line], pattern);
+            const QString kind = KindOf(network.Lines[platform.Line], call);
             const QString kindSign = kind.isEmpty() ? kind : kinds.SignOf(kind);
             const QString destinationSign = destinations.SignOf(call.Headsign);
             const auto data = out.Open("timetableData");

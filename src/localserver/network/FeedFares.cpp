@@ -39,6 +39,8 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
                 feed.Warn(file, file.Line(), file.DescribeField("route_id", "is unknown"), "the row is left out");
                 continue;
             }
+            if (*found < 0)
+                continue; // a route without trips, which is left out
             line = *found;
         }
         const auto zone = [&](std::string_view column) {

@@ -12,7 +12,7 @@ constexpr int kBusyTimeoutMs = 3000;
 
 void Check(sqlite3* handle, int code) {
     if (code != SQLITE_OK)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_system_errno(handle));
 }
 
 QByteArray FileUri(const QString& path, TOpenMode mode) {
@@ -92,12 +92,16 @@ private:
 
 } // namespace
 
-TDatabaseError::TDatabaseError(int code, QString detail)
-    : TError("データベースエラー"), code_(code), detail_(std::move(detail)) {}
+TDatabaseError::TDatabaseError(int code, QString detail, int systemError)
+    : TError("データベースエラー"), code_(code), detail_(std::move(detail)), systemError_(systemError) {}
 
 bool TDatabaseError::MeansDamage() const {
     // SQLITE_ERROR is what a correct statement gets from a file without its table or of an unknown format.
     return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB || code_ == SQLITE_ERROR;
+}
+
+bool TDatabaseError::MeansFullDisk() const {
+    return (code_ & 0xFF) == SQLITE_FULL;
 }
 
 void TConnection::TCloser::operator()(sqlite3* handle) const {

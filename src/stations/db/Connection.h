@@ -13,15 +13,20 @@ namespace norvel {
 /// A failed statement or connection. The user reads "データベースエラー"; the rest is for diagnosis.
 class TDatabaseError : public TError {
 public:
-    TDatabaseError(int code, QString detail);
+    TDatabaseError(int code, QString detail, int systemError = 0);
 
     /// True when the file's content is at fault, rather than a lock, a permission or the disk.
     bool MeansDamage() const;
+    /// True when the disk had no room for what was written.
+    bool MeansFullDisk() const;
     const QString& Detail() const { return detail_; }
+    /// The errno of the failed system call, or 0.
+    int SystemError() const { return systemError_; }
 
 private:
     int code_;
     QString detail_;
+    int systemError_;
 };
 
 /// How a table file is opened. Only Create makes a file that is not there.
