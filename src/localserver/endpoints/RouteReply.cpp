@@ -2,17 +2,22 @@
 #include "localserver/network/ServiceStatus.h"
 
 namespace norvel::localserver {
-namespace {
 
 QString RailKindOf(const TNetwork& network, const TNetLine& line) {
     if (line.Means == TMeans::Air)
         return "飛行機";
     if (line.IsBus())
-        return "バス";
+        return kBusRailKind;
     if (network.Operators[line.Operator].IsJr())
         return "JR";
     return line.Means == TMeans::Subway ? "地下鉄" : "私鉄";
 }
+
+QString KindOf(const TNetLine& line, const TCall& call) {
+    return line.IsBus() ? call.Kind : call.KindName();
+}
+
+namespace {
 
 QString KmText(double km) {
     return QString::number(km, 'f', 1);

@@ -64,7 +64,7 @@ public:
         const auto train = out_.Open("timetableTrainData", {{"selected", ride == own_ ? "true" : "false"}});
         const int number = pattern.Trips[ride.Trip].Number;
         out_.Leaf("kind", line.Means == TMeans::Air && number != 0 ? QString("%1便").arg(number)
-                                                                   : ride.Boarding(network_).KindName());
+                                                                   : KindOf(line, ride.Boarding(network_)));
         out_.Leaf("boundFor", ride.Boarding(network_).Headsign);
         out_.Station("stationFrom", network_.Stations[pattern.Calls.front().Station]);
         out_.Station("stationTo", network_.Stations[pattern.Calls.back().Station]);

@@ -67,9 +67,56 @@ struct TRouteStop {
     bool IsReached = false;
 };
 
+/// The stations at which a pattern calls while it runs on the line in the direction, in its order.
+std::vector<int> StationsOnLine(const TPattern& pattern, int line, int direction) {
+    const std::vector<TCall>& calls = pattern.Calls;
+    const auto onLine = [&](size_t call) { return calls[call].Line == line && calls[call].Direction == direction; };
+    std::vector<int> stations;
+    for (size_t call = 0; call < calls.size(); ++call)
+        if (onLine(call) || (call > 0 && onLine(call - 1)))
+            stations.push_back(calls[call].Station);
+    return stations;
+}
+
+bool CallsTwiceAtOne(std::vector<int> stations) {
+    std::ranges::sort(stations);
+    return std::ranges::adjacent_find(stations) != stations.end();
+}
+
+// A loop is listed in the order of its longest trip that calls at one stop twice, so that the stops after the
+// boarding stop are where the bus goes from there; the stops of its other trips stand beside their neighbours.
+// Empty for a route without such a trip.
+std::vector<int> LoopOrder(const TNetwork& network, int line, int direction) {
+    std::set<int> patterns;
+    for (const int station : network.Lines[line].Stations)
+        for (const TCallRef& ref : network.Departures(station, line, direction))
+            patterns.insert(ref.Pattern);
+    std::vector<int> order;
+    for (const int pattern : patterns)
+        if (std::vector<int> run = StationsOnLine(network.Patterns[pattern], line, direction);
+            run.size() > order.size() && CallsTwiceAtOne(run))
+            order = std::move(run);
+    if (order.empty())
+        return order;
+    for (const int pattern : patterns) {
+        auto place = order.begin();
+        for (const int station : StationsOnLine(network.Patterns[pattern], line, direction)) {
+            const auto found = std::ranges::find(order, station);
+            place = (found != order.end() ? found : order.insert(place, station)) + 1;
+        }
+    }
+    return order;
+}
+
 std::vector<TRouteStop> RouteStops(const TNetwork& network, int line, int direction) {
+    std::vector<int> order = LoopOrder(network, line, direction);
+    if (order.empty()) {
+        order = network.Lines[line].Stations;
+        if (direction == 1)
+            std::ranges::reverse(order);
+    }
     std::vector<TRouteStop> stops;
-    for (const int station : network.Lines[line].Stations) {
+    for (const int station : order) {
         TRouteStop stop{station};
         for (const TCallRef& ref : network.Departures(station, line, direction))
             stop.Termini.insert(network.Patterns[ref.Pattern].Calls.back().Station);
@@ -80,8 +127,6 @@ std::vector<TRouteStop> RouteStops(const TNetwork& network, int line, int direct
         if (stop.IsReached || !stop.Termini.empty())
             stops.push_back(stop);
     }
-    if (direction == 1)
-        std::ranges::reverse(stops);
     return stops;
 }
 

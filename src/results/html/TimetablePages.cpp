@@ -33,7 +33,7 @@ std::optional<QString> PreparePrintFile(const TFolders& folders, const TTimetabl
                                         std::optional<TPrintType> printType) {
     const QString path = SiblingOfItemsFile(folders, source.ItemsFile);
     const bool written = WritePrnFile(folders, PrnKindOf(source.Kind), source.HeadingFile, source.ItemsFile,
-                                      {.HasFirstTrain = source.HasFirstTrain}) &&
+                                      {.HasFirstTrain = source.HasFirstTrain, .AtBusStop = source.AtBusStop}) &&
                          AppendPrintTemplates(folders, path, display, source.Kind, printType);
     return written ? std::optional(path) : std::nullopt;
 }

@@ -15,6 +15,7 @@ struct TTimetableSource {
     QString HeadingFile;
     QString ItemsFile;
     bool HasFirstTrain = false; ///< see TPrnOptions
+    bool AtBusStop = false;
 };
 
 /// Writes the page for printing or saving: `pagePath`, or else the items file's name with ".htm".

@@ -64,7 +64,9 @@ QStringList HeadingRow(TPrnKind kind, QStringList fields, const TPrnOptions& opt
         QString& legend = fields[kind == TPrnKind::Bus ? 3 : 2];
         legend = FormatColorFields(kLegendStep, legend);
         if (kind == TPrnKind::CompactTimetable && options.HasFirstTrain)
-            legend = WithoutUnit(legend) + "　（時刻に下線があるのは始発列車です。）,";
+            legend =
+                WithoutUnit(legend) + (options.AtBusStop ? "　（時刻に下線があるのはこの停留所が始発のバスです。）,"
+                                                         : "　（時刻に下線があるのは始発列車です。）,");
     }
     return kind == TPrnKind::CompactTimetable ? fields : fields.mid(0, HeadingFieldCount(kind));
 }

@@ -14,6 +14,7 @@ enum class TPrnKind { Route = 1, CompactTimetable = 2, FullTimetable = 3, Bus = 
 /// What a print file says beyond its two source files.
 struct TPrnOptions {
     bool HasFirstTrain = false;  ///< compact timetable: the legend explains the underlined minutes
+    bool AtBusStop = false;      ///< compact timetable: those minutes are of buses
     bool PrintMap = true;        ///< route: the start and arrival rows keep their map fields
     QString StartGuidance = {};  ///< route: stands for "Start 案内文"
     QString GoalGuidance = {};   ///< route: stands for "End 案内文"

@@ -459,8 +459,12 @@ void TBusRoutePicker::SelectRoute(int row) {
         selected = 0;
     }
     route_ = TShownRoute{chosen, std::move(stops)};
-    if (selected >= 0)
+    if (selected >= 0) {
         stopGrid_->selectRow(selected);
+        // The scroll range follows the new rows only once they are laid out.
+        stopGrid_->doItemsLayout();
+        stopGrid_->scrollToItem(stopGrid_->item(selected, 0), QAbstractItemView::PositionAtCenter);
+    }
     UpdateButton();
 }
 

@@ -167,7 +167,7 @@ void TNorikaeJikokuForm::UpdateControls() {
     ticker_->setEnabled(idle && view_->HasDepartures());
     print_->setEnabled(idle && view_->HasDepartures());
     if (view_->HasDepartures())
-        header_->setText(view_->Info().Station->StationName + "駅 " + view_->Info().Line->LineName);
+        header_->setText(PlaceNameOf(view_->Info()) + " " + view_->Info().Line->LineName);
 }
 
 void TNorikaeJikokuForm::closeEvent(QCloseEvent* event) {
