@@ -99,6 +99,7 @@ private:
     QComboBox* stationDestinations_;
     QComboBox* routes_;
     QTableWidget* routeGrid_;
+    QObject* gridViewport_ = nullptr; ///< whose size the columns follow
     QLabel* routeLabel_;
     QTableWidget* stopGrid_;
     TRunButton* timetable_;

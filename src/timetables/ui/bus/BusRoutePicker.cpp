@@ -136,7 +136,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     // A route name that is cut keeps its end, which tells the way of the route.
     routeGrid_->setTextElideMode(Qt::ElideMiddle);
     // The grid lies where the page puts it: its columns follow its own width.
-    routeGrid_->viewport()->installEventFilter(this);
+    gridViewport_ = routeGrid_->viewport();
+    gridViewport_->installEventFilter(this);
     FitRouteColumns();
     // The route filter's list is as wide as its longest name, whatever the width of the column.
     routes_->view()->setTextElideMode(Qt::ElideNone);
@@ -383,7 +384,8 @@ void TBusRoutePicker::ShowRoutes(const QString& value, bool origins) {
 }
 
 bool TBusRoutePicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == routeGrid_->viewport() && event->type() == QEvent::Resize)
+    // Asks the event's type first: while the grid is taken down, its parts still send events here.
+    if (event->type() == QEvent::Resize && watched == gridViewport_)
         FitRouteColumns();
     return QWidget::eventFilter(watched, event);
 }
