@@ -2,6 +2,7 @@
 
 #include "controls/MessageDialog.h"
 #include "foundation/settings/WindowPlacement.h"
+#include "foundation/startup/Companions.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/Product.h"
 #include "mainwindow/air/AirPage.h"
@@ -179,8 +180,12 @@ void TNorvel90C971B8Main::closeEvent(QCloseEvent* event) {
     const bool quit = std::exchange(quitOnClose_, false) || sessionEnding_ || !context_.Settings.Get().STE;
     if (quit && !sessionEnding_ && MayQuit && !MayQuit())
         return;
-    SaveLayout();
-    context_.Settings.Save(TSaveScope::Conditions);
+    // Told before the window goes, so that the user still sees what was not kept.
+    const TWriteResult layoutSaved = SaveLayout();
+    const TWriteResult conditionsSaved = context_.Settings.Save(TSaveScope::Conditions);
+    TellSaveAtClose(layoutSaved ? conditionsSaved : layoutSaved,
+                    sessionEnding_ ? TClosing::BySessionEnd : TClosing::ByUser, context_.Folders,
+                    kRouteFinderProgram.FileName);
     for (TSearchPage* page : pages_->Pages())
         page->ReleaseWindows();
     emit ReleasingWindows();
@@ -205,7 +210,7 @@ void TNorvel90C971B8Main::RestoreLayout() {
     header_->NoticeLine().ChooseColors(context_.Settings.Get().TickerColor);
 }
 
-void TNorvel90C971B8Main::SaveLayout() {
+TWriteResult TNorvel90C971B8Main::SaveLayout() {
     if (normalGeometry().isValid())
         normalBounds_ = normalGeometry();
     const TSettings& settings = context_.Settings.Get();
@@ -228,7 +233,7 @@ void TNorvel90C971B8Main::SaveLayout() {
                           {"TickerColor", header_->NoticeLine().ColorName()}};
     for (const TSearchPage* page : pages_->Pages())
         std::ranges::copy(page->ViewSettings(), std::back_inserter(values));
-    WriteSettings(context_.Folders, values);
+    return WriteSettings(context_.Folders, values);
 }
 
 } // namespace norvel

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Shell.h"
 #include "mainwindow/shell/DataUpdateTrigger.h"
+#include "platform/Files.h"
 
 #include <QMainWindow>
 
@@ -76,7 +77,7 @@ private:
     void PageChanged();
     void BusyChanged(bool busy);
     void RestoreLayout();
-    void SaveLayout();
+    TWriteResult SaveLayout();
     void ShowPendingNoticeMessage();
     /// Runs the close steps also while a modal dialog is open.
     void CloseNow();

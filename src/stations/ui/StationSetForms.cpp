@@ -248,7 +248,8 @@ void TStationForm::showEvent(QShowEvent* event) {
 }
 
 void TStationForm::done(int result) {
-    WriteSettings(folders_, {{"St_Width", QString::number(width())}, {"St_Height", QString::number(height())}});
+    TellWriteFailure(
+        WriteSettings(folders_, {{"St_Width", QString::number(width())}, {"St_Height", QString::number(height())}}));
     QDialog::done(result);
 }
 
