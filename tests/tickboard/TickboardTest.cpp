@@ -6,8 +6,10 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/text/Xango.h"
 #include "platform/IniFile.h"
+#include "platform/UntoldFailures.h"
 #include "platform/ui/media/Media.h"
 #include "server/net/ServerErrors.h"
+#include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "support/localserver/LocalServer.h"
 #include "support/xdisplay/XDisplay.h"
@@ -263,6 +265,30 @@ TEST_F(TickboardTest, TheEndOfTheSessionSavesAsACloseDoesWithoutTheAlarmQuestion
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
     EXPECT_FALSE(ReadSetting(folders, "TickboardHeight").isEmpty());
+}
+
+// A place that cannot be saved is told while the window still shows, or, at the end of the session, kept for the
+// next start.
+TEST_F(TickboardTest, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
+    for (const bool sessionEnds : {false, true}) {
+        Start("20250611090000");
+        ASSERT_TRUE(window->FormCreateSub());
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+        SKIP_UNLESS_REFUSING(disk);
+        QList<bool> shownOverTheWindow;
+        const TDialogDriver watcher([&](TNorvelMsgForm&) { shownOverTheWindow << window->isVisible(); });
+        sessionEnds ? window->EndSession() : (void)window->close();
+        const QString told = "設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" +
+                             folders.InUserData("norvel.ini") + "\r\nディスクの空きが足りません";
+        if (sessionEnds) {
+            EXPECT_TRUE(messages.TakeTexts().isEmpty());
+            EXPECT_EQ(TakeUntoldFailures(folders, kTickboardProgram.FileName), QStringList{told});
+        } else {
+            EXPECT_EQ(messages.TakeTexts(), QStringList{told});
+            EXPECT_EQ(shownOverTheWindow, QList<bool>{true});
+        }
+        window.reset();
+    }
 }
 
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
