@@ -25,6 +25,12 @@ private:
     std::optional<TWriteFailure> failure_;
 };
 
+/// `message` with the file and the cause when `error` tells a failed save.
+inline QString Told(const std::exception& error, const QString& message) {
+    const auto* told = dynamic_cast<const TError*>(&error);
+    return told != nullptr ? told->Told(message) : message;
+}
+
 /// Throws `message` with the file and the cause when the save failed.
 inline void RequireWritten(const TWriteResult& written, const QString& message) {
     if (!written)

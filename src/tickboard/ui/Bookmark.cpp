@@ -280,8 +280,8 @@ void TBookmarkForm::DeleteBitBtnClick() {
     }
     try {
         DeleteBoardEntry(data_.Database(), *entry);
-    } catch (const TError&) {
-        ShowMessageDlg("ブックマークデータの削除でエラーが発生しました。", TMsgType::Error);
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told("ブックマークデータの削除でエラーが発生しました。"), TMsgType::Error);
         return;
     }
     LoadBookmarkList();
