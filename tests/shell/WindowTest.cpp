@@ -4,7 +4,6 @@
 #include "mainwindow/shell/VersionDialog.h"
 #include "mainwindow/startup/TermsDialog.h"
 #include "platform/ProgramMessages.h"
-#include "platform/UntoldFailures.h"
 #include "platform/ui/TaskTrayIcon.h"
 #include "stations/db/Schema.h"
 #include "stations/db/TableWriter.h"
@@ -127,7 +126,14 @@ TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
         ASSERT_TRUE(Ended);
         if (sessionEnds) {
             EXPECT_TRUE(Messages.TakeTexts().isEmpty());
-            EXPECT_EQ(TakeUntoldFailures(Folders(), kRouteFinderProgram.FileName), QStringList{told});
+            disk.Remove();
+            Start();
+            ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+            EXPECT_EQ(Messages.TakeTexts(),
+                      QStringList{"前回の終了時に保存できなかったものがあります。\r\n\r\n" + told});
+            Start();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Messages.TakeTexts().isEmpty());
         } else {
             EXPECT_EQ(Messages.TakeTexts(), QStringList{told});
             EXPECT_EQ(shownOverTheWindow, QList<bool>{true});

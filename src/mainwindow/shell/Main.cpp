@@ -162,6 +162,10 @@ void TNorvel90C971B8Main::showEvent(QShowEvent* event) {
         page->WindowShown();
     FocusFirstInput();
     QMetaObject::invokeMethod(this, &TNorvel90C971B8Main::ShowPendingNoticeMessage, Qt::QueuedConnection);
+    // What the last end of a session could not save is told over the window, which a start in the background
+    // shows only when the user asks for it.
+    QMetaObject::invokeMethod(
+        this, [this] { TellUntoldFailures(context_.Folders, kRouteFinderProgram.FileName); }, Qt::QueuedConnection);
 }
 
 bool TNorvel90C971B8Main::event(QEvent* event) {

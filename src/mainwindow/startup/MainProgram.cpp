@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 
 namespace norvel {
 namespace {
@@ -86,7 +85,6 @@ int RunMainProgram(const QStringList& arguments) {
     QObject::connect(&sessionEnd, &TSessionEnd::Ending, &routeFinder.Window(), &TNorvel90C971B8Main::EndSession);
     QObject::connect(&routeFinder, &TRouteFinder::Ended, [] { QCoreApplication::exit(0); });
     routeFinder.Start(request);
-    QTimer::singleShot(0, &routeFinder, [&folders] { TellUntoldFailures(folders, kRouteFinderProgram.FileName); });
     return QApplication::exec();
 }
 
