@@ -43,27 +43,31 @@ QString EndName(const TRow& row, int codeColumn, int stationColumn, int landmark
 } // namespace
 
 TRegisterOutcome RegisterStation(const TDatabase& database, const QString& code, const QString& openedCode,
-                                 bool protect, const TClock& clock) {
+                                 bool protect, const TClock& clock, TWriteResult* written) {
+    const auto write = [&](const QString& sql, const TSqlValues& parameters) {
+        try {
+            database.RunSql(sql, parameters);
+            return TRegisterOutcome::Saved;
+        } catch (const TDatabaseError& error) {
+            if (written != nullptr && error.Failure())
+                *written = *error.Failure();
+            return TRegisterOutcome::WriteFailed;
+        }
+    };
     const TSqlValues values{SqlCode(code), "", protect ? "1" : "0", TimeStamp(clock)};
     if (!openedCode.isEmpty() && code == openedCode) {
         TSqlValues update = values;
         update.push_back(SqlCode(openedCode));
-        return database.TryRunSql("UPDATE L5000000 SET L50_COL1 = ?, L50_COL2 = ?, L50_COL3 = ?, L50_COL4 = ? "
-                                  "WHERE L50_COL1 = ?",
-                                  update)
-                   ? TRegisterOutcome::Saved
-                   : TRegisterOutcome::WriteFailed;
+        return write("UPDATE L5000000 SET L50_COL1 = ?, L50_COL2 = ?, L50_COL3 = ?, L50_COL4 = ? WHERE L50_COL1 = ?",
+                     update);
     }
     const auto known = database.TryRunSql("SELECT L50_COL1 FROM L5000000 WHERE L50_COL1 = ?", {SqlCode(code)});
     if (!known)
         return TRegisterOutcome::SearchFailed;
     if (!known->empty())
         return TRegisterOutcome::AlreadyRegistered;
-    return database.TryRunSql("INSERT INTO L5000000 (L50_COL1, L50_COL2, L50_COL3, L50_COL4, L50_COL5) "
-                              "VALUES (?, ?, ?, ?, 0)",
-                              values)
-               ? TRegisterOutcome::Saved
-               : TRegisterOutcome::WriteFailed;
+    return write("INSERT INTO L5000000 (L50_COL1, L50_COL2, L50_COL3, L50_COL4, L50_COL5) VALUES (?, ?, ?, ?, 0)",
+                 values);
 }
 
 std::optional<TRegisteredEntry> FindRegisteredStation(const TDatabase& database, const QString& code) {

@@ -14,9 +14,9 @@ enum class TRegisterOutcome { Saved, AlreadyRegistered, SearchFailed, WriteFaile
 
 /// Saves a station under its code with the protect flag. With `openedCode` equal to `code` the entry that the
 /// editor was opened with is updated (its use count stays, its nickname is cleared); any other code is added as a new
-/// entry unless it is registered already.
+/// entry unless it is registered already. `written` receives the file and the cause of a write that the disk refused.
 TRegisterOutcome RegisterStation(const TDatabase& database, const QString& code, const QString& openedCode,
-                                 bool protect, const TClock& clock = {});
+                                 bool protect, const TClock& clock = {}, TWriteResult* written = nullptr);
 
 /// The stored nickname and protect flag of a registered station; nothing when it is not registered.
 struct TRegisteredEntry {
