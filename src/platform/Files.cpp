@@ -60,6 +60,8 @@ QString TWriteFailure::Cause() const {
 }
 
 QString SaveFailureText(const QString& message, const TWriteFailure& failure) {
+    if (failure.Path.isEmpty())
+        return message;
     QString text = message;
     if (!text.isEmpty())
         text += "\r\n\r\n";

@@ -12,7 +12,8 @@ namespace norvel {
 /// Who may read a written file.
 enum class TFileAccess { Default, OwnerOnly };
 
-/// Why a file could not be written: its path and the system's error number (0 when none is known).
+/// Why a file could not be written: its path and the system's error number (0 when none is known). Without a path
+/// the failure was not the disk's, and only the caller's message tells it.
 struct TWriteFailure {
     QString Path;
     int ErrorNumber = 0;

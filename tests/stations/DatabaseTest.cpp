@@ -93,6 +93,9 @@ TEST_F(DatabaseTest, ARefusedWriteNamesTheTableAndItsCause) {
             EXPECT_EQ(error.Told("データの更新が出来ません。"),
                       "データの更新が出来ません。\r\n\r\n" + path_ + "\r\n" + cause);
         }
+        const TWriteResult written = database_.TryWriteSql("DELETE FROM L5000000");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.Failure()->Cause(), cause);
         EXPECT_EQ(Count(database_), 300);
     }
 }

@@ -94,28 +94,26 @@ std::optional<int> CountMatchingSets(const TDatabase& database, const TStationSe
     return rows ? std::optional(static_cast<int>(rows->size())) : std::nullopt;
 }
 
-bool UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old, const TClock& clock) {
+TWriteResult UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old, const TClock& clock) {
     TSqlValues values{SqlCode(set.Board), SqlCode(set.Leave)};
     for (const QString& via : set.Vias)
         values.push_back(SqlCodeOrNull(via));
     values.push_back(set.Protected ? "1" : "0");
     values.push_back(TimeStamp(clock));
     const QString conditions = SetConditions(old, values);
-    return database
-        .TryRunSql("UPDATE L4000000 SET L40_COL1 = ?, L40_COL2 = ?, L40_COL3 = ?, L40_COL4 = ?, L40_COL5 = ?, "
-                   "L40_COL6 = ?, L40_COL7 = ?, L40_COL8 = ? WHERE " +
-                       conditions,
-                   values)
-        .has_value();
+    return database.TryWriteSql("UPDATE L4000000 SET L40_COL1 = ?, L40_COL2 = ?, L40_COL3 = ?, L40_COL4 = ?, "
+                                "L40_COL5 = ?, L40_COL6 = ?, L40_COL7 = ?, L40_COL8 = ? WHERE " +
+                                    conditions,
+                                values);
 }
 
-bool InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock) {
+TWriteResult InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock) {
     TSqlValues values{SqlCode(set.Board), SqlCode(set.Leave)};
     for (const QString& via : set.Vias)
         values.push_back(SqlCodeOrNull(via));
     values.push_back(set.Protected ? "1" : "0");
     values.push_back(TimeStamp(clock));
-    return database.TryRunSql("INSERT INTO L4000000 VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)", values).has_value();
+    return database.TryWriteSql("INSERT INTO L4000000 VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)", values);
 }
 
 bool DeleteStationSet(const TDatabase& database, const TStationSet& set) {

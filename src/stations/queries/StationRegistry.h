@@ -49,9 +49,10 @@ void MoveEmptyViasToEnd(TStationSet& set);
 /// How many stored sets have exactly these stations; nothing on failure.
 std::optional<int> CountMatchingSets(const TDatabase& database, const TStationSet& set);
 /// Replaces the stations and the flag of the set `old`, and stamps it; its use count stays. False on failure.
-bool UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old, const TClock& clock = {});
+TWriteResult UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old,
+                       const TClock& clock = {});
 /// A new set, with a use count of 0. False on failure.
-bool InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock = {});
+TWriteResult InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock = {});
 /// Removes the set with exactly these stations. False on failure.
 bool DeleteStationSet(const TDatabase& database, const TStationSet& set);
 
