@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
@@ -364,6 +366,13 @@ TEST_F(TickboardTest, HandsTheBoardsStationAndTrainsBackToTheRouteFinder) {
     EXPECT_EQ(file.ReadString(kLaunchSection, "Action"), "1");
     EXPECT_EQ(file.ReadString(kLaunchSection, "StationTo"), stations.GetStationCode("品川"));
     EXPECT_EQ(file.ReadString(kLaunchSection, "Time"), clock.Now().toString("hhmm"));
+
+    // A launch file that cannot be written is told, and starts nothing.
+    ASSERT_TRUE(QFile::remove(launchFile) && QDir().mkdir(launchFile));
+    Find<QPushButton>("NorvelButton")->click();
+    EXPECT_EQ(messages.TakeTexts(),
+              QStringList{"ファイルの作成に失敗しました。\r\n\r\n" + launchFile + "\r\n" + WriteFailureCause(EISDIR)});
+    EXPECT_EQ(sandbox.RecordedRuns("norvel").size(), 3);
 }
 
 TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHeight) {

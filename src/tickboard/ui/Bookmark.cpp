@@ -295,7 +295,8 @@ void TBookmarkForm::HomeBitBtnClick() {
     if (!entry->IsHome) {
         try {
             SetHomeBoardEntry(data_.Database(), *entry);
-        } catch (const TError&) {
+        } catch (const TError& error) {
+            ShowMessageDlg(error.Message(), TMsgType::Error);
         }
         LoadBookmarkList();
     }

@@ -423,14 +423,15 @@ QString TNorvel90C971B8Tickboard::BoardStationCode() const {
 }
 
 void TNorvel90C971B8Tickboard::NorvelButtonClick() {
-    HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, {}});
+    TellWriteFailure(HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, {}}), kHandBackFailed);
 }
 
 void TNorvel90C971B8Tickboard::PlateDblClick() {
     const TBoardRow* row = SelectedRow();
     if (!row)
         return;
-    HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, LaunchTime(TrainTime(*row))});
+    TellWriteFailure(HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, LaunchTime(TrainTime(*row))}),
+                     kHandBackFailed);
 }
 
 void TNorvel90C971B8Tickboard::mniFromClick() {
