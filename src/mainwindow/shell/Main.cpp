@@ -185,10 +185,14 @@ void TNorvel90C971B8Main::closeEvent(QCloseEvent* event) {
     if (quit && !sessionEnding_ && MayQuit && !MayQuit())
         return;
     // Told before the window goes, so that the user still sees what was not kept.
-    const TWriteResult layoutSaved = SaveLayout();
-    const TWriteResult conditionsSaved = context_.Settings.Save(TSaveScope::Conditions);
-    TellSaveAtClose(layoutSaved ? conditionsSaved : layoutSaved,
-                    sessionEnding_ ? TClosing::BySessionEnd : TClosing::ByUser, context_.Folders,
+    TWriteResult saved = SaveLayout();
+    for (const auto& save : closeSaves_) {
+        if (const TWriteResult written = save(); !written && saved)
+            saved = written;
+    }
+    if (const TWriteResult written = context_.Settings.Save(TSaveScope::Conditions); !written && saved)
+        saved = written;
+    TellSaveAtClose(saved, sessionEnding_ ? TClosing::BySessionEnd : TClosing::ByUser, context_.Folders,
                     kRouteFinderProgram.FileName);
     for (TSearchPage* page : pages_->Pages())
         page->ReleaseWindows();

@@ -6,7 +6,9 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvel {
 
@@ -59,6 +61,10 @@ public:
     /// Asked before the program ends; false keeps it running.
     std::function<bool()> MayQuit;
 
+    /// A save of a feature's own settings that runs as the window closes, so that its failure is told with the
+    /// window's own.
+    void AddCloseSave(std::function<TWriteResult()> save) { closeSaves_.push_back(std::move(save)); }
+
 signals:
     /// The window hides or ends: secondary windows close too.
     void ReleasingWindows();
@@ -83,6 +89,7 @@ private:
     void CloseNow();
 
     TMainContext& context_;
+    std::vector<std::function<TWriteResult()>> closeSaves_;
     TMainMenu* menu_;
     THeaderBar* header_;
     TPageHost* pages_;
