@@ -92,10 +92,13 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
         return fail(EISDIR);
     const mode_t fresh = access == TFileAccess::OwnerOnly ? S_IRUSR | S_IWUSR : 0666;
 
+    // Hidden, so that no mask of the suite's file names takes one that a killed program left behind.
+    const QFileInfo targetInfo(target);
+    const QByteArray scratchStem = QFile::encodeName(targetInfo.absolutePath() + "/." + targetInfo.fileName()) + ".~";
     QByteArray scratch;
     int descriptor = -1;
     for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
-        scratch = name + ".~" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        scratch = scratchStem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         descriptor = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fresh);
         if (descriptor < 0 && errno != EEXIST)
             return fail(errno);
