@@ -39,22 +39,6 @@ std::optional<QByteArray> ReadFileBytes(const QString& path) {
     return bytes;
 }
 
-QString WriteFailureCause(int errorNumber) {
-    switch (errorNumber) {
-    case ENOSPC:
-    case EDQUOT:
-        return "ディスクの空きが足りません";
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return "書き込みが禁止されています";
-    case 0:
-        return "原因は分かりません";
-    default:
-        return QString::fromLocal8Bit(std::strerror(errorNumber));
-    }
-}
-
 QString TWriteFailure::Cause() const {
     return WriteFailureCause(ErrorNumber);
 }

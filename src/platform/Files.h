@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WriteFailure.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QStringList>
@@ -18,13 +20,9 @@ struct TWriteFailure {
     QString Path;
     int ErrorNumber = 0;
 
-    /// The cause as the user can act on it.
+    /// The cause as the user can act on it (WriteFailureCause).
     QString Cause() const;
 };
-
-/// "ディスクの空きが足りません" for a full disk or quota, "書き込みが禁止されています" for a read-only
-/// filesystem or a refused permission, and the system's own text for any other error number.
-QString WriteFailureCause(int errorNumber);
 
 /// `message`, then the file and the cause of the failure on lines of their own.
 QString SaveFailureText(const QString& message, const TWriteFailure& failure);

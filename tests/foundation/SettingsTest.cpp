@@ -191,6 +191,16 @@ TEST_F(SettingsTest, OverrideFilesRedirectEndpointsAndPages) {
     EXPECT_EQ(endpoints.Url(TEndpoint::Time), "http://a/2");
     EXPECT_EQ(endpoints.Url(TEndpoint::Info), "http://info.norvel.invalid/cgi-bin/info.cgi");
     EXPECT_EQ(endpoints.GadgetUrl("o", "m"), "http://web/tarvo/cgi-bin/gadget.cgi?oem=o&media=m");
+    // Links that an export of the local server wrote follow the web host, whatever port they were written with.
+    for (const auto& [stored, followed] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"http://127.0.0.1:8740/tarvo/cgi-bin/reserve.cgi?", "http://web/tarvo/cgi-bin/reserve.cgi?"},
+             {"http://localhost:9/tarvo/cgi-bin/route.cgi?id=1", "http://web/tarvo/cgi-bin/route.cgi?id=1"},
+             {"http://127.0.0.1", "http://web"},
+             {"http://127.0.0.10:8740/x", "http://127.0.0.10:8740/x"},
+             {"http://links.example/127.0.0.1/x", "http://links.example/127.0.0.1/x"},
+             {"https://reserve.example/?back=http://127.0.0.1/", "https://reserve.example/?back=http://127.0.0.1/"},
+             {"", ""}})
+        EXPECT_EQ(endpoints.LinkUrl(stored), followed) << stored;
 
     ASSERT_TRUE(WriteEncipheredLines(folders.InProgram("norvelurl.txt"), {"confweburlgadget\thttp://g/page.html"}));
     EXPECT_EQ(TEndpoints::Load(folders).GadgetUrl("o", "m"), "http://g/page.html");

@@ -32,7 +32,8 @@ TEST_F(OutputsTest, TheQRCodeHoldsTheMobileAddress) {
     Click("bbtTQRCode");
     const QStringList guide = Find<QTextEdit>("memGuide").toPlainText().split('\n');
     const QString url = guide.filter("id=").value(0);
-    EXPECT_TRUE(url.startsWith(GetLinkUrl(Context().Stations.Database(), "NORIKAEDX") + "id="));
+    EXPECT_TRUE(
+        url.startsWith(GetLinkUrl(Context().Stations.Database(), Context().Session.Endpoints(), "NORIKAEDX") + "id="));
     EXPECT_THAT(guide, testing::IsSupersetOf({"　9:05発 東京", "　9:30着 横浜", "[乗換結果ダイジェスト]", "■東京"}));
     ASSERT_TRUE(Find("imgQRCode").grab().save(Sandbox.Path("code.png")));
     EXPECT_EQ(OutputOf("zbarimg", {"--raw", "-q", Sandbox.Path("code.png")}), url + '\n');

@@ -240,6 +240,7 @@ TEST_F(MainWindow, OpensPagesAndCompanions) {
                                                     "http://127.0.0.1:1/tarvo/cgi-bin/help.cgi?oem=shop&media=none"));
     ChooseMenuItem("mnuTransportationExpenses");
     EXPECT_EQ(Messages.Texts(), (QStringList{"ブラウザが起動できません", "交通費メモが起動できません。"}));
+    EXPECT_EQ(Messages.Messages.value(1).Caption, "Norvelタルヴォ") << "a message box without a kind of its own";
 
     Click("bbtShowLinestatus");
     ASSERT_TRUE(WaitUntil([&] { return !Sandbox.RecordedRuns("linestatus").isEmpty(); }));

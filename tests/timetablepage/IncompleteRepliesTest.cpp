@@ -10,6 +10,7 @@
 #include "timetables/ui/stoplist/LineTimetableForm.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QXmlStreamReader>
@@ -306,12 +307,59 @@ TEST_F(IncompleteRepliesTest, AnAirReplyWithoutItsLastValidDayKeepsTheShownTimet
 
     Stub.On("norikae.cgi", TStubReply::Text(flights));
     SearchFlights("伊丹空港", "羽田空港");
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Caption, "Norvelタルヴォ");
     EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("飛行機時刻表の結果表示に失敗しました。"));
     EXPECT_EQ(Window().AirPage().Browser().toPlainText(), shown);
     EXPECT_EQ(Find<QLabel>("lblAirportFromTo").text(), "羽田空港　→　新千歳空港");
     EXPECT_EQ(ReadTextLines(Folders().InUserData("AirJikokuhyoH.TXT")), heading) << "what is printed is what is shown";
     for (const char* name : {"bbtAirTimeTablePrint", "bbtAirNext", "ASearchBitBtn", "cbxAirPortFrom"})
         EXPECT_TRUE(Find(name).isEnabled()) << name;
+}
+
+TEST_F(IncompleteRepliesTest, AFailedDayStepLeavesTheInputsOnTheShownDay) {
+    Start();
+    const QString flights =
+        SavedReplyLines("air").join('\n').replace("</validityTerm>", "<validityDate type=\"to\"><date><year>2026</year>"
+                                                                     "<month>9</month><day>30</day></date>"
+                                                                     "</validityDate></validityTerm>");
+    Stub.On("norikae.cgi", TStubReply::Text(flights));
+    SearchFlights("羽田空港", "伊丹空港");
+    TAirPage& air = Window().AirPage();
+    ASSERT_TRUE(air.HasTimetable());
+    const TAirSearch shown = *air.Shown();
+    const QString page = air.Browser().toPlainText();
+
+    const struct {
+        const char* Case;
+        TStubReply Reply;
+        const char* Message;
+    } failures[] = {
+        {"no flights", TStubReply::Text(QString(flights).replace("status=\"0\"", "status=\"3\"")),
+         "指定区間の運行はありません"},
+        {"a server error", TStubReply{.Status = 500}, nullptr},
+    };
+    for (const auto& each : failures) {
+        SCOPED_TRACE(each.Case);
+        Stub.On("norikae.cgi", each.Reply);
+        for (const char* step : {"bbtAirNext", "bbtAirPrev"}) {
+            Click(step);
+            const QStringList told = Messages.TakeTexts();
+            ASSERT_EQ(told.size(), 1);
+            if (each.Message) {
+                EXPECT_EQ(told[0], each.Message);
+            }
+            EXPECT_EQ(air.DatePicker().date(), shown.Date) << step;
+            EXPECT_EQ(air.FromList().currentText(), shown.FromName);
+            EXPECT_EQ(air.ToList().currentText(), shown.ToName);
+            EXPECT_EQ(air.Browser().toPlainText(), page);
+            EXPECT_FALSE(Find("ASearchBitBtn").isEnabled()) << "the inputs are those shown";
+        }
+    }
+    Stub.On("norikae.cgi", TStubReply::Text(flights));
+    Click("bbtAirNext");
+    EXPECT_EQ(air.DatePicker().date(), shown.Date.addDays(1));
+    EXPECT_EQ(air.Shown()->Date, shown.Date.addDays(1));
 }
 
 } // namespace

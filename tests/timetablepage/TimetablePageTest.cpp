@@ -295,5 +295,15 @@ TEST_F(TimetablePageTest, TheDayOfAnEmptyPageFollowsACalendarThatArrivesLater) {
         EXPECT_TRUE(Find<QAbstractButton>(radio).isChecked()) << radio;
 }
 
+TEST_F(TimetablePageTest, TheDayOfAnEmptyPageIsThatOfTheDateInput) {
+    // The computer's clock says Wednesday; the server, and so the date input, a Saturday.
+    Stub.Install(Folders());
+    Stub.On("time.cgi", TStubReply::Time("20260613", "100000"));
+    Open();
+    ASSERT_EQ(Find<QDateTimeEdit>("TDatePicker").date(), QDate(2026, 6, 13));
+    for (const char* radio : {"SSaturdayRadio", "BSaturdayRadioButton"})
+        EXPECT_TRUE(Find<QAbstractButton>(radio).isChecked()) << radio;
+}
+
 } // namespace
 } // namespace norvel

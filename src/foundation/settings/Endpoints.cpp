@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace norvel {
 namespace {
 
@@ -104,6 +106,22 @@ QString TEndpoints::PageUrl(const QString& page) const {
 
 QString TEndpoints::PageUrl(const QString& page, const QString& oem, const QString& media) const {
     return PageUrl(page) + DistributionQuery(oem, media);
+}
+
+QString TEndpoints::LinkUrl(const QString& stored) const {
+    constexpr const char* kLocalHosts[] = {"127.0.0.1", "localhost", "[::1]"};
+    const qsizetype authority = stored.indexOf("://");
+    if (authority < 0 || !(stored.startsWith("http://") || stored.startsWith("https://")))
+        return stored;
+    qsizetype end = stored.indexOf(u'/', authority + 3);
+    if (end < 0)
+        end = stored.size();
+    QString host = stored.mid(authority + 3, end - authority - 3).toLower();
+    if (const qsizetype port = host.lastIndexOf(u':'); port >= 0 && !host.endsWith(u']'))
+        host.truncate(port);
+    if (std::ranges::find(kLocalHosts, host) == std::end(kLocalHosts))
+        return stored;
+    return webOrigin_ + stored.mid(end);
 }
 
 QString TEndpoints::GadgetUrl(const QString& oem, const QString& media) const {

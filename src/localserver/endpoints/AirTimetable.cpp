@@ -59,8 +59,8 @@ TReply AnswerAirTimetable(const TContext& context, const TRequest& request) {
     const QDate date = request.Date("DT");
     // Outside the timetable's validity its usual flights are shown; the client warns of that.
     const bool valid = network.Calendar.First <= date && date <= network.Calendar.Last;
-    const std::vector<TDeparture> flights =
-        FlightsBetween(network, *from, *to, valid ? date : network.Calendar.TypicalDate(DayTypeOf(date), date));
+    const std::vector<TDeparture> flights = FlightsBetween(
+        network, *from, *to, valid ? date : network.Calendar.TypicalDate(network.Calendar.DayType(date), date));
     if (flights.empty())
         return StatusReply(context, TDocStatus::NoService);
 

@@ -163,7 +163,7 @@ void TRouteWriter::WriteRide(const TLeg& leg) {
     const TPattern& pattern = network_.Patterns[ride.Pattern];
     const bool flies = line.Means == TMeans::Air;
     out_.Leaf("lineName", flies ? network_.FlightName(line, pattern.Trips[ride.Trip]) : line.Name);
-    out_.Leaf("kind", pattern.Kind);
+    out_.Leaf("kind", ride.Boarding(network_).Kind);
     out_.Leaf("railKind", RailKindOf(network_, line));
     if (line.Means == TMeans::Shinkansen)
         out_.Leaf("railKindNote", "新幹線");

@@ -80,10 +80,10 @@ void WriteTimetable(TReplyWriter& out, const TNetwork& network, const TPlatform&
         for (const TDeparture& departure : departures) {
             const TPattern& pattern = *departure.Pattern;
             const TCall& call = pattern.Calls[departure.Call];
-            const QString kindSign = kinds.SignOf(pattern.KindName());
+            const QString kindSign = kinds.SignOf(call.KindName());
             const QString destinationSign = destinations.SignOf(call.Headsign);
             const auto data = out.Open("timetableData");
-            out.Leaf("kind", withSigns ? kindSign : pattern.KindName());
+            out.Leaf("kind", withSigns ? kindSign : call.KindName());
             if (departure.Call == 0)
                 out.Leaf("trainNote", "始発");
             const auto destination =

@@ -63,7 +63,8 @@ public:
         const TNetLine& line = network_.Lines[ride.Boarding(network_).Line];
         const auto train = out_.Open("timetableTrainData", {{"selected", ride == own_ ? "true" : "false"}});
         const int number = pattern.Trips[ride.Trip].Number;
-        out_.Leaf("kind", line.Means == TMeans::Air && number != 0 ? QString("%1便").arg(number) : pattern.KindName());
+        out_.Leaf("kind", line.Means == TMeans::Air && number != 0 ? QString("%1便").arg(number)
+                                                                   : ride.Boarding(network_).KindName());
         out_.Leaf("boundFor", ride.Boarding(network_).Headsign);
         out_.Station("stationFrom", network_.Stations[pattern.Calls.front().Station]);
         out_.Station("stationTo", network_.Stations[pattern.Calls.back().Station]);

@@ -1,6 +1,5 @@
 #include "localserver/export/Export.h"
 #include "localserver/network/Buses.h"
-#include "stations/db/TableWriter.h"
 
 #include <set>
 
@@ -53,12 +52,12 @@ void ExportStops(const TNetwork& network, const TDatabase& database) {
         for (const int near : StationsOf(network, stop, airportBus))
             set.StopsAtStations.push_back({network.Stations[near].Code, code});
     }
-    WriteTable(database, kBusCompanyTable, byRoute.Companies);
-    WriteTable(database, kBusStopTable, byRoute.Stops);
-    WriteTable(database, kStationBusStopTable, byRoute.StopsAtStations);
-    WriteTable(database, kAirportBusCompanyTable, others.Companies);
-    WriteTable(database, kAirportBusStopTable, others.Stops);
-    WriteTable(database, kStationAirportStopTable, others.StopsAtStations);
+    WriteExportTable(database, kBusCompanyTable, byRoute.Companies);
+    WriteExportTable(database, kBusStopTable, byRoute.Stops);
+    WriteExportTable(database, kStationBusStopTable, byRoute.StopsAtStations);
+    WriteExportTable(database, kAirportBusCompanyTable, others.Companies);
+    WriteExportTable(database, kAirportBusStopTable, others.Stops);
+    WriteExportTable(database, kStationAirportStopTable, others.StopsAtStations);
 }
 
 /// A stop of one route in one direction.
@@ -114,13 +113,15 @@ void AddRouteStops(const TNetwork& network, const TNetLine& line, int direction,
 }
 
 void ExportRoutes(const TNetwork& network, const TDatabase& database) {
-    TTableRows routes, routeStops, companyRoutes, routeDestinations, destinations;
+    TTableRows routes, families, routeStops, companyRoutes, routeDestinations, destinations;
     std::set<int> allTermini;
     for (int index = 0; index < int(network.Lines.size()); ++index) {
         const TNetLine& line = network.Lines[index];
         if (!line.IsBus())
             continue;
         routes.push_back({line.Code, line.Name});
+        if (!line.Family.isEmpty())
+            families.push_back({line.Code, line.Family});
         for (const int direction : {0, 1}) {
             const std::vector<TRouteStop> stops = RouteStops(network, index, direction);
             if (stops.empty())
@@ -145,11 +146,12 @@ void ExportRoutes(const TNetwork& network, const TDatabase& database) {
     }
     for (const int station : allTermini)
         destinations.push_back({network.Stations[station].Code, network.Stations[station].Name});
-    WriteTable(database, kBusRouteTable, routes);
-    WriteTable(database, kRouteStopTable, routeStops);
-    WriteTable(database, kCompanyRouteTable, companyRoutes);
-    WriteTable(database, kRouteDestinationTable, routeDestinations);
-    WriteTable(database, kBusDestinationTable, destinations);
+    WriteExportTable(database, kBusRouteTable, routes);
+    WriteExportTable(database, kBusRouteFamilyTable, families);
+    WriteExportTable(database, kRouteStopTable, routeStops);
+    WriteExportTable(database, kCompanyRouteTable, companyRoutes);
+    WriteExportTable(database, kRouteDestinationTable, routeDestinations);
+    WriteExportTable(database, kBusDestinationTable, destinations);
 }
 
 } // namespace

@@ -103,6 +103,11 @@ void TNorvel90C971B8Main::OpenProductPage(const QString& page) {
         ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
 }
 
+QDateTime TNorvel90C971B8Main::InputDateTime() const {
+    const TRouteQuery query = RoutePage().Query();
+    return {query.Date, query.Time};
+}
+
 void TNorvel90C971B8Main::SearchEnded() {
     ShowPendingNoticeMessage();
     dataUpdateTrigger_.ArmDataDownloadTimer();

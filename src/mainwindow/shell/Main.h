@@ -40,6 +40,7 @@ public:
     void RequestAreaMatch(const QString& code, const QString& latitude, const QString& longitude) override;
     void OpenProductPage(const QString& page) override;
     void SearchEnded() override;
+    QDateTime InputDateTime() const override;
 
     TPageHost& Pages() const { return *pages_; }
     TRoutePage& RoutePage() const { return *routePage_; }

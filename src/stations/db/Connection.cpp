@@ -33,7 +33,8 @@ std::optional<TWriteFailure> WriteFailureOf(sqlite3* handle, int code) {
 
 void Check(sqlite3* handle, int code) {
     if (code != SQLITE_OK)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), WriteFailureOf(handle, code));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_system_errno(handle),
+                             WriteFailureOf(handle, code));
 }
 
 QByteArray FileUri(const QString& path, TOpenMode mode) {
@@ -113,13 +114,17 @@ private:
 
 } // namespace
 
-TDatabaseError::TDatabaseError(int code, QString detail, std::optional<TWriteFailure> failure)
+TDatabaseError::TDatabaseError(int code, QString detail, int systemError, std::optional<TWriteFailure> failure)
     : TError(failure ? SaveFailureText("データベースエラー", *failure) : "データベースエラー", failure), code_(code),
-      detail_(std::move(detail)) {}
+      detail_(std::move(detail)), systemError_(systemError) {}
 
 bool TDatabaseError::MeansDamage() const {
     // SQLITE_ERROR is what a correct statement gets from a file without its table or of an unknown format.
     return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB || code_ == SQLITE_ERROR;
+}
+
+bool TDatabaseError::MeansFullDisk() const {
+    return (code_ & 0xFF) == SQLITE_FULL;
 }
 
 void TConnection::TCloser::operator()(sqlite3* handle) const {
@@ -136,7 +141,8 @@ TConnection::TConnection(const QString& path, TOpenMode mode) {
         std::optional<TWriteFailure> failure = WriteFailureOf(handle, code);
         if (failure && failure->Path.isEmpty())
             failure->Path = QFileInfo(path).absoluteFilePath();
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), std::move(failure));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)),
+                             handle != nullptr ? sqlite3_system_errno(handle) : 0, std::move(failure));
     }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // Shipped tables are downloaded, so their schema is not trusted.
@@ -177,7 +183,8 @@ void TConnection::CopyTo(const QString& path) {
     const int code = sqlite3_backup_step(backup, -1);
     Check(target, sqlite3_backup_finish(backup));
     if (code != SQLITE_DONE)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)), WriteFailureOf(target, code));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)), sqlite3_system_errno(target),
+                             WriteFailureOf(target, code));
 }
 
 } // namespace norvel

@@ -14,15 +14,20 @@ namespace norvel {
 /// disk or a permission is at fault; the rest is for diagnosis.
 class TDatabaseError : public TError {
 public:
-    TDatabaseError(int code, QString detail, std::optional<TWriteFailure> failure = std::nullopt);
+    TDatabaseError(int code, QString detail, int systemError = 0, std::optional<TWriteFailure> failure = std::nullopt);
 
     /// True when the file's content is at fault, rather than a lock, a permission or the disk.
     bool MeansDamage() const;
+    /// True when the disk had no room for what was written.
+    bool MeansFullDisk() const;
     const QString& Detail() const { return detail_; }
+    /// The errno of the failed system call, or 0.
+    int SystemError() const { return systemError_; }
 
 private:
     int code_;
     QString detail_;
+    int systemError_;
 };
 
 /// How a table file is opened. Only Create makes a file that is not there.
