@@ -16,6 +16,8 @@ QString WriteFailureCause(int error) {
     case EACCES:
     case EPERM:
         return "書き込みが禁止されています";
+    case 0:
+        return "原因は分かりません";
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }

@@ -8,6 +8,8 @@
 #include <QTextEdit>
 #include <QUrlQuery>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
@@ -127,8 +129,11 @@ TEST_F(OutputsTest, AnAppointmentThatIsNotSavedKeepsItsFormOpen) {
     });
     ChooseMenuItem("mnuOutlook");
     const QString notWritten = "予定表書き込み処理でエラーが発生しました。";
-    EXPECT_THAT(Messages.Texts(), ElementsAre("Outlookがインストールされておりません。",
-                                              "予定表への接続に失敗しました。", notWritten, notWritten));
+    EXPECT_THAT(Messages.Texts(),
+                ElementsAre("Outlookがインストールされておりません。",
+                            "予定表への接続に失敗しました。\r\n\r\n" + Folders().InUserData("Calendar") + "\r\n" +
+                                WriteFailureCause(ENOTDIR),
+                            notWritten, notWritten));
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(RouteInputs, SwapReversesTheJourneyAndClearEmptiesIt) {
 }
 
 TEST_F(RouteInputs, TheTimeCarriesAndNowAddsItsMinutes) {
-    WriteSetting(Folders(), "NOWVALUE", "5");
+    ASSERT_TRUE(WriteSetting(Folders(), "NOWVALUE", "5"));
     Start();
     auto& time = Find<QTimeEdit>("TTimePicker");
     time.setTime({10, 59});

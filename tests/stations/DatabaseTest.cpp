@@ -2,6 +2,7 @@
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
 #include "stations/queries/HistoryQueries.h"
+#include "support/RefusingDisk.h"
 #include "support/Testing.h"
 
 #include <csignal>
@@ -69,6 +70,34 @@ TEST_F(DatabaseTest, ValuesAreOnlyDataAndMissingTablesAreNotCreated) {
     EXPECT_THROW(WriteTable(database_, kLinkTable, {{"key", QString(5000, 'x')}}), TError);
     EXPECT_EQ(Count(database_, kLinkTable), 2);
     EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"D7000000.DAT"});
+}
+
+// A write that the disk refuses names the table's file and the cause, in the message and for the caller's own.
+TEST_F(DatabaseTest, ARefusedWriteNamesTheTableAndItsCause) {
+    const std::pair<TRefusingDisk::TRefusal, const char*> cases[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"}};
+    for (const auto& [refusal, cause] : cases) {
+        WriteStations(300);
+        TRefusingDisk disk(database_.Folder(), refusal);
+        SKIP_UNLESS_REFUSING(disk);
+        try {
+            database_.Transaction({kRegisteredStationTable},
+                                  [](TConnection& connection) { connection.RunSql("DELETE FROM L5000000"); });
+            ADD_FAILURE() << "the write went through";
+        } catch (const TDatabaseError& error) {
+            ASSERT_TRUE(error.Failure());
+            EXPECT_EQ(error.Failure()->Path, path_);
+            EXPECT_EQ(error.Failure()->Cause(), cause);
+            EXPECT_EQ(error.Message(), "データベースエラー\r\n\r\n" + path_ + "\r\n" + cause);
+            EXPECT_EQ(error.Told("データの更新が出来ません。"),
+                      "データの更新が出来ません。\r\n\r\n" + path_ + "\r\n" + cause);
+        }
+        const TWriteResult written = database_.TryWriteSql("DELETE FROM L5000000");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.Failure()->Cause(), cause);
+        EXPECT_EQ(Count(database_), 300);
+    }
 }
 
 TEST_F(DatabaseTest, FirstStartCreatesTheUserTablesAndTheSecondSavesThem) {

@@ -97,7 +97,7 @@ bool TEndpoints::SaveServerOverrides(const TFolders& folders) const {
     for (size_t i = 0; i < urls_.size(); ++i)
         lines << kEndpoints[i].Key + ("\t" + urls_[i]);
     lines << kWebHostKey + ("\t" + webOrigin_);
-    return WriteTextLines(folders.InProgram(kServerFileName), lines);
+    return RewriteTextLines(folders.InProgram(kServerFileName), lines);
 }
 
 QString TEndpoints::PageUrl(const QString& page) const {

@@ -30,11 +30,11 @@ QString ReadSetting(const TFolders& folders, const QString& key) {
     return ReadIniValue(GetSettingsPath(folders), key);
 }
 
-bool WriteSetting(const TFolders& folders, const QString& key, const QString& value) {
+TWriteResult WriteSetting(const TFolders& folders, const QString& key, const QString& value) {
     return WriteSettings(folders, {{key, value}});
 }
 
-bool WriteSettings(const TFolders& folders, const TSettingValues& values) {
+TWriteResult WriteSettings(const TFolders& folders, const TSettingValues& values) {
     return UserSettingsFile(folders).Update([&](TIniDocument& document) {
         for (const auto& [key, value] : values)
             document.SetValue(kSettingsSection, key, value);
@@ -45,7 +45,7 @@ QString ReadIniValue(const QString& path, const QString& key) {
     return ReadIniSectionValue({}, path, key);
 }
 
-bool WriteIniValue(const QString& path, const QString& key, const QString& value) {
+TWriteResult WriteIniValue(const QString& path, const QString& key, const QString& value) {
     return WriteIniSectionValue({}, path, key, value);
 }
 
@@ -53,11 +53,12 @@ QString ReadIniSectionValue(const QString& section, const QString& path, const Q
     return OpenIni(path).ReadString(SectionOrDefault(section), key);
 }
 
-bool WriteIniSectionValue(const QString& section, const QString& path, const QString& key, const QString& value) {
+TWriteResult WriteIniSectionValue(const QString& section, const QString& path, const QString& key,
+                                  const QString& value) {
     return OpenIni(path).WriteString(SectionOrDefault(section), key, value);
 }
 
-bool EnableAllAreas(const TFolders& folders) {
+TWriteResult EnableAllAreas(const TFolders& folders) {
     TSettingValues values;
     for (const char* area : {"SYUTOKEN", "TOUHOKU", "SHINETU", "SHINKANSEN", "CHOUKYORI", "EIDAN"}) {
         values.emplace_back(area, "1");

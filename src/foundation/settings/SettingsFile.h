@@ -27,19 +27,20 @@ QString GetProgramDate(const TFolders& folders);
 
 /// One value of the user's settings. A missing file or key reads as empty; a write tells whether it worked.
 QString ReadSetting(const TFolders& folders, const QString& key);
-bool WriteSetting(const TFolders& folders, const QString& key, const QString& value);
+TWriteResult WriteSetting(const TFolders& folders, const QString& key, const QString& value);
 /// Several values in one replacement of the file.
 using TSettingValues = std::vector<std::pair<QString, QString>>;
-bool WriteSettings(const TFolders& folders, const TSettingValues& values);
+TWriteResult WriteSettings(const TFolders& folders, const TSettingValues& values);
 
 /// One value of any INI file, in kSettingsSection unless another section is named.
 QString ReadIniValue(const QString& path, const QString& key);
-bool WriteIniValue(const QString& path, const QString& key, const QString& value);
+TWriteResult WriteIniValue(const QString& path, const QString& key, const QString& value);
 QString ReadIniSectionValue(const QString& section, const QString& path, const QString& key);
-bool WriteIniSectionValue(const QString& section, const QString& path, const QString& key, const QString& value);
+TWriteResult WriteIniSectionValue(const QString& section, const QString& path, const QString& key,
+                                  const QString& value);
 
 /// Ticks the six service-status areas that a new user starts with.
-bool EnableAllAreas(const TFolders& folders);
+TWriteResult EnableAllAreas(const TFolders& folders);
 
 /// Features are switched by this name; "WindowsVista" is the one under which all of them are on.
 QString DetectOsName();

@@ -100,7 +100,13 @@ void TNorvel90C971B8History::HandleMessage(const TProgramMessage& message) {
 }
 
 void TNorvel90C971B8History::End() {
-    WriteSettings(folders_, memory_.Values());
+    TellSaveAtClose(WriteSettings(folders_, memory_.Values()), TClosing::ByUser, folders_, kHistoryProgram.FileName);
+    emit Ended();
+}
+
+void TNorvel90C971B8History::EndSession() {
+    TellSaveAtClose(WriteSettings(folders_, memory_.Values()), TClosing::BySessionEnd, folders_,
+                    kHistoryProgram.FileName);
     emit Ended();
 }
 
@@ -156,8 +162,8 @@ void TNorvel90C971B8History::CopyEntry() {
         return;
     try {
         CopyExpenseSearch(database_, entry->Key);
-    } catch (const TError&) {
-        ShowMessageDlg("データベースエラー(コピーできません）", TMsgType::Error);
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told("データベースエラー(コピーできません）"), TMsgType::Error);
         return;
     }
     LogFilter(entry->Key);
@@ -192,8 +198,8 @@ bool TNorvel90C971B8History::RecordDelProc() {
     try {
         for (const int index : selected)
             DeleteExpenseSearch(database_, rows[index].Entry.Key);
-    } catch (const TError&) {
-        ShowMessageDlg("該当データがありません。", TMsgType::Error);
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told("該当データがありません。"), TMsgType::Error);
     }
     LogFilter(nextKey);
     return true;

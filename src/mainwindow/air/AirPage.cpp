@@ -534,10 +534,11 @@ void TAirPage::Display() {
     if (!shown_)
         return;
     WriteFontSizeCss(context_.Folders, context_.Settings.Get().PainSize);
-    const bool made = MakeViewPages(context_.Folders, {TTimetableKind::Air, kHeadingFile, kItemsFile}, PagePath());
+    const TWriteResult made =
+        MakeViewPages(context_.Folders, {TTimetableKind::Air, kHeadingFile, kItemsFile}, PagePath());
     if (!made || !browser_->LoadFile(PagePath(), QString("#%1_00").arg(shown_->Hour))) {
         browser_->ShowBlankBrowserPage();
-        ShowCaptionedMessageDlg(kDisplayFailure, TMsgType::Error, kMbOK, kProductName);
+        ShowCaptionedMessageDlg(made.Told(kDisplayFailure), TMsgType::Error, kMbOK, kProductName);
     }
 }
 

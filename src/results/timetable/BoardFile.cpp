@@ -33,8 +33,7 @@ void WriteTickerFile(const TFolders& folders, const QString& fileName, const TTr
                                 {}});
     }
     const QString path = folders.InUserData(fileName);
-    if (!WriteEncipheredLines(path, lines))
-        throw FileCreationError(path);
+    RequireWritten(WriteEncipheredLines(path, lines), FileCreationError(path).Message());
 }
 
 std::optional<TBoardFile> ReadTickerFile(const TFolders& folders, const QString& fileName) {

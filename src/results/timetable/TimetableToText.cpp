@@ -139,8 +139,7 @@ void TTimetableToText::Write(const QString& fileName, const QString& weekPattern
     } catch (const TError&) {
         throw TError(kTraindocError);
     }
-    if (!WriteTextLines(folders_.InUserData(fileName), lines))
-        throw TError(kTraindocError);
+    RequireWritten(WriteTextLines(folders_.InUserData(fileName), lines), kTraindocError);
 }
 
 int GetMaxTrainsPerHour(const TTimetable& timetable) {

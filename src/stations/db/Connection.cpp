@@ -5,14 +5,36 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
 
+/// The file and the cause of a failure that the disk or a permission is behind.
+std::optional<TWriteFailure> WriteFailureOf(sqlite3* handle, int code) {
+    const int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    const char* file = handle != nullptr ? sqlite3_db_filename(handle, "main") : nullptr;
+    const QString path = file != nullptr ? QString::fromUtf8(file) : QString();
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return TWriteFailure{path, systemError == EDQUOT ? EDQUOT : ENOSPC};
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return TWriteFailure{path, systemError == EACCES || systemError == EPERM ? systemError : EROFS};
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return TWriteFailure{path, systemError};
+    default:
+        return std::nullopt;
+    }
+}
+
 void Check(sqlite3* handle, int code) {
     if (code != SQLITE_OK)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_system_errno(handle));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_system_errno(handle),
+                             WriteFailureOf(handle, code));
 }
 
 QByteArray FileUri(const QString& path, TOpenMode mode) {
@@ -92,8 +114,9 @@ private:
 
 } // namespace
 
-TDatabaseError::TDatabaseError(int code, QString detail, int systemError)
-    : TError("データベースエラー"), code_(code), detail_(std::move(detail)), systemError_(systemError) {}
+TDatabaseError::TDatabaseError(int code, QString detail, int systemError, std::optional<TWriteFailure> failure)
+    : TError(failure ? SaveFailureText("データベースエラー", *failure) : "データベースエラー", failure), code_(code),
+      detail_(std::move(detail)), systemError_(systemError) {}
 
 bool TDatabaseError::MeansDamage() const {
     // SQLITE_ERROR is what a correct statement gets from a file without its table or of an unknown format.
@@ -114,7 +137,13 @@ TConnection::TConnection(const QString& path, TOpenMode mode) {
     sqlite3* handle = nullptr;
     const int code = sqlite3_open_v2(FileUri(path, mode).constData(), &handle, kFlags, nullptr);
     handle_.reset(handle);
-    Check(handle, code);
+    if (code != SQLITE_OK) {
+        std::optional<TWriteFailure> failure = WriteFailureOf(handle, code);
+        if (failure && failure->Path.isEmpty())
+            failure->Path = QFileInfo(path).absoluteFilePath();
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)),
+                             handle != nullptr ? sqlite3_system_errno(handle) : 0, std::move(failure));
+    }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // Shipped tables are downloaded, so their schema is not trusted.
     for (const int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL})
@@ -154,7 +183,8 @@ void TConnection::CopyTo(const QString& path) {
     const int code = sqlite3_backup_step(backup, -1);
     Check(target, sqlite3_backup_finish(backup));
     if (code != SQLITE_DONE)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)), sqlite3_system_errno(target),
+                             WriteFailureOf(target, code));
 }
 
 } // namespace norvel

@@ -10,10 +10,11 @@ struct sqlite3;
 
 namespace norvel {
 
-/// A failed statement or connection. The user reads "データベースエラー"; the rest is for diagnosis.
+/// A failed statement or connection. The user reads "データベースエラー", followed by the file and the cause where the
+/// disk or a permission is at fault; the rest is for diagnosis.
 class TDatabaseError : public TError {
 public:
-    TDatabaseError(int code, QString detail, int systemError = 0);
+    TDatabaseError(int code, QString detail, int systemError = 0, std::optional<TWriteFailure> failure = std::nullopt);
 
     /// True when the file's content is at fault, rather than a lock, a permission or the disk.
     bool MeansDamage() const;

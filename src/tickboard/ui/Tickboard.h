@@ -82,7 +82,7 @@ private:
 
     void BuildControls();
     void ApplyGeometry();
-    void SaveGeometry();
+    TWriteResult SaveGeometry();
     void End(int exitCode);
     /// Brings the window up, once the start has shown it.
     void BringUp();
