@@ -103,9 +103,12 @@ void TRouteFinder::Start(const TStartRequest& request) {
 TMainContext& TRouteFinder::StartLoading() {
     PrefetchPictures(kFirstFramePictures);
     // The landmark loader waits for both the server's date and the user tables.
-    jobs_.Start([database = context_.Stations.Database()](std::stop_token) { return RunUserTableBackups(database); },
-                [this](std::optional<bool>) {
+    jobs_.Start([database = context_.Stations.Database(),
+                 now = context_.Clock.Now()](std::stop_token) { return RunUserTableBackups(database, now); },
+                [this](const std::optional<TUserTableCheck>& check) {
                     userTablesChecked_ = true;
+                    if (check)
+                        damageMessage_ = DamageMessage(check->Damaged);
                     StartLandmarkLoader();
                 });
     // The station lists come from the shipped tables only.
@@ -176,6 +179,10 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.activateWindow();
     }
     splash_.reset();
+    if (!damageMessage_.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { ShowMessageDlg(std::exchange(damageMessage_, {}), TMsgType::Warning); },
+            Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { options_->StartupFinished(backgroundStart_); }, Qt::QueuedConnection);

@@ -79,6 +79,8 @@ private:
     bool backgroundStart_ = false;
     bool serverTimeSettled_ = false;
     bool userTablesChecked_ = false;
+    /// What the check of the user tables found damaged, told once the window is up.
+    QString damageMessage_;
     bool landmarkLoaderStarted_ = false;
     bool startupDone_ = false;
     bool launching_ = false;

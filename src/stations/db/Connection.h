@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/Error.h"
@@ -24,8 +25,9 @@ private:
     QString detail_;
 };
 
-/// How a table file is opened. Only Create makes a file that is not there.
-enum class TOpenMode { ReadOnly, ReadWrite, Create };
+/// How a table file is opened. Only Create makes a file that is not there. Untouched reads a file as it
+/// lies, ignoring locks and journals, so that reading a damaged file cannot change it.
+enum class TOpenMode { ReadOnly, ReadWrite, Create, Untouched };
 
 /// A short-lived SQLite connection. Every failure throws TDatabaseError.
 class TConnection {
@@ -38,6 +40,9 @@ public:
     TRows RunSql(const QString& sql, const TSqlValues& parameters = {});
     /// The first row of the statement, or a row that does not exist.
     TRow FirstRow(const QString& sql, const TSqlValues& parameters = {});
+    /// Hands the rows of the statement to `each` as they are read; false when a row could not be read,
+    /// after the rows before it. A statement that cannot be prepared throws.
+    bool ReadUntilFault(const QString& sql, const TSqlValues& parameters, const std::function<void(TRow)>& each);
     /// Runs one statement once for each list of parameters.
     void RunSqlForEach(const QString& sql, const std::vector<TSqlValues>& parameterLists);
     /// The number of rows that the last INSERT, UPDATE or DELETE touched.
