@@ -1,6 +1,7 @@
 #include "stations/db/ExpenseLock.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
+#include "stations/queries/ExpenseEntries.h"
 #include "stations/queries/HistoryQueries.h"
 #include "support/Testing.h"
 
@@ -124,9 +125,9 @@ TEST_F(DatabaseTest, ADamagedTableIsRestoredFromItsCopy) {
 }
 
 /// An expense memo of many pages, with a few entries on each, as the route finder records them.
-class DamagedMemo : public DatabaseTest {
+class LargeMemo : public DatabaseTest {
 protected:
-    DamagedMemo() { WriteTable(database_, kExpenseTable, {}); }
+    LargeMemo() { WriteTable(database_, kExpenseTable, {}); }
 
     void AddEntries(int first, int last) const {
         std::vector<TSqlValues> rows;
@@ -187,7 +188,7 @@ protected:
     const QString path_ = database_.TablePath(kExpenseTable);
 };
 
-TEST_F(DamagedMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
+TEST_F(LargeMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
     AddEntries(1, 600);
     ASSERT_GT(Pages(), 60) << "a page holds only a few entries";
     const QByteArray damaged = DamagePage(Pages() / 2);
@@ -219,7 +220,7 @@ TEST_F(DamagedMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
     EXPECT_EQ(Count(saved_, kExpenseTable), kept);
 }
 
-TEST_F(DamagedMemo, AnOlderCopyAndTheNewerReadableEntriesAreBothKept) {
+TEST_F(LargeMemo, AnOlderCopyAndTheNewerReadableEntriesAreBothKept) {
     AddEntries(1, 500);
     ASSERT_TRUE(RunUserTableBackups(database_, now_).Succeeded);
     AddEntries(501, 600);
@@ -237,6 +238,28 @@ TEST_F(DamagedMemo, AnOlderCopyAndTheNewerReadableEntriesAreBothKept) {
     EXPECT_EQ(database_.FirstRow("SELECT L20_COL7 FROM L2000001 WHERE L20_COL1 = '20260101100002'").Int(0), 5)
         << "an entry changed since the copy keeps its change";
     EXPECT_THAT(DamageMessage(check.Damaged).toStdString(), testing::HasSubstr("600"));
+}
+
+TEST_F(LargeMemo, ADeleteOfManyEntriesIsWholeOrNoneAfterAKillAtAnyWrite) {
+    QStringList keys;
+    for (int number = 1; number <= 600; number += 3)
+        keys << QString("20260101%1").arg(100000 + number);
+    int kills = 0;
+    for (rlim_t limit = kPageSize;; limit += 4 * kPageSize) {
+        SCOPED_TRACE(limit);
+        QFile::remove(path_);
+        WriteTable(database_, kExpenseTable, {});
+        AddEntries(1, 600);
+        if (!IsKilledWhileWriting(limit, [&] { DeleteExpenseSearches(database_, keys); }))
+            break;
+        ++kills;
+        ASSERT_TRUE(RunUserTableBackups(database_).Damaged.empty());
+        EXPECT_EQ(Count(database_, kExpenseTable), 600);
+    }
+    EXPECT_GT(kills, 10) << "killed in the journal and in the table";
+    EXPECT_EQ(Count(database_, kExpenseTable), 400);
+    EXPECT_THROW(DeleteExpenseSearches(database_, {keys.front(), "20260101100002"}), TError);
+    EXPECT_EQ(Count(database_, kExpenseTable), 400) << "a key without rows deletes nothing";
 }
 
 TEST_F(DatabaseTest, ADamagedTableThatCannotBeKeptIsLeftAsItIs) {
