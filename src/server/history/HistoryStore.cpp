@@ -34,19 +34,30 @@ void THistoryStore::Record(const THashString& params, const TTrainDoc& result, c
     const THistoryKind kind = HistoryKindOf(params.Get("api"));
     const THistoryGroup group = HistoryGroupOf(kind);
     const int limit = group == THistoryGroup::Route ? kRouteLimit : kTimetableLimit;
-    if (CountHistoryRecords(Database(), group) >= limit) {
-        const TDeletedHistoryRecord oldest = DeleteOldestHistoryRecord(Database(), group);
-        DeleteOfflineFiles(folders_, oldest.FileNames);
-        for (TNorvelPNCtrl& navigator : navigators_)
-            navigator.Remove(oldest.Key);
-        emit Removed(oldest.Key);
-    }
     const THistoryKey key{params.Get("access_date"), params.Get("access_time")};
     static const THistoryDisplay kNoDisplay;
-    // A search that could not be written, as one answered in the same second as another, has no entry to step to.
-    if (!InsertSearchHistory(Database(), stations_.Stations(), params, result,
-                             options.Display ? *options.Display : kNoDisplay))
+    // The eviction and the new record are one change, so that a failure loses no record.
+    std::optional<TDeletedHistoryRecord> oldest;
+    const bool written = InsertSearchHistory(Database(), stations_.Stations(), params, result,
+                                             options.Display ? *options.Display : kNoDisplay, [&](TConnection& c) {
+                                                 if (CountHistoryRecords(c, group) >= limit)
+                                                     oldest = DeleteOldestHistoryRecord(c, group);
+                                             });
+    if (!written) {
+        // A copy without its record would be found by nobody.
+        for (const char* name : {"history_file_name", "history_file_name2"})
+            DeleteOfflineFiles(folders_, params.Get(name));
+        // One answered in the same second as another is already there, and has no entry of its own to step to.
+        if (!LoadHistoryRecord(Database(), key))
+            emit RecordFailed(kHistoryRecordFailed);
         return;
+    }
+    if (oldest && !oldest->Key.Date.isEmpty()) {
+        DeleteOfflineFiles(folders_, oldest->FileNames);
+        for (TNorvelPNCtrl& navigator : navigators_)
+            navigator.Remove(oldest->Key);
+        emit Removed(oldest->Key);
+    }
     if (!options.NoNavigation) {
         Navigator(kind).Push(key);
         emit NavigatorsChanged();

@@ -13,6 +13,9 @@ namespace norvel {
 /// The search history of the route finder: it records every search that the requests hand it, keeps each group
 /// within its limit, deletes records with their reply copies, and holds the navigator of each kind of page.
 /// User-interface thread only.
+/// What the user reads when a search could not be recorded.
+inline constexpr char kHistoryRecordFailed[] = "検索履歴を記録できませんでした。";
+
 class THistoryStore : public QObject, public TSearchRecorder {
     Q_OBJECT
 
@@ -22,8 +25,8 @@ public:
 
     THistoryStore(const TStationData& stations, const TFolders& folders, QObject* parent = nullptr);
 
-    /// Evicts the oldest record of a full group, then writes the new one. Throws TDatabaseError when the eviction
-    /// fails, which fails the search.
+    /// Evicts the oldest record of a full group and writes the new one, both or neither. When the record cannot be
+    /// written its reply copies are deleted and RecordFailed tells why; the search itself stands.
     void Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
 
     /// Deletes the records and then their reply copies, and drops them from the navigators. False, having deleted
@@ -47,6 +50,8 @@ signals:
     void Removed(const norvel::THistoryKey& key);
     /// The back and forward buttons may have to change.
     void NavigatorsChanged();
+    /// A search was shown but could not be recorded; the text is the user's.
+    void RecordFailed(const QString& message);
 
 private:
     const TStationData& stations_;

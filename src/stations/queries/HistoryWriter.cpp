@@ -175,13 +175,16 @@ THistoryKind HistoryKindOf(const QString& api) {
 }
 
 bool InsertSearchHistory(const TDatabase& database, const TStationLists& stations, const THashString& parameters,
-                         const TTrainDoc& document, const THistoryDisplay& display) {
+                         const TTrainDoc& document, const THistoryDisplay& display,
+                         const std::function<void(TConnection&)>& before) {
     try {
         const TRecordBuilder record{database, stations, parameters, document, display};
         const TSqlValues mainRow = record.MainRow();
         TSqlValues extraRow = record.Key();
         extraRow.push_back(JoinQuotedFields(record.Extras()));
         database.Transaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
+            if (before)
+                before(connection);
             connection.RunSql("INSERT INTO L9000002 VALUES (" + SqlPlaceholders(std::ssize(mainRow)) + ")", mainRow);
             connection.RunSql("INSERT INTO L9000003 VALUES (?, ?, ?, ?)", extraRow);
         });

@@ -27,8 +27,10 @@ struct THistoryDisplay {
 /// The kind of search that a request's "api" parameter names.
 THistoryKind HistoryKindOf(const QString& api);
 
-/// Records a finished search in both history tables or, giving false, in neither.
+/// Records a finished search in both history tables or, giving false, in neither. `before` runs first, in the
+/// same transaction; what it throws is a failure like any other.
 bool InsertSearchHistory(const TDatabase& database, const TStationLists& stations, const THashString& parameters,
-                         const TTrainDoc& document, const THistoryDisplay& display = {});
+                         const TTrainDoc& document, const THistoryDisplay& display = {},
+                         const std::function<void(TConnection&)>& before = {});
 
 } // namespace norvel
