@@ -36,7 +36,7 @@ protected:
             if (params.Get("SF").isEmpty())
                 params.Put("SF", "149-0");
         }
-        store_.Record(params, document_, {.Display = &display});
+        store_.Record(params, document_, {.Display = &display}).Commit();
         return key;
     }
 
@@ -129,9 +129,13 @@ TEST_F(HistoryStoreTest, ARecordThatCannotBeWrittenLeavesNoCopyEvictsNothingAndI
 
     // Answered in the same second as a recorded search.
     WriteCopy("again");
-    store_.Record(
-        {{"api", "Norikae"}, {"access_date", "20260302"}, {"access_time", "000002"}, {"history_file_name", "again"}},
-        document_, {});
+    store_
+        .Record({{"api", "Norikae"},
+                 {"access_date", "20260302"},
+                 {"access_time", "000002"},
+                 {"history_file_name", "again"}},
+                document_, {})
+        .Commit();
     EXPECT_EQ(failed.count(), 1) << "a search that is already recorded is no failure";
     EXPECT_FALSE(QFile::exists(OfflineFilePath(folders_, "again")));
     EXPECT_TRUE(CopyExists({"20260302", "000002"})) << "the copy of the recorded search stays";

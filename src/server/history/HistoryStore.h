@@ -3,6 +3,7 @@
 #include "server/history/HistoryNavigator.h"
 #include "server/requests/Norikae.h"
 #include "stations/StationData.h"
+#include "stations/queries/HistoryWriter.h"
 
 #include <QObject>
 
@@ -27,7 +28,7 @@ public:
 
     /// Evicts the oldest record of a full group and writes the new one, both or neither. When the record cannot be
     /// written its reply copies are deleted and RecordFailed tells why; the search itself stands.
-    void Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
+    TPendingRecord Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
 
     /// Deletes the records and then their reply copies, and drops them from the navigators. False, having deleted
     /// nothing, when the records could not be deleted.
@@ -54,6 +55,9 @@ signals:
     void RecordFailed(const QString& message);
 
 private:
+    void Write(THistoryKind kind, const THistoryKey& key, const TSearchHistoryRows& rows, bool navigate,
+               const std::function<void()>& discard);
+
     const TStationData& stations_;
     TFolders folders_;
     std::array<TNorvelPNCtrl, 4> navigators_; ///< route, station timetable, bus, air
