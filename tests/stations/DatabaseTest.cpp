@@ -220,6 +220,23 @@ TEST_F(LargeMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
     EXPECT_EQ(Count(saved_, kExpenseTable), kept);
 }
 
+TEST_F(LargeMemo, DamageAtEitherEndKeepsTheRestInItsOrder) {
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "last page" : "first leaf");
+        QFile::remove(path_);
+        WriteTable(database_, kExpenseTable, {});
+        AddEntries(1, 600);
+        // Page 1 holds the schema and page 2 the root of the table, so page 3 is a leaf.
+        DamagePage(last ? Pages() : 3);
+        ASSERT_EQ(RunUserTableBackups(database_, now_.addSecs(last)).Damaged.size(), 1);
+        EXPECT_GE(Count(database_, kExpenseTable), 590);
+        const QStringList keys = Keys();
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+        EXPECT_EQ(keys.contains("20260101100001"), last);
+        EXPECT_EQ(keys.contains("20260101100600"), !last);
+    }
+}
+
 TEST_F(LargeMemo, AnOlderCopyAndTheNewerReadableEntriesAreBothKept) {
     AddEntries(1, 500);
     ASSERT_TRUE(RunUserTableBackups(database_, now_).Succeeded);

@@ -24,6 +24,8 @@ QByteArray FileUri(const QString& path, TOpenMode mode) {
     return "file://" + name.toPercentEncoding("/") + "?mode=" + access;
 }
 
+} // namespace
+
 /// A prepared statement that can be run several times.
 class TStatement {
 public:
@@ -98,7 +100,13 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-} // namespace
+TPreparedStatement::TPreparedStatement(std::unique_ptr<TStatement> statement) : statement_(std::move(statement)) {}
+TPreparedStatement::TPreparedStatement(TPreparedStatement&&) noexcept = default;
+TPreparedStatement::~TPreparedStatement() = default;
+
+bool TPreparedStatement::ReadUntilFault(const TSqlValues& parameters, const std::function<void(TRow)>& each) {
+    return statement_->Step(parameters, each) == SQLITE_DONE;
+}
 
 TDatabaseError::TDatabaseError(int code, QString detail)
     : TError("データベースエラー"), code_(code), detail_(std::move(detail)) {}
@@ -141,6 +149,10 @@ TRow TConnection::FirstRow(const QString& sql, const TSqlValues& parameters) {
 bool TConnection::ReadUntilFault(const QString& sql, const TSqlValues& parameters,
                                  const std::function<void(TRow)>& each) {
     return TStatement(handle_.get(), sql).Step(parameters, each) == SQLITE_DONE;
+}
+
+TPreparedStatement TConnection::Prepare(const QString& sql) {
+    return TPreparedStatement(std::make_unique<TStatement>(handle_.get(), sql));
 }
 
 void TConnection::RunSqlForEach(const QString& sql, const std::vector<TSqlValues>& parameterLists) {

@@ -1,5 +1,6 @@
 #include "stations/db/TableSalvage.h"
 
+#include <QFileInfo>
 #include <set>
 
 #include "stations/db/Connection.h"
@@ -8,8 +9,10 @@
 namespace norvel {
 namespace {
 
-/// Seeks into a damaged stretch that are given up before the end of the table is taken to be reached.
-constexpr int kMaxFailedSeeks = 1 << 20;
+/// Seeks into damaged pages that are given up before the end of the table is taken to be reached, per page of the
+/// file: more than the rows that a page can hold of any user table.
+constexpr qint64 kFailedSeeksPerPage = 256;
+constexpr qint64 kPageSize = 4096;
 
 TSqlValues CellsAfterRowid(const TRow& row) {
     TSqlValues cells;
@@ -71,14 +74,15 @@ TStoredRows SalvageRows(const QString& path, const TTableSchema& schema) {
         });
 
         // Seek past the damaged pages one rowid at a time; each seek reads on until the next fault.
+        const qint64 maxFailed = kFailedSeeksPerPage * (QFileInfo(path).size() / kPageSize + 1);
+        TPreparedStatement seek = connection.Prepare(select + " WHERE rowid >= ? ORDER BY rowid");
         qint64 next = last ? *last + 1 : 1;
-        for (int failed = 0; failed < kMaxFailedSeeks && (!bottom || next < *bottom);) {
+        for (qint64 failed = 0; failed < maxFailed && (!bottom || next < *bottom);) {
             const qint64 from = next;
-            const bool ended =
-                connection.ReadUntilFault(select + " WHERE rowid >= ? ORDER BY rowid", {from}, [&](TRow row) {
-                    next = row.At(0).Int() + 1;
-                    rows.emplace(next - 1, CellsAfterRowid(row));
-                });
+            const bool ended = seek.ReadUntilFault({from}, [&](TRow row) {
+                next = row.At(0).Int() + 1;
+                rows.emplace(next - 1, CellsAfterRowid(row));
+            });
             if (ended)
                 break;
             if (next == from) {
