@@ -62,6 +62,9 @@ private:
     void CleanUpFiles();
     void SetSplashProgress(int percent);
 
+    /// What the start found damaged in the user's files, told once the window is up. It comes first, since the
+    /// settings are checked before they are read.
+    QString damageMessage_;
     TMainContext context_;
     TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;
@@ -79,8 +82,6 @@ private:
     bool backgroundStart_ = false;
     bool serverTimeSettled_ = false;
     bool userTablesChecked_ = false;
-    /// What the check of the user tables found damaged, told once the window is up.
-    QString damageMessage_;
     bool landmarkLoaderStarted_ = false;
     bool startupDone_ = false;
     bool launching_ = false;
