@@ -45,8 +45,9 @@ TEST_F(SettingsTest, ADamagedFileIsKeptBesideItAndWhatCanBeReadIsUsed) {
     EXPECT_THAT(message.toStdString(), testing::HasSubstr(kept.toStdString()));
     EXPECT_EQ(ReadFileBytes(kept), damaged);
     EXPECT_EQ(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther), 0);
-    EXPECT_EQ(ReadFileBytes(path), damaged) << "the file itself stays for what it still holds";
+    EXPECT_EQ(ReadFileBytes(path), "[norvelTarvo]\r\nMode=1\r\nAddress=proxy\r\n") << "what can be read stays";
     EXPECT_EQ(ReadSettings(folders).Address, "proxy");
+    EXPECT_EQ(KeepDamagedSettings(folders, now.addSecs(1)), "") << "told once";
 }
 
 TEST_F(SettingsTest, EachKeyHasItsOwnRuleForOddValues) {

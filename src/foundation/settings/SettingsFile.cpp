@@ -34,16 +34,19 @@ QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now) {
     std::optional<QByteArray> bytes = ReadFileBytes(path);
     if (!bytes)
         return {};
-    QByteArray text = *bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3); // the mark that some editors put first
-    const QByteArrayList lines = SplitLines(text);
+    const QByteArray mark = "\xEF\xBB\xBF"; // that some editors put first
+    const bool marked = bytes->startsWith(mark);
+    QByteArrayList lines = SplitLines(marked ? bytes->mid(mark.size()) : *bytes);
     if (std::ranges::all_of(lines, IsIniLine))
         return {};
     const QString kept = folders.InUserData("norvel-damaged-" + now.toString("yyyyMMdd-HHmmss") + ".ini");
     // It may hold the proxy password.
     if (!WriteFileBytes(kept, *bytes, TFileAccess::OwnerOnly))
         return QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。").arg(kSettingsFileName);
+    // What is left is what can be read, so the damage is told once.
+    lines.removeIf([](const QByteArray& line) { return !IsIniLine(line); });
+    const QByteArray sound = (marked ? mark : QByteArray()) + lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n");
+    (void)WriteFileBytes(path, sound, TFileAccess::OwnerOnly);
     return QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。\r\n"
                    "壊れたファイルは次の場所にあります。\r\n%2")
         .arg(kSettingsFileName, QDir::toNativeSeparators(kept));

@@ -28,8 +28,8 @@ TIniFile UserSettingsFile(const TFolders& folders);
 QString GetProgramDate(const TFolders& folders);
 
 /// When the user's settings file holds what no editor writes (control bytes, lines that are neither a section nor a
-/// key), keeps a copy of it beside it as "norvel-damaged-yyyyMMdd-hhmmss.ini" and gives the message that tells so.
-/// The file itself stays, and whatever can be read of it is used. Empty when the file is sound or missing.
+/// key), keeps a copy of it beside it as "norvel-damaged-yyyyMMdd-hhmmss.ini", leaves in the file only the lines that
+/// can be read, and gives the message that tells so. Empty when the file is sound or missing.
 QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now);
 
 /// One value of the user's settings. A missing file or key reads as empty; a write tells whether it worked.
