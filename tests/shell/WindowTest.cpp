@@ -74,6 +74,13 @@ TEST_F(MainWindow, LandmarksAreReadOnlyOnceTheUserTablesAreChecked) {
     ASSERT_FALSE(Ended) << Messages.Texts().join(' ').toStdString();
     ASSERT_EQ(Context().Stations.Landmarks().Entries.size(), 1);
     EXPECT_EQ(Context().Stations.Landmarks().Entries.at(0).Name, "自宅");
+    // The damage is told once, with the file that was kept.
+    ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+    ASSERT_EQ(Messages.Texts().size(), 1);
+    EXPECT_THAT(Messages.Texts().front().toStdString(), testing::HasSubstr("ランドマークのデータが壊れていました。"));
+    EXPECT_THAT(Messages.Texts().front().toStdString(), testing::HasSubstr("L8000001-damaged-20260610-"));
+    Start();
+    EXPECT_EQ(Messages.Texts().size(), 1);
 }
 
 TEST_F(MainWindow, ResidentCloseHidesAndTheTrayBringsItBackOrEndsIt) {

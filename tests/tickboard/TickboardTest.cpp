@@ -396,6 +396,17 @@ TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHe
     EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
 }
 
+TEST_F(TickboardTest, ABoardFileThatCannotBeReadIsKeptAndTold) {
+    const QString path = folders.InUserData(kWindowBoardFile);
+    ASSERT_TRUE(WriteFileBytes(path, "\x01\x02 garbled\r\n"));
+    Start("20260610100000", {kWindowBoardFile, "149-0", "1", "0"});
+    window->FormCreateSub();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    const QString kept = folders.InUserData("tickr2-damaged-20260610-100000.txt");
+    EXPECT_THAT(messages.Texts().front().toStdString(), HasSubstr(kept.toStdString()));
+    EXPECT_EQ(ReadFileBytes(kept), "\x01\x02 garbled\r\n");
+}
+
 TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {
     const TBoardRequest board{TTimetableOwner::Window, {"149-0", "1"}, TDayKind::Weekday};
     server.FetchBoard({"149-0", "1", "0"}, TLocalServer::kUsualDate, {});

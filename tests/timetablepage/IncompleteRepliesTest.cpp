@@ -1,4 +1,5 @@
 #include "controls/html/HtmlView.h"
+#include "foundation/startup/FolderUpkeep.h"
 #include "mainwindow/air/AirPage.h"
 #include "platform/Files.h"
 #include "results/text/TrainToText.h"
@@ -129,6 +130,12 @@ protected:
             EXPECT_EQ(Find(name).isEnabled(), offered) << what << ": " << name.toStdString();
     }
 
+    /// The records of the search history and the reply copies beside them.
+    std::pair<int, int> Filed() {
+        const int records = Context().Stations.Database().FirstRow("SELECT COUNT(*) FROM L9000002").Int(0);
+        return {records, static_cast<int>(ListFiles(GetOfflineDir(Folders())).size())};
+    }
+
     THttpStub Stub;
 };
 
@@ -235,9 +242,13 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         Start();
         trainWindows_ = 0;
         Messages.Messages.clear();
+        const auto filed = Filed();
         kind.Ask(TStubReply::Text(reply));
         const QStringList texts = Messages.TakeTexts();
         const bool shows = kind.Shows();
+        if (!shows) {
+            EXPECT_EQ(Filed(), filed) << what << ": a reply that is not shown is not filed in the history";
+        }
         EXPECT_TRUE(shows || !texts.isEmpty()) << what;
         for (const QString& text : texts)
             EXPECT_FALSE(IsInternalText(text)) << what << ": " << text.toStdString();
@@ -253,8 +264,10 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         ASSERT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << what;
         const TShown whole = Shown(kind);
         ASSERT_FALSE(whole.Texts.trimmed().isEmpty()) << what;
+        const auto filedWhole = Filed();
         kind.Ask(TStubReply::Text(reply));
         EXPECT_EQ(Messages.TakeTexts(), texts) << what << " over a shown reply";
+        EXPECT_EQ(Filed(), filedWhole) << what << " over a shown reply is not filed";
         EXPECT_TRUE(Shown(kind) == whole) << what << ": the shown reply and its print and save files stay";
         if (kind.KeepsCommands)
             ExpectCommands(kind, true, what + " over a shown reply");

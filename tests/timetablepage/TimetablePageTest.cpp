@@ -230,8 +230,9 @@ TEST_F(TimetablePageTest, ASearchAbandonsTheRevisionCheck) {
 
 TEST_F(TimetablePageTest, AStoredSearchReplaysWithoutTheServer) {
     struct TRecorder : TSearchRecorder {
-        void Record(const THashString& params, const TTrainDoc&, const TSearchOptions&) override {
+        TPendingRecord Record(const THashString& params, const TTrainDoc&, const TSearchOptions&) override {
             Files = {params.Get("history_file_name"), params.Get("history_file_name2")};
+            return {};
         }
         TReplayFiles Files;
     } recorder;

@@ -3,6 +3,8 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 
+#include <QDateTime>
+
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,11 @@ TIniFile UserSettingsFile(const TFolders& folders);
 
 /// The program date "yyyymmdd" of the installation; empty when it has none.
 QString GetProgramDate(const TFolders& folders);
+
+/// When the user's settings file holds what no editor writes (control bytes, lines that are neither a section nor a
+/// key), keeps a copy of it beside it as "norvel-damaged-yyyyMMdd-hhmmss.ini", leaves in the file only the lines that
+/// can be read, and gives the message that tells so. Empty when the file is sound or missing.
+QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now);
 
 /// One value of the user's settings. A missing file or key reads as empty; a write tells whether it worked.
 QString ReadSetting(const TFolders& folders, const QString& key);

@@ -195,9 +195,12 @@ bool TNorvel90C971B8History::RecordDelProc() {
     const TMemoRows& rows = grid_->Rows();
     const int survivor = SurvivorOf(selected, grid_->rowCount());
     const QString nextKey = survivor < 0 ? QString() : rows[survivor].Entry.Key;
+    QStringList keys;
+    for (const int index : selected)
+        keys << rows[index].Entry.Key;
+    keys.removeDuplicates();
     try {
-        for (const int index : selected)
-            DeleteExpenseSearch(database_, rows[index].Entry.Key);
+        DeleteExpenseSearches(database_, keys);
     } catch (const TError& error) {
         ShowMessageDlg(error.Told("該当データがありません。"), TMsgType::Error);
     }

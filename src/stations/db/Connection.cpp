@@ -38,10 +38,15 @@ void Check(sqlite3* handle, int code) {
 }
 
 QByteArray FileUri(const QString& path, TOpenMode mode) {
-    const char* access = mode == TOpenMode::ReadOnly ? "ro" : mode == TOpenMode::ReadWrite ? "rw" : "rwc";
+    const char* access = mode == TOpenMode::ReadOnly    ? "ro"
+                         : mode == TOpenMode::ReadWrite ? "rw"
+                         : mode == TOpenMode::Create    ? "rwc"
+                                                        : "ro&immutable=1";
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     return "file://" + name.toPercentEncoding("/") + "?mode=" + access;
 }
+
+} // namespace
 
 /// A prepared statement that can be run several times.
 class TStatement {
@@ -53,20 +58,25 @@ public:
     Q_DISABLE_COPY_MOVE(TStatement)
 
     TRows Run(const TSqlValues& parameters) {
+        TRows rows;
+        const int code = Step(parameters, [&](TRow row) { rows.push_back(std::move(row)); });
+        if (code != SQLITE_DONE)
+            Check(handle_, code);
+        return rows;
+    }
+
+    /// Binds, hands over each row and resets; the code of the last step.
+    int Step(const TSqlValues& parameters, const std::function<void(TRow)>& each) {
         if (std::ssize(parameters) != sqlite3_bind_parameter_count(statement_))
             throw TDatabaseError(SQLITE_RANGE, "wrong number of parameters");
         int position = 0;
         for (const TSqlValue& value : parameters)
             Check(handle_, Bind(++position, value));
-
-        TRows rows;
         int code = SQLITE_OK;
         while ((code = sqlite3_step(statement_)) == SQLITE_ROW)
-            rows.push_back(ReadRow());
-        if (code != SQLITE_DONE)
-            Check(handle_, code);
+            each(ReadRow());
         sqlite3_reset(statement_);
-        return rows;
+        return code;
     }
 
 private:
@@ -112,7 +122,13 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-} // namespace
+TPreparedStatement::TPreparedStatement(std::unique_ptr<TStatement> statement) : statement_(std::move(statement)) {}
+TPreparedStatement::TPreparedStatement(TPreparedStatement&&) noexcept = default;
+TPreparedStatement::~TPreparedStatement() = default;
+
+bool TPreparedStatement::ReadUntilFault(const TSqlValues& parameters, const std::function<void(TRow)>& each) {
+    return statement_->Step(parameters, each) == SQLITE_DONE;
+}
 
 TDatabaseError::TDatabaseError(int code, QString detail, int systemError, std::optional<TWriteFailure> failure)
     : TError(failure ? SaveFailureText("データベースエラー", *failure) : "データベースエラー", failure), code_(code),
@@ -161,6 +177,15 @@ TRows TConnection::RunSql(const QString& sql, const TSqlValues& parameters) {
 TRow TConnection::FirstRow(const QString& sql, const TSqlValues& parameters) {
     TRows rows = RunSql(sql, parameters);
     return rows.empty() ? TRow() : std::move(rows.front());
+}
+
+bool TConnection::ReadUntilFault(const QString& sql, const TSqlValues& parameters,
+                                 const std::function<void(TRow)>& each) {
+    return TStatement(handle_.get(), sql).Step(parameters, each) == SQLITE_DONE;
+}
+
+TPreparedStatement TConnection::Prepare(const QString& sql) {
+    return TPreparedStatement(std::make_unique<TStatement>(handle_.get(), sql));
 }
 
 void TConnection::RunSqlForEach(const QString& sql, const std::vector<TSqlValues>& parameterLists) {
