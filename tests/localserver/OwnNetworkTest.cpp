@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimeZone>
 
 #include <unistd.h>
@@ -39,12 +41,13 @@ protected:
     };
 
     // Runs the command; `whileServed` runs while the route finder would be open, with the network's data folder.
-    TRun Run(const QStringList& arguments, const std::function<void(const QString&)>& whileServed = {}) {
+    TRun Run(const QStringList& arguments, const std::function<void(const QString&)>& whileServed = {},
+             const QString& suite = SuiteFolder()) {
         QFile::remove(sandbox_.Path("started"));
         QFile::remove(sandbox_.Path("done"));
         QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("NORVEL_SUITE", SuiteFolder());
+        environment.insert("NORVEL_SUITE", suite);
         environment.insert("NORVEL_RUN_PROGRAM", program_);
         run.setProcessEnvironment(environment);
         run.start(SourcePath("scripts/run"), arguments);
@@ -68,9 +71,63 @@ protected:
                 QString::fromUtf8(run.readAllStandardError())};
     }
 
+    // A built suite whose server.txt the user has changed to name `port`; its other files are those of the build.
+    QString SuiteServedOn(int port) {
+        const QString suite = sandbox_.Path("built");
+        if (QProcess::execute("cp", {"-al", SuiteFolder(), suite}) != 0) {
+            EXPECT_EQ(QProcess::execute("cp", {"-a", SuiteFolder(), suite}), 0);
+        }
+        QFile::remove(suite + "/server.txt"); // a link to the build's own
+        QByteArray lines = *ReadFileBytes(SuiteFolder() + "/server.txt");
+        lines.replace("127.0.0.1:8740", "127.0.0.1:" + QByteArray::number(port));
+        EXPECT_TRUE(WriteFileBytes(suite + "/server.txt", lines));
+        return suite;
+    }
+
     TSandbox sandbox_;
     const QString program_ = sandbox_.Path("open-norvel");
 };
+
+int FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+bool Answers(int port) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    return socket.waitForConnected(5000);
+}
+
+// The user has moved the sample's server to another port in server.txt: the sample is served there, and a network of
+// one's own is served where its own server.txt says, whatever the sample's names.
+TEST_F(OwnNetwork, ServersAnswerWhereServerTxtSendsThePrograms) {
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    const QString suite = SuiteServedOn(port);
+    bool sampleAnswered = false;
+    const TRun sample = Run(
+        {}, [&](const QString&) { sampleAnswered = Answers(port); }, suite);
+    EXPECT_EQ(sample.ExitCode, 0) << sample.Errors.toStdString();
+    EXPECT_TRUE(sampleAnswered);
+
+    const localserver::TFeedFolder feed;
+    QByteArray own;
+    bool ownAnswered = false;
+    const TRun network = Run(
+        {"--network", feed.Path()},
+        [&](const QString& folder) {
+            own = *ReadFileBytes(QFileInfo(folder).dir().filePath("suite/server.txt"));
+            const QByteArray origin =
+                own.mid(own.indexOf("http://"), own.indexOf("/cgi-bin/") - own.indexOf("http://"));
+            ownAnswered = Answers(origin.mid(origin.lastIndexOf(':') + 1).toInt());
+            EXPECT_EQ(own.count(origin), own.count("\t")) << own.constData();
+        },
+        suite);
+    EXPECT_EQ(network.ExitCode, 0) << network.Errors.toStdString();
+    EXPECT_TRUE(ownAnswered) << own.constData();
+    EXPECT_FALSE(own.contains(":" + QByteArray::number(port))) << own.constData();
+}
 
 TEST_F(OwnNetwork, OneCommandExportsServesAndOpensAndTheSecondStartsAtOnce) {
     const localserver::TFeedFolder feed;

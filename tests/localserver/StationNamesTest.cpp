@@ -8,6 +8,7 @@
 #include "stations/lists/IncrementalSearch.h"
 
 #include <QProcess>
+#include <array>
 
 namespace norvel::localserver {
 namespace {
@@ -219,17 +220,25 @@ TEST(StationNames, JoinWhatTheFeedJoinsAndTellNamesakesApartAsTravellersDo) {
 
 // Without transfers.txt, namesakes within walking distance are one, and a stop joins the nearest of two.
 TEST(StationNames, JoinNearbyNamesakesOfAFeedWithoutTransfersToTheNearest) {
-    const TFeedFolder feed;
-    // 駅前 a and c lie 800 m apart; b lies 450 m from a and 350 m from c.
-    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,駅前,35.0,139.0\nc,駅前,35.0,139.00878\n"
-                            "b,駅前,35.0,139.00494\nz,駅前,35.0,139.1\n");
-    feed.WriteStopTimes("t,8:00:00,8:00:00,a,1\nt,8:10:00,8:10:00,b,2\nt,8:20:00,8:20:00,z,3\n");
-    const TNetwork network = feed.Load();
-    ASSERT_EQ(network.Stations.size(), 3);
-    EXPECT_THAT(network.Patterns.at(0).Calls, testing::Each(testing::Field(&TCall::Station, testing::Lt(3))));
-    EXPECT_EQ(network.Patterns.at(0).Calls[1].Station, 1); // c's station, not a's
-    EXPECT_THAT((QStringList{network.Stations[0].Name, network.Stations[1].Name, network.Stations[2].Name}),
-                ElementsAre("駅前", "駅前(2)", "駅前(3)"));
+    // 駅前 a and c lie 800 m apart; b lies 450 m from a and 350 m from c, whether the feed lists it before c or after.
+    const char* a = "a,駅前,35.0,139.0\n";
+    const char* b = "b,駅前,35.0,139.00494\n";
+    const char* c = "c,駅前,35.0,139.00878\n";
+    for (const auto& order : {std::array{a, c, b}, std::array{a, b, c}}) {
+        const TFeedFolder feed;
+        feed.Write("stops.txt", QByteArray("stop_id,stop_name,stop_lat,stop_lon\n") + order[0] + order[1] + order[2] +
+                                    "z,駅前,35.0,139.1\n");
+        feed.WriteStopTimes("t,8:00:00,8:00:00,a,1\nt,8:10:00,8:10:00,b,2\nt,8:20:00,8:20:00,c,3\n"
+                            "t,8:30:00,8:30:00,z,4\n");
+        const TNetwork network = feed.Load();
+        const QByteArray listed = QByteArray(order[0]).left(1) + order[1][0] + order[2][0];
+        ASSERT_EQ(network.Stations.size(), 3) << listed.constData();
+        const std::vector<TCall>& calls = network.Patterns.at(0).Calls;
+        EXPECT_NE(calls[0].Station, calls[2].Station) << listed.constData();
+        EXPECT_EQ(calls[1].Station, calls[2].Station) << listed.constData(); // c's station, not a's
+        EXPECT_THAT((QStringList{network.Stations[0].Name, network.Stations[1].Name, network.Stations[2].Name}),
+                    ElementsAre("駅前", "駅前(2)", "駅前(3)"));
+    }
 }
 
 // The server that serves the feed answers with the same names, and changes at 押上 in the feed's time.

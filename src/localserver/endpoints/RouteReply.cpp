@@ -62,7 +62,7 @@ void TRouteWriter::WriteCondition() {
         if (!end->PlaceNotes.isEmpty())
             out_.Leaf("virtualNodeNotes", end->PlaceNotes);
     }
-    out_.Date("date", search_.Query.Date);
+    out_.Date("date", search_.Query.Date, network_.Calendar.DayType(search_.Query.Date));
     out_.TimeOfDay(search_.Options.Time);
     if (search_.Query.Vias.empty())
         return;
@@ -143,7 +143,7 @@ void TRouteWriter::WriteLegEnd(const TLeg& leg, bool isStart) {
     const TJourneyEnd& place = isStart ? search_.Start : search_.Goal;
     const auto element = out_.Open(name, {{"code", station == kPlace ? place.Code : Station(station).Code}});
     out_.Leaf("stationName", station == kPlace ? place.Name : Station(station).Name);
-    out_.Date("date", DateAt(time));
+    out_.Date("date", DateAt(time), network_.Calendar.DayType(DateAt(time)));
     out_.TimeOfDay(time, leg.Ride && Call(*leg.Ride, isStart ? leg.Ride->From : leg.Ride->To).Estimated);
     if (station == kPlace)
         out_.Leaf("virtualNodeNotes", place.PlaceNotes);
@@ -157,7 +157,8 @@ void TRouteWriter::WriteLegEnd(const TLeg& leg, bool isStart) {
         return;
     const int direction = leg.Ride->Boarding(network_).Direction;
     const auto link = out_.Open("timetableLinkInfo", {{"code", network_.LineStationCode(station, leg.Line)}});
-    out_.Date("date", DateAt(time), search_.Query.Date.addDays(leg.Ride->Day));
+    // The timetable of the service day that the train runs on.
+    out_.Date("date", DateAt(time), network_.Calendar.DayType(search_.Query.Date.addDays(leg.Ride->Day)));
     const auto towards = out_.Open("direction", {{"code", DirectionCode(direction)}});
     out_.Leaf("directionName", network_.DirectionName(station, leg.Line, direction));
 }

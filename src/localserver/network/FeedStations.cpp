@@ -96,11 +96,12 @@ void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
     }
 }
 
-// Without transfers, a place joins the nearest namesake within walking distance.
+// Without transfers, a place joins the nearest namesake within walking distance. The stations are the places, in the
+// feed's order, that lie near no station before them; only then does each other place join the nearest of them, so
+// that one listed early is not taken by the first station that it happens to be near.
 void JoinNeighbours(const TPlaces& places, TUnion& groups) {
     TNearbyIndex seeds(kNearbyKm);
-    for (int index = 0; index < int(places.Places.size()); ++index) {
-        const TPlace& place = places.Places[index];
+    const auto nearestSeed = [&](const TPlace& place) {
         std::optional<int> nearest;
         double nearestKm = kNearbyKm;
         seeds.ForEachWithin(place.Position, [&](int seed, double km) {
@@ -109,11 +110,17 @@ void JoinNeighbours(const TPlaces& places, TUnion& groups) {
                 nearestKm = km;
             }
         });
-        if (nearest)
-            groups.Join(*nearest, index);
+        return nearest;
+    };
+    std::vector<int> joining;
+    for (int index = 0; index < int(places.Places.size()); ++index) {
+        if (nearestSeed(places.Places[index]))
+            joining.push_back(index);
         else
-            seeds.Add(place.Position, index);
+            seeds.Add(places.Places[index].Position, index);
     }
+    for (const int index : joining)
+        groups.Join(*nearestSeed(places.Places[index]), index);
 }
 
 // The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut.
