@@ -40,7 +40,8 @@ TEST_F(BusFeed, TheStopListOfABusLegCallsNoBusAnOrdinaryTrain) {
     stopList.Put("api", "ExtTimeTable");
     stopList.Put("FT", route.PreviousNextTrainKey);
     stopList.Put("TX", "00000000" + bus.ExtTimetableLink.Key + "0000000A000A");
-    const TTimetableTrainDataList& trains = *Search(stopList).LineTimetable->TimetableTrainDataList;
+    const auto list = Search(stopList);
+    const TTimetableTrainDataList& trains = *list.LineTimetable->TimetableTrainDataList;
     ASSERT_EQ(trains.GetCount(), 2);
     for (const TTimetableTrainData& train : trains)
         EXPECT_EQ(train.Kind, "");

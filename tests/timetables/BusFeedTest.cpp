@@ -68,7 +68,8 @@ TEST_F(BusFeedTest, AStopsTimetableCallsItNoStationAndItsBusesNoTrains) {
     ASSERT_THAT(page(), HasSubstr("08"));
     EXPECT_THAT(page(), Not(HasSubstr("普通")));
     EXPECT_THAT(page(), Not(HasSubstr("ターミナル駅")));
-    for (const TBoardDeparture& departure : ReadTickerFile(Sandbox.Folders(), kWindowBoardFile).value().Departures)
+    const auto board = ReadTickerFile(Sandbox.Folders(), kWindowBoardFile).value();
+    for (const TBoardDeparture& departure : board.Departures)
         EXPECT_EQ(departure.Kind, "");
 
     emit form.findChild<THtmlView*>("wbrNJTimeTable")->LinkClicked("http://timetable.invalid/08_00");
