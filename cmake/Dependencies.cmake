@@ -13,6 +13,12 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(LibMd REQUIRED IMPORTED_TARGET libmd)
 pkg_check_modules(HttpLib REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(Xcb REQUIRED IMPORTED_TARGET xcb)
+# The morphological analyser that guesses readings; it ships no pkg-config file.
+find_library(MECAB_LIBRARY mecab REQUIRED)
+find_path(MECAB_INCLUDE_DIR mecab.h REQUIRED)
+add_library(MeCab::MeCab UNKNOWN IMPORTED)
+set_target_properties(MeCab::MeCab PROPERTIES IMPORTED_LOCATION ${MECAB_LIBRARY}
+                      INTERFACE_INCLUDE_DIRECTORIES ${MECAB_INCLUDE_DIR})
 include(GoogleTest)
 
 # QtTest would define absolute paths for each target, which defeats the compiler cache and the precompiled header.

@@ -39,7 +39,7 @@ QStringList GridArea() {
 
 struct TFullScreenMap {
     TFullScreenMap() {
-        WriteEncipheredLines(Path, GridArea());
+        (void)WriteEncipheredLines(Path, GridArea());
         Picture.resize(1920, 1080);
         Picture.show();
         Open();

@@ -26,7 +26,7 @@ struct TRunningFinder {
     explicit TRunningFinder(int output) {
         Sandbox.InstallSuite();
         Server.emplace(Sandbox);
-        WriteSetting(Sandbox.Folders(), "Output", QString::number(output));
+        (void)WriteSetting(Sandbox.Folders(), "Output", QString::number(output));
         Finder.emplace(Sandbox.Folders(), Clock, Opener);
         Finder->Start({});
         if (!WaitUntil([this] { return Finder->StartupDone(); }))

@@ -189,7 +189,10 @@ QString TNorvelMsgForm::ClipboardText() const {
     QString captions;
     for (const QPushButton* button : findChildren<QPushButton*>())
         captions += button->text().remove('&') + "   ";
-    return divider + windowTitle() + "\r\n" + divider + text_ + "\r\n" + divider + captions + "\r\n" + divider;
+    // Every line break is CR LF, also where the message was written with a bare LF.
+    QString text = text_;
+    text.replace("\r\n", "\n").replace('\r', '\n').replace('\n', "\r\n");
+    return divider + windowTitle() + "\r\n" + divider + text + "\r\n" + divider + captions + "\r\n" + divider;
 }
 
 TModalResult TNorvelMsgForm::ShowModal() {

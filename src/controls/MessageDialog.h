@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Files.h"
+#include "platform/Folders.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -90,6 +93,22 @@ TModalResult ShowPersistentMessageDlg(const QString& text, TMsgType type, TMsgBu
 TModalResult ShowExpenseMemoDlg(const QString& text, TMsgType type, TMsgButtons buttons = kMbOK | kMbCancel);
 /// OK reads "ＯＫ" and Cancel reads "再度アップデートする".
 TModalResult ShowUpdateAgainDlg(const QString& text, TMsgType type, TMsgButtons buttons = kMbOK | kMbCancel);
+
+/// The text for a settings file that cannot be written, wherever settings are saved.
+inline constexpr char kSettingsWriteFailed[] = "設定ファイルの書き込みでエラーが発生しました。";
+
+/// Tells a failed save by `message`, its file and its cause, as an error. True when the file was written.
+bool TellWriteFailure(const TWriteResult& written, const QString& message = kSettingsWriteFailed);
+
+/// How a program ends: closed by its user, who can still be told, or by the end of the desktop session.
+enum class TClosing { ByUser, BySessionEnd };
+
+/// Tells a save that failed as `program` closed: by a message before the window goes, or, at the end of the session,
+/// on standard error and at the next start (`TellUntoldFailures`).
+void TellSaveAtClose(const TWriteResult& written, TClosing closing, const TFolders& folders, const QString& program);
+
+/// Shows, once, the saves that failed as `program` last ended with the session.
+void TellUntoldFailures(const TFolders& folders, const QString& program);
 
 /// Tells the user about a failed request. "中止" shows nothing and gives None; a connection failure offers Abort and
 /// Retry when `withRetry` is set; any text without a message of its own is shown as an error.

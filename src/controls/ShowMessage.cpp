@@ -2,6 +2,7 @@
 
 #include "controls/MessageDialog.h"
 #include "controls/Theme.h"
+#include "platform/UntoldFailures.h"
 
 namespace norvel {
 namespace {
@@ -66,6 +67,26 @@ TModalResult ShowExpenseMemoDlg(const QString& text, TMsgType type, TMsgButtons 
 
 TModalResult ShowUpdateAgainDlg(const QString& text, TMsgType type, TMsgButtons buttons) {
     return ShowRecaptioned(text, type, buttons, "ＯＫ", "再度アップデートする");
+}
+
+bool TellWriteFailure(const TWriteResult& written, const QString& message) {
+    if (!written)
+        ShowMessageDlg(written.Told(message), TMsgType::Error);
+    return written;
+}
+
+void TellSaveAtClose(const TWriteResult& written, TClosing closing, const TFolders& folders, const QString& program) {
+    if (written)
+        return;
+    if (closing == TClosing::BySessionEnd)
+        KeepUntoldFailure(folders, program, written.Told(kSettingsWriteFailed));
+    else
+        ShowMessageDlg(written.Told(kSettingsWriteFailed), TMsgType::Error);
+}
+
+void TellUntoldFailures(const TFolders& folders, const QString& program) {
+    if (const QString message = UntoldFailuresMessage(TakeUntoldFailures(folders, program)); !message.isEmpty())
+        ShowMessageDlg(message, TMsgType::Warning);
 }
 
 TModalResult ShowServerError(const QString& failure, bool withRetry) {

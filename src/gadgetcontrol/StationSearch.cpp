@@ -11,13 +11,20 @@
 namespace norvel {
 namespace {
 
-QString SearchText(const QString& typed, const TSharedLibrary& native) {
+// As the station inputs search: the kana of romaji, and the text as it stands where the converter cannot take it all.
+QStringList SearchTexts(const QString& typed, const TSharedLibrary& native) {
     const auto toKana = native.Find<decltype(PXJ23980)>("PXJ23980");
     if (!toKana || typed.isEmpty() || typed.front() < u'0' || typed.front() > u'z')
-        return AsStored(typed);
-    char kana[kKanaAreaSize] = {};
-    toKana(kGuardRomaji, EncodeCp932(typed).constData(), kana);
-    return DecodeCp932(QByteArray(kana));
+        return {AsStored(typed)};
+    char converted[kKanaAreaSize] = {};
+    toKana(kGuardRomaji, EncodeCp932(typed).constData(), converted);
+    const QString kana = DecodeCp932(QByteArray(converted));
+    QStringList texts;
+    if (!kana.isEmpty())
+        texts += kana;
+    if (!ConvertsWhole(typed, kana))
+        texts += AsStored(typed);
+    return texts;
 }
 
 } // namespace
@@ -48,15 +55,15 @@ void TStoredStationLists::Decipher(const TSharedLibrary& native) {
 }
 
 QString TStoredStationLists::SearchStationLists(const QString& typed, const TSharedLibrary& native) {
-    const QString text = SearchText(typed, native);
-    if (text.isEmpty())
+    const QStringList texts = SearchTexts(typed, native);
+    if (texts.isEmpty() || texts.front().isEmpty())
         return {};
     Decipher(native);
     QStringList names;
     QStringList codes;
     for (const TMatch wanted : {TMatch::Exact, TMatch::Prefix}) {
         for (const TStationEntry& entry : std::as_const(entries_)) {
-            if (IncSearchMatch(text, entry) == wanted) {
+            if (IncSearchMatchAny(texts, entry) == wanted) {
                 names.append(entry.Name);
                 codes.append(entry.Code);
             }

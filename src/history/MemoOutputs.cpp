@@ -47,29 +47,37 @@ QString WorkbookPath(const TFolders& folders) {
 
 } // namespace
 
-std::optional<QString> WriteExpenseReport(const TFolders& folders, QDate first, QDate last, const TMemoRows& rows) {
+QString ExpenseReportPage(const TFolders& folders) {
+    return SiblingOfItemsFile(folders, kItemsFile, ".htm");
+}
+
+TWriteResult WriteExpenseReport(const TFolders& folders, QDate first, QDate last, const TMemoRows& rows) {
     const QStringList heading{HeadingLine(first, last, rows)};
     QStringList items;
     for (const TMemoRow& row : rows)
         items << ItemLine(row);
     const QString printFile = SiblingOfItemsFile(folders, kItemsFile);
-    const QString page = SiblingOfItemsFile(folders, kItemsFile, ".htm");
-    const bool written = WriteTextLines(folders.InUserData(kHeadingFile), heading) &&
-                         WriteTextLines(folders.InUserData(kItemsFile), items) &&
-                         WriteTextLines(printFile, BuildPrintDocument(heading + items)) &&
-                         Pmakehtml(folders).MakeExpenseReportHtml(printFile, page);
-    return written ? std::optional(page) : std::nullopt;
+    for (const TWriteResult& written : {WriteTextLines(folders.InUserData(kHeadingFile), heading),
+                                        WriteTextLines(folders.InUserData(kItemsFile), items),
+                                        WriteTextLines(printFile, BuildPrintDocument(heading + items))}) {
+        if (!written)
+            return written;
+    }
+    return Pmakehtml(folders).MakeExpenseReportHtml(printFile, ExpenseReportPage(folders));
 }
 
 bool IsWorkbookAvailable(const TFolders& folders) {
     return QFile::exists(ProgramPath(folders.Program, kExportProgram)) && QFile::exists(WorkbookPath(folders));
 }
 
-bool HandToWorkbook(const TFolders& folders, const TMemoRows& rows, const QDateTime& now) {
+TWriteResult HandToWorkbook(const TFolders& folders, const TMemoRows& rows, const QDateTime& now) {
     const QString csvFile = folders.InUserData(now.toString("yyyyMMddHHmmss") + ".csv");
-    return WriteFileBytes(csvFile, BuildCsvText(rows)) &&
-           StartProgram(ProgramPath(folders.Program, kExportProgram), {csvFile, WorkbookPath(folders)},
-                        folders.InProgram(kWorkbookFolder));
+    if (TWriteResult written = WriteFileBytes(csvFile, BuildCsvText(rows)); !written)
+        return written;
+    const QString program = ProgramPath(folders.Program, kExportProgram);
+    if (!StartProgram(program, {csvFile, WorkbookPath(folders)}, folders.InProgram(kWorkbookFolder)))
+        return TWriteResult::FromErrno(program);
+    return {};
 }
 
 } // namespace norvel

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 namespace norvel {
 namespace {
@@ -43,9 +44,10 @@ int RunHistory(bool afterRecording) {
     const TClock clock;
     TNorvel90C971B8History window(folders, clock, afterRecording ? *lastDate : clock.Today());
     QObject::connect(&listener, &TMessageListener::Received, &window, &TNorvel90C971B8History::HandleMessage);
-    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8History::End);
+    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8History::EndSession);
     QObject::connect(&window, &TNorvel90C971B8History::Ended, [] { QCoreApplication::exit(0); });
     window.show();
+    QTimer::singleShot(0, &window, [&folders] { TellUntoldFailures(folders, kHistoryProgram.FileName); });
     return QApplication::exec();
 }
 

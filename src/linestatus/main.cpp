@@ -5,6 +5,7 @@
 #include "platform/ui/SessionEnd.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace norvel {
 namespace {
@@ -33,10 +34,11 @@ int RunLinestatus(bool inBackground) {
     const TOpener opener;
     TStatusMonitor monitor(folders, opener);
     QObject::connect(&listener, &TMessageListener::Received, &monitor, &TStatusMonitor::HandleMessage);
-    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &monitor, &TStatusMonitor::End);
+    QObject::connect(&sessionEnd, &TSessionEnd::Ending, &monitor, &TStatusMonitor::EndSession);
     QObject::connect(&monitor, &TStatusMonitor::Ended, [] { QCoreApplication::exit(0); });
     if (!inBackground)
         monitor.Window().Open();
+    QTimer::singleShot(0, &monitor, [&folders] { TellUntoldFailures(folders, kLinestatusProgram.FileName); });
     return QApplication::exec();
 }
 

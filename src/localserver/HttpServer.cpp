@@ -1,15 +1,44 @@
 #include "localserver/HttpServer.h"
 
 #include "localserver/Addresses.h"
+#include "localserver/Connections.h"
 #include "localserver/endpoints/Service.h"
 
-#include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace norvel::localserver {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr size_t kLargestBody = 64 * 1024;
-constexpr size_t kWorkerThreads = 8;
+/// A client that keeps its connection gets this long to send its next request, and each request this long to arrive
+/// whole, so that a silent or dribbling client ends by itself.
+constexpr auto kKeepAliveWait = 5s;
+constexpr auto kRequestDeadline = 10s;
+constexpr auto kWriteTimeout = 10s;
+constexpr size_t kMostRequestsOfAConnection = 1000;
+
+/// The library's server with a connection loop of its own: bytes read ahead are kept for the next request, and
+/// every wait is bounded.
+class TServer final : public httplib::Server {
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        TConnectionStream stream(socket, kRequestDeadline, kWriteTimeout);
+        bool served = true;
+        for (size_t left = kMostRequestsOfAConnection;
+             served && left > 0 && svr_sock_ != INVALID_SOCKET && stream.WaitForRequest(kKeepAliveWait); --left) {
+            bool closed = false;
+            stream.BeginRequest();
+            served =
+                process_request(stream, left == 1, closed, [](httplib::Request&) {}) && !closed && !stream.Broken();
+        }
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+        return served;
+    }
+};
 
 void Exchange(TService& service, const httplib::Request& in, httplib::Response& out) {
     const size_t question = in.target.find('?');
@@ -31,9 +60,11 @@ void Exchange(TService& service, const httplib::Request& in, httplib::Response& 
 
 } // namespace
 
-THttpServer::THttpServer(int port) : server_(std::make_unique<httplib::Server>()), port_(port) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+THttpServer::THttpServer(int port) : server_(std::make_unique<TServer>()), port_(port) {
+    server_->new_task_queue = [most = MostConnectionsAtOnce()] { return new TConnectionThreads(most); };
     server_->set_payload_max_length(kLargestBody);
+    server_->set_keep_alive_max_count(kMostRequestsOfAConnection);
+    server_->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(kKeepAliveWait).count());
     server_->set_tcp_nodelay(true);
     // The library's default would let a second server share the port.
     server_->set_socket_options([this](socket_t socket) {

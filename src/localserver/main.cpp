@@ -3,8 +3,11 @@
 #include "localserver/HttpServer.h"
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
+#include "localserver/routing/Fares.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -31,11 +34,25 @@ int PortOf(const QCommandLineParser& arguments) {
     return port;
 }
 
+void ShowStep(TLoadStep step) {
+    constexpr const char* kSteps[] = {"reading the feed", "stations", "readings", "lines and trips", "writing"};
+    std::printf("norvel-server: %s\n", kSteps[int(step)]);
+    std::fflush(stdout);
+}
+
+TLoadProgress ProgressOf(const QCommandLineParser& arguments) {
+    return arguments.isSet("progress") ? TLoadProgress(ShowStep) : TLoadProgress();
+}
+
 // What a feed leaves out goes to the standard error; the rest is served.
 TNetwork Load(const QCommandLineParser& arguments) {
-    return LoadNetwork(Required(arguments, "network"), [](const QString& warning) {
-        std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning));
-    });
+    const QString folder = Required(arguments, "network");
+    if (!QFileInfo(folder).isDir())
+        throw TError(
+            QString("--network %1: %2").arg(folder, QFileInfo::exists(folder) ? "is no folder" : "does not exist"));
+    return LoadNetwork(
+        folder, [](const QString& warning) { std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning)); },
+        ProgressOf(arguments));
 }
 
 void Serve(const QCommandLineParser& arguments) {
@@ -58,8 +75,25 @@ void Serve(const QCommandLineParser& arguments) {
     server.Serve(service);
 }
 
+// Rides that the feed's fares leave out are priced by distance, and the operator may want to know.
 void Export(const QCommandLineParser& arguments) {
-    ExportNetwork(Load(arguments), Required(arguments, "out"), OriginOf(PortOf(arguments)));
+    const QString out = Required(arguments, "out");
+    const TNetwork network = Load(arguments);
+    if (const int pairs = CountPairsPricedByDistance(network); pairs > 0) {
+        std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
+                     pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
+    }
+    if (const TLoadProgress progress = ProgressOf(arguments))
+        progress(TLoadStep::Writing);
+    ExportNetwork(network, out, OriginOf(PortOf(arguments)));
+    WriteGuessedReadings(network, out);
+    if (const size_t guessed = network.GuessedReadings.size(); guessed > 0) {
+        std::fprintf(stderr,
+                     "norvel-server: %zu %s guessed by the dictionary; check %s and add its rows to the feed's "
+                     "translations.txt\n",
+                     guessed, guessed == 1 ? "reading was" : "readings were",
+                     qPrintable(QDir(out).filePath(kGuessedReadingsFile)));
+    }
 }
 
 // Serving draws maps, which takes fonts but never a screen.
@@ -86,6 +120,7 @@ int main(int argc, char* argv[]) {
          QString::number(kDefaultPort)},
         {"now", "serve: start the clock at this moment of Japan time.", "yyyymmddhhnnss"},
         {"out", "export: the folder to write into.", "folder"},
+        {"progress", "export: tell each step on the standard output."},
     });
     arguments.process(*application);
 

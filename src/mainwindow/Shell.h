@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class QWidget;
@@ -34,6 +35,9 @@ public:
 
     /// What follows every search of every page: a new system notice is shown and the data download is scheduled.
     virtual void SearchEnded() = 0;
+
+    /// The date and time of the route search's inputs, whose service day an empty timetable page names.
+    virtual QDateTime InputDateTime() const = 0;
 
 protected:
     ~TShell() = default;

@@ -16,6 +16,11 @@ QString DecodeCp932(QByteArrayView bytes);
 /// True when every character has a code.
 bool CanEncodeCp932(const QString& text);
 
+/// The text as code page 932 can hold it: a variant becomes the character that travellers type (麴 becomes 麹,
+/// 𠮷 becomes 吉), variation selectors go, and what has no code at all becomes "〓", or is left out when it is a
+/// sign or a pictograph. `lossy` tells whether something had no code.
+QString FoldToCp932(const QString& text, bool* lossy = nullptr);
+
 /// True for the first byte of a double-byte character.
 constexpr bool IsCp932LeadByte(char byte) {
     const auto value = static_cast<unsigned char>(byte);

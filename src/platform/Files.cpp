@@ -3,16 +3,19 @@
 #include "platform/Codec.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norvel {
 namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 QRegularExpression MaskExpression(const QString& mask) {
     const bool anyExtension = mask.endsWith(".*");
@@ -35,14 +38,91 @@ std::optional<QByteArray> ReadFileBytes(const QString& path) {
     return bytes;
 }
 
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, TFileAccess access) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (access == TFileAccess::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    // commit() does not notice a failure of its own flush.
-    return file.write(bytes) == bytes.size() && file.flush() && file.commit();
+QString TWriteFailure::Cause() const {
+    return WriteFailureCause(ErrorNumber);
+}
+
+QString SaveFailureText(const QString& message, const TWriteFailure& failure) {
+    if (failure.Path.isEmpty())
+        return message;
+    QString text = message;
+    if (!text.isEmpty())
+        text += "\r\n\r\n";
+    return text + QDir::toNativeSeparators(failure.Path) + "\r\n" + failure.Cause();
+}
+
+TWriteResult TWriteResult::FromErrno(const QString& path) {
+    return TWriteFailure{path, errno};
+}
+
+QString TWriteResult::Told(const QString& message) const {
+    return failure_ ? SaveFailureText(message, *failure_) : message;
+}
+
+TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileAccess access) {
+    // Written beside the file and renamed over it, so that a reader sees the old or the new, and a failure leaves
+    // the old one untouched. A link is followed, so that the file it names is the one replaced.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const auto fail = [&](int errorNumber) { return TWriteResult(TWriteFailure{target, errorNumber}); };
+    if (path.isEmpty())
+        return fail(ENOENT);
+
+    struct stat existing {};
+    const QByteArray name = QFile::encodeName(target);
+    const bool replaces = ::stat(name.constData(), &existing) == 0;
+    if (replaces && !S_ISREG(existing.st_mode))
+        return fail(EISDIR);
+    const mode_t fresh = access == TFileAccess::OwnerOnly ? S_IRUSR | S_IWUSR : 0666;
+
+    // Hidden, so that no mask of the suite's file names takes one that a killed program left behind.
+    const QFileInfo targetInfo(target);
+    const QByteArray scratchStem = QFile::encodeName(targetInfo.absolutePath() + "/." + targetInfo.fileName()) + ".~";
+    QByteArray scratch;
+    int descriptor = -1;
+    for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
+        scratch = scratchStem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        descriptor = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fresh);
+        if (descriptor < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (descriptor < 0)
+        return fail(EEXIST);
+
+    int error = 0;
+    if (replaces && access == TFileAccess::Default && ::fchmod(descriptor, existing.st_mode & 07777) != 0)
+        error = errno;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written > 0)
+            done += written;
+        else if (written < 0 && errno != EINTR)
+            error = errno;
+        else if (written == 0)
+            error = EIO;
+    }
+    // A full disk may show only when the data reaches it.
+    if (error == 0 && ::fsync(descriptor) != 0)
+        error = errno;
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(scratch.constData(), name.constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(scratch.constData());
+        return fail(error);
+    }
+    return {};
+}
+
+std::pair<QByteArray, TByteOrderMark> SplitByteOrderMark(QByteArray bytes) {
+    if (!bytes.startsWith(kByteOrderMark))
+        return {std::move(bytes), TByteOrderMark::Without};
+    return {bytes.mid(std::size(kByteOrderMark) - 1), TByteOrderMark::With};
+}
+
+QByteArray WithByteOrderMark(const QByteArray& bytes, TByteOrderMark mark) {
+    return mark == TByteOrderMark::With ? kByteOrderMark + bytes : bytes;
 }
 
 QByteArrayList SplitLines(const QByteArray& bytes) {
@@ -66,16 +146,21 @@ std::optional<QStringList> ReadTextLines(const QString& path) {
     if (!bytes)
         return std::nullopt;
     QStringList lines;
-    for (const QByteArray& line : SplitLines(*bytes))
+    for (const QByteArray& line : SplitLines(SplitByteOrderMark(*bytes).first))
         lines.append(DecodeCp932(line));
     return lines;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines) {
+TWriteResult WriteTextLines(const QString& path, const QStringList& lines, TByteOrderMark mark) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += EncodeCp932(line) + "\r\n";
-    return WriteFileBytes(path, bytes);
+    return WriteFileBytes(path, WithByteOrderMark(bytes, mark));
+}
+
+TWriteResult RewriteTextLines(const QString& path, const QStringList& lines) {
+    const auto before = ReadFileBytes(path);
+    return WriteTextLines(path, lines, before ? SplitByteOrderMark(*before).second : TByteOrderMark::Without);
 }
 
 bool MatchesMask(const QString& name, const QString& mask) {

@@ -1,31 +1,75 @@
 #pragma once
 
+#include "platform/WriteFailure.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace norvel {
 
 /// Who may read a written file.
 enum class TFileAccess { Default, OwnerOnly };
 
+/// Why a file could not be written: its path and the system's error number (0 when none is known). Without a path
+/// the failure was not the disk's, and only the caller's message tells it.
+struct TWriteFailure {
+    QString Path;
+    int ErrorNumber = 0;
+
+    /// The cause as the user can act on it (WriteFailureCause).
+    QString Cause() const;
+};
+
+/// `message`, then the file and the cause of the failure on lines of their own.
+QString SaveFailureText(const QString& message, const TWriteFailure& failure);
+
+/// The outcome of a save: success, or the failure with its file and cause. It reads as true on success, so that a
+/// caller that only needs to know whether the file was written can take it as a bool.
+class [[nodiscard]] TWriteResult {
+public:
+    TWriteResult() = default;
+    TWriteResult(TWriteFailure failure) : failure_(std::move(failure)) {}
+    /// A failure of `path` with the error number that the last system call left.
+    static TWriteResult FromErrno(const QString& path);
+
+    operator bool() const { return !failure_; } // NOLINT(google-explicit-constructor)
+    const std::optional<TWriteFailure>& Failure() const { return failure_; }
+    /// `message` with the file and the cause; `message` alone after a success.
+    QString Told(const QString& message) const;
+
+private:
+    std::optional<TWriteFailure> failure_;
+};
+
 /// The whole file, or nothing when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path);
 
 /// Replaces the file atomically. On failure the old file is untouched.
-[[nodiscard]] bool WriteFileBytes(const QString& path, const QByteArray& bytes,
-                                  TFileAccess access = TFileAccess::Default);
+TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileAccess access = TFileAccess::Default);
 
 /// Splits at CR LF, LF or CR; a break at the very end starts no further line.
 QByteArrayList SplitLines(const QByteArray& bytes);
 
-/// The lines of a code page 932 file, or nothing when it cannot be read.
+/// Whether a text file that a user may edit begins with the UTF-8 byte order mark, which editors add.
+enum class TByteOrderMark { Without, With };
+
+/// The bytes without a leading UTF-8 byte order mark, and whether they had one.
+std::pair<QByteArray, TByteOrderMark> SplitByteOrderMark(QByteArray bytes);
+/// The bytes with the mark put back when `mark` says so.
+QByteArray WithByteOrderMark(const QByteArray& bytes, TByteOrderMark mark);
+
+/// The lines of a code page 932 file, or nothing when it cannot be read. A leading byte order mark is not text.
 std::optional<QStringList> ReadTextLines(const QString& path);
 
 /// Replaces the file atomically by the lines in code page 932, each ended by CR LF.
-[[nodiscard]] bool WriteTextLines(const QString& path, const QStringList& lines);
+TWriteResult WriteTextLines(const QString& path, const QStringList& lines,
+                            TByteOrderMark mark = TByteOrderMark::Without);
+/// The same, keeping the byte order mark of the file that is there.
+TWriteResult RewriteTextLines(const QString& path, const QStringList& lines);
 
 /// Case-blind match against a mask with "*" and "?"; a trailing ".*" also matches a name without a dot.
 bool MatchesMask(const QString& name, const QString& mask);

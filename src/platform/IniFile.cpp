@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
@@ -41,7 +43,11 @@ QByteArray OneLine(QByteArray text) {
 
 } // namespace
 
-TIniDocument::TIniDocument(const QByteArray& bytes) : lines_(SplitLines(bytes)) {}
+TIniDocument::TIniDocument(const QByteArray& bytes) {
+    auto [text, mark] = SplitByteOrderMark(bytes);
+    lines_ = SplitLines(text);
+    mark_ = mark;
+}
 
 std::optional<TIniDocument::TRange> TIniDocument::FindSection(const QString& section) const {
     for (qsizetype heading = 0; heading < lines_.size(); ++heading) {
@@ -127,7 +133,7 @@ void TIniDocument::RemoveSection(const QString& section) {
 }
 
 QByteArray TIniDocument::ToBytes() const {
-    return lines_.isEmpty() ? QByteArray() : lines_.join("\r\n") + "\r\n";
+    return WithByteOrderMark(lines_.isEmpty() ? QByteArray() : lines_.join("\r\n") + "\r\n", mark_);
 }
 
 TIniFile::TIniFile(QString path, TFileAccess access) : path_(std::move(path)), access_(access) {}
@@ -136,15 +142,17 @@ TIniDocument TIniFile::Load() const {
     return TIniDocument(ReadFileBytes(path_).value_or(QByteArray()));
 }
 
-bool TIniFile::Update(const std::function<void(TIniDocument&)>& change) const {
+TWriteResult TIniFile::Update(const std::function<void(TIniDocument&)>& change) const {
     // The folder is locked because the file itself is replaced.
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QFileInfo(folder).isDir())
-        return false;
+        return TWriteFailure{path_, ENOENT};
     const TFileLock lock(folder, TFileLock::TWait::Yes);
+    if (!lock.IsHeld())
+        return TWriteResult::FromErrno(path_);
     const auto before = ReadFileBytes(path_);
-    if (!lock.IsHeld() || (!before && QFileInfo::exists(path_)))
-        return false;
+    if (!before && QFileInfo::exists(path_))
+        return TWriteFailure{path_, QFileInfo(path_).isDir() ? EISDIR : EACCES};
     TIniDocument document(before.value_or(QByteArray()));
     change(document);
     return WriteFileBytes(path_, document.ToBytes(), access_);
@@ -154,7 +162,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return Load().Value(section, key, fallback);
 }
 
-bool TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
+TWriteResult TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
     return Update([&](TIniDocument& document) { document.SetValue(section, key, value); });
 }
 

@@ -8,6 +8,7 @@ namespace norvel {
 
 /// The contents of an INI file. Sections and keys ignore letter case; order, comments and unknown lines are kept.
 /// Texts are stored in code page 932; values lose surrounding blanks and one pair of quotes when read.
+/// A leading UTF-8 byte order mark, which some editors add, is kept apart and written back as it was found.
 class TIniDocument {
 public:
     TIniDocument() = default;
@@ -37,6 +38,7 @@ private:
     std::optional<qsizetype> FindKey(const QString& section, const QString& key) const;
 
     QByteArrayList lines_;
+    TByteOrderMark mark_ = TByteOrderMark::Without;
 };
 
 /// An INI file that several programs share: read afresh at each access, changed under a lock, replaced atomically.
@@ -49,11 +51,11 @@ public:
     /// Empty when the file is missing or unreadable.
     TIniDocument Load() const;
 
-    /// Applies several changes at once. False when the file cannot be read or replaced.
-    [[nodiscard]] bool Update(const std::function<void(TIniDocument&)>& change) const;
+    /// Applies several changes at once. Fails when the file cannot be read or replaced.
+    TWriteResult Update(const std::function<void(TIniDocument&)>& change) const;
 
     QString ReadString(const QString& section, const QString& key, const QString& fallback = {}) const;
-    [[nodiscard]] bool WriteString(const QString& section, const QString& key, const QString& value) const;
+    TWriteResult WriteString(const QString& section, const QString& key, const QString& value) const;
 
 private:
     QString path_;

@@ -8,9 +8,9 @@
 
 namespace norvel {
 
-bool HandBackToRouteFinder(const TFolders& folders, const THandBack& request) {
+TWriteResult HandBackToRouteFinder(const TFolders& folders, const THandBack& request) {
     const TIniFile file(folders.InProgram(kTickerLaunchFile));
-    const bool written = file.Update([&](TIniDocument& document) {
+    const TWriteResult written = file.Update([&](TIniDocument& document) {
         document.RemoveSection(kLaunchSection);
         document.SetValue(kLaunchSection, "Function", "0");
         document.SetValue(kLaunchSection, "Action", request.ToStation.isEmpty() ? "0" : "1");
@@ -21,7 +21,9 @@ bool HandBackToRouteFinder(const TFolders& folders, const THandBack& request) {
             document.SetValue(kLaunchSection, "Time", request.Time);
         document.SetValue(kLaunchSection, "Arrival", "0");
     });
-    return written && StartSuiteProgram(folders, kRouteFinderProgram, {file.Path()});
+    if (written)
+        StartSuiteProgram(folders, kRouteFinderProgram, {file.Path()});
+    return written;
 }
 
 QString LaunchTime(const QString& hhnn) {

@@ -56,6 +56,7 @@ int RunTickboard(const QStringList& arguments) {
     QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8Tickboard::EndSession);
     QObject::connect(&window, &TNorvel90C971B8Tickboard::Ended, [](int code) { QCoreApplication::exit(code); });
     QTimer::singleShot(0, &window, &TNorvel90C971B8Tickboard::Start);
+    QTimer::singleShot(0, &window, [&folders] { TellUntoldFailures(folders, kTickboardProgram.FileName); });
     return QApplication::exec();
 }
 

@@ -51,6 +51,15 @@ TEST(MessageDialog, CopiesItselfAsText) {
         QString("%1確認\r\n%1<b>削除</b>しますか\r\n%1はい(Y)   いいえ(N)   \r\n%1").arg(QString(27, '-') + "\r\n"));
 }
 
+TEST(MessageDialog, CopiesEveryLineBreakAsCrLf) {
+    for (const char* text : {"一行目\n二行目\n\n三行目", "一行目\r\n二行目\r\n\r\n三行目"}) {
+        TNorvelMsgForm form(text, TMsgType::Information, kMbOK, UiFont());
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text().section(QString(27, '-') + "\r\n", 2, 2),
+                  "一行目\r\n二行目\r\n\r\n三行目\r\n");
+    }
+}
+
 TEST(MessageDialog, AHugeTextWithoutBlanksStaysOnTheScreen) {
     TNorvelMsgForm form(QString(20'000, 'x'), TMsgType::Error, kMbOK, UiFont());
     form.show();

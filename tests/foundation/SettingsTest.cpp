@@ -3,6 +3,7 @@
 #include "foundation/settings/SettingsStore.h"
 #include "foundation/settings/WindowPlacement.h"
 #include "foundation/text/Xango.h"
+#include "platform/Files.h"
 #include "support/Testing.h"
 
 namespace norvel {
@@ -20,6 +21,33 @@ TEST_F(SettingsTest, ANewUserGetsDefaultsAndStoredStartupSwitches) {
     Store({{"STD", "0"}});
     EXPECT_EQ(LoadSettings(folders), TSettings{.STD = false});
     EXPECT_EQ(ReadSetting(folders, "STE") + ReadSetting(folders, "STD"), "10");
+}
+
+TEST_F(SettingsTest, ADamagedFileIsKeptBesideItAndWhatCanBeReadIsUsed) {
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    const QString path = GetSettingsPath(folders);
+    const QString kept = folders.InUserData("norvel-damaged-20260304-050607.ini");
+    const std::pair<const char*, QByteArray> sound[] = {
+        {"written", "[norvelTarvo]\r\nMode=1\r\nAddress=proxy\r\n"},
+        {"edited", "\xEF\xBB\xBF; mine\n[norvelTarvo]\n\nMode=1\tAddress=proxy\n"},
+    };
+    for (const auto& [name, bytes] : sound) {
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        EXPECT_EQ(KeepDamagedSettings(folders, now), "") << name;
+    }
+    EXPECT_EQ(KeepDamagedSettings(TFolders{folders.Program, folders.UserData + "/none"}, now), "");
+    EXPECT_FALSE(QFile::exists(kept));
+
+    const QByteArray damaged = "[norvelTarvo]\r\nMode=1\r\n\x01\xFF\x80noise\x02\r\nAddress=proxy\r\n";
+    ASSERT_TRUE(WriteFileBytes(path, damaged));
+    const QString message = KeepDamagedSettings(folders, now);
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr("norvel.ini"));
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr(kept.toStdString()));
+    EXPECT_EQ(ReadFileBytes(kept), damaged);
+    EXPECT_EQ(QFile::permissions(kept) & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(ReadFileBytes(path), "[norvelTarvo]\r\nMode=1\r\nAddress=proxy\r\n") << "what can be read stays";
+    EXPECT_EQ(ReadSettings(folders).Address, "proxy");
+    EXPECT_EQ(KeepDamagedSettings(folders, now.addSecs(1)), "") << "told once";
 }
 
 TEST_F(SettingsTest, EachKeyHasItsOwnRuleForOddValues) {
@@ -191,6 +219,16 @@ TEST_F(SettingsTest, OverrideFilesRedirectEndpointsAndPages) {
     EXPECT_EQ(endpoints.Url(TEndpoint::Time), "http://a/2");
     EXPECT_EQ(endpoints.Url(TEndpoint::Info), "http://info.norvel.invalid/cgi-bin/info.cgi");
     EXPECT_EQ(endpoints.GadgetUrl("o", "m"), "http://web/tarvo/cgi-bin/gadget.cgi?oem=o&media=m");
+    // Links that an export of the local server wrote follow the web host, whatever port they were written with.
+    for (const auto& [stored, followed] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"http://127.0.0.1:8740/tarvo/cgi-bin/reserve.cgi?", "http://web/tarvo/cgi-bin/reserve.cgi?"},
+             {"http://localhost:9/tarvo/cgi-bin/route.cgi?id=1", "http://web/tarvo/cgi-bin/route.cgi?id=1"},
+             {"http://127.0.0.1", "http://web"},
+             {"http://127.0.0.10:8740/x", "http://127.0.0.10:8740/x"},
+             {"http://links.example/127.0.0.1/x", "http://links.example/127.0.0.1/x"},
+             {"https://reserve.example/?back=http://127.0.0.1/", "https://reserve.example/?back=http://127.0.0.1/"},
+             {"", ""}})
+        EXPECT_EQ(endpoints.LinkUrl(stored), followed) << stored;
 
     ASSERT_TRUE(WriteEncipheredLines(folders.InProgram("norvelurl.txt"), {"confweburlgadget\thttp://g/page.html"}));
     EXPECT_EQ(TEndpoints::Load(folders).GadgetUrl("o", "m"), "http://g/page.html");

@@ -1,6 +1,8 @@
 #include "foundation/settings/SettingsFile.h"
 #include "launchers/LaunchersTest.h"
 
+#include <QProcess>
+
 #include <sys/stat.h>
 
 namespace norvel {
@@ -69,6 +71,60 @@ TEST_F(Launchers, GadgetInstallerMovesTheFolderAndNeverLosesIt) {
     EXPECT_FALSE(QFile::exists(source));
     Run("sidebarinst", {installed + '/'});
     EXPECT_EQ(ReadFileBytes(installed + "/js/main.js"), "script");
+}
+
+TEST_F(Launchers, GadgetInstallerDeletesTheSourceOnlyAfterACompleteCheckedCopy) {
+    const QString source = Folders.Program + "/norvelLinestatus.gadget";
+    const QString gadgets = Folders.UserData + "/gadgets";
+    const QString installed = gadgets + "/norvelLinestatus.gadget";
+    const auto makeSource = [&] {
+        Touch(source + "/js/main.js", "script");
+        Touch(source + "/gadget.xml", "<gadget/>");
+    };
+    const auto logOfRun = [&] {
+        QProcess run;
+        run.start(Folders.InProgram("sidebarinst"), {"-LOGOUT"});
+        EXPECT_TRUE(run.waitForFinished());
+        return QString::fromUtf8(run.readAllStandardError());
+    };
+
+    // The folder of gadgets is made when it is missing.
+    makeSource();
+    ASSERT_FALSE(QFileInfo::exists(gadgets));
+    EXPECT_EQ(Run("sidebarinst"), 0);
+    EXPECT_EQ(ReadFileBytes(installed + "/js/main.js"), "script");
+    EXPECT_EQ(ReadFileBytes(installed + "/gadget.xml"), "<gadget/>");
+    EXPECT_FALSE(QFileInfo::exists(source));
+
+    // A folder that cannot be made, or a gadget there that is not this one, keeps the source, and the log says so.
+    const struct {
+        const char* Case;
+        std::function<void()> Prepare;
+        const char* Logged;
+    } kept[] = {
+        {"a file in the way", [&] { Touch(gadgets); }, "コピー先フォルダが無いので作成できません"},
+        {"another version", [&] { Touch(installed + "/js/main.js", "old"); }, "コピー元は削除しない"},
+        {"an incomplete one", [&] { Touch(installed + "/js/main.js", "script"); }, "コピー元は削除しない"},
+    };
+    for (const auto& each : kept) {
+        SCOPED_TRACE(each.Case);
+        QDir(gadgets).removeRecursively();
+        QFile::remove(gadgets);
+        makeSource();
+        each.Prepare();
+        EXPECT_THAT(logOfRun().toStdString(), testing::HasSubstr(each.Logged));
+        EXPECT_EQ(ReadFileBytes(source + "/js/main.js"), "script");
+        EXPECT_EQ(ReadFileBytes(source + "/gadget.xml"), "<gadget/>");
+    }
+
+    // What an interrupted copy left is no installed gadget; the same gadget already there lets the source go.
+    QDir(gadgets).removeRecursively();
+    Touch(installed + ".part/js/main.js", "scr");
+    EXPECT_EQ(Run("sidebarinst", {"-notdelete"}), 0);
+    EXPECT_EQ(ReadFileBytes(installed + "/js/main.js"), "script");
+    EXPECT_FALSE(QFileInfo::exists(installed + ".part"));
+    EXPECT_EQ(Run("sidebarinst"), 0);
+    EXPECT_FALSE(QFileInfo::exists(source));
 }
 
 } // namespace norvel

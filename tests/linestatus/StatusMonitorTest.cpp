@@ -3,6 +3,8 @@
 #include "controls/html/HtmlView.h"
 #include "foundation/startup/Companions.h"
 #include "platform/Files.h"
+#include "platform/UntoldFailures.h"
+#include "support/RefusingDisk.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"
 #include "support/http/HttpStub.h"
@@ -188,6 +190,26 @@ TEST_F(StatusMonitor, ChangedSettingsPollAtOnceAndAreSavedAtTheEnd) {
                                      {"UnkouWidth", "500"},
                                      {"UnkouWS", "0"}})
         EXPECT_EQ(ReadSetting(folders, key), value) << key;
+}
+
+// Settings that cannot be saved as the program ends are told, or kept for the next start at the end of the session.
+TEST_F(StatusMonitor, SettingsThatCannotBeSavedAtTheEndAreTold) {
+    const QString told = "設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" + folders.InUserData("norvel.ini") +
+                         "\r\n書き込みが禁止されています";
+    for (const bool sessionEnds : {false, true}) {
+        TMessageRecorder messages;
+        Start();
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::ReadOnly);
+        SKIP_UNLESS_REFUSING(disk);
+        sessionEnds ? monitor->EndSession() : monitor->End();
+        if (sessionEnds) {
+            EXPECT_TRUE(messages.Texts().isEmpty());
+            EXPECT_EQ(TakeUntoldFailures(folders, kLinestatusProgram.FileName), QStringList{told});
+        } else {
+            EXPECT_EQ(messages.Texts(), QStringList{told});
+        }
+        monitor.reset();
+    }
 }
 
 TEST_F(StatusMonitor, TheProgramRunsOnceAndEndsOnRequest) {

@@ -21,7 +21,7 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
     } cases[] = {
         {"stop_times.txt", times + "\nt,8:70:00,,m,2\n", "stop_times.txt:4: arrival_time \"8:70:00\" is not a time"},
         {"stop_times.txt", times + "t,8:10:00,8:10:00,m\n", "stop_times.txt:3: stop_sequence is missing"},
-        {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:2: trip_id is missing"},
+        {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
         {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
         {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
         {"stops.txt", stops + "m,中,nan,135\n", "stops.txt:3: stop_lat \"nan\" is not a number"},
@@ -31,10 +31,15 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         {"stop_times.txt", times + "t,8:10:00,8:10:00,\x92\x86,2\n", "stop_times.txt:3: the text is not UTF-8"},
         {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135,\np,北,34.7,135,\x92\x86\n",
          "stops.txt:3: the text is not UTF-8"},
-        {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:2: route_type is missing"},
+        {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:1: there is no column route_type"},
         {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\nt,8:00:00,9:00:00,0\n",
          "frequencies.txt:2: headway_secs"},
         {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
+        {"fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,二百,JPY,0,\n",
+         "fare_attributes.txt:2: price \"二百\" is not a number"},
+        {"fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,200,JPY,0,5\n",
+         "fare_attributes.txt:2: transfers \"5\""},
+        {"fare_rules.txt", "fare_id,route_id\nf,r\n", "fare_rules.txt:2: fare_id \"f\" is unknown"},
     };
     for (const auto& each : cases) {
         const TFeedFolder feed;
@@ -57,7 +62,8 @@ TEST(Feed, LeavesOutTripsThatCannotRunAndServesTheRest) {
     ASSERT_TRUE(server.waitForFinished(120'000));
     EXPECT_EQ(server.exitCode(), 0);
     QStringList warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_FALSE(warnings.isEmpty());
+    ASSERT_EQ(warnings.size(), 4);
+    EXPECT_THAT(warnings.takeLast().toStdString(), testing::StartsWith("norvel-server: 3 readings were guessed"));
     EXPECT_EQ(warnings.takeLast(), "norvel-server: 2 trips were left out");
     EXPECT_THAT(warnings, UnorderedElementsAre(
                               "norvel-server: stop_times.txt:7: the time runs backwards; trip \"back\" is left out",
@@ -140,6 +146,69 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
     }
 }
 
+// A feed that cannot be read leaves the export that was there; rows that cannot be served are left out, each told.
+TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
+    const QByteArray times = "t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n";
+    const struct {
+        const char* File;
+        QByteArray Content;
+        int Exit;
+        QStringList Messages;
+    } cases[] = {
+        {"stops.txt", "", 1, {"stops.txt:1: the file is empty"}},
+        {"trips.txt", "", 1, {"trips.txt:1: the file is empty"}},
+        {"routes.txt", "\xEF\xBB\xBF", 1, {"routes.txt:1: the file is empty"}},
+        {"stops.txt", "w,西,34.7,135.0\nm,中,34.7,135.1\n", 1, {"stops.txt:1: there is no column stop_id"}},
+        {"trips.txt",
+         "route_id,service_id,trip_id\n",
+         1,
+         {"stop_times.txt:2: trip_id \"t\" is unknown; its stop times are left out",
+          "stop_times.txt:5: trip_id \"u\" is unknown; its stop times are left out",
+          "trips.txt: there is no trip that can be served"}},
+        {"stop_times.txt",
+         times + "u,47:59:00,47:59:00,w,1\nu,48:09:00,48:09:00,e,2\n",
+         0,
+         {"stop_times.txt:6: the time is 48 hours or more after the service day begins; trip \"u\" is left out",
+          "1 trip was left out"}},
+        {"stop_times.txt", times + "u,47:00:00,47:00:00,w,1\nu,47:59:00,47:59:00,e,2\n", 0, {}},
+        {"routes.txt",
+         "route_id,route_long_name,route_type\nr,本線,2\nb,都01,3\nx,支線,2\n",
+         0,
+         {"routes.txt:3: route_id \"b\" has no trip; the route is left out",
+          "routes.txt:4: route_id \"x\" has no trip; the route is left out"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.File + (": " + each.Content.toStdString()));
+        const TFeedFolder feed;
+        feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,u\n");
+        feed.WriteStopTimes(times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,2\n");
+        const QTemporaryDir out;
+        const auto run = [&] {
+            QProcess server;
+            server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+            EXPECT_TRUE(server.waitForFinished(120'000));
+            QStringList messages = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+            for (QString& message : messages)
+                message.remove("norvel-server: ");
+            // The small feed has no readings: that the dictionary guesses them is not what is tested here.
+            messages.removeIf([](const QString& message) { return message.contains("guessed by the dictionary"); });
+            return std::pair(server.exitCode(), messages);
+        };
+        ASSERT_EQ(run().first, 0);
+        const QByteArray stations = *ReadFileBytes(out.filePath("D2000000.DAT"));
+        if (each.File == std::string_view("stop_times.txt"))
+            feed.WriteStopTimes(each.Content);
+        else
+            feed.Write(each.File, each.Content);
+        const auto [exit, messages] = run();
+        EXPECT_EQ(exit, each.Exit);
+        EXPECT_EQ(messages, each.Messages);
+        if (each.Exit != 0) {
+            EXPECT_EQ(*ReadFileBytes(out.filePath("D2000000.DAT")), stations);
+        }
+    }
+}
+
 TEST(Feed, FillsInWhatAPlainFeedLacks) {
     const TFeedFolder feed;
     feed.Write("stops.txt",
@@ -154,7 +223,8 @@ TEST(Feed, FillsInWhatAPlainFeedLacks) {
     QStringList stations;
     for (const TNetStation& station : network.Stations)
         stations += QString::number(station.Code) + station.Name + '/' + station.Reading;
-    EXPECT_THAT(stations, ElementsAre("1西　”口”，A/西　”口”，A", "2中/中", "3中(2)/中", "4港/港"));
+    // The busiest station takes the home board's code.
+    EXPECT_THAT(stations, ElementsAre("149西　”口”，A/にしくちえい", "2中/なか", "3中(2)/なか", "4港/みなと"));
     EXPECT_EQ(network.Stations[2].WalksOut.at(0).Station, 3);
     EXPECT_EQ(network.Stations[0].Prefecture, 28);
 
@@ -177,6 +247,63 @@ TEST(Feed, RunsHolidaysAsSundaysUnlessItKnowsBetter) {
     EXPECT_THAT(calendar.RunningOn({2026, 1, 5}), ElementsAre(false, false, false));
     EXPECT_EQ(calendar.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 6));
     EXPECT_EQ(calendar.TypicalDate(TDayType::Saturday, {2030, 1, 1}), QDate(2025, 12, 13));
+
+    // Japan's holidays are not those of a feed in another time zone: 2025-05-06 (a Tuesday) runs as a weekday there.
+    feed.Write("agency.txt", "agency_name,agency_timezone\n港湾交通,Pacific/Auckland\n");
+    const TServiceCalendar abroad = feed.Load().Calendar;
+    EXPECT_THAT(abroad.RunningOn({2025, 5, 6}), ElementsAre(true, true, false));
+    EXPECT_FALSE(abroad.IsHoliday({2025, 5, 6}));
+    EXPECT_EQ(abroad.TypicalDate(TDayType::Holiday, {2025, 5, 5}), QDate(2025, 5, 11));
+    feed.Write("agency.txt", "agency_name,agency_timezone\n海風鉄道,Asia/Tokyo\n");
+    EXPECT_THAT(feed.Load().Calendar.RunningOn({2025, 5, 6}), ElementsAre(true, false, false));
+}
+
+// The ticker's built-in home board is station 149: 東京 where the feed has it, else its busiest station, unless
+// stations.txt gives the codes. The sample landmark's stations keep their codes only where the feed has them.
+TEST(Feed, GivesTheHomeBoardsCodeToTokyoOrTheBusiestStation) {
+    QByteArray many = "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n";
+    for (int index = 4; index <= 2500; ++index)
+        many += QString("s%1,%3,%2,136\n")
+                    .arg(index)
+                    .arg(20 + index * 0.01)
+                    .arg(index == 2500 ? "関内" : QString("駅%1").arg(index))
+                    .toUtf8();
+    const struct {
+        const char* Case;
+        QByteArray Stops;
+        QByteArray Stations;
+        QString Expected; ///< the codes of 西, 中 and 東, then of 駅149, 駅2186 and 関内 where there are
+    } cases[] = {
+        {"busiest", {}, {}, "1 149 3"},
+        {"東京",
+         "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東京,34.7,135.2\n",
+         {},
+         "1 2 149"},
+        {"swapped", many, {}, "1 149 3 2 2501 2451"},
+        {"code fixed elsewhere", {}, "stop_id,code\nm,7\n", "1 7 2"},
+        {"149 fixed", {}, "stop_id,code\nw,149\n", "149 1 2"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        const TFeedFolder feed;
+        feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,u\n");
+        feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                            "u,9:10:00,9:11:00,m,1\nu,9:20:00,9:20:00,e,2\n");
+        if (!each.Stops.isEmpty())
+            feed.Write("stops.txt", each.Stops);
+        if (!each.Stations.isEmpty())
+            feed.Write("stations.txt", each.Stations);
+        const TNetwork network = feed.Load();
+        QStringList codes;
+        for (int index = 0; index < 3; ++index)
+            codes += QString::number(network.Stations[index].Code);
+        for (const char* name : {"駅149", "駅2186", "関内"})
+            if (const std::optional<int> other = network.FindStationNamed(name))
+                codes += QString::number(network.Stations[*other].Code);
+        EXPECT_EQ(codes.join(' '), each.Expected);
+        for (int index = 0; index < int(network.Stations.size()); ++index)
+            EXPECT_EQ(network.FindStation(network.Stations[index].Code), index);
+    }
 }
 
 TEST(Holidays, MatchThePublishedLists) {

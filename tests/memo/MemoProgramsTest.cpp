@@ -4,6 +4,9 @@
 #include "foundation/startup/Companions.h"
 #include "platform/Files.h"
 #include "platform/Spreadsheet.h"
+#include "platform/UntoldFailures.h"
+#include "support/RefusingDisk.h"
+#include "support/controls/Dialogs.h"
 
 #include <QProcess>
 
@@ -35,6 +38,34 @@ TEST_F(MemoPrograms, HistoryRunsOnceAndSavesItsPlaceWhenAskedToClose) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(ReadSetting(folders, "Ht_Width") + 'x' + ReadSetting(folders, "Ht_Height"), "720x600");
+}
+
+// At the end of the session no message can be answered: a failed save goes to standard error, and the next start
+// tells it once.
+TEST_F(MemoPrograms, SettingsLostAtTheEndOfTheSessionAreToldAtTheNextStart) {
+    QProcess program;
+    {
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::ReadOnly);
+        SKIP_UNLESS_REFUSING(disk);
+        program.start(folders.InProgram("History"));
+        ASSERT_TRUE(WaitUntil([] { return IsRunning(kHistoryProgram); }));
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(60'000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+    const QString told = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(told.contains(folders.InUserData("norvel.ini") + " 書き込みが禁止されています")) << told.toStdString();
+
+    const QStringList kept = TakeUntoldFailures(folders, kHistoryProgram.FileName);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].startsWith("設定ファイルの書き込みでエラーが発生しました。\r\n\r\n"));
+    EXPECT_TRUE(TakeUntoldFailures(folders, kHistoryProgram.FileName).isEmpty());
+
+    TMessageRecorder messages;
+    KeepUntoldFailure(folders, kHistoryProgram.FileName, kept[0]);
+    TellUntoldFailures(folders, kHistoryProgram.FileName);
+    TellUntoldFailures(folders, kHistoryProgram.FileName);
+    EXPECT_EQ(messages.Texts(), QStringList{"前回の終了時に保存できなかったものがあります。\r\n\r\n" + kept[0]});
 }
 
 TEST_F(MemoPrograms, HistoryxlsFillsACopyOfTheWorkbook) {

@@ -8,12 +8,15 @@
 #include "history/ui/HistoryMain.h"
 #include "history/ui/MemoGrid.h"
 #include "stations/db/ExpenseLock.h"
+#include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -135,6 +138,38 @@ TEST_F(MemoWindow, AFailingWriteChangesNothing) {
     EXPECT_EQ(Stored("L20_COL1 || L20_COLB"), before);
 }
 
+// On a full disk every save of the memo says so and names its file: the table, the print files, the CSV file and,
+// as the window closes, the settings.
+TEST_F(MemoWindow, AFullDiskIsToldWithTheFileAtEverySave) {
+    const TExpenseLock warm(database);
+    TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+    const QString full = "\r\n\r\n" + folders.InUserData("L2000001.DAT") + "\r\nディスクの空きが足りません";
+    Edit(2, [](THistoryEditForm& dialog) {
+        Child<QComboBox>(dialog, "RouteComboBox").setCurrentIndex(1);
+        Click(dialog, "OKButton");
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    Click(*window, "CopySBtn");
+    Click(*window, "PrintSBtn");
+    const TDialogDriver saver([&](QFileDialog& dialog) {
+        dialog.selectFile(folders.InUserData("memo.csv"));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    Click(*window, "FileSBtn");
+    window->close();
+    EXPECT_THAT(messages.Texts(),
+                ElementsAre("データの更新が出来ません。" + full, "データベースエラー(コピーできません）" + full,
+                            "印刷処理に失敗しました。\r\n\r\n" + folders.InUserData("RirekiH.txt") +
+                                "\r\nディスクの空きが足りません",
+                            "ファイル出力処理に失敗しました。\r\n\r\n" + folders.InUserData("memo.csv") +
+                                "\r\nディスクの空きが足りません",
+                            "設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" +
+                                folders.InUserData("norvel.ini") + "\r\nディスクの空きが足りません"));
+    disk.Remove();
+    EXPECT_EQ(Stored("L20_COL1").size(), 5);
+}
+
 TEST_F(MemoWindow, EditsAnotherCandidateUnderTheLock) {
     Edit(2, [&](THistoryEditForm& dialog) {
         EXPECT_FALSE(TExpenseLock(database).IsHeld());
@@ -212,7 +247,10 @@ TEST_F(MemoWindow, PrintsTheTickedRowsAndNeverAnOldPage) {
     Click(*window, "PrintSBtn");
     ClickCell(1, TMemoGrid::Tick);
     Click(*window, "PrintSBtn");
-    EXPECT_THAT(messages.Texts(), ElementsAre("印刷処理に失敗しました。", "交通費データがありません。"));
+    EXPECT_THAT(messages.Texts(),
+                ElementsAre("印刷処理に失敗しました。\r\n\r\n" + folders.InProgram("print/history_template.txt") +
+                                "\r\n" + WriteFailureCause(ENOENT),
+                            "交通費データがありません。"));
     EXPECT_EQ(previews.Count, 1);
 }
 

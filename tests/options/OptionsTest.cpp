@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
@@ -144,7 +146,8 @@ TEST_F(OptionsTest, AFailedWriteIsToldOnceAndChangesNothing) {
         QDir().rmdir(settings);
         EXPECT_FALSE(form.isVisible());
     });
-    EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("設定ファイルの書き込みでエラーが発生しました。"));
+    EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" +
+                                                           settings + "\r\n" + WriteFailureCause(EISDIR)));
     EXPECT_FALSE(Context().Settings.Get().TextReduce);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -57,9 +58,12 @@ TEST_F(OutputsTest, SavingTellsWhetherTheFileWasWritten) {
         ChooseMenuItem("mnuSaveNto");
     }
     EXPECT_THAT(proposed.mid(0, 2), ElementsAre("東京－横浜.html", "東京－横浜.nto"));
+    // Where the file may not be written, the message names it and the system's cause.
+    const QString refused = "\r\n\r\n/proc/route.%1\r\n" + WriteFailureCause(ENOENT);
     EXPECT_THAT(Messages.Texts(),
                 ElementsAre("HTMLを保存しました。", "乗り換えショートカットファイルを保存しました。",
-                            "HTML保存に失敗しました。", "乗り換えショートカットファイルの保存に失敗しました。"));
+                            "HTML保存に失敗しました。" + refused.arg("html"),
+                            "乗り換えショートカットファイルの保存に失敗しました。" + refused.arg("nto")));
     EXPECT_TRUE(ReadPageFile(Sandbox.Path("route.html")).value().contains("東海道線"));
 
     const QStringList lines = ReadLinesOrNone(Sandbox.Path("route.nto"));

@@ -8,6 +8,8 @@
 #include <QTextEdit>
 #include <QUrlQuery>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
@@ -30,7 +32,8 @@ TEST_F(OutputsTest, TheQRCodeHoldsTheMobileAddress) {
     Click("bbtTQRCode");
     const QStringList guide = Find<QTextEdit>("memGuide").toPlainText().split('\n');
     const QString url = guide.filter("id=").value(0);
-    EXPECT_TRUE(url.startsWith(GetLinkUrl(Context().Stations.Database(), "NORIKAEDX") + "id="));
+    EXPECT_TRUE(
+        url.startsWith(GetLinkUrl(Context().Stations.Database(), Context().Session.Endpoints(), "NORIKAEDX") + "id="));
     EXPECT_THAT(guide, testing::IsSupersetOf({"　9:05発 東京", "　9:30着 横浜", "[乗換結果ダイジェスト]", "■東京"}));
     ASSERT_TRUE(Find("imgQRCode").grab().save(Sandbox.Path("code.png")));
     EXPECT_EQ(OutputOf("zbarimg", {"--raw", "-q", Sandbox.Path("code.png")}), url + '\n');
@@ -126,8 +129,11 @@ TEST_F(OutputsTest, AnAppointmentThatIsNotSavedKeepsItsFormOpen) {
     });
     ChooseMenuItem("mnuOutlook");
     const QString notWritten = "予定表書き込み処理でエラーが発生しました。";
-    EXPECT_THAT(Messages.Texts(), ElementsAre("Outlookがインストールされておりません。",
-                                              "予定表への接続に失敗しました。", notWritten, notWritten));
+    EXPECT_THAT(Messages.Texts(),
+                ElementsAre("Outlookがインストールされておりません。",
+                            "予定表への接続に失敗しました。\r\n\r\n" + Folders().InUserData("Calendar") + "\r\n" +
+                                WriteFailureCause(ENOTDIR),
+                            notWritten, notWritten));
 }
 
 } // namespace

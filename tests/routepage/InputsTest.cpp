@@ -3,7 +3,9 @@
 #include "stations/ui/StationEdit.h"
 #include "support/mainwindow/RoutePageTest.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QTabWidget>
 
 namespace norvel {
 namespace {
@@ -66,6 +68,78 @@ TEST_F(RouteInputs, EnterOnANameThatMatchesNothingMovesOn) {
     EXPECT_EQ(Messages.TakeTexts(), QStringList());
 }
 
+TEST_F(RouteInputs, EnterAndTabTakeNoCandidateOfATextTypedOver) {
+    Start();
+    auto& board = Find<TStationEdit>("TBoardEdit");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key);
+        board.setFocus();
+        board.clear();
+        QTest::keyClicks(&board, "shibuya");
+        ASSERT_EQ(board.CandidateList()->Selected().value().Name, "渋谷");
+        PressKey(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&board, "zzzz");
+        EXPECT_FALSE(board.CandidatesVisible());
+        PressKey(key);
+        EXPECT_EQ(TextOf("TBoardEdit"), "zzzz");
+        EXPECT_EQ(board.ChosenCode(), "");
+        EXPECT_EQ(FocusedName(), "TLeaveEdit") << "as for any name that matches nothing";
+    }
+
+    // An unfinished syllable leaves the candidates as they were.
+    board.setFocus();
+    board.clear();
+    QTest::keyClicks(&board, "shinjuk");
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(TextOf("TBoardEdit"), "新宿");
+    EXPECT_EQ(FocusedName(), "TLeaveEdit");
+}
+
+TEST_F(RouteInputs, NoStationInputOfTheWindowTakesACandidateOfATextTypedOver) {
+    const struct {
+        TPageKind Page;
+        const char* Company; ///< the bus company whose inputs are shown
+        int Tab;             ///< of the route bus inputs
+        const char *Input, *Romaji;
+    } inputs[] = {
+        {TPageKind::Transfer, nullptr, 0, "TLeaveEdit", "shibuya"},
+        {TPageKind::Transfer, nullptr, 0, "TViaEdit", "shibuya"},
+        {TPageKind::Transfer, nullptr, 0, "edtTVia2", "shibuya"},
+        {TPageKind::Transfer, nullptr, 0, "edtTVia3", "shibuya"},
+        {TPageKind::Transfer, nullptr, 0, "edtTVia4", "shibuya"},
+        {TPageKind::Transfer, nullptr, 0, "edtStationSearch", "shibuya"},
+        {TPageKind::Timetable, nullptr, 0, "SStationEdit", "shibuya"},
+        {TPageKind::Bus, "みやこバス", 0, "edtBusStop", "shibuya"},
+        {TPageKind::Bus, "みやこバス", 1, "edtDropOff", "shibuya"},
+        {TPageKind::Bus, "みやこバス", 2, "edtStation", "shibuya"},
+        {TPageKind::Bus, "はまかぜバス", 0, "edtEBusStop", "yokohama"},
+    };
+    Start();
+    for (const auto& each : inputs) {
+        SCOPED_TRACE(each.Input);
+        Window().ShowSearchPage(each.Page, TSubPage::Selection);
+        if (each.Company) {
+            auto& companies = Find<QComboBox>("cbxBusCompany");
+            companies.setCurrentIndex(companies.findText(each.Company));
+            emit companies.activated(companies.currentIndex());
+            if (each.Input != QString("edtEBusStop"))
+                Find<QTabWidget>("pgcBus").setCurrentIndex(each.Tab);
+        }
+        auto& input = Find<TStationEdit>(each.Input);
+        ASSERT_TRUE(input.isVisible());
+        input.setFocus();
+        QTest::keyClicks(&input, each.Romaji);
+        ASSERT_TRUE(input.CandidatesVisible());
+        QTest::keyClick(&input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&input, "zzzz");
+        QTest::keyClick(&input, Qt::Key_Return);
+        Messages.TakeTexts();
+        EXPECT_EQ(input.text(), "zzzz");
+        EXPECT_EQ(input.Code(), "");
+        EXPECT_FALSE(input.CandidatesVisible());
+    }
+}
+
 TEST_F(RouteInputs, ALandmarkIsSearchedAsAPointUntilItsLastDay) {
     StartWithServer();
     TLmEntry fair = SampleLandmark();
@@ -109,7 +183,7 @@ TEST_F(RouteInputs, SwapReversesTheJourneyAndClearEmptiesIt) {
 }
 
 TEST_F(RouteInputs, TheTimeCarriesAndNowAddsItsMinutes) {
-    WriteSetting(Folders(), "NOWVALUE", "5");
+    ASSERT_TRUE(WriteSetting(Folders(), "NOWVALUE", "5"));
     Start();
     auto& time = Find<QTimeEdit>("TTimePicker");
     time.setTime({10, 59});

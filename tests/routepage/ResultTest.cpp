@@ -83,7 +83,7 @@ TEST_F(RouteResult, KeysWorkWithoutAWindowManager) {
 }
 
 TEST_F(RouteResult, TabsListAndKeysChooseTheSameRoute) {
-    WriteSetting(Folders(), "Output", "2");
+    ASSERT_TRUE(WriteSetting(Folders(), "Output", "2"));
     StartWithServer();
     Search("東京", "横浜");
     const int count = Session().RouteCount();

@@ -7,6 +7,7 @@
 #include "support/controls/Dialogs.h"
 #include "support/stations/StationFixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace norvel {
@@ -35,7 +36,7 @@ protected:
             if (params.Get("SF").isEmpty())
                 params.Put("SF", "149-0");
         }
-        store_.Record(params, document_, {.Display = &display});
+        store_.Record(params, document_, {.Display = &display}).Commit();
         return key;
     }
 
@@ -106,6 +107,38 @@ TEST_F(HistoryStoreTest, EachGroupKeepsItsLimitAndEvictsRowCopyAndItemTogether) 
     EXPECT_FALSE(Items(Window().TimetableList(), 1).contains("2026/03/01"));
     // The navigators let go of it as well.
     EXPECT_FALSE(store_.Navigator(THistoryKind::Route).LoadEntry(NavigationEntry(oldest)));
+}
+
+TEST_F(HistoryStoreTest, ARecordThatCannotBeWrittenLeavesNoCopyEvictsNothingAndIsTold) {
+    const THistoryKey oldest = Record(0, 1);
+    for (int second = 2; second <= THistoryStore::kRouteLimit; ++second)
+        Record(1, second);
+    // The extra row cannot be written, after the eviction and the main row were.
+    const THistoryKey key{"20260305", "000001"};
+    fixture_.Database().RunSql("INSERT INTO L9000003 VALUES (?, ?, 0, '')", {key.Date, key.Time});
+    const QSignalSpy failed(&store_, &THistoryStore::RecordFailed);
+    const QSignalSpy recorded(&store_, &THistoryStore::Recorded);
+    Record(4, 1);
+
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(recorded.count(), 0);
+    EXPECT_FALSE(CopyExists(key)) << "no copy without its record";
+    EXPECT_EQ(Count("0, 1"), THistoryStore::kRouteLimit);
+    EXPECT_TRUE(LoadHistoryRecord(fixture_.Database(), oldest)) << "nothing was evicted for it";
+    EXPECT_TRUE(CopyExists(oldest));
+
+    // Answered in the same second as a recorded search.
+    WriteCopy("again");
+    store_
+        .Record({{"api", "Norikae"},
+                 {"access_date", "20260302"},
+                 {"access_time", "000002"},
+                 {"history_file_name", "again"}},
+                document_, {})
+        .Commit();
+    EXPECT_EQ(failed.count(), 1) << "a search that is already recorded is no failure";
+    EXPECT_FALSE(QFile::exists(OfflineFilePath(folders_, "again")));
+    EXPECT_TRUE(CopyExists({"20260302", "000002"})) << "the copy of the recorded search stays";
 }
 
 TEST_F(HistoryStoreTest, NavigatorsStepOverEntriesWhoseCopiesAreGone) {

@@ -8,6 +8,7 @@
 #include "stations/db/Schema.h"
 #include "stations/db/TableWriter.h"
 #include "stations/queries/LandmarkQueries.h"
+#include "support/RefusingDisk.h"
 #include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
@@ -73,6 +74,13 @@ TEST_F(MainWindow, LandmarksAreReadOnlyOnceTheUserTablesAreChecked) {
     ASSERT_FALSE(Ended) << Messages.Texts().join(' ').toStdString();
     ASSERT_EQ(Context().Stations.Landmarks().Entries.size(), 1);
     EXPECT_EQ(Context().Stations.Landmarks().Entries.at(0).Name, "自宅");
+    // The damage is told once, with the file that was kept.
+    ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+    ASSERT_EQ(Messages.Texts().size(), 1);
+    EXPECT_THAT(Messages.Texts().front().toStdString(), testing::HasSubstr("ランドマークのデータが壊れていました。"));
+    EXPECT_THAT(Messages.Texts().front().toStdString(), testing::HasSubstr("L8000001-damaged-20260610-"));
+    Start();
+    EXPECT_EQ(Messages.Texts().size(), 1);
 }
 
 TEST_F(MainWindow, ResidentCloseHidesAndTheTrayBringsItBackOrEndsIt) {
@@ -107,6 +115,37 @@ TEST_F(MainWindow, RemembersItsLayout) {
     EXPECT_EQ(Window().geometry(), QRect(30, 40, 900, 700));
     EXPECT_EQ(Find<QAbstractButton>("btnAreaMatchToggle").text(), "▲");
     EXPECT_EQ(Find<TNoticeLine>("InformationEdit").ColorName(), "オレンジ");
+}
+
+// Closing on a full disk tells what was not kept while the window is still there; at the end of the session the next
+// start tells it.
+TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
+    ASSERT_TRUE(WriteSetting(Folders(), "STE", "0"));
+    const QString told = "設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" + Folders().InUserData("norvel.ini") +
+                         "\r\nディスクの空きが足りません";
+    for (const bool sessionEnds : {false, true}) {
+        Start();
+        TRefusingDisk disk(Folders().UserData, TRefusingDisk::TRefusal::Full);
+        SKIP_UNLESS_REFUSING(disk);
+        QList<bool> shownOverTheWindow;
+        const TDialogDriver watcher([&](TNorvelMsgForm&) { shownOverTheWindow << Window().isVisible(); });
+        sessionEnds ? Window().EndSession() : ChooseMenuItem("mnuExit");
+        ASSERT_TRUE(Ended);
+        if (sessionEnds) {
+            EXPECT_TRUE(Messages.TakeTexts().isEmpty());
+            disk.Remove();
+            Start();
+            ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+            EXPECT_EQ(Messages.TakeTexts(),
+                      QStringList{"前回の終了時に保存できなかったものがあります。\r\n\r\n" + told});
+            Start();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(Messages.TakeTexts().isEmpty());
+        } else {
+            EXPECT_EQ(Messages.TakeTexts(), QStringList{told});
+            EXPECT_EQ(shownOverTheWindow, QList<bool>{true});
+        }
+    }
 }
 
 TEST_F(MainWindow, AreaMatchStripShowsTheServersPage) {
@@ -208,6 +247,7 @@ TEST_F(MainWindow, OpensPagesAndCompanions) {
                                                     "http://127.0.0.1:1/tarvo/cgi-bin/help.cgi?oem=shop&media=none"));
     ChooseMenuItem("mnuTransportationExpenses");
     EXPECT_EQ(Messages.Texts(), (QStringList{"ブラウザが起動できません", "交通費メモが起動できません。"}));
+    EXPECT_EQ(Messages.Messages.value(1).Caption, "Norvelタルヴォ") << "a message box without a kind of its own";
 
     Click("bbtShowLinestatus");
     ASSERT_TRUE(WaitUntil([&] { return !Sandbox.RecordedRuns("linestatus").isEmpty(); }));

@@ -1,7 +1,9 @@
 #include "stations/db/ExpenseLock.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
+#include "stations/queries/ExpenseEntries.h"
 #include "stations/queries/HistoryQueries.h"
+#include "support/RefusingDisk.h"
 #include "support/Testing.h"
 
 #include <csignal>
@@ -30,7 +32,10 @@ protected:
         return database.RunSql("SELECT COUNT(*) FROM " + table).front().Int(0);
     }
 
-    bool Guard() const { return TTableGuard(database_, kRegisteredStationTable).VerifyAndBackup(); }
+    bool Guard() const {
+        TTableGuard guard(database_, kRegisteredStationTable);
+        return guard.VerifyAndBackup();
+    }
 
     /// Runs `work` in a process that the system kills on its first write beyond `limit` bytes of any file.
     static bool IsKilledWhileWriting(rlim_t limit, const std::function<void()>& work) {
@@ -71,11 +76,41 @@ TEST_F(DatabaseTest, ValuesAreOnlyDataAndMissingTablesAreNotCreated) {
     EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"D7000000.DAT"});
 }
 
+// A write that the disk refuses names the table's file and the cause, in the message and for the caller's own.
+TEST_F(DatabaseTest, ARefusedWriteNamesTheTableAndItsCause) {
+    const std::pair<TRefusingDisk::TRefusal, const char*> cases[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"}};
+    for (const auto& [refusal, cause] : cases) {
+        WriteStations(300);
+        TRefusingDisk disk(database_.Folder(), refusal);
+        SKIP_UNLESS_REFUSING(disk);
+        try {
+            database_.Transaction({kRegisteredStationTable},
+                                  [](TConnection& connection) { connection.RunSql("DELETE FROM L5000000"); });
+            ADD_FAILURE() << "the write went through";
+        } catch (const TDatabaseError& error) {
+            ASSERT_TRUE(error.Failure());
+            EXPECT_EQ(error.Failure()->Path, path_);
+            EXPECT_EQ(error.Failure()->Cause(), cause);
+            EXPECT_EQ(error.Message(), "データベースエラー\r\n\r\n" + path_ + "\r\n" + cause);
+            EXPECT_EQ(error.Told("データの更新が出来ません。"),
+                      "データの更新が出来ません。\r\n\r\n" + path_ + "\r\n" + cause);
+        }
+        const TWriteResult written = database_.TryWriteSql("DELETE FROM L5000000");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.Failure()->Cause(), cause);
+        EXPECT_EQ(Count(database_), 300);
+    }
+}
+
 TEST_F(DatabaseTest, FirstStartCreatesTheUserTablesAndTheSecondSavesThem) {
-    EXPECT_TRUE(RunUserTableBackups(database_));
+    EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
     EXPECT_EQ(ListFiles(database_.Folder()).size(), 11);
     EXPECT_EQ(ListFiles(saved_.Folder()), QStringList());
-    EXPECT_TRUE(RunUserTableBackups(database_));
+    const TUserTableCheck second = RunUserTableBackups(database_);
+    EXPECT_TRUE(second.Succeeded);
+    EXPECT_TRUE(second.Damaged.empty());
     EXPECT_EQ(ListFiles(saved_.Folder()), ListFiles(database_.Folder()));
 }
 
@@ -89,23 +124,207 @@ TEST_F(DatabaseTest, ADamagedTableIsRestoredFromItsCopy) {
         {"truncated", sound.left(sound.size() / 2)},
         {"one page", QByteArray(sound).replace(5 * kPageSize, kPageSize, QByteArray(kPageSize, '\0'))},
     };
+    int second = 0;
     for (const auto& [name, bytes] : damages) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(WriteFileBytes(path_, bytes));
-        EXPECT_TRUE(Guard());
+        TTableGuard guard(database_, kRegisteredStationTable, QDateTime({2026, 1, 2}, {3, 4, second++}));
+        EXPECT_TRUE(guard.VerifyAndBackup());
         EXPECT_EQ(CheckTable(database_, kRegisteredStationTable), TTableHealth::Readable);
         EXPECT_EQ(Count(database_), 3000);
+        ASSERT_TRUE(guard.Damage());
+        EXPECT_EQ(guard.Damage()->KeptRows, 3000);
+        EXPECT_EQ(ReadFileBytes(guard.Damage()->KeptFile), bytes) << "the damaged file is kept as it was";
     }
+    EXPECT_EQ(ListFiles(database_.Folder(), "L5000000-damaged-20260102-0304*").size(), damages.size());
+
+    for (const QString& name : ListFiles(database_.Folder(), "*-damaged-*"))
+        QFile::remove(database_.Folder() + name);
     QFile::remove(path_);
     ASSERT_TRUE(WriteFileBytes(path_ + "-journal", "stale"));
     EXPECT_TRUE(Guard());
-    EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"});
+    EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"}) << "a missing table is no damage";
     EXPECT_EQ(Count(database_), 3000);
 
     ASSERT_TRUE(WriteFileBytes(path_, damages.at("junk")));
     ASSERT_TRUE(WriteFileBytes(saved_.TablePath(kRegisteredStationTable), damages.at("one page")));
     EXPECT_TRUE(Guard());
-    EXPECT_EQ(Count(database_), 0) << "with the copy damaged too, an empty table takes its place";
+    EXPECT_GT(Count(database_), 2900) << "with the copy damaged too, what the copy still holds is kept";
+    EXPECT_LT(Count(database_), 3000);
+}
+
+/// An expense memo of many pages, with a few entries on each, as the route finder records them.
+class LargeMemo : public DatabaseTest {
+protected:
+    LargeMemo() { WriteTable(database_, kExpenseTable, {}); }
+
+    void AddEntries(int first, int last) const {
+        std::vector<TSqlValues> rows;
+        for (int number = first; number <= last; ++number) {
+            const QString route =
+                "東京-品川-川崎-横浜-戸塚-大船-藤沢-辻堂-茅ケ崎-平塚-大磯-二宮-国府津-鴨宮-小田原-早川-根府川-真鶴-湯河原-熱海-" +
+                QString::number(number);
+            rows.push_back({QString("20260101%1").arg(100000 + number),
+                            "20260101",
+                            1,
+                            "0800",
+                            "0900",
+                            SqlEnciphered(route),
+                            1000 + number,
+                            1000,
+                            0,
+                            SqlEnciphered("本社での打ち合わせ、帰りは横浜支店に立ち寄り"),
+                            "10",
+                            "1",
+                            "0",
+                            "2",
+                            "0",
+                            "0",
+                            "0",
+                            0,
+                            "28.8",
+                            0,
+                            0,
+                            SqlEnciphered(""),
+                            0,
+                            SqlEnciphered(""),
+                            "0"});
+        }
+        database_.Transaction({kExpenseTable}, [&](TConnection& connection) {
+            connection.RunSqlForEach("INSERT INTO L2000001 VALUES (" + SqlPlaceholders(25) + ")", rows);
+        });
+    }
+
+    /// Turns one page of the table file into noise; the file is as the damage left it.
+    QByteArray DamagePage(int page) const {
+        QByteArray bytes = *ReadFileBytes(path_);
+        for (int offset = 0; offset < kPageSize; ++offset)
+            bytes[(page - 1) * kPageSize + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+        EXPECT_TRUE(WriteFileBytes(path_, bytes));
+        return bytes;
+    }
+
+    int Pages() const { return static_cast<int>(ReadFileBytes(path_)->size() / kPageSize); }
+
+    QStringList Keys() const {
+        QStringList keys;
+        for (const TRow& row : database_.RunSql("SELECT L20_COL1 FROM L2000001 ORDER BY rowid"))
+            keys << row.Text(0);
+        return keys;
+    }
+
+    const QDateTime now_{QDate(2026, 2, 3), QTime(4, 5, 6)};
+    const QString path_ = database_.TablePath(kExpenseTable);
+};
+
+TEST_F(LargeMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
+    AddEntries(1, 600);
+    ASSERT_GT(Pages(), 60) << "a page holds only a few entries";
+    const QByteArray damaged = DamagePage(Pages() / 2);
+
+    const TUserTableCheck check = RunUserTableBackups(database_, now_);
+    EXPECT_TRUE(check.Succeeded);
+    EXPECT_EQ(CheckTable(database_, kExpenseTable), TTableHealth::Readable);
+    const int kept = Count(database_, kExpenseTable);
+    EXPECT_GE(kept, 590);
+    EXPECT_LT(kept, 600);
+    const QStringList keys = Keys();
+    EXPECT_EQ(keys.first(), "20260101100001");
+    EXPECT_EQ(keys.last(), "20260101100600") << "the entries after the damage are read too, in their order";
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+
+    ASSERT_EQ(check.Damaged.size(), 1);
+    const TDamageReport& report = check.Damaged.front();
+    EXPECT_EQ(report.KeptFile, database_.Folder() + "L2000001-damaged-20260203-040506.DAT");
+    EXPECT_EQ(ReadFileBytes(report.KeptFile), damaged);
+    EXPECT_EQ(report.KeptRows, kept);
+    EXPECT_FALSE(report.FromCopy);
+    const QString message = DamageMessage(check.Damaged);
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr("交通費メモ"));
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr(QString::number(kept).toStdString()));
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr(report.KeptFile.toStdString()));
+
+    const TUserTableCheck next = RunUserTableBackups(database_, now_.addDays(1));
+    EXPECT_TRUE(next.Damaged.empty()) << "the user is told once";
+    EXPECT_EQ(Count(saved_, kExpenseTable), kept);
+}
+
+TEST_F(LargeMemo, DamageAtEitherEndKeepsTheRestInItsOrder) {
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "last page" : "first leaf");
+        QFile::remove(path_);
+        WriteTable(database_, kExpenseTable, {});
+        AddEntries(1, 600);
+        // Page 1 holds the schema and page 2 the root of the table, so page 3 is a leaf.
+        DamagePage(last ? Pages() : 3);
+        ASSERT_EQ(RunUserTableBackups(database_, now_.addSecs(last)).Damaged.size(), 1);
+        EXPECT_GE(Count(database_, kExpenseTable), 590);
+        const QStringList keys = Keys();
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+        EXPECT_EQ(keys.contains("20260101100001"), last);
+        EXPECT_EQ(keys.contains("20260101100600"), !last);
+    }
+}
+
+TEST_F(LargeMemo, AnOlderCopyAndTheNewerReadableEntriesAreBothKept) {
+    AddEntries(1, 500);
+    ASSERT_TRUE(RunUserTableBackups(database_, now_).Succeeded);
+    AddEntries(501, 600);
+    database_.RunSql("UPDATE L2000001 SET L20_COL7 = 5 WHERE L20_COL1 = '20260101100002'");
+    DamagePage(Pages() / 3);
+
+    const TUserTableCheck check = RunUserTableBackups(database_, now_);
+    ASSERT_EQ(check.Damaged.size(), 1);
+    EXPECT_TRUE(check.Damaged.front().FromCopy);
+    EXPECT_EQ(check.Damaged.front().KeptRows, 600);
+    QStringList expected;
+    for (int number = 1; number <= 600; ++number)
+        expected << QString("20260101%1").arg(100000 + number);
+    EXPECT_EQ(Keys(), expected) << "the copy fills the damaged page, and the newer entries follow";
+    EXPECT_EQ(database_.FirstRow("SELECT L20_COL7 FROM L2000001 WHERE L20_COL1 = '20260101100002'").Int(0), 5)
+        << "an entry changed since the copy keeps its change";
+    EXPECT_THAT(DamageMessage(check.Damaged).toStdString(), testing::HasSubstr("600"));
+}
+
+TEST_F(LargeMemo, ADeleteOfManyEntriesIsWholeOrNoneAfterAKillAtAnyWrite) {
+    QStringList keys;
+    for (int number = 1; number <= 600; number += 3)
+        keys << QString("20260101%1").arg(100000 + number);
+    int kills = 0;
+    for (rlim_t limit = kPageSize;; limit += 4 * kPageSize) {
+        SCOPED_TRACE(limit);
+        QFile::remove(path_);
+        WriteTable(database_, kExpenseTable, {});
+        AddEntries(1, 600);
+        if (!IsKilledWhileWriting(limit, [&] { DeleteExpenseSearches(database_, keys); }))
+            break;
+        ++kills;
+        ASSERT_TRUE(RunUserTableBackups(database_).Damaged.empty());
+        EXPECT_EQ(Count(database_, kExpenseTable), 600);
+    }
+    EXPECT_GT(kills, 10) << "killed in the journal and in the table";
+    EXPECT_EQ(Count(database_, kExpenseTable), 400);
+    EXPECT_THROW(DeleteExpenseSearches(database_, {keys.front(), "20260101100002"}), TError);
+    EXPECT_EQ(Count(database_, kExpenseTable), 400) << "a key without rows deletes nothing";
+}
+
+TEST_F(DatabaseTest, ADamagedTableThatCannotBeKeptIsLeftAsItIs) {
+    const QByteArray junk(9000, 'x');
+    ASSERT_TRUE(WriteFileBytes(path_, junk));
+    const rlimit full{kPageSize, kPageSize};
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails as on a full disk
+        setrlimit(RLIMIT_FSIZE, &full);
+        TTableGuard guard(database_, kRegisteredStationTable);
+        const bool repaired = guard.VerifyAndBackup();
+        _exit(!repaired && guard.Damage() && guard.Damage()->KeptFile.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "told as not repaired";
+    EXPECT_EQ(ReadFileBytes(path_), junk);
+    EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"});
 }
 
 TEST_F(DatabaseTest, ABusyTableAndItsCopyAreLeftAlone) {
@@ -123,7 +342,7 @@ TEST_F(DatabaseTest, ABusyTableAndItsCopyAreLeftAlone) {
 
 TEST_F(DatabaseTest, NothingIsTouchedWithoutASaveFolder) {
     ASSERT_TRUE(WriteFileBytes(database_.Folder() + kSaveFolderName, "a file"));
-    EXPECT_FALSE(RunUserTableBackups(database_));
+    EXPECT_FALSE(RunUserTableBackups(database_).Succeeded);
     EXPECT_EQ(ListFiles(database_.Folder(), "*.DAT"), QStringList());
 }
 
@@ -154,7 +373,7 @@ TEST_F(DatabaseTest, AKillBetweenTheTwoHistoryTablesChangesNeither) {
     }));
     ASSERT_NE(ReadFileBytes(database_.TablePath(kHistoryTable)), before);
 
-    EXPECT_TRUE(RunUserTableBackups(database_));
+    EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
     EXPECT_EQ(Count(database_, kHistoryTable), 100);
     EXPECT_EQ(Count(database_, kHistoryExtraTable), 100);
 }

@@ -4,6 +4,8 @@
 #include "stations/ui/LandmarkForm.h"
 #include "stations/ui/LandmarkMapPane.h"
 #include "stations/ui/LmListForm.h"
+#include "stations/ui/StationEdit.h"
+#include "stations/ui/StationRegForm.h"
 #include "stations/ui/StationSetForms.h"
 #include "support/Sandbox.h"
 #include "support/controls/Dialogs.h"
@@ -172,6 +174,33 @@ TEST_F(LandmarkEditor, ASetTakesALandmarkAsAnEndButNotAsAVia) {
     EXPECT_EQ(messages_.TakeTexts(), QStringList());
     EXPECT_THAT(Dump("SELECT L40_COL1, L40_COL2, L40_COL3, L40_COL4, L40_COL9 FROM L4000000"),
                 ElementsAre("899999999|1001|1002|-|0"));
+}
+
+TEST_F(LandmarkEditor, NoStationInputOfTheEditorsTakesACandidateOfATextTypedOver) {
+    TStationRegForm registered(data_, clock_);
+    registered.OpenNew();
+    TStationPalletForm set(data_, clock_);
+    set.OpenNew();
+    editor_.OpenNew();
+    for (QDialog* form : std::initializer_list<QDialog*>{&registered, &set, &editor_}) {
+        form->show();
+        const QList<TStationEdit*> inputs = form->findChildren<TStationEdit*>();
+        ASSERT_FALSE(inputs.isEmpty());
+        for (TStationEdit* input : inputs) {
+            SCOPED_TRACE((form->windowTitle() + ' ' + input->objectName()).toStdString());
+            input->setFocus();
+            QTest::keyClicks(input, "shinjuku");
+            ASSERT_TRUE(input->CandidatesVisible());
+            QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(input, "zzzz");
+            QTest::keyClick(input, Qt::Key_Return);
+            EXPECT_EQ(input->text(), "zzzz");
+            EXPECT_EQ(input->Code(), "");
+            input->clear();
+        }
+        messages_.TakeTexts();
+        form->hide();
+    }
 }
 
 } // namespace

@@ -118,6 +118,34 @@ TEST_F(ListsTest, ExactMatchesComeFirst) {
     EXPECT_EQ(Listed(BusIST{data_.BusStops(), "1"}.SearchStops("ふと")), "103 晴海");
 }
 
+// A name is found as it is written, in either width and with its blanks; romaji that converts whole is kana alone.
+TEST(StationSearch, FindsNamesAsTheyAreWrittenWhereRomajiCannotTakeThem) {
+    const TStationLists stations{
+        {{"2001", "Tokyo　Teleport", "Tokyo　Teleport", "Ｔｏｋｙｏ　Ｔｅｌｅｐｏｒｔ;Tokyo Teleport"},
+         {"2002", "YRP野比", "YRP野比", ""},
+         {"2003", "羽田空港第3ターミナル", "はねだくうこう", "羽田空港第３ターミナル"},
+         {"2004", "神戸", "こうべ", ""},
+         {"2005", "Kobe", "Kobe", ""}}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"Tokyo Teleport", "2001 Tokyo　Teleport"},
+        {"Tokyo T", "2001 Tokyo　Teleport"},
+        {"Ｔｏｋｙｏ", "2001 Tokyo　Teleport"},
+        {"YRP野比", "2002 YRP野比"},
+        {"羽田空港第3", "2003 羽田空港第3ターミナル"},
+        {"羽田空港第３", "2003 羽田空港第3ターミナル"},
+        {"haneda", "2003 羽田空港第3ターミナル"},
+        {"Kobe", "2005 Kobe"},
+        {"koube", "2004 神戸"},
+        {"kobe", ""}, // romaji that converts whole is compared as kana only
+    };
+    for (const auto& [typed, expected] : cases) {
+        EXPECT_TRUE(StartsSearch(typed)) << typed;
+        EXPECT_EQ(Listed(nrv_t2{stations}.Search(typed)), expected) << typed;
+    }
+    for (const char* unfinished : {"YRP", "shinj", "Kob"})
+        EXPECT_FALSE(StartsSearch(unfinished)) << unfinished;
+}
+
 TEST_F(ListsTest, LandmarksFollowTheStationsWithinTheirPeriod) {
     const TLandmarkList landmarks{
         {{"800000001", "横浜博", "よこはまはく", "20260301", "20260331"}, {"800000002", "実家", "よこはま", "", ""}}};

@@ -67,19 +67,19 @@ TEST_F(ShippedQueriesTest, LineColorsGoByTheFirstFourDigits) {
 TEST_F(ShippedQueriesTest, AirlinesLinksAndOperators) {
     EXPECT_EQ(Listed(ListAirlines(database_)), "0 指定なし,1 青空航空,2 北空航空");
     EXPECT_EQ(LookupAirlineImage(ListAirlineImages(database_), "青空101便"), "air1");
-    EXPECT_EQ(GetReserveLinkUrl(database_), "http://links.example/reserve?");
-    EXPECT_EQ(GetWeatherLinkUrl(database_, "2186"), "http://links.example/tenki?eki=2186");
+    EXPECT_EQ(GetReserveLinkUrl(database_, TEndpoints()), "http://links.example/reserve?");
+    EXPECT_EQ(GetWeatherLinkUrl(database_, TEndpoints(), "2186"), "http://links.example/tenki?eki=2186");
     EXPECT_TRUE(CheckStationHasSpots(database_, "1001"));
     EXPECT_FALSE(CheckStationHasSpots(database_, "1002"));
     const QString spot = "http://links.example/spot?area=0&stationcd=1001&lclasscd=%1&oem=o&media=m";
-    EXPECT_THAT(ListStationSpotLinks(database_, "1001", "o", "m"),
+    EXPECT_THAT(ListStationSpotLinks(database_, TEndpoints(), "1001", "o", "m"),
                 testing::ElementsAre(TSpotLink{"グルメ（goo）", spot.arg("07")}, TSpotLink{"買い物", spot.arg("12")}));
     EXPECT_EQ(GetOperatorInfoText(database_, "1"), "【関東】\\n15分以上の遅れをお知らせします。");
     EXPECT_EQ(GetOperatorInfoText(database_, "2"), "");
 
     WriteTable(database_, kLinkTable, {});
-    EXPECT_EQ(GetWeatherLinkUrl(database_, "2186"), "");
-    EXPECT_TRUE(ListStationSpotLinks(database_, "1001", "o", "m").empty());
+    EXPECT_EQ(GetWeatherLinkUrl(database_, TEndpoints(), "2186"), "");
+    EXPECT_TRUE(ListStationSpotLinks(database_, TEndpoints(), "1001", "o", "m").empty());
 }
 
 TEST_F(ShippedQueriesTest, BusCompaniesComeFromBothSets) {

@@ -34,6 +34,14 @@ protected:
     QString Candidates() const { return Listed(edit_->CandidateList()->Candidates()); }
     QString Selected() const { return edit_->CandidateList()->Selected().value().Name; }
 
+    /// Romaji by keys, anything else as an input method commits it.
+    void Type(const QString& text) const {
+        if (text.front().unicode() < 0x80)
+            QTest::keyClicks(edit_, text);
+        else
+            Compose("", text);
+    }
+
     void Compose(const QString& preedit, const QString& commit) const {
         QInputMethodEvent event(preedit, {});
         event.setCommitString(commit);
@@ -55,15 +63,16 @@ TEST_F(StationEditTest, RomajiIsSearchedSyllableBySyllableAndEnterTakesTheCandid
     EXPECT_EQ(Candidates(), "1003 新橋,1005 新宿三丁目,1004 新宿,1006 西武新宿");
     QTest::keyClicks(edit_, "uku");
     EXPECT_EQ(Selected(), "新宿");
-    QTest::keyClicks(edit_, "pa");
     const std::pair<Qt::Key, const char*> moves[] = {
         {Qt::Key_Up, "新宿"},      {Qt::Key_PageDown, "西武新宿"}, {Qt::Key_Home, "新宿"},
         {Qt::Key_End, "西武新宿"}, {Qt::Key_PageUp, "新宿"},       {Qt::Key_Down, "新宿三丁目"},
     };
     for (const auto& [key, name] : moves) {
         Press(key);
-        EXPECT_EQ(Selected(), name) << "the last candidates stay when nothing matches";
+        EXPECT_EQ(Selected(), name);
     }
+    QTest::keyClicks(edit_, "s");
+    EXPECT_EQ(Selected(), "新宿三丁目") << "an unfinished syllable keeps the candidates";
 
     Press(Qt::Key_Return);
     EXPECT_EQ(edit_->text(), "新宿三丁目");
@@ -72,6 +81,54 @@ TEST_F(StationEditTest, RomajiIsSearchedSyllableBySyllableAndEnterTakesTheCandid
     Press(Qt::Key_Return);
     EXPECT_EQ(finished_.size(), 2);
     EXPECT_TRUE(dialog_.isVisible()) << "Enter does not reach the default button";
+}
+
+TEST_F(StationEditTest, ACandidateThatNoLongerMatchesTheTextIsNeverTaken) {
+    const struct {
+        const char *Before, *Typed, *Left;
+    } cases[] = {
+        {"shinjuku", "zzzz", ""},       // typed over: no complete syllable, nothing that matches
+        {"shinjuku", "shinjukupa", ""}, // a search that finds nothing
+        {"shinj", "shinjuk", "1005 新宿三丁目,1004 新宿,1006 西武新宿"}, // what "shinju" found stays
+        {"新宿", "新宿三", "1005 新宿三丁目"},                           // a complete text searches afresh
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Typed);
+        edit_->clear();
+        Type(each.Before);
+        ASSERT_TRUE(edit_->CandidatesVisible());
+        edit_->selectAll();
+        Type(each.Typed);
+        EXPECT_EQ(Candidates(), each.Left);
+        EXPECT_EQ(edit_->CandidatesVisible(), *each.Left != 0);
+    }
+
+    // Enter on a stale list does what it does for a name that matches nothing.
+    edit_->clear();
+    QTest::keyClicks(edit_, "shinjuku");
+    edit_->selectAll();
+    QTest::keyClicks(edit_, "zzzz");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(edit_->text(), "zzzz");
+    EXPECT_EQ(edit_->Code(), "");
+    EXPECT_EQ(finished_.size(), 1);
+
+    // Nor when the window writes another name over an open list.
+    edit_->clear();
+    QTest::keyClicks(edit_, "shinjuku");
+    ASSERT_TRUE(edit_->CandidatesVisible());
+    edit_->setText("品川");
+    EXPECT_FALSE(edit_->CandidatesVisible());
+
+    // Of a list that the window's text thins out, the selection stays where it can.
+    edit_->clear();
+    QTest::keyClicks(edit_, "shin");
+    Press(Qt::Key_End);
+    edit_->setText("しんじ");
+    EXPECT_EQ(Candidates(), "1005 新宿三丁目,1004 新宿,1006 西武新宿");
+    EXPECT_EQ(Selected(), "西武新宿");
+    Press(Qt::Key_Tab);
+    EXPECT_FALSE(edit_->CandidatesVisible());
 }
 
 TEST_F(StationEditTest, AnInputMethodSearchesOnCommitAndAClickTakesALandmark) {

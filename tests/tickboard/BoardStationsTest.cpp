@@ -2,9 +2,12 @@
 #include "tickboard/LinePalette.h"
 #include "tickboard/ui/Bookmark.h"
 #include "tickboard/ui/LinePallet.h"
+#include "tickboard/ui/StationSelect.h"
 
 #include "stations/db/Schema.h"
 #include "stations/db/TableWriter.h"
+#include "stations/ui/StationEdit.h"
+#include "support/Sandbox.h"
 #include "support/controls/Dialogs.h"
 #include "support/stations/StationFixture.h"
 
@@ -139,6 +142,31 @@ TEST(BoardNamesTest, KeysFromOtherProgramsAreValuesNotSql) {
     ASSERT_TRUE(injected);
     EXPECT_EQ(injected->Station, "");
     EXPECT_EQ(injected->Line, "");
+}
+
+TEST_F(BookmarkFormTest, NoStationInputOfTheTickerTakesACandidateOfATextTypedOver) {
+    const TSandbox sandbox;
+    const TTestClock clock{QDateTime({2026, 3, 1}, {8, 5})};
+    TfrmTimeTickStationSelectForm destination(sandbox.Folders(), fixture.Data(), clock);
+    destination.PrepareForRow("1001", "0805", "20260301");
+    destination.show();
+    for (QDialog* window : std::initializer_list<QDialog*>{&form, &destination}) {
+        auto* input = window->findChild<TStationEdit*>();
+        SCOPED_TRACE(input->objectName().toStdString());
+        input->setFocus();
+        input->clear();
+        QTest::keyClicks(input, "shinjuku");
+        ASSERT_TRUE(input->CandidatesVisible());
+        QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(input, "zzzz");
+        QTest::keyClick(input, Qt::Key_Return);
+        EXPECT_EQ(input->text(), "zzzz");
+        EXPECT_EQ(input->Code(), "");
+    }
+    // The search button takes no candidate either, and says that the name is unknown.
+    destination.findChild<QPushButton*>("btnAppKick")->click();
+    EXPECT_EQ(destination.findChild<TStationEdit*>()->text(), "zzzz");
+    EXPECT_EQ(messages.TakeTexts(), QStringList{"駅名は候補リストから選択してください。"});
 }
 
 } // namespace

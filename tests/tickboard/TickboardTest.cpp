@@ -6,8 +6,10 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/text/Xango.h"
 #include "platform/IniFile.h"
+#include "platform/UntoldFailures.h"
 #include "platform/ui/media/Media.h"
 #include "server/net/ServerErrors.h"
+#include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "support/localserver/LocalServer.h"
 #include "support/xdisplay/XDisplay.h"
@@ -23,6 +25,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -265,6 +269,30 @@ TEST_F(TickboardTest, TheEndOfTheSessionSavesAsACloseDoesWithoutTheAlarmQuestion
     EXPECT_FALSE(ReadSetting(folders, "TickboardHeight").isEmpty());
 }
 
+// A place that cannot be saved is told while the window still shows, or, at the end of the session, kept for the
+// next start.
+TEST_F(TickboardTest, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
+    for (const bool sessionEnds : {false, true}) {
+        Start("20250611090000");
+        ASSERT_TRUE(window->FormCreateSub());
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+        SKIP_UNLESS_REFUSING(disk);
+        QList<bool> shownOverTheWindow;
+        const TDialogDriver watcher([&](TNorvelMsgForm&) { shownOverTheWindow << window->isVisible(); });
+        sessionEnds ? window->EndSession() : (void)window->close();
+        const QString told = "設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" +
+                             folders.InUserData("norvel.ini") + "\r\nディスクの空きが足りません";
+        if (sessionEnds) {
+            EXPECT_TRUE(messages.TakeTexts().isEmpty());
+            EXPECT_EQ(TakeUntoldFailures(folders, kTickboardProgram.FileName), QStringList{told});
+        } else {
+            EXPECT_EQ(messages.TakeTexts(), QStringList{told});
+            EXPECT_EQ(shownOverTheWindow, QList<bool>{true});
+        }
+        window.reset();
+    }
+}
+
 TEST_F(TickboardTest, BoardsFromTheRouteFinderWaitForAnAnswerWhileAnAlarmIsSet) {
     Start("20250611090000");
     ASSERT_TRUE(window->FormCreateSub());
@@ -338,6 +366,13 @@ TEST_F(TickboardTest, HandsTheBoardsStationAndTrainsBackToTheRouteFinder) {
     EXPECT_EQ(file.ReadString(kLaunchSection, "Action"), "1");
     EXPECT_EQ(file.ReadString(kLaunchSection, "StationTo"), stations.GetStationCode("品川"));
     EXPECT_EQ(file.ReadString(kLaunchSection, "Time"), clock.Now().toString("hhmm"));
+
+    // A launch file that cannot be written is told, and starts nothing.
+    ASSERT_TRUE(QFile::remove(launchFile) && QDir().mkdir(launchFile));
+    Find<QPushButton>("NorvelButton")->click();
+    EXPECT_EQ(messages.TakeTexts(),
+              QStringList{"ファイルの作成に失敗しました。\r\n\r\n" + launchFile + "\r\n" + WriteFailureCause(EISDIR)});
+    EXPECT_EQ(sandbox.RecordedRuns("norvel").size(), 3);
 }
 
 TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHeight) {
@@ -359,6 +394,17 @@ TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHe
     EXPECT_EQ(ReadSetting(folders, "TickboardWidth"), "330");
     EXPECT_EQ(ReadSetting(folders, "TickboardHeight"), "300");
     EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
+}
+
+TEST_F(TickboardTest, ABoardFileThatCannotBeReadIsKeptAndTold) {
+    const QString path = folders.InUserData(kWindowBoardFile);
+    ASSERT_TRUE(WriteFileBytes(path, "\x01\x02 garbled\r\n"));
+    Start("20260610100000", {kWindowBoardFile, "149-0", "1", "0"});
+    window->FormCreateSub();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    const QString kept = folders.InUserData("tickr2-damaged-20260610-100000.txt");
+    EXPECT_THAT(messages.Texts().front().toStdString(), HasSubstr(kept.toStdString()));
+    EXPECT_EQ(ReadFileBytes(kept), "\x01\x02 garbled\r\n");
 }
 
 TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {

@@ -193,10 +193,11 @@ TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {
 
 TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     struct TRecorder : TSearchRecorder {
-        void Record(const THashString& params, const TTrainDoc&, const TSearchOptions& options) override {
+        TPendingRecord Record(const THashString& params, const TTrainDoc&, const TSearchOptions& options) override {
             Params = params;
             Names = options.Display ? *options.Display : THistoryDisplay{};
             NoNavigation = options.NoNavigation;
+            return {};
         }
         THashString Params;
         THistoryDisplay Names;

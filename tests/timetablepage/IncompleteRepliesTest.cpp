@@ -1,4 +1,5 @@
 #include "controls/html/HtmlView.h"
+#include "foundation/startup/FolderUpkeep.h"
 #include "mainwindow/air/AirPage.h"
 #include "platform/Files.h"
 #include "results/text/TrainToText.h"
@@ -10,6 +11,7 @@
 #include "timetables/ui/stoplist/LineTimetableForm.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QXmlStreamReader>
@@ -128,6 +130,12 @@ protected:
             EXPECT_EQ(Find(name).isEnabled(), offered) << what << ": " << name.toStdString();
     }
 
+    /// The records of the search history and the reply copies beside them.
+    std::pair<int, int> Filed() {
+        const int records = Context().Stations.Database().FirstRow("SELECT COUNT(*) FROM L9000002").Int(0);
+        return {records, static_cast<int>(ListFiles(GetOfflineDir(Folders())).size())};
+    }
+
     THttpStub Stub;
 };
 
@@ -234,9 +242,13 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         Start();
         trainWindows_ = 0;
         Messages.Messages.clear();
+        const auto filed = Filed();
         kind.Ask(TStubReply::Text(reply));
         const QStringList texts = Messages.TakeTexts();
         const bool shows = kind.Shows();
+        if (!shows) {
+            EXPECT_EQ(Filed(), filed) << what << ": a reply that is not shown is not filed in the history";
+        }
         EXPECT_TRUE(shows || !texts.isEmpty()) << what;
         for (const QString& text : texts)
             EXPECT_FALSE(IsInternalText(text)) << what << ": " << text.toStdString();
@@ -252,8 +264,10 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         ASSERT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << what;
         const TShown whole = Shown(kind);
         ASSERT_FALSE(whole.Texts.trimmed().isEmpty()) << what;
+        const auto filedWhole = Filed();
         kind.Ask(TStubReply::Text(reply));
         EXPECT_EQ(Messages.TakeTexts(), texts) << what << " over a shown reply";
+        EXPECT_EQ(Filed(), filedWhole) << what << " over a shown reply is not filed";
         EXPECT_TRUE(Shown(kind) == whole) << what << ": the shown reply and its print and save files stay";
         if (kind.KeepsCommands)
             ExpectCommands(kind, true, what + " over a shown reply");
@@ -306,12 +320,59 @@ TEST_F(IncompleteRepliesTest, AnAirReplyWithoutItsLastValidDayKeepsTheShownTimet
 
     Stub.On("norikae.cgi", TStubReply::Text(flights));
     SearchFlights("伊丹空港", "羽田空港");
+    ASSERT_EQ(Messages.Messages.size(), 1);
+    EXPECT_EQ(Messages.Messages[0].Caption, "Norvelタルヴォ");
     EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("飛行機時刻表の結果表示に失敗しました。"));
     EXPECT_EQ(Window().AirPage().Browser().toPlainText(), shown);
     EXPECT_EQ(Find<QLabel>("lblAirportFromTo").text(), "羽田空港　→　新千歳空港");
     EXPECT_EQ(ReadTextLines(Folders().InUserData("AirJikokuhyoH.TXT")), heading) << "what is printed is what is shown";
     for (const char* name : {"bbtAirTimeTablePrint", "bbtAirNext", "ASearchBitBtn", "cbxAirPortFrom"})
         EXPECT_TRUE(Find(name).isEnabled()) << name;
+}
+
+TEST_F(IncompleteRepliesTest, AFailedDayStepLeavesTheInputsOnTheShownDay) {
+    Start();
+    const QString flights =
+        SavedReplyLines("air").join('\n').replace("</validityTerm>", "<validityDate type=\"to\"><date><year>2026</year>"
+                                                                     "<month>9</month><day>30</day></date>"
+                                                                     "</validityDate></validityTerm>");
+    Stub.On("norikae.cgi", TStubReply::Text(flights));
+    SearchFlights("羽田空港", "伊丹空港");
+    TAirPage& air = Window().AirPage();
+    ASSERT_TRUE(air.HasTimetable());
+    const TAirSearch shown = *air.Shown();
+    const QString page = air.Browser().toPlainText();
+
+    const struct {
+        const char* Case;
+        TStubReply Reply;
+        const char* Message;
+    } failures[] = {
+        {"no flights", TStubReply::Text(QString(flights).replace("status=\"0\"", "status=\"3\"")),
+         "指定区間の運行はありません"},
+        {"a server error", TStubReply{.Status = 500}, nullptr},
+    };
+    for (const auto& each : failures) {
+        SCOPED_TRACE(each.Case);
+        Stub.On("norikae.cgi", each.Reply);
+        for (const char* step : {"bbtAirNext", "bbtAirPrev"}) {
+            Click(step);
+            const QStringList told = Messages.TakeTexts();
+            ASSERT_EQ(told.size(), 1);
+            if (each.Message) {
+                EXPECT_EQ(told[0], each.Message);
+            }
+            EXPECT_EQ(air.DatePicker().date(), shown.Date) << step;
+            EXPECT_EQ(air.FromList().currentText(), shown.FromName);
+            EXPECT_EQ(air.ToList().currentText(), shown.ToName);
+            EXPECT_EQ(air.Browser().toPlainText(), page);
+            EXPECT_FALSE(Find("ASearchBitBtn").isEnabled()) << "the inputs are those shown";
+        }
+    }
+    Stub.On("norikae.cgi", TStubReply::Text(flights));
+    Click("bbtAirNext");
+    EXPECT_EQ(air.DatePicker().date(), shown.Date.addDays(1));
+    EXPECT_EQ(air.Shown()->Date, shown.Date.addDays(1));
 }
 
 } // namespace

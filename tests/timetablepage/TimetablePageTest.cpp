@@ -230,8 +230,9 @@ TEST_F(TimetablePageTest, ASearchAbandonsTheRevisionCheck) {
 
 TEST_F(TimetablePageTest, AStoredSearchReplaysWithoutTheServer) {
     struct TRecorder : TSearchRecorder {
-        void Record(const THashString& params, const TTrainDoc&, const TSearchOptions&) override {
+        TPendingRecord Record(const THashString& params, const TTrainDoc&, const TSearchOptions&) override {
             Files = {params.Get("history_file_name"), params.Get("history_file_name2")};
+            return {};
         }
         TReplayFiles Files;
     } recorder;
@@ -292,6 +293,16 @@ TEST_F(TimetablePageTest, TheDayOfAnEmptyPageFollowsACalendarThatArrivesLater) {
     released.set_value();
     ASSERT_TRUE(WaitUntil([&] { return Context().Calendar.Get().GetDayKind(Clock.Today()) == TDayKind::Holiday; }));
     for (const char* radio : {"SHolidayRadio", "BHolidayRadioButton"})
+        EXPECT_TRUE(Find<QAbstractButton>(radio).isChecked()) << radio;
+}
+
+TEST_F(TimetablePageTest, TheDayOfAnEmptyPageIsThatOfTheDateInput) {
+    // The computer's clock says Wednesday; the server, and so the date input, a Saturday.
+    Stub.Install(Folders());
+    Stub.On("time.cgi", TStubReply::Time("20260613", "100000"));
+    Open();
+    ASSERT_EQ(Find<QDateTimeEdit>("TDatePicker").date(), QDate(2026, 6, 13));
+    for (const char* radio : {"SSaturdayRadio", "BSaturdayRadioButton"})
         EXPECT_TRUE(Find<QAbstractButton>(radio).isChecked()) << radio;
 }
 

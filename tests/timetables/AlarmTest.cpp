@@ -50,6 +50,17 @@ TEST(AlarmRulesTest, OnlyLaterTrainsOfTheServiceDayCanHaveAnAlarm) {
     }
     EXPECT_THAT(AlarmTrainOf(Leg("10", "9", "05"), At(10, 8, 0)).TrainInfo,
                 ElementsAre("東京駅・山手線　品川方面", "09:05 各駅停車　品川行き"));
+    // A bus is no train, nor is its stop a station.
+    TLine bus = Leg("10", "9", "05");
+    bus.RailKind = kBusRailKind;
+    bus.Kind.clear();
+    EXPECT_THAT(AlarmTrainOf(bus, At(10, 8, 0)).TrainInfo, ElementsAre("東京・山手線　品川方面", "09:05　品川行き"));
+    try {
+        AlarmTrainOf(bus, At(9, 8, 0));
+        ADD_FAILURE() << "a bus of tomorrow";
+    } catch (const TError& refusal) {
+        EXPECT_EQ(refusal.Message(), "アラームが設定できるのは本日出発するバスのみです。");
+    }
     EXPECT_EQ(MaxAlarmMinutes(At(11, 1, 10), At(10, 23, 50)), 79);
     EXPECT_EQ(CountdownText(120), "お出かけの時間まで、あと2時間です。");
 }

@@ -147,7 +147,7 @@ TEST_F(FilesAndPagesTest, ReplyTextsStayTextAndRowsSurviveAMissingTemplate) {
     EXPECT_THAT(ViewPage(source), AllOf(testing::StartsWith("<table><tr"), HasSubstr("&lt;b&gt;，%HEADER<br>20")));
     EXPECT_EQ(SplitCommaText(Lines("I.PRN")[0]).size(), 6);
     QFile::remove(Folders().InUserData("H.TXT"));
-    EXPECT_FALSE(MakePrintablePage(Folders(), source));
+    EXPECT_THROW(MakePrintablePage(Folders(), source), TError);
 }
 
 TEST_F(FilesAndPagesTest, BusPagesTellSignsFromTheOffice) {

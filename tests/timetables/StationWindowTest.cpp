@@ -10,6 +10,7 @@
 #include "timetables/ui/station/NorikaeJikokuForm.h"
 
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QTabBar>
 
 namespace norvel {
@@ -98,6 +99,39 @@ TEST_F(StationWindowTest, ACancelKeepsTheTimetableAndAFailureOffersRetry) {
     EXPECT_FALSE(Form.OpenForStation({"149-0", "平日", "1", "0"}));
     EXPECT_EQ(Messages.Texts().size(), 2);
     EXPECT_FALSE(Form.isVisible());
+}
+
+TEST_F(StationWindowTest, TheWindowOpensBesideItsOwnerWhollyOnTheScreen) {
+    QWidget owner;
+    TNorikaeJikokuForm form{{Settings, Stations, Runner, Online}, &owner};
+    const QRect area = owner.screen()->availableGeometry();
+    const struct {
+        const char* Case;
+        QRect Owner;
+        bool Beside; ///< whether the window has room to the owner's right
+    } placements[] = {
+        {"a narrow owner at the bottom left", {area.left(), area.bottom() - 299, 120, 300}, true},
+        {"an owner that fills the screen", area, false},
+    };
+    for (const auto& each : placements) {
+        SCOPED_TRACE(each.Case);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        // Its frame, with what the desktop draws around it, is the given one.
+        const QRect outer = owner.frameGeometry();
+        const QRect inner = owner.geometry();
+        owner.setGeometry(each.Owner.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+                                              inner.right() - outer.right(), inner.bottom() - outer.bottom()));
+        ASSERT_EQ(owner.frameGeometry(), each.Owner);
+        ASSERT_TRUE(form.OpenForStation({"149-0", "土曜", "1", "0"}));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QRect frame = form.frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.left() << ',' << frame.top() << ' ' << frame.right() << ',' << frame.bottom();
+        EXPECT_EQ(frame.left() > owner.frameGeometry().right(), each.Beside);
+        EXPECT_EQ(form.size(), QSize(640, 550));
+        form.close();
+    }
 }
 
 TEST(StationWindow, ADayThatTheReplyCannotShowIsToldAndTheWindowStays) {

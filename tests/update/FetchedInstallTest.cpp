@@ -5,6 +5,7 @@
 #include "support/controls/Dialogs.h"
 #include "update/UpdateFixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace norvel {
@@ -142,6 +143,34 @@ TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
     start->click();
     EXPECT_FALSE(form.isVisible());
     ExpectEachKindWhole("form");
+}
+
+TEST_F(FetchedInstallTest, TheFormClaimsNoUpdateWhenNothingWasInstalled) {
+    const struct {
+        const char* Case;
+        std::function<void()> Prepare;
+    } nothing[] = {
+        {"no fetched files", [&] { QDir(fetchFolder).removeRecursively(); }},
+        {"sets no newer than the installed ones",
+         [&] {
+             SetFetched("20", "20240101,00");
+             SetFetched("J0", "20240102,00");
+         }},
+    };
+    for (const auto& each : nothing) {
+        SCOPED_TRACE(each.Case);
+        Reset();
+        each.Prepare();
+        TStationData stations(folders.UserData);
+        TAutoDataUpForm form(folders, stations, "20250101");
+        form.show();
+        TMessageRecorder messages;
+        form.findChild<QPushButton*>("btnStart")->click();
+        EXPECT_EQ(form.findChild<QLabel*>("lblMsg1")->text(),
+                  "更新するデータが見つかりませんでした。\nデータは更新されていません。");
+        EXPECT_THAT(messages.Texts(), testing::IsEmpty());
+        EXPECT_EQ(ReadInstalledVersion(folders, "20").Date, "20240101");
+    }
 }
 
 } // namespace

@@ -21,7 +21,7 @@ void DrawRow(QPainter& painter, const QStyleOptionViewItem& option, const QModel
     painter.setFont(option.font);
     painter.setPen(!enabled ? kDisabledTextColor : highlighted ? QColor(Qt::white) : QColor(Qt::black));
     const QRect box = option.rect.adjusted(kPadding + indent, 0, -kPadding, 0);
-    const QString text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, box.width());
+    const QString text = option.fontMetrics.elidedText(index.data().toString(), option.textElideMode, box.width());
     const Qt::Alignment alignment = (option.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     painter.drawText(box, static_cast<int>(alignment) | Qt::TextSingleLine, text);
     painter.restore();

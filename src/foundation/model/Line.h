@@ -4,6 +4,9 @@
 
 namespace norvel {
 
+/// The `RailKind` of a bus.
+inline constexpr char kBusRailKind[] = "バス";
+
 /// One leg of a route; also the line of a timetable header.
 struct TLine {
     QString Code;
@@ -45,6 +48,8 @@ struct TLine {
 
     /// Time from departure to arrival, also across midnight; throws TError on a missing or malformed time.
     TTime CalcRideTime() const;
+
+    bool IsBus() const { return RailKind == kBusRailKind; }
 };
 
 /// The legs of a route in travel order.

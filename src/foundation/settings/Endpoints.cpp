@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace norvel {
 namespace {
 
@@ -95,7 +97,7 @@ bool TEndpoints::SaveServerOverrides(const TFolders& folders) const {
     for (size_t i = 0; i < urls_.size(); ++i)
         lines << kEndpoints[i].Key + ("\t" + urls_[i]);
     lines << kWebHostKey + ("\t" + webOrigin_);
-    return WriteTextLines(folders.InProgram(kServerFileName), lines);
+    return RewriteTextLines(folders.InProgram(kServerFileName), lines);
 }
 
 QString TEndpoints::PageUrl(const QString& page) const {
@@ -104,6 +106,22 @@ QString TEndpoints::PageUrl(const QString& page) const {
 
 QString TEndpoints::PageUrl(const QString& page, const QString& oem, const QString& media) const {
     return PageUrl(page) + DistributionQuery(oem, media);
+}
+
+QString TEndpoints::LinkUrl(const QString& stored) const {
+    constexpr const char* kLocalHosts[] = {"127.0.0.1", "localhost", "[::1]"};
+    const qsizetype authority = stored.indexOf("://");
+    if (authority < 0 || !(stored.startsWith("http://") || stored.startsWith("https://")))
+        return stored;
+    qsizetype end = stored.indexOf(u'/', authority + 3);
+    if (end < 0)
+        end = stored.size();
+    QString host = stored.mid(authority + 3, end - authority - 3).toLower();
+    if (const qsizetype port = host.lastIndexOf(u':'); port >= 0 && !host.endsWith(u']'))
+        host.truncate(port);
+    if (std::ranges::find(kLocalHosts, host) == std::end(kLocalHosts))
+        return stored;
+    return webOrigin_ + stored.mid(end);
 }
 
 QString TEndpoints::GadgetUrl(const QString& oem, const QString& media) const {

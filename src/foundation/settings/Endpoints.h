@@ -52,6 +52,9 @@ public:
     QString PageUrl(const QString& page) const;
     /// The same with "?oem=" and "&media=".
     QString PageUrl(const QString& page, const QString& oem, const QString& media) const;
+    /// An address of the shipped link table. One that leads to a server on this computer, as an export of the local
+    /// server writes them, leads to the origin of `ConfWebHost` instead, so that the links follow "server.txt".
+    QString LinkUrl(const QString& stored) const;
     /// The gadget page; only a ".cgi" address gets the query.
     QString GadgetUrl(const QString& oem, const QString& media) const;
 

@@ -187,12 +187,13 @@ TSettings LoadSettings(const TFolders& folders) {
         if (ReadSetting(folders, key).isEmpty())
             missing.emplace_back(key, "1");
     }
+    // Written again at the first save, which tells a failure.
     if (!missing.empty())
-        WriteSettings(folders, missing);
+        (void)WriteSettings(folders, missing);
     return ReadSettings(folders);
 }
 
-bool SaveSettings(const TFolders& folders, const TSettings& settings, TSaveScope scope) {
+TWriteResult SaveSettings(const TFolders& folders, const TSettings& settings, TSaveScope scope) {
     TSettingValues values = ConditionValues(settings);
     if (scope == TSaveScope::Conditions) {
         values.emplace_back("A4PRINTSIZE", Stored(settings.A4PrintSize));
@@ -213,7 +214,7 @@ TLastStations ReadLastStations(const TFolders& folders) {
     return stations;
 }
 
-bool WriteLastStations(const TFolders& folders, const TLastStations& stations) {
+TWriteResult WriteLastStations(const TFolders& folders, const TLastStations& stations) {
     TSettingValues values = {{"BStCode", stations.Board}, {"LStCode", stations.Leave}};
     for (size_t i = 0; i < stations.Vias.size(); ++i)
         values.emplace_back(ViaKey(i), stations.Vias[i]);

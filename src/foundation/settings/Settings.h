@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/settings/Proxy.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <QStringList>
@@ -91,7 +92,7 @@ enum class TSaveScope {
     Conditions, ///< the search conditions and the print size
     Options,    ///< the search conditions and everything that the options dialog edits
 };
-bool SaveSettings(const TFolders& folders, const TSettings& settings, TSaveScope scope);
+TWriteResult SaveSettings(const TFolders& folders, const TSettings& settings, TSaveScope scope);
 
 /// The codes that the route inputs held when the route finder was last closed.
 struct TLastStations {
@@ -100,6 +101,6 @@ struct TLastStations {
     std::array<QString, 4> Vias; ///< stations only
 };
 TLastStations ReadLastStations(const TFolders& folders);
-bool WriteLastStations(const TFolders& folders, const TLastStations& stations);
+TWriteResult WriteLastStations(const TFolders& folders, const TLastStations& stations);
 
 } // namespace norvel

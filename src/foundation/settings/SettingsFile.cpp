@@ -1,5 +1,10 @@
 #include "foundation/settings/SettingsFile.h"
 
+#include "platform/Files.h"
+
+#include <QDir>
+#include <algorithm>
+
 namespace norvel {
 namespace {
 
@@ -12,7 +17,40 @@ QString SectionOrDefault(const QString& section) {
     return section.isEmpty() ? kSettingsSection : section;
 }
 
+/// Whether the line is one that a person or a program writes into an INI file.
+bool IsIniLine(const QByteArray& line) {
+    for (const char byte : line)
+        if (static_cast<unsigned char>(byte) < 0x20 && byte != '\t')
+            return false;
+    const QByteArray text = line.trimmed();
+    return text.isEmpty() || text.startsWith(';') || text.startsWith('#') ||
+           (text.startsWith('[') && text.endsWith(']')) || text.contains('=');
+}
+
 } // namespace
+
+QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now) {
+    const QString path = GetSettingsPath(folders);
+    std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return {};
+    const QByteArray mark = "\xEF\xBB\xBF"; // that some editors put first
+    const bool marked = bytes->startsWith(mark);
+    QByteArrayList lines = SplitLines(marked ? bytes->mid(mark.size()) : *bytes);
+    if (std::ranges::all_of(lines, IsIniLine))
+        return {};
+    const QString kept = folders.InUserData("norvel-damaged-" + now.toString("yyyyMMdd-HHmmss") + ".ini");
+    // It may hold the proxy password.
+    if (!WriteFileBytes(kept, *bytes, TFileAccess::OwnerOnly))
+        return QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。").arg(kSettingsFileName);
+    // What is left is what can be read, so the damage is told once.
+    lines.removeIf([](const QByteArray& line) { return !IsIniLine(line); });
+    const QByteArray sound = (marked ? mark : QByteArray()) + lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n");
+    (void)WriteFileBytes(path, sound, TFileAccess::OwnerOnly);
+    return QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。\r\n"
+                   "壊れたファイルは次の場所にあります。\r\n%2")
+        .arg(kSettingsFileName, QDir::toNativeSeparators(kept));
+}
 
 QString GetSettingsPath(const TFolders& folders, TSettingsKind kind) {
     return kind == TSettingsKind::User ? folders.InUserData(kSettingsFileName) : folders.InProgram(kSettingsFileName);
@@ -30,11 +68,11 @@ QString ReadSetting(const TFolders& folders, const QString& key) {
     return ReadIniValue(GetSettingsPath(folders), key);
 }
 
-bool WriteSetting(const TFolders& folders, const QString& key, const QString& value) {
+TWriteResult WriteSetting(const TFolders& folders, const QString& key, const QString& value) {
     return WriteSettings(folders, {{key, value}});
 }
 
-bool WriteSettings(const TFolders& folders, const TSettingValues& values) {
+TWriteResult WriteSettings(const TFolders& folders, const TSettingValues& values) {
     return UserSettingsFile(folders).Update([&](TIniDocument& document) {
         for (const auto& [key, value] : values)
             document.SetValue(kSettingsSection, key, value);
@@ -45,7 +83,7 @@ QString ReadIniValue(const QString& path, const QString& key) {
     return ReadIniSectionValue({}, path, key);
 }
 
-bool WriteIniValue(const QString& path, const QString& key, const QString& value) {
+TWriteResult WriteIniValue(const QString& path, const QString& key, const QString& value) {
     return WriteIniSectionValue({}, path, key, value);
 }
 
@@ -53,11 +91,12 @@ QString ReadIniSectionValue(const QString& section, const QString& path, const Q
     return OpenIni(path).ReadString(SectionOrDefault(section), key);
 }
 
-bool WriteIniSectionValue(const QString& section, const QString& path, const QString& key, const QString& value) {
+TWriteResult WriteIniSectionValue(const QString& section, const QString& path, const QString& key,
+                                  const QString& value) {
     return OpenIni(path).WriteString(SectionOrDefault(section), key, value);
 }
 
-bool EnableAllAreas(const TFolders& folders) {
+TWriteResult EnableAllAreas(const TFolders& folders) {
     TSettingValues values;
     for (const char* area : {"SYUTOKEN", "TOUHOKU", "SHINETU", "SHINKANSEN", "CHOUKYORI", "EIDAN"}) {
         values.emplace_back(area, "1");

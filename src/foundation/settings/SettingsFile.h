@@ -3,6 +3,8 @@
 #include "platform/Folders.h"
 #include "platform/IniFile.h"
 
+#include <QDateTime>
+
 #include <utility>
 #include <vector>
 
@@ -25,21 +27,27 @@ TIniFile UserSettingsFile(const TFolders& folders);
 /// The program date "yyyymmdd" of the installation; empty when it has none.
 QString GetProgramDate(const TFolders& folders);
 
+/// When the user's settings file holds what no editor writes (control bytes, lines that are neither a section nor a
+/// key), keeps a copy of it beside it as "norvel-damaged-yyyyMMdd-hhmmss.ini", leaves in the file only the lines that
+/// can be read, and gives the message that tells so. Empty when the file is sound or missing.
+QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now);
+
 /// One value of the user's settings. A missing file or key reads as empty; a write tells whether it worked.
 QString ReadSetting(const TFolders& folders, const QString& key);
-bool WriteSetting(const TFolders& folders, const QString& key, const QString& value);
+TWriteResult WriteSetting(const TFolders& folders, const QString& key, const QString& value);
 /// Several values in one replacement of the file.
 using TSettingValues = std::vector<std::pair<QString, QString>>;
-bool WriteSettings(const TFolders& folders, const TSettingValues& values);
+TWriteResult WriteSettings(const TFolders& folders, const TSettingValues& values);
 
 /// One value of any INI file, in kSettingsSection unless another section is named.
 QString ReadIniValue(const QString& path, const QString& key);
-bool WriteIniValue(const QString& path, const QString& key, const QString& value);
+TWriteResult WriteIniValue(const QString& path, const QString& key, const QString& value);
 QString ReadIniSectionValue(const QString& section, const QString& path, const QString& key);
-bool WriteIniSectionValue(const QString& section, const QString& path, const QString& key, const QString& value);
+TWriteResult WriteIniSectionValue(const QString& section, const QString& path, const QString& key,
+                                  const QString& value);
 
 /// Ticks the six service-status areas that a new user starts with.
-bool EnableAllAreas(const TFolders& folders);
+TWriteResult EnableAllAreas(const TFolders& folders);
 
 /// Features are switched by this name; "WindowsVista" is the one under which all of them are on.
 QString DetectOsName();

@@ -21,15 +21,15 @@ void TSettingsStore::Update(const std::function<void(TSettings&)>& change) {
     Set(changed);
 }
 
-bool TSettingsStore::Save(TSaveScope scope) const {
+TWriteResult TSettingsStore::Save(TSaveScope scope) const {
     return SaveSettings(folders_, settings_, scope);
 }
 
-bool TSettingsStore::Apply(const TSettings& settings) {
-    if (!SaveSettings(folders_, settings, TSaveScope::Options))
-        return false;
-    Set(settings);
-    return true;
+TWriteResult TSettingsStore::Apply(const TSettings& settings) {
+    TWriteResult saved = SaveSettings(folders_, settings, TSaveScope::Options);
+    if (saved)
+        Set(settings);
+    return saved;
 }
 
 } // namespace norvel

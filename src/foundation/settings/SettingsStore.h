@@ -25,9 +25,9 @@ public:
     void Update(const std::function<void(TSettings&)>& change);
 
     /// Writes the current values to the user's file.
-    bool Save(TSaveScope scope) const;
+    TWriteResult Save(TSaveScope scope) const;
     /// Writes the options and then makes them current; when the file cannot be written nothing changes.
-    bool Apply(const TSettings& settings);
+    TWriteResult Apply(const TSettings& settings);
 
 signals:
     void Changed(const norvel::TSettings& now, const norvel::TSettings& before);

@@ -16,7 +16,7 @@ bool LoadKindColorTable(const TFolders& folders, TIntHashTable& table) {
     if (!bytes)
         return false;
     // Read as bytes, since keys too may be in the raw form. Sections make no difference.
-    for (const QByteArray& line : SplitLines(*bytes)) {
+    for (const QByteArray& line : SplitLines(SplitByteOrderMark(*bytes).first)) {
         const qsizetype equals = line.indexOf('=');
         if (equals <= 0 || line.startsWith(';'))
             continue;

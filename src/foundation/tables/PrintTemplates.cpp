@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -67,11 +68,11 @@ QStringList PrintTemplateNames(bool display, TTimetableKind kind, std::optional<
     return names;
 }
 
-bool AppendPrintTemplates(const TFolders& folders, const QString& file, bool display, TTimetableKind kind,
-                          std::optional<TPrintType> printType) {
+TWriteResult AppendPrintTemplates(const TFolders& folders, const QString& file, bool display, TTimetableKind kind,
+                                  std::optional<TPrintType> printType) {
     QStringList lines = ReadLinesOrNone(file);
     if (lines.isEmpty())
-        return false;
+        return TWriteFailure{file, QFileInfo::exists(file) ? EILSEQ : ENOENT};
     for (const QString& name : PrintTemplateNames(display, kind, printType)) {
         lines[0] += u',' + QuoteField(PrintFilePath(folders, name));
     }

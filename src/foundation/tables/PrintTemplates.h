@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <QStringList>
@@ -30,8 +31,8 @@ QString PrintFilePath(const TFolders& folders, const QString& name);
 QStringList PrintTemplateNames(bool display, TTimetableKind kind, std::optional<TPrintType> printType = {});
 
 /// Appends the quoted paths of those templates to the first line of a page data file.
-bool AppendPrintTemplates(const TFolders& folders, const QString& file, bool display, TTimetableKind kind,
-                          std::optional<TPrintType> printType = {});
+TWriteResult AppendPrintTemplates(const TFolders& folders, const QString& file, bool display, TTimetableKind kind,
+                                  std::optional<TPrintType> printType = {});
 /// The file that such a path stands for: the path itself or, when code page 932 could not spell the program
 /// folder, the file of that name in the folder "print".
 QString ResolvePrintTemplate(const TFolders& folders, const QString& storedPath);

@@ -70,7 +70,7 @@ QStringList ReadEncipheredLines(const QString& path) {
     return lines;
 }
 
-bool WriteEncipheredLines(const QString& path, const QStringList& lines) {
+TWriteResult WriteEncipheredLines(const QString& path, const QStringList& lines) {
     QStringList stored;
     for (const QString& line : lines)
         stored << Txango::Encipher(line);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QStringList>
 
 namespace norvel {
@@ -24,6 +26,6 @@ QByteArray EncipherFieldValue(const QString& text);
 /// The deciphered lines of a file whose every line is enciphered; none when it cannot be read.
 QStringList ReadEncipheredLines(const QString& path);
 /// Replaces the file atomically; false when it cannot be written.
-bool WriteEncipheredLines(const QString& path, const QStringList& lines);
+TWriteResult WriteEncipheredLines(const QString& path, const QStringList& lines);
 
 } // namespace norvel

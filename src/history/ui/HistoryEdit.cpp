@@ -196,8 +196,8 @@ void THistoryEditForm::accept() {
             StoreExpenseEntry(database_, EditedEntry());
             QDialog::accept();
             return;
-        } catch (const TError&) {
-            fault = kUpdateFailed;
+        } catch (const TError& error) {
+            fault = error.Told(kUpdateFailed);
         }
     }
     ShowCaptionedMessageDlg(fault, TMsgType::Error, kMbOK, "エラー");

@@ -100,7 +100,13 @@ void TNorvel90C971B8History::HandleMessage(const TProgramMessage& message) {
 }
 
 void TNorvel90C971B8History::End() {
-    WriteSettings(folders_, memory_.Values());
+    TellSaveAtClose(WriteSettings(folders_, memory_.Values()), TClosing::ByUser, folders_, kHistoryProgram.FileName);
+    emit Ended();
+}
+
+void TNorvel90C971B8History::EndSession() {
+    TellSaveAtClose(WriteSettings(folders_, memory_.Values()), TClosing::BySessionEnd, folders_,
+                    kHistoryProgram.FileName);
     emit Ended();
 }
 
@@ -156,8 +162,8 @@ void TNorvel90C971B8History::CopyEntry() {
         return;
     try {
         CopyExpenseSearch(database_, entry->Key);
-    } catch (const TError&) {
-        ShowMessageDlg("データベースエラー(コピーできません）", TMsgType::Error);
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told("データベースエラー(コピーできません）"), TMsgType::Error);
         return;
     }
     LogFilter(entry->Key);
@@ -189,11 +195,14 @@ bool TNorvel90C971B8History::RecordDelProc() {
     const TMemoRows& rows = grid_->Rows();
     const int survivor = SurvivorOf(selected, grid_->rowCount());
     const QString nextKey = survivor < 0 ? QString() : rows[survivor].Entry.Key;
+    QStringList keys;
+    for (const int index : selected)
+        keys << rows[index].Entry.Key;
+    keys.removeDuplicates();
     try {
-        for (const int index : selected)
-            DeleteExpenseSearch(database_, rows[index].Entry.Key);
-    } catch (const TError&) {
-        ShowMessageDlg("該当データがありません。", TMsgType::Error);
+        DeleteExpenseSearches(database_, keys);
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told("該当データがありません。"), TMsgType::Error);
     }
     LogFilter(nextKey);
     return true;

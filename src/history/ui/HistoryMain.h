@@ -18,8 +18,10 @@ public:
     TNorvel90C971B8History(TFolders folders, const TClock& clock, QDate day);
 
     void HandleMessage(const TProgramMessage& message);
-    /// Saves the window's place and emits Ended, also while a dialog is open.
+    /// Saves the window's place and emits Ended, also while a dialog is open; a failed save is told first.
     void End();
+    /// The same at the end of the desktop session, when no message can be answered.
+    void EndSession();
 
 signals:
     void Ended();

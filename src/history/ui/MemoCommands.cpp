@@ -26,9 +26,9 @@ bool HasRows(const TMemoRows& rows) {
 void PrintReport(const TFolders& folders, QDate first, QDate last, const TMemoRows& rows, QWidget* parent) {
     if (!HasRows(rows))
         return;
-    const std::optional<QString> page = WriteExpenseReport(folders, first, last, rows);
-    if (!page || !ShowPrintPreview(folders, *page, parent))
-        ShowMessageDlg("印刷処理に失敗しました。", TMsgType::Error);
+    const TWriteResult written = WriteExpenseReport(folders, first, last, rows);
+    if (!written || !ShowPrintPreview(folders, ExpenseReportPage(folders), parent))
+        ShowMessageDlg(written.Told("印刷処理に失敗しました。"), TMsgType::Error);
 }
 
 void ExportCsv(const TClock& clock, const TMemoRows& rows, QWidget* parent) {
@@ -44,15 +44,15 @@ void ExportCsv(const TClock& clock, const TMemoRows& rows, QWidget* parent) {
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter.contains("*.txt") ? "txt" : "csv");
     });
-    if (dialog.exec() == QDialog::Accepted && !WriteFileBytes(dialog.selectedFiles().value(0), BuildCsvText(rows)))
-        ShowMessageDlg(kExportFailed, TMsgType::Error);
+    if (dialog.exec() == QDialog::Accepted)
+        TellWriteFailure(WriteFileBytes(dialog.selectedFiles().value(0), BuildCsvText(rows)), kExportFailed);
 }
 
 void ExportToWorkbook(const TFolders& folders, const TClock& clock, const TMemoRows& rows) {
     if (!FindSpreadsheetProgram())
         ShowMessageDlg("Excelをインストールの環境のみでご利用頂けます。", TMsgType::Warning);
-    else if (HasRows(rows) && !HandToWorkbook(folders, rows, clock.Now()))
-        ShowMessageDlg(kExportFailed, TMsgType::Error);
+    else if (HasRows(rows))
+        TellWriteFailure(HandToWorkbook(folders, rows, clock.Now()), kExportFailed);
 }
 
 } // namespace norvel

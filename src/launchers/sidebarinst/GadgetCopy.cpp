@@ -1,7 +1,9 @@
 #include "launchers/sidebarinst/GadgetCopy.h"
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -10,10 +12,55 @@
 namespace norvel {
 namespace {
 
-constexpr char kSharedGadgetFolder[] = "/usr/local/share/norvel/gadgets";
+namespace fs = std::filesystem;
 
-std::filesystem::path PathOf(const QString& path) {
+constexpr char kSharedGadgetFolder[] = "/usr/local/share/norvel/gadgets";
+/// A copy lies under this name until it has been checked, so that an interrupted one is never taken as installed.
+constexpr char kPartSuffix[] = ".part";
+
+fs::path PathOf(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+QString FromPath(const fs::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+bool SameFile(const fs::path& source, const fs::path& copy) {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(copy, error)))
+        return false;
+    const std::optional<QByteArray> original = ReadFileBytes(FromPath(source));
+    return original && original == ReadFileBytes(FromPath(copy));
+}
+
+bool SameLink(const fs::path& source, const fs::path& copy) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(copy, error)))
+        return false;
+    const fs::path target = fs::read_symlink(source, error);
+    return !error && fs::read_symlink(copy, error) == target && !error;
+}
+
+/// Whether `copy` holds every folder, file and link of `source`, each file with the same bytes.
+bool HoldsCopyOf(const QString& copy, const QString& source) {
+    std::error_code error;
+    const fs::path from = PathOf(source);
+    const fs::path to = PathOf(copy);
+    if (!fs::is_directory(fs::symlink_status(to, error)))
+        return false;
+    for (auto entry = fs::recursive_directory_iterator(from, error); !error && entry != fs::end(entry);
+         entry.increment(error)) {
+        const fs::path target = to / entry->path().lexically_relative(from);
+        const fs::file_status status = entry->symlink_status(error);
+        if (error)
+            return false;
+        if (fs::is_symlink(status)     ? !SameLink(entry->path(), target)
+            : fs::is_directory(status) ? !fs::is_directory(fs::symlink_status(target, error))
+                                       : !fs::is_regular_file(status) || !SameFile(entry->path(), target))
+            return false;
+    }
+    return !error;
 }
 
 } // namespace
@@ -32,34 +79,41 @@ QString TGadgetCopy::Installed() const {
 }
 
 bool TGadgetCopy::filecopy() const {
+    const QString paths = "\r\npFromパス名：" + Source + "\r\npTo パス名：" + Destination;
     if (QFileInfo(Installed()).isDir()) {
         LogOut.Log("●コピー先にフォルダがあるためにコピーは行わない\r\nフォルダ名：" + Installed());
-        return true;
+        if (HoldsCopyOf(Installed(), Source))
+            return true;
+        LogOut.Log("●コピー先のフォルダがコピー元と異なるので、コピー元は削除しない" + paths);
+        return false;
     }
-    const bool hasSource = QFileInfo(Source).isDir();
-    const bool hasDestination = QFileInfo(Destination).isDir();
-    if (!hasSource)
+    if (!QFileInfo(Source).isDir()) {
         LogOut.Log("●コピー元フォルダが無いので作成できません\r\nFromパス名：" + Source + "\r\nTo  パス名：" +
                    Destination);
-    if (!hasDestination)
+        return false;
+    }
+    if (!QDir().mkpath(Destination)) {
         LogOut.Log("●コピー先フォルダが無いので作成できません\r\nFromパス名：" + Source + "\r\nTo  パス名：" +
                    Destination);
-    if (!hasSource || !hasDestination)
-        return true;
+        return false;
+    }
 
-    const QString paths = "\r\npFromパス名：" + Source + "\r\npTo パス名：" + Destination;
     LogOut.Log("●下記パスでコピー処理開始前" + paths);
-    using std::filesystem::copy_options;
+    const fs::path part = PathOf(Installed() + kPartSuffix);
     std::error_code error;
-    std::filesystem::copy(PathOf(Source), PathOf(Installed()), copy_options::recursive | copy_options::copy_symlinks,
-                          error);
-    if (!error) {
+    fs::remove_all(part, error); // what an interrupted run left
+    fs::copy(PathOf(Source), part, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    if (error) {
+        LogOut.Log("●コピーの開始処理で失敗" + paths + "\r\n" + QString::fromStdString(error.message()));
+    } else if (!HoldsCopyOf(FromPath(part), Source)) {
+        LogOut.Log("●コピー結果がコピー元と一致しないので失敗" + paths);
+    } else if (fs::rename(part, PathOf(Installed()), error); error) {
+        LogOut.Log("●コピー先への名前の変更で失敗" + paths + "\r\n" + QString::fromStdString(error.message()));
+    } else {
         LogOut.Log("●コピー処理正常終了");
         return true;
     }
-    LogOut.Log("●コピーの開始処理で失敗" + paths);
-    if (QFileInfo(Installed()).isDir())
-        std::filesystem::remove_all(PathOf(Installed()), error);
+    fs::remove_all(part, error);
     return false;
 }
 
@@ -70,7 +124,7 @@ void TGadgetCopy::filedelete() const {
     const QString paths = "\r\npFromパス名：" + Source + "\r\npTo パス名：なし";
     LogOut.Log("●下記パスで削除処理開始前" + paths);
     std::error_code error;
-    std::filesystem::remove_all(PathOf(Source), error);
+    fs::remove_all(PathOf(Source), error);
     LogOut.Log(error ? "●削除開始処理で失敗" + paths : QString("●削除処理正常終了"));
 }
 

@@ -20,7 +20,9 @@ struct TGadgetCopy {
     QString Destination = SidebarFolder();
     TLogOut LogOut = {};
 
-    /// False when a copy was begun and failed; nothing of it is left then.
+    /// Copies the source into the destination, which it creates when it is missing. True only when the destination
+    /// then holds a complete copy, checked file by file (also one that was there before), so that the source may go.
+    /// A failed copy leaves nothing behind, and a line in the log.
     bool filecopy() const;
 
     /// Deletes the source, unless it is the installed gadget itself.

@@ -1,5 +1,6 @@
 #include "linestatus/ui/SettingsPage.h"
 
+#include "controls/MessageDialog.h"
 #include "controls/Theme.h"
 #include "foundation/text/Numbers.h"
 
@@ -84,7 +85,7 @@ void TStatusSettingsPage::LoadStatusSettings(const TFolders& folders) {
     noBalloon_->setChecked(ReadSetting(folders, kBalloonKey) == "0");
     closeHides_->setChecked(ReadSetting(folders, kCloseHidesKey) != "0");
     if (ReadSetting(folders, "SYUTOKEN").isEmpty())
-        EnableAllAreas(folders);
+        TellWriteFailure(EnableAllAreas(folders));
     for (const TStatusAreaRow& area : areas_) {
         auto* item = new QListWidgetItem(area.Name, areaList_);
         item->setCheckState(ReadSetting(folders, area.Key) == "1" ? Qt::Checked : Qt::Unchecked);

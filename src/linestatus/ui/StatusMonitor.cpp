@@ -31,7 +31,7 @@ TStatusMonitor::TStatusMonitor(const TFolders& folders, TSettings settings, cons
     connect(&tray_, &TStatusTray::ShowRequested, this, [this] { window_.Open(); });
     connect(&tray_, &TStatusTray::InfoRequested, this, [this] { window_.Open(TPage::Status); });
     connect(&tray_, &TStatusTray::OptionsRequested, this, [this] { window_.Open(TPage::Settings); });
-    connect(&tray_, &TStatusTray::ExitRequested, this, &TStatusMonitor::End);
+    connect(&tray_, &TStatusTray::ExitRequested, this, [this] { End(); });
     connect(&window_, &TNorvel90C971B8Linestatus::HideRequested, this, &TStatusMonitor::HideToTray);
     connect(&window_, &TNorvel90C971B8Linestatus::CloseRequested, this,
             [this] { window_.Settings().CloseHides() ? HideToTray() : End(); });
@@ -112,12 +112,12 @@ void TStatusMonitor::HandleMessage(const TProgramMessage& message) {
         window_.Open();
 }
 
-void TStatusMonitor::End() {
+void TStatusMonitor::End(TClosing closing) {
     if (!stop_.request_stop())
         return;
     pollTimer_.stop();
     tray_.Icon().DeleteIcon();
-    window_.SaveSettings();
+    TellSaveAtClose(window_.SaveSettings(), closing, session_.Folders(), kLinestatusProgram.FileName);
     window_.hide();
     QFile::remove(session_.Folders().InUserData(kStatusPageFile));
     emit Ended();

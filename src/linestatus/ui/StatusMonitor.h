@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/MessageDialog.h"
 #include "linestatus/StatusPoll.h"
 #include "linestatus/ui/StatusTray.h"
 #include "linestatus/ui/Unkou.h"
@@ -21,8 +22,10 @@ public:
     /// Asks the server now and starts a fresh interval. The windows stay alive meanwhile.
     void Poll();
     void HandleMessage(const TProgramMessage& message);
-    /// Cancels a running poll, saves the settings and emits Ended.
-    void End();
+    /// Cancels a running poll, saves the settings and emits Ended; a failed save is told first.
+    void End(TClosing closing = TClosing::ByUser);
+    /// The same at the end of the desktop session, when no message can be answered.
+    void EndSession() { End(TClosing::BySessionEnd); }
 
 signals:
     void Ended();

@@ -82,10 +82,10 @@ void TNorvel90C971B8Linestatus::ShowPageFile(const QString& path) {
         browser_->FocusBrowserDocument();
 }
 
-void TNorvel90C971B8Linestatus::SaveSettings() const {
+TWriteResult TNorvel90C971B8Linestatus::SaveSettings() const {
     TSettingValues values = settings_->Values();
     std::ranges::copy(memory_.Values(), std::back_inserter(values));
-    WriteSettings(session_.Folders(), values);
+    return WriteSettings(session_.Folders(), values);
 }
 
 void TNorvel90C971B8Linestatus::OpenInBrowser(const QString& address) {

@@ -24,7 +24,7 @@ public:
     void Open();
     void Open(TPage page);
     void ShowPageFile(const QString& path);
-    void SaveSettings() const;
+    TWriteResult SaveSettings() const;
 
 signals:
     void HideRequested();

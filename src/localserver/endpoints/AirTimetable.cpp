@@ -27,12 +27,12 @@ void WriteCondition(TReplyWriter& out, const TNetwork& network, int from, int to
         for (const auto& [type, day] :
              {std::pair("from", network.Calendar.First), std::pair("to", network.Calendar.Last)}) {
             const auto validity = out.Open("validityDate", {{"type", type}});
-            out.Date("date", day);
+            out.Date("date", day, network.Calendar.DayType(day));
         }
     }
     out.Station("stationFrom", network.Stations[from]);
     out.Station("stationTo", network.Stations[to]);
-    out.Date("date", date);
+    out.Date("date", date, network.Calendar.DayType(date));
     std::set<int> airlines;
     for (const TDeparture& flight : flights)
         airlines.insert(LineOf(network, flight).Operator);
@@ -41,10 +41,12 @@ void WriteCondition(TReplyWriter& out, const TNetwork& network, int from, int to
         out.Leaf("companyName", network.Operators[airline].Name);
 }
 
-void WriteFlightEnd(TReplyWriter& out, const char* name, const TNetStation& airport, QDate date, int time) {
+void WriteFlightEnd(TReplyWriter& out, const TNetwork& network, const char* name, const TNetStation& airport,
+                    QDate date, int time) {
     const auto end = out.OpenStation(name, airport);
     out.Station("stationLinkInfo", airport);
-    out.Date("date", date.addDays(DayOffsetOf(time)));
+    const QDate day = date.addDays(DayOffsetOf(time));
+    out.Date("date", day, network.Calendar.DayType(day));
     out.TimeOfDay(time);
 }
 
@@ -59,8 +61,8 @@ TReply AnswerAirTimetable(const TContext& context, const TRequest& request) {
     const QDate date = request.Date("DT");
     // Outside the timetable's validity its usual flights are shown; the client warns of that.
     const bool valid = network.Calendar.First <= date && date <= network.Calendar.Last;
-    const std::vector<TDeparture> flights =
-        FlightsBetween(network, *from, *to, valid ? date : network.Calendar.TypicalDate(DayTypeOf(date), date));
+    const std::vector<TDeparture> flights = FlightsBetween(
+        network, *from, *to, valid ? date : network.Calendar.TypicalDate(network.Calendar.DayType(date), date));
     if (flights.empty())
         return StatusReply(context, TDocStatus::NoService);
 
@@ -75,8 +77,8 @@ TReply AnswerAirTimetable(const TContext& context, const TRequest& request) {
             out.Leaf("lineName", network.FlightName(line, *flight.Trip));
             out.Leaf("railKind", network.Operators[line.Operator].Name);
             out.Leaf("airTicketLink", "OK");
-            WriteFlightEnd(out, "stationFrom", network.Stations[*from], date, flight.Time);
-            WriteFlightEnd(out, "stationTo", network.Stations[*to], date, flight.Time + flight.MinutesTo(*to));
+            WriteFlightEnd(out, network, "stationFrom", network.Stations[*from], date, flight.Time);
+            WriteFlightEnd(out, network, "stationTo", network.Stations[*to], date, flight.Time + flight.MinutesTo(*to));
         }
     }
     return out.Reply();

@@ -30,7 +30,7 @@ TReply AnswerCalendar(const TContext& context, const TRequest& request) {
             writer.Line(QString("%1\t%2\t0\t%3\t0")
                             .arg(date.day())
                             .arg(date.dayOfWeek() % 7)
-                            .arg(int(IsNationalHoliday(date))));
+                            .arg(int(context.Network.Calendar.IsHoliday(date))));
         }
     }
     return writer.Reply();

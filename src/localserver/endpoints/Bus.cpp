@@ -152,11 +152,11 @@ private:
     void WriteAirportStop(const TBusStop& stop, int airport, int way) {
         const int end = way == ToAirport ? airport : stop.Station;
         std::set<int> minutes;
-        double km = 0;
+        int fare = 0;
         for (const TCallRef& ref : AirportCalls(stop, airport, way)) {
             const TPattern& pattern = network_.Patterns[ref.Pattern];
             const int last = LaterCallAt(network_, ref, end).value();
-            km = pattern.Calls[last].Km - Call(ref).Km;
+            fare = FareBetween(network_, ref.Pattern, ref.Call, last);
             for (int trip = 0; trip < int(pattern.Trips.size()); ++trip)
                 minutes.insert(pattern.TimeAt(trip, last).Arrival - pattern.TimeAt(trip, ref.Call).Departure);
         }
@@ -164,7 +164,7 @@ private:
         WriteStop(stop);
         out_.Leaf("sec_nm", Name(stop.Station));
         const auto info = out_.Open("info");
-        out_.Leaf("tl1", FareForDistance(network_.Operators[stop.Operator], km));
+        out_.Leaf("tl1", fare);
         out_.Leaf("tm1", *minutes.begin());
         if (minutes.size() > 1)
             out_.Leaf("tm2", *minutes.rbegin());
@@ -250,8 +250,8 @@ private:
         for (const TDeparture& departure : departures) {
             const auto minute = out_.Open("min");
             out_.Leaf("m", QString("%1").arg(departure.Time % 60, 2, 10, QChar('0')));
-            if (!departure.Pattern->Kind.isEmpty())
-                out_.Leaf("id", signs.SignOf(departure.Pattern->Kind));
+            if (const QString& kind = departure.Pattern->Calls[departure.Call].Kind; !kind.isEmpty())
+                out_.Leaf("id", signs.SignOf(kind));
         }
     }
 

@@ -77,12 +77,12 @@ void TReplyWriter::Leaf(const char* name, const TValue& value, TAttributes attri
     Line(StartTag(name, attributes) + value.Text + EndTag(name));
 }
 
-void TReplyWriter::Date(const char* name, QDate date, QDate serviceDate) {
+void TReplyWriter::Date(const char* name, QDate date, TDayType dayType) {
     const TScope element = Open(name);
     Leaf("year", date.year());
     Leaf("month", date.month());
     Leaf("day", date.day());
-    Leaf("weekPattern", WeekPatternOf(DayTypeOf(serviceDate.isValid() ? serviceDate : date)));
+    Leaf("weekPattern", WeekPatternOf(dayType));
 }
 
 void TReplyWriter::Duration(const char* name, int minutes, const char* type) {

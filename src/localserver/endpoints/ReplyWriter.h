@@ -49,8 +49,9 @@ public:
     TScope TrainDoc(const QDateTime& stamp, TDocStatus status);
     TScope Open(const char* name, TAttributes attributes = {});
     void Leaf(const char* name, const TValue& value, TAttributes attributes = {});
-    /// An element with `year`, `month`, `day` and `weekPattern`. The day type is that of `serviceDate`, when given.
-    void Date(const char* name, QDate date, QDate serviceDate = {});
+    /// An element with `year`, `month`, `day` and `weekPattern`, the day type of the date in the feed's calendar
+    /// (Japan's holidays only in a Japanese feed).
+    void Date(const char* name, QDate date, TDayType dayType);
     /// An element with `hour` and `min`; the hours do not wrap at a day.
     void Duration(const char* name, int minutes, const char* type = nullptr);
     /// A `time` element for minutes from some midnight.

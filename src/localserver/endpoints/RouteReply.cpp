@@ -2,17 +2,22 @@
 #include "localserver/network/ServiceStatus.h"
 
 namespace norvel::localserver {
-namespace {
 
 QString RailKindOf(const TNetwork& network, const TNetLine& line) {
     if (line.Means == TMeans::Air)
         return "飛行機";
     if (line.IsBus())
-        return "バス";
+        return kBusRailKind;
     if (network.Operators[line.Operator].IsJr())
         return "JR";
     return line.Means == TMeans::Subway ? "地下鉄" : "私鉄";
 }
+
+QString KindOf(const TNetLine& line, const TCall& call) {
+    return line.IsBus() ? call.Kind : call.KindName();
+}
+
+namespace {
 
 QString KmText(double km) {
     return QString::number(km, 'f', 1);
@@ -57,7 +62,7 @@ void TRouteWriter::WriteCondition() {
         if (!end->PlaceNotes.isEmpty())
             out_.Leaf("virtualNodeNotes", end->PlaceNotes);
     }
-    out_.Date("date", search_.Query.Date);
+    out_.Date("date", search_.Query.Date, network_.Calendar.DayType(search_.Query.Date));
     out_.TimeOfDay(search_.Options.Time);
     if (search_.Query.Vias.empty())
         return;
@@ -138,7 +143,7 @@ void TRouteWriter::WriteLegEnd(const TLeg& leg, bool isStart) {
     const TJourneyEnd& place = isStart ? search_.Start : search_.Goal;
     const auto element = out_.Open(name, {{"code", station == kPlace ? place.Code : Station(station).Code}});
     out_.Leaf("stationName", station == kPlace ? place.Name : Station(station).Name);
-    out_.Date("date", DateAt(time));
+    out_.Date("date", DateAt(time), network_.Calendar.DayType(DateAt(time)));
     out_.TimeOfDay(time, leg.Ride && Call(*leg.Ride, isStart ? leg.Ride->From : leg.Ride->To).Estimated);
     if (station == kPlace)
         out_.Leaf("virtualNodeNotes", place.PlaceNotes);
@@ -152,7 +157,8 @@ void TRouteWriter::WriteLegEnd(const TLeg& leg, bool isStart) {
         return;
     const int direction = leg.Ride->Boarding(network_).Direction;
     const auto link = out_.Open("timetableLinkInfo", {{"code", network_.LineStationCode(station, leg.Line)}});
-    out_.Date("date", DateAt(time), search_.Query.Date.addDays(leg.Ride->Day));
+    // The timetable of the service day that the train runs on.
+    out_.Date("date", DateAt(time), network_.Calendar.DayType(search_.Query.Date.addDays(leg.Ride->Day)));
     const auto towards = out_.Open("direction", {{"code", DirectionCode(direction)}});
     out_.Leaf("directionName", network_.DirectionName(station, leg.Line, direction));
 }
@@ -163,7 +169,7 @@ void TRouteWriter::WriteRide(const TLeg& leg) {
     const TPattern& pattern = network_.Patterns[ride.Pattern];
     const bool flies = line.Means == TMeans::Air;
     out_.Leaf("lineName", flies ? network_.FlightName(line, pattern.Trips[ride.Trip]) : line.Name);
-    out_.Leaf("kind", pattern.Kind);
+    out_.Leaf("kind", ride.Boarding(network_).Kind);
     out_.Leaf("railKind", RailKindOf(network_, line));
     if (line.Means == TMeans::Shinkansen)
         out_.Leaf("railKindNote", "新幹線");

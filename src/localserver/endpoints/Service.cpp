@@ -139,7 +139,7 @@ TReply StatusReply(const TContext& context, TDocStatus status) {
         // A document without children would not be read at all.
         const auto document = writer.TrainDoc(context.Now, status);
         const auto condition = writer.Open("condition");
-        writer.Date("date", context.Now.date());
+        writer.Date("date", context.Now.date(), context.Network.Calendar.DayType(context.Now.date()));
     }
     return writer.Reply();
 }

@@ -44,8 +44,10 @@ void WriteInfo(TReplyWriter& out, const TNetwork& network, const TPlatform& plat
     const auto info = out.Open("timetableInfo");
     out.Station("station", network.Stations[platform.Station]);
     {
-        const auto line = out.Open("line", {{"code", network.Lines[platform.Line].Code}});
-        out.Leaf("lineName", network.Lines[platform.Line].Name);
+        const TNetLine& shown = network.Lines[platform.Line];
+        const auto line = out.Open("line", {{"code", shown.Code}});
+        out.Leaf("lineName", shown.Name);
+        out.Leaf("railKind", RailKindOf(network, shown));
     }
     {
         const auto direction = out.Open("direction", {{"code", DirectionCode(platform.Direction)}});
@@ -80,10 +82,11 @@ void WriteTimetable(TReplyWriter& out, const TNetwork& network, const TPlatform&
         for (const TDeparture& departure : departures) {
             const TPattern& pattern = *departure.Pattern;
             const TCall& call = pattern.Calls[departure.Call];
-            const QString kindSign = kinds.SignOf(pattern.KindName());
+            const QString kind = KindOf(network.Lines[platform.Line], call);
+            const QString kindSign = kind.isEmpty() ? kind : kinds.SignOf(kind);
             const QString destinationSign = destinations.SignOf(call.Headsign);
             const auto data = out.Open("timetableData");
-            out.Leaf("kind", withSigns ? kindSign : pattern.KindName());
+            out.Leaf("kind", withSigns ? kindSign : kind);
             if (departure.Call == 0)
                 out.Leaf("trainNote", "始発");
             const auto destination =

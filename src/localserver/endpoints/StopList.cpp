@@ -33,7 +33,7 @@ public:
         const auto info = out_.Open("lineTimetableInfo");
         out_.Station("stationFrom", network_.Stations[stations_.front()]);
         out_.Station("stationTo", network_.Stations[stations_.back()]);
-        out_.Date("date", query_.Date.addDays(own_.Day));
+        out_.Date("date", query_.Date.addDays(own_.Day), network_.Calendar.DayType(query_.Date.addDays(own_.Day)));
         out_.TimeOfDay(own_.Departure(network_));
         out_.Leaf("trainRemainNumber", before, {{"type", "before"}});
         out_.Leaf("trainRemainNumber", after, {{"type", "after"}});
@@ -63,11 +63,12 @@ public:
         const TNetLine& line = network_.Lines[ride.Boarding(network_).Line];
         const auto train = out_.Open("timetableTrainData", {{"selected", ride == own_ ? "true" : "false"}});
         const int number = pattern.Trips[ride.Trip].Number;
-        out_.Leaf("kind", line.Means == TMeans::Air && number != 0 ? QString("%1便").arg(number) : pattern.KindName());
+        out_.Leaf("kind", line.Means == TMeans::Air && number != 0 ? QString("%1便").arg(number)
+                                                                   : KindOf(line, ride.Boarding(network_)));
         out_.Leaf("boundFor", ride.Boarding(network_).Headsign);
         out_.Station("stationFrom", network_.Stations[pattern.Calls.front().Station]);
         out_.Station("stationTo", network_.Stations[pattern.Calls.back().Station]);
-        out_.Date("date", query_.Date.addDays(ride.Day));
+        out_.Date("date", query_.Date.addDays(ride.Day), network_.Calendar.DayType(query_.Date.addDays(ride.Day)));
         if (ride.From == 0 && line.IsRail())
             out_.Leaf("trainNote", network_.Stations[stations_.front()].Name + "始発");
         out_.Leaf("timetableKey", EncodeChosenRide({index_, ride}), {{"type", ChoiceType(ride)}});

@@ -1,6 +1,5 @@
 #include "localserver/export/Export.h"
 #include "localserver/network/Buses.h"
-#include "stations/db/TableWriter.h"
 
 #include <set>
 
@@ -53,12 +52,12 @@ void ExportStops(const TNetwork& network, const TDatabase& database) {
         for (const int near : StationsOf(network, stop, airportBus))
             set.StopsAtStations.push_back({network.Stations[near].Code, code});
     }
-    WriteTable(database, kBusCompanyTable, byRoute.Companies);
-    WriteTable(database, kBusStopTable, byRoute.Stops);
-    WriteTable(database, kStationBusStopTable, byRoute.StopsAtStations);
-    WriteTable(database, kAirportBusCompanyTable, others.Companies);
-    WriteTable(database, kAirportBusStopTable, others.Stops);
-    WriteTable(database, kStationAirportStopTable, others.StopsAtStations);
+    WriteExportTable(database, kBusCompanyTable, byRoute.Companies);
+    WriteExportTable(database, kBusStopTable, byRoute.Stops);
+    WriteExportTable(database, kStationBusStopTable, byRoute.StopsAtStations);
+    WriteExportTable(database, kAirportBusCompanyTable, others.Companies);
+    WriteExportTable(database, kAirportBusStopTable, others.Stops);
+    WriteExportTable(database, kStationAirportStopTable, others.StopsAtStations);
 }
 
 /// A stop of one route in one direction.
@@ -68,9 +67,56 @@ struct TRouteStop {
     bool IsReached = false;
 };
 
+/// The stations at which a pattern calls while it runs on the line in the direction, in its order.
+std::vector<int> StationsOnLine(const TPattern& pattern, int line, int direction) {
+    const std::vector<TCall>& calls = pattern.Calls;
+    const auto onLine = [&](size_t call) { return calls[call].Line == line && calls[call].Direction == direction; };
+    std::vector<int> stations;
+    for (size_t call = 0; call < calls.size(); ++call)
+        if (onLine(call) || (call > 0 && onLine(call - 1)))
+            stations.push_back(calls[call].Station);
+    return stations;
+}
+
+bool CallsTwiceAtOne(std::vector<int> stations) {
+    std::ranges::sort(stations);
+    return std::ranges::adjacent_find(stations) != stations.end();
+}
+
+// A loop is listed in the order of its longest trip that calls at one stop twice, so that the stops after the
+// boarding stop are where the bus goes from there; the stops of its other trips stand beside their neighbours.
+// Empty for a route without such a trip.
+std::vector<int> LoopOrder(const TNetwork& network, int line, int direction) {
+    std::set<int> patterns;
+    for (const int station : network.Lines[line].Stations)
+        for (const TCallRef& ref : network.Departures(station, line, direction))
+            patterns.insert(ref.Pattern);
+    std::vector<int> order;
+    for (const int pattern : patterns)
+        if (std::vector<int> run = StationsOnLine(network.Patterns[pattern], line, direction);
+            run.size() > order.size() && CallsTwiceAtOne(run))
+            order = std::move(run);
+    if (order.empty())
+        return order;
+    for (const int pattern : patterns) {
+        auto place = order.begin();
+        for (const int station : StationsOnLine(network.Patterns[pattern], line, direction)) {
+            const auto found = std::ranges::find(order, station);
+            place = (found != order.end() ? found : order.insert(place, station)) + 1;
+        }
+    }
+    return order;
+}
+
 std::vector<TRouteStop> RouteStops(const TNetwork& network, int line, int direction) {
+    std::vector<int> order = LoopOrder(network, line, direction);
+    if (order.empty()) {
+        order = network.Lines[line].Stations;
+        if (direction == 1)
+            std::ranges::reverse(order);
+    }
     std::vector<TRouteStop> stops;
-    for (const int station : network.Lines[line].Stations) {
+    for (const int station : order) {
         TRouteStop stop{station};
         for (const TCallRef& ref : network.Departures(station, line, direction))
             stop.Termini.insert(network.Patterns[ref.Pattern].Calls.back().Station);
@@ -81,8 +127,6 @@ std::vector<TRouteStop> RouteStops(const TNetwork& network, int line, int direct
         if (stop.IsReached || !stop.Termini.empty())
             stops.push_back(stop);
     }
-    if (direction == 1)
-        std::ranges::reverse(stops);
     return stops;
 }
 
@@ -114,13 +158,15 @@ void AddRouteStops(const TNetwork& network, const TNetLine& line, int direction,
 }
 
 void ExportRoutes(const TNetwork& network, const TDatabase& database) {
-    TTableRows routes, routeStops, companyRoutes, routeDestinations, destinations;
+    TTableRows routes, families, routeStops, companyRoutes, routeDestinations, destinations;
     std::set<int> allTermini;
     for (int index = 0; index < int(network.Lines.size()); ++index) {
         const TNetLine& line = network.Lines[index];
         if (!line.IsBus())
             continue;
         routes.push_back({line.Code, line.Name});
+        if (!line.Family.isEmpty())
+            families.push_back({line.Code, line.Family});
         for (const int direction : {0, 1}) {
             const std::vector<TRouteStop> stops = RouteStops(network, index, direction);
             if (stops.empty())
@@ -145,11 +191,12 @@ void ExportRoutes(const TNetwork& network, const TDatabase& database) {
     }
     for (const int station : allTermini)
         destinations.push_back({network.Stations[station].Code, network.Stations[station].Name});
-    WriteTable(database, kBusRouteTable, routes);
-    WriteTable(database, kRouteStopTable, routeStops);
-    WriteTable(database, kCompanyRouteTable, companyRoutes);
-    WriteTable(database, kRouteDestinationTable, routeDestinations);
-    WriteTable(database, kBusDestinationTable, destinations);
+    WriteExportTable(database, kBusRouteTable, routes);
+    WriteExportTable(database, kBusRouteFamilyTable, families);
+    WriteExportTable(database, kRouteStopTable, routeStops);
+    WriteExportTable(database, kCompanyRouteTable, companyRoutes);
+    WriteExportTable(database, kRouteDestinationTable, routeDestinations);
+    WriteExportTable(database, kBusDestinationTable, destinations);
 }
 
 } // namespace

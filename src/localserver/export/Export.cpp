@@ -5,12 +5,14 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/text/Xango.h"
 #include "localserver/Addresses.h"
+#include "localserver/export/ExportFolder.h"
 #include "localserver/export/LineMap.h"
 #include "localserver/network/ServiceStatus.h"
+#include "platform/Codec.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
-#include "stations/db/TableWriter.h"
+#include "platform/WriteFailure.h"
 
+#include <cerrno>
 #include <set>
 
 namespace norvel::localserver {
@@ -21,9 +23,18 @@ constexpr char kMailTemplateFile[] = "D8000000.TXT";
 constexpr char kMapAreaListFile[] = "LineMapArea.txt";
 constexpr int kCoordinateSets = 3;
 
+QByteArray TextFileBytes(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += EncodeCp932(line) + "\r\n";
+    return bytes;
+}
+
 void WriteEnciphered(const TDatabase& database, const QString& name, const QStringList& lines) {
-    if (!WriteEncipheredLines(database.Folder() + name, lines))
-        throw TError("cannot write " + database.Folder() + name);
+    QStringList stored;
+    for (const QString& line : lines)
+        stored << Txango::Encipher(line);
+    WriteDraftFile(database.Folder() + name, TextFileBytes(stored));
 }
 
 void ExportStations(const TNetwork& network, const std::vector<TMapArea>& areas, const TDatabase& database) {
@@ -45,11 +56,11 @@ void ExportStations(const TNetwork& network, const std::vector<TMapArea>& areas,
         categories.push_back({code, name});
     for (const TPrefecture& prefecture : Prefectures())
         prefectures.push_back({prefecture.Number, prefecture.Name, prefecture.Region});
-    WriteTable(database, kStationTable, stations);
-    WriteTable(database, kStationPositionTable, positions);
-    WriteTable(database, kStationSpotTable, spots);
-    WriteTable(database, kSpotCategoryTable, categories);
-    WriteTable(database, kPrefectureTable, prefectures);
+    WriteExportTable(database, kStationTable, stations);
+    WriteExportTable(database, kStationPositionTable, positions);
+    WriteExportTable(database, kStationSpotTable, spots);
+    WriteExportTable(database, kSpotCategoryTable, categories);
+    WriteExportTable(database, kPrefectureTable, prefectures);
 }
 
 void ExportLines(const TNetwork& network, const TDatabase& database) {
@@ -80,12 +91,12 @@ void ExportLines(const TNetwork& network, const TDatabase& database) {
         for (const int prefecture : prefectures)
             linePrefectures.push_back({line.Code, prefecture});
     }
-    WriteTable(database, kLineTable, lines);
-    WriteTable(database, kLineColorTable, colours);
-    WriteTable(database, kLineStationTable, lineStations);
-    WriteTable(database, kLinePrefectureTable, linePrefectures);
-    WriteTable(database, kDirectionTable, directions);
-    WriteTable(database, kDirectionNameTable, directionNames);
+    WriteExportTable(database, kLineTable, lines);
+    WriteExportTable(database, kLineColorTable, colours);
+    WriteExportTable(database, kLineStationTable, lineStations);
+    WriteExportTable(database, kLinePrefectureTable, linePrefectures);
+    WriteExportTable(database, kDirectionTable, directions);
+    WriteExportTable(database, kDirectionNameTable, directionNames);
 }
 
 void ExportAirTravel(const TNetwork& network, const TDatabase& database) {
@@ -93,7 +104,7 @@ void ExportAirTravel(const TNetwork& network, const TDatabase& database) {
     for (const TOperator& company : network.Operators)
         if (company.AirlineCode != 0)
             airlines.push_back({company.Name, company.AirlineCode, company.Name, "airline.bmp"});
-    WriteTable(database, kAirlineTable, airlines);
+    WriteExportTable(database, kAirlineTable, airlines);
 
     // Under a heading for each region, the capital's first.
     std::map<int, std::vector<const TNetStation*>> regions;
@@ -119,8 +130,8 @@ void ExportServiceStatus(const TDatabase& database) {
         groups.push_back({group.Code, group.Name, group.Note});
     for (const TStatusArea& area : StatusAreas())
         areas.push_back({area.Code, area.Group, area.SettingsKey, area.Name});
-    WriteTable(database, kOperatorTable, groups);
-    WriteTable(database, kStatusAreaTable, areas);
+    WriteExportTable(database, kOperatorTable, groups);
+    WriteExportTable(database, kStatusAreaTable, areas);
 }
 
 void ExportLinks(const QString& origin, const TDatabase& database) {
@@ -130,7 +141,7 @@ void ExportLinks(const QString& origin, const TDatabase& database) {
     TTableRows links;
     for (const auto& [key, page] : kLinks)
         links.push_back({key, PageAddress(origin, page) + '?'});
-    WriteTable(database, kLinkTable, links);
+    WriteExportTable(database, kLinkTable, links);
     WriteEnciphered(database, kMailTemplateFile, {"この経路は次のアドレスで見られます。", "", "%s"});
 }
 
@@ -144,7 +155,7 @@ void ExportLineMaps(const TNetwork& network, const std::vector<TMapArea>& areas,
         WriteEnciphered(database, name + ".MAP", LineMapRecords(network, areas, area));
         WriteEnciphered(database, name + ".txt", LineMapKinds());
     }
-    WriteTable(database, kMapAreaTable, files);
+    WriteExportTable(database, kMapAreaTable, files);
     WriteEnciphered(database, kMapAreaListFile, list);
 }
 
@@ -152,17 +163,25 @@ void ExportVersions(const TNetwork& network, const TDatabase& database) {
     QStringList lines{QString("[%1]").arg(kSettingsSection)};
     for (const QString& kind : DataKindCodes())
         lines += kind + '=' + FormatDate(network.Version) + ",00";
-    const QString path = database.Folder() + kDataVersionsFileName;
-    if (!WriteTextLines(path, lines))
-        throw TError("cannot write " + path);
+    WriteDraftFile(database.Folder() + kDataVersionsFileName, TextFileBytes(lines));
 }
 
 } // namespace
 
+void WriteExportTable(const TDatabase& database, const QString& table, const TTableRows& rows) {
+    try {
+        WriteTable(database, table, rows);
+    } catch (const TDatabaseError& error) {
+        const QString path = ExportedPath(database.TablePath(table));
+        const int cause = error.MeansFullDisk() ? ENOSPC : error.SystemError();
+        throw TError(cause != 0 ? WriteFailureText(path, cause)
+                                : QDir::toNativeSeparators(path) + " を書き込めませんでした（" + error.Detail() + "）");
+    }
+}
+
 void ExportNetwork(const TNetwork& network, const QString& folder, const QString& origin) {
-    if (!QDir().mkpath(folder))
-        throw TError("cannot create " + folder);
-    const TDatabase database(QDir(folder).absolutePath());
+    TExportFolder out(folder);
+    const TDatabase database(out.Draft());
     const std::vector<TMapArea> areas = MapAreasOf(network);
     ExportStations(network, areas, database);
     ExportLines(network, database);
@@ -172,6 +191,7 @@ void ExportNetwork(const TNetwork& network, const QString& folder, const QString
     ExportLinks(origin, database);
     ExportLineMaps(network, areas, database);
     ExportVersions(network, database);
+    out.Commit();
 }
 
 } // namespace norvel::localserver

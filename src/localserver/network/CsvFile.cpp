@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,7 +15,21 @@ namespace norvel::localserver {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int kLatestHour = 47;
+// The reference puts no limit on hours; this one keeps seconds within an int.
+constexpr unsigned kLatestHour = 99999;
+
+// The columns without which a required file has no row that could be read.
+struct TRequiredColumns {
+    std::string_view File;
+    std::array<std::string_view, 3> Columns;
+};
+constexpr TRequiredColumns kRequiredColumns[] = {
+    {"agency.txt", {"agency_name"}},
+    {"stops.txt", {"stop_id"}},
+    {"routes.txt", {"route_id", "route_type"}},
+    {"trips.txt", {"route_id", "service_id", "trip_id"}},
+    {"stop_times.txt", {"trip_id", "stop_id", "stop_sequence"}},
+};
 /// Rows this far behind are given back to the system, so that a large file is never wholly in memory.
 constexpr size_t kReleaseBytes = size_t(32) << 20;
 
@@ -53,6 +68,16 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
     if (Next()) {
         header_.assign(fields_.begin(), fields_.end());
         columns_.assign(header_.begin(), header_.end());
+    }
+    if (presence == TPresence::Required && columns_.empty())
+        FailAt(1, "the file is empty");
+    for (const TRequiredColumns& required : kRequiredColumns) {
+        if (presence != TPresence::Required || required.File != name.toStdString())
+            continue;
+        for (const std::string_view column : required.Columns) {
+            if (!column.empty() && std::ranges::find(columns_, column) == columns_.end())
+                FailAt(1, QString("there is no column %1").arg(ToText(column)));
+        }
     }
 }
 

@@ -1,7 +1,11 @@
 #include "localserver/network/Feed.h"
 
 #include <QRegularExpression>
+#include <tuple>
 
+#include "localserver/network/NameForms.h"
+
+#include "platform/Codec.h"
 #include "platform/Error.h"
 
 namespace norvel::localserver {
@@ -12,6 +16,8 @@ constexpr int kFirstLineCode = 1001;
 constexpr int kLastLineCode = 9999;
 // Airline codes 0 and 1 mean "any airline" and "no flights".
 constexpr int kFirstAirlineCode = 2;
+
+constexpr char kJapanTimeZone[] = "Asia/Tokyo";
 
 constexpr const char* kDefaultColours[] = {"1E88C7", "2E9E5B", "E0662B", "9B59B6", "C9A100", "D6336C", "00A3A3"};
 
@@ -40,8 +46,12 @@ void ReadOperators(TFeed& feed) {
             feed.OperatorIds.Add(file, "agency_id", int(operators.size()));
         file.Required("agency_name");
         TOperator& company = operators.emplace_back();
-        company.Name = CleanName(file.Text("agency_name"));
+        company.Name = feed.Name(file, "agency_name");
         company.Phone = CleanName(file.Text("agency_phone"));
+        // All agencies of a feed share one time zone; a feed that names none is taken as Japanese.
+        const QString timeZone = file.Text("agency_timezone");
+        if (!timeZone.isEmpty())
+            feed.Network.Calendar.JapaneseHolidays = timeZone == kJapanTimeZone;
     }
     if (operators.empty())
         file.Fail("there is no agency");
@@ -57,27 +67,104 @@ QString ReadColour(const TCsvFile& file, int index) {
     return colour;
 }
 
+// What riders call a route: its letter or number and its name, where the feed gives both.
+QString RouteName(TFeed& feed, const TCsvFile& file) {
+    if (file.Field("route_long_name").empty() && file.Field("route_short_name").empty())
+        file.Required("route_long_name");
+    const QString shortName = feed.Name(file, "route_short_name");
+    const QString longName = feed.Name(file, "route_long_name");
+    if (shortName.isEmpty() || longName.contains(shortName))
+        return longName;
+    if (longName.isEmpty() || shortName.contains(longName))
+        return shortName;
+    return shortName + "　" + longName;
+}
+
+// A description that is a sentence is no nickname.
+QString Nickname(const QString& description) {
+    constexpr int kLongestNickname = 20;
+    static const QRegularExpression kSentence("[。．！？!?]|\\.(\\s|$)");
+    if (description.size() > kLongestNickname || kSentence.match(description).hasMatch())
+        return {};
+    return description;
+}
+
+// Routes of one operator, name and means are one line; lines of one name from several operators get the operator's.
 void ReadLines(TFeed& feed) {
     TCsvFile file = feed.Open("routes.txt");
-    QSet<QString> names;
+    std::map<std::tuple<int, QString, TMeans>, int> byName;
     int nextAirlineCode = kFirstAirlineCode;
+    std::vector<TNetLine>& lines = feed.Network.Lines;
     while (file.Next()) {
-        const int index = int(feed.Network.Lines.size());
-        feed.LineIds.Add(file, "route_id", index);
-        TNetLine& line = feed.Network.Lines.emplace_back();
+        const QString name = RouteName(feed, file);
+        const int company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+        const TMeans means = MeansOf(file.Integer("route_type", 0, 1799));
+        const auto [same, added] = byName.try_emplace({company, name, means}, int(lines.size()));
+        feed.LineIds.Add(file, "route_id", same->second);
+        if (!added) {
+            if (lines[same->second].Nickname.isEmpty())
+                lines[same->second].Nickname = Nickname(CleanName(file.Text("route_desc")));
+            continue;
+        }
+        const int index = int(lines.size());
+        TNetLine& line = lines.emplace_back();
+        feed.LineRows.emplace_back(file.Line(), file.Field("route_id"));
         line.Code = kFirstLineCode + index;
         if (line.Code > kLastLineCode)
             file.Fail("too many routes");
-        const char* nameColumn = file.Field("route_long_name").empty() ? "route_short_name" : "route_long_name";
-        file.Required(nameColumn);
-        line.Name = UniqueName(CleanName(file.Text(nameColumn)), names);
-        line.Nickname = CleanName(file.Text("route_desc"));
+        line.Name = name;
+        line.Nickname = Nickname(CleanName(file.Text("route_desc")));
+        line.Family = CleanName(file.Text("jp_parent_route_id"));
         line.Colour = ReadColour(file, index);
-        line.Operator = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
-        line.Means = MeansOf(file.Integer("route_type", 0, 1799));
+        line.Operator = company;
+        line.Means = means;
         int& airlineCode = feed.Network.Operators[line.Operator].AirlineCode;
         if (line.Means == TMeans::Air && airlineCode == 0)
             airlineCode = nextAirlineCode++;
+    }
+    QHash<QString, QSet<int>> operatorsByName;
+    for (const TNetLine& line : lines)
+        operatorsByName[line.Name].insert(line.Operator);
+    for (TNetLine& line : lines) {
+        if (operatorsByName[line.Name].size() > 1)
+            line.Name = QString("%1(%2)").arg(line.Name, feed.Network.Operators[line.Operator].Name);
+    }
+    // What is still alike (one operator's namesakes of two means) is numbered.
+    TUniqueNames names;
+    for (TNetLine& line : lines)
+        line.Name = names.Take(line.Name);
+    if (feed.Network.Lines.empty())
+        file.Fail("there is no route");
+}
+
+// A route that no trip serves is left out; the others keep their codes.
+void LeaveOutEmptyLines(TFeed& feed) {
+    std::vector<TNetLine>& lines = feed.Network.Lines;
+    std::vector<bool> served(lines.size());
+    for (const TPattern& pattern : feed.Network.Patterns) {
+        for (const TCall& call : pattern.Calls)
+            served[call.Line] = true;
+    }
+    if (std::ranges::all_of(served, std::identity()))
+        return;
+    std::vector<int> indexes(lines.size(), -1);
+    std::vector<TNetLine> kept;
+    for (int line = 0; line < int(lines.size()); ++line) {
+        if (served[line]) {
+            indexes[line] = int(kept.size());
+            kept.push_back(std::move(lines[line]));
+        } else if (feed.Warnings) {
+            const auto& [fileLine, id] = feed.LineRows[line];
+            feed.Warnings(QString("routes.txt:%1: route_id \"%2\" has no trip; the route is left out")
+                              .arg(fileLine)
+                              .arg(QString::fromStdString(id)));
+        }
+    }
+    lines = std::move(kept);
+    feed.LineIds.Remap(indexes);
+    for (TPattern& pattern : feed.Network.Patterns) {
+        for (TCall& call : pattern.Calls)
+            call.Line = indexes[call.Line];
     }
 }
 
@@ -139,6 +226,11 @@ int TIdTable::Get(const TCsvFile& file, std::string_view column) const {
     return *index;
 }
 
+void TIdTable::Remap(const std::vector<int>& indexes) {
+    for (auto& [id, index] : indexes_)
+        index = indexes[index];
+}
+
 std::optional<int> TIdTable::Find(std::string_view id) const {
     const auto found = indexes_.find(id);
     return found == indexes_.end() ? std::nullopt : std::optional(found->second);
@@ -155,8 +247,30 @@ void TFeed::LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, 
          QString("trip \"%1\" is left out").arg(QString::fromUtf8(trip.data(), qsizetype(trip.size()))));
 }
 
+QString TFeed::Name(const TCsvFile& file, std::string_view column) {
+    const QString text = file.Text(column);
+    bool lossy = false;
+    const QString name = CleanName(FoldToCp932(text, &lossy));
+    if (lossy && !LossyNames.contains(text)) {
+        LossyNames.insert(text);
+        Warn(file, file.Line(),
+             QString("%1 \"%2\" has characters that code page 932 lacks").arg(QString::fromUtf8(column), text),
+             QString("it is written \"%1\"").arg(name));
+    }
+    return name;
+}
+
+int TFeed::Zone(std::string_view id) {
+    return Zones.try_emplace(std::string(id), int(Zones.size())).first->second;
+}
+
+int TFeed::ZoneOfStop(std::string_view stop) const {
+    const auto found = StopZones.find(stop);
+    return found == StopZones.end() ? kNoZone : found->second;
+}
+
 QString CleanText(const QString& text) {
-    QString clean = text;
+    QString clean = FoldToCp932(text);
     for (QChar& character : clean) {
         if (character < u' ')
             character = u' ';
@@ -173,27 +287,46 @@ QString CleanName(const QString& name) {
     return clean;
 }
 
-QString UniqueName(const QString& name, QSet<QString>& taken) {
+QString TUniqueNames::Take(const QString& name) {
     QString unique = name;
-    for (int number = 2; taken.contains(unique); ++number)
+    int& number = nextNumber_[name];
+    for (number = std::max(number, 2); taken_.contains(unique); ++number)
         unique = QString("%1(%2)").arg(name, QString::number(number));
-    taken.insert(unique);
+    taken_.insert(unique);
     return unique;
 }
 
-TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings) {
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const TLoadProgress& progress) {
     TFeed feed;
     feed.Folder = folder;
     feed.Warnings = warnings;
+    feed.Progress = progress;
+    feed.Begin(TLoadStep::Reading);
     ReadOperators(feed);
+    feed.Begin(TLoadStep::Stations);
     ReadStations(feed);
+    if (feed.Network.Stations.empty())
+        throw TError("stops.txt: there is no stop");
     ReadTransfers(feed);
+    feed.Begin(TLoadStep::Lines);
     ReadLines(feed);
     ReadCalendar(feed);
     ReadVersion(feed);
     ReadTrips(feed);
+    if (feed.Network.Patterns.empty())
+        throw TError("trips.txt: there is no trip that can be served");
+    LeaveOutEmptyLines(feed);
     ShapeLines(feed.Network);
+    NameStations(feed);
     ReadSideTables(feed);
+    ReadFares(feed);
+    if (feed.UnhonouredTransfers > 0 && warnings) {
+        warnings(
+            feed.UnhonouredTransfers == 1
+                ? QString("transfers.txt: 1 row cannot be honoured and is left out")
+                : QString("transfers.txt: %1 rows cannot be honoured and are left out").arg(feed.UnhonouredTransfers));
+    }
+    GiveHomeCode(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));

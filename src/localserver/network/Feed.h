@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,8 @@ public:
     void Add(const TCsvFile& file, std::string_view column, int index);
     int Get(const TCsvFile& file, std::string_view column) const;
     std::optional<int> Find(std::string_view id) const;
+    /// Gives each index its place in `indexes`, where -1 stands for one that is left out.
+    void Remap(const std::vector<int>& indexes);
 
 private:
     // Looks a string_view up without making a string of it.
@@ -28,38 +31,94 @@ private:
     std::unordered_map<std::string, int, THash, std::equal_to<>> indexes_;
 };
 
+/// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out a change
+/// within one station. Empty identifiers are those that the row does not name.
+struct TTripTransfer {
+    int FileLine = 0;
+    int Type = 0;
+    std::string FromStop;
+    std::string ToStop;
+    std::string FromTrip;
+    std::string ToTrip;
+    std::optional<int> Minutes;
+};
+
+/// The values of transfer_type.
+enum TTransferType { kRecommended = 0, kTimed = 1, kMinimumTime = 2, kNotPossible = 3, kInSeat = 4, kNoStaying = 5 };
+
 /// A feed while it is being read.
 struct TFeed {
     QString Folder;
     TNetwork Network;
     TIdTable OperatorIds;
-    TIdTable StopIds; ///< platforms lead to their station
-    TIdTable LineIds;
+    TIdTable StopIds;                                  ///< platforms lead to their station
+    TIdTable LineIds;                                  ///< -1 for a route that is left out
+    std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
+    TLoadProgress Progress;
     int LeftOutTrips = 0;
+    QSet<QString> LossyNames;           ///< told already
+    std::vector<QStringList> Spellings; ///< of each station: the names of the places that it joins
+    std::vector<TTripTransfer> TripTransfers;
+    std::map<std::string, int, std::less<>> RuleStops; ///< the stops that those rows name, numbered
+    int UnhonouredTransfers = 0;                       ///< rows of transfers.txt that cannot be honoured
+    std::set<int> FixedCodes;                          ///< stations whose code stations.txt gives
+    std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
+    std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
+
+    /// The number of a zone_id, which it gets when it is first named.
+    int Zone(std::string_view id);
+    /// The zone of a stop, or kNoZone.
+    int ZoneOfStop(std::string_view stop) const;
 
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
 
     /// "transfers.txt:7: to_stop_id "X9" is unknown; the row is left out".
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
+    /// The number of a stop that a row of transfers.txt names.
+    int RuleStop(std::string_view id) {
+        return RuleStops.try_emplace(std::string(id), int(RuleStops.size())).first->second;
+    }
+    /// Tells the progress display that a step begins.
+    void Begin(TLoadStep step) const {
+        if (Progress)
+            Progress(step);
+    }
     /// Warns of a trip that is left out, and counts it.
     void LeaveOutTrip(const TCsvFile& file, int line, const QString& reason, std::string_view trip);
+    /// The name in a column of the current row as CleanName gives it; a name that loses characters for want of a
+    /// code is told once, with the first line that has it.
+    QString Name(const TCsvFile& file, std::string_view column);
 };
 
-/// Replaces the characters that the replies cannot carry.
+/// Replaces the characters that the replies cannot carry, and folds the text to code page 932.
 QString CleanText(const QString& text);
 /// Also replaces those that separate names in the clients' lists and files.
 QString CleanName(const QString& name);
 /// Numbers the later bearers of a name, for the clients look things up by name.
-QString UniqueName(const QString& name, QSet<QString>& taken);
+class TUniqueNames {
+public:
+    /// The name, or the name with the next free number: "中(2)".
+    QString Take(const QString& name);
+
+private:
+    QSet<QString> taken_;
+    QHash<QString, int> nextNumber_;
+};
 
 void ReadStations(TFeed& feed);
 void ReadTransfers(TFeed& feed);
+/// Tells namesakes apart by their prefecture, operator or line, and gives each station its other names.
+void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
+/// Reads fare_attributes.txt and fare_rules.txt.
+void ReadFares(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);
+/// Gives the programs' built-in station code to the station that they mean by it.
+void GiveHomeCode(TFeed& feed);
 
 } // namespace norvel::localserver

@@ -26,6 +26,12 @@ void ReadFareScales(TFeed& feed) {
     }
 }
 
+// The line of a row's route_id; nothing for a route that is left out, whose rows are passed over.
+TNetLine* LineOf(TFeed& feed, const TCsvFile& file) {
+    const int line = feed.LineIds.Get(file, "route_id");
+    return line < 0 ? nullptr : &feed.Network.Lines[line];
+}
+
 void ReadCharges(TFeed& feed) {
     constexpr std::pair<const char*, const char*> kClasses[] = {
         {"unreserved", "自由席"}, {"reserved", "指定席"}, {"green", "グリーン"}, {"sleeper", "寝台"}};
@@ -35,7 +41,9 @@ void ReadCharges(TFeed& feed) {
             if (const std::optional<int> yen = file.OptionalInteger(column, 0, kHighestYen))
                 charges.push_back({type, *yen});
         }
-        feed.Network.Lines[feed.LineIds.Get(file, "route_id")].Charges[file.Real("up_to_km", 0, kLongestKm)] = charges;
+        const double upToKm = file.Real("up_to_km", 0, kLongestKm);
+        if (TNetLine* line = LineOf(feed, file))
+            line->Charges[upToKm] = charges;
     }
 }
 
@@ -51,7 +59,8 @@ void ReadBoardingAdvice(TFeed& feed) {
                 file.FailField("best_cars", "is not a list of the train's cars");
             advice.BestCars.push_back(car);
         }
-        feed.Network.Lines[feed.LineIds.Get(file, "route_id")].Boarding.push_back(advice);
+        if (TNetLine* line = LineOf(feed, file))
+            line->Boarding.push_back(advice);
     }
 }
 
@@ -59,7 +68,8 @@ void ReadMessages(TFeed& feed) {
     for (TCsvFile file = feed.OpenOptional("reports.txt"); file.Next();) {
         file.Required("text");
         const TServiceReport report{file.Seconds("time") / 60 % kMinutesPerDay, CleanText(file.Text("text"))};
-        feed.Network.Lines[feed.LineIds.Get(file, "route_id")].Reports.push_back(report);
+        if (TNetLine* line = LineOf(feed, file))
+            line->Reports.push_back(report);
     }
     for (TCsvFile file = feed.OpenOptional("notices.txt"); file.Next();) {
         file.Required("text");

@@ -1,8 +1,13 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
+#include <set>
 
 #include "localserver/network/Feed.h"
+#include "localserver/network/NameForms.h"
+#include "localserver/network/NearbyIndex.h"
+#include "localserver/network/Readings.h"
 #include "platform/Error.h"
 
 namespace norvel::localserver {
@@ -12,37 +17,161 @@ constexpr int kLastStationCode = 0xFFFF;
 constexpr double kNearbyKm = 0.5;
 constexpr double kWalkingKmPerMinute = 0.06;
 constexpr int kLongestTransferSeconds = 6 * 3600;
-constexpr int kLastPlainTransferType = 2;
 
 bool IsReservedCode(int code) {
     return code == kStartPlaceCode || code == kGoalPlaceCode || code == kAirportHeadingCode;
 }
 
-// Stops without a parent are stations; neighbours of one name (the two sides of a road) are one.
-void ReadParentStops(TFeed& feed) {
-    std::vector<TNetStation>& stations = feed.Network.Stations;
-    QMultiHash<QString, int> byName;
-    QSet<QString> names;
+// A station as the feed gives it: a parent station, or a stop without one.
+struct TPlace {
+    QString Name;
+    QString Key;
+    TPosition Position;
+};
+
+// The places of stops.txt, and where each of its other stops belongs.
+struct TPlaces {
+    std::vector<TPlace> Places;
+    std::map<std::string, int, std::less<>> ByStop;
+    std::map<std::string, std::string, std::less<>> Parents;
+
+    std::optional<int> Find(std::string_view stop) const {
+        // A boarding area lies in a platform, which lies in a station.
+        for (int depth = 0; depth < 3; ++depth) {
+            if (const auto place = ByStop.find(stop); place != ByStop.end())
+                return place->second;
+            const auto parent = Parents.find(stop);
+            if (parent == Parents.end())
+                return std::nullopt;
+            stop = parent->second;
+        }
+        return std::nullopt;
+    }
+};
+
+TPlaces ReadPlaces(TFeed& feed) {
+    TPlaces places;
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        if (!file.Field("parent_station").empty())
+        if (!file.Field("parent_station").empty()) {
+            places.Parents.emplace(file.Field("stop_id"), file.Field("parent_station"));
             continue;
+        }
         file.Required("stop_name");
-        const QString name = CleanName(file.Text("stop_name"));
+        const QString name = feed.Name(file, "stop_name");
         const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
                                  file.Real("stop_lon", -180, 180)};
-        const QList<int> namesakes = byName.values(name);
-        const auto twin = std::ranges::find_if(
-            namesakes, [&](int other) { return DistanceKm(position, stations[other].Position) < kNearbyKm; });
-        feed.StopIds.Add(file, "stop_id", twin != namesakes.end() ? *twin : int(stations.size()));
-        if (twin != namesakes.end())
-            continue;
+        places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
+        places.Places.push_back({name, NameKey(name), position});
+    }
+    return places;
+}
 
-        byName.insert(name, int(stations.size()));
-        TNetStation& station = stations.emplace_back();
-        station.Name = UniqueName(name, names);
-        station.Reading = name;
-        station.Position = position;
-        station.Prefecture = NearestPrefecture(position);
+// Sets of places that have become one.
+class TUnion {
+public:
+    explicit TUnion(size_t size) : parents_(size) { std::iota(parents_.begin(), parents_.end(), 0); }
+
+    int Find(int item) {
+        while (parents_[item] != item)
+            item = parents_[item] = parents_[parents_[item]];
+        return item;
+    }
+    void Join(int one, int other) { parents_[Find(other)] = Find(one); }
+
+private:
+    std::vector<int> parents_;
+};
+
+// Spellings of one place are one station where the feed joins them by a transfer.
+void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
+    for (TCsvFile file = feed.OpenOptional("transfers.txt"); file.Next();) {
+        // A change that the feed gives between two stops, not between two trips, and does not rule out.
+        if (file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended) > kMinimumTime ||
+            !file.Field("from_trip_id").empty() || !file.Field("to_trip_id").empty())
+            continue;
+        const std::optional<int> from = places.Find(file.Field("from_stop_id"));
+        const std::optional<int> to = places.Find(file.Field("to_stop_id"));
+        if (from && to && places.Places[*from].Key == places.Places[*to].Key)
+            groups.Join(*from, *to);
+    }
+}
+
+// Without transfers, a place joins the nearest namesake within walking distance. The stations are the places, in the
+// feed's order, that lie near no station before them; only then does each other place join the nearest of them, so
+// that one listed early is not taken by the first station that it happens to be near.
+void JoinNeighbours(const TPlaces& places, TUnion& groups) {
+    TNearbyIndex seeds(kNearbyKm);
+    const auto nearestSeed = [&](const TPlace& place) {
+        std::optional<int> nearest;
+        double nearestKm = kNearbyKm;
+        seeds.ForEachWithin(place.Position, [&](int seed, double km) {
+            if (km < nearestKm && places.Places[seed].Key == place.Key) {
+                nearest = seed;
+                nearestKm = km;
+            }
+        });
+        return nearest;
+    };
+    std::vector<int> joining;
+    for (int index = 0; index < int(places.Places.size()); ++index) {
+        if (nearestSeed(places.Places[index]))
+            joining.push_back(index);
+        else
+            seeds.Add(places.Places[index].Position, index);
+    }
+    for (const int index : joining)
+        groups.Join(*nearestSeed(places.Places[index]), index);
+}
+
+// The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut.
+QString PlainName(const QStringList& spellings) {
+    if (spellings.size() == 1)
+        return spellings.front();
+    for (const QString& spelling : spellings)
+        if (WithoutSubtitle(spelling) == spelling)
+            return spelling;
+    return WithoutSubtitle(spellings.front());
+}
+
+void ReadStationPlaces(TFeed& feed) {
+    const TPlaces places = ReadPlaces(feed);
+    TUnion groups(places.Places.size());
+    if (feed.OpenOptional("transfers.txt").Exists())
+        JoinByTransfers(feed, places, groups);
+    else
+        JoinNeighbours(places, groups);
+
+    std::vector<TNetStation>& stations = feed.Network.Stations;
+    std::vector<int> stationOfGroup(places.Places.size(), -1);
+    std::vector<int> stationOfPlace;
+    for (int index = 0; index < int(places.Places.size()); ++index) {
+        const TPlace& place = places.Places[index];
+        int& station = stationOfGroup[groups.Find(index)];
+        if (station < 0) {
+            station = int(stations.size());
+            TNetStation& added = stations.emplace_back();
+            added.Position = place.Position;
+            added.Prefecture = NearestPrefecture(place.Position);
+            feed.Spellings.emplace_back();
+        }
+        if (!feed.Spellings[station].contains(place.Name))
+            feed.Spellings[station] += place.Name;
+        stationOfPlace.push_back(station);
+    }
+    for (int index = 0; TNetStation & station : stations)
+        station.Name = PlainName(feed.Spellings[index++]);
+
+    int place = 0;
+    for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();)
+        if (stops.Field("parent_station").empty())
+            feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
+}
+
+// A stop's zone_id is where its fares begin and end.
+void ReadZones(TFeed& feed) {
+    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+        if (!file.Field("zone_id").empty())
+            feed.StopZones[std::string(file.Field("stop_id"))] = feed.Zone(file.Field("zone_id"));
     }
 }
 
@@ -55,6 +184,29 @@ void ReadPlatforms(TFeed& feed) {
             feed.StopIds.Add(file, "stop_id", *station);
         } else {
             feed.Warn(file, file.Line(), file.DescribeField("parent_station", "is unknown"), "the stop is left out");
+        }
+    }
+}
+
+// A name without a reading in the feed gets the dictionary's, or keeps the name when there is no dictionary.
+void GuessReadings(TFeed& feed, const std::vector<int>& stations) {
+    if (stations.empty())
+        return;
+    TReadingGuesser guesser;
+    if (!guesser.IsReady()) {
+        if (feed.Warnings)
+            feed.Warnings(QString("%1 stations have no reading and keep their names as readings, for the dictionary "
+                                  "%2 is missing: install %3")
+                              .arg(stations.size())
+                              .arg(kReadingDictionaryFolder, kReadingDictionaryPackage));
+        return;
+    }
+    for (const int index : stations) {
+        TNetStation& station = feed.Network.Stations[index];
+        if (const QString reading = guesser.Guess(station.Name); !reading.isEmpty()) {
+            station.Reading = reading;
+            for (const QString& spelling : feed.Spellings[index])
+                feed.Network.GuessedReadings.push_back({spelling, reading});
         }
     }
 }
@@ -75,9 +227,24 @@ void ReadReadings(TFeed& feed) {
             byStation[*station] = reading;
         }
     }
-    for (int index = 0; TNetStation & station : feed.Network.Stations) {
-        station.Reading = byStation.value(index++, byName.value(station.Reading, station.Reading));
+    std::vector<int> unread;
+    for (int index = 0; index < int(feed.Network.Stations.size()); ++index) {
+        TNetStation& station = feed.Network.Stations[index];
+        QStringList readings;
+        if (byStation.contains(index))
+            readings += byStation[index];
+        for (const QString& spelling : feed.Spellings[index])
+            if (const QString reading = byName.value(spelling); !reading.isEmpty())
+                readings += reading;
+        // Readings are searched in hiragana, as romaji is typed.
+        for (const QString& reading : QStringList(readings))
+            readings += ToHiragana(reading);
+        readings.removeDuplicates();
+        station.Reading = readings.isEmpty() ? station.Name : readings.join(';');
+        if (readings.isEmpty())
+            unread.push_back(index);
     }
+    GuessReadings(feed, unread);
 }
 
 void ReadStationDetails(TFeed& feed) {
@@ -98,6 +265,7 @@ void ReadStationDetails(TFeed& feed) {
                 file.FailField("stop_id", "has a code already");
             station.Code = *code;
             network.StationByCode[*code] = index;
+            feed.FixedCodes.insert(index);
         }
     }
 }
@@ -131,61 +299,161 @@ void AddWalk(TNetwork& network, int from, int to, int minutes) {
 
 // Only the stations of a narrow band of latitude are compared, in the order of the file.
 void ConnectNeighbours(TNetwork& network) {
-    const auto latitude = [&](int station) { return network.Stations[station].Position.Latitude; };
-    std::vector<int> byLatitude(network.Stations.size());
-    std::iota(byLatitude.begin(), byLatitude.end(), 0);
-    std::ranges::stable_sort(byLatitude, {}, latitude);
-    const double band = kNearbyKm / kKmPerDegree;
+    TNearbyIndex index(kNearbyKm);
+    for (int station = 0; station < int(network.Stations.size()); ++station)
+        index.Add(network.Stations[station].Position, station);
     std::vector<int> near;
     for (int from = 0; from < int(network.Stations.size()); ++from) {
-        const TPosition here = network.Stations[from].Position;
-        near.assign(std::ranges::lower_bound(byLatitude, here.Latitude - 2 * band, {}, latitude),
-                    std::ranges::upper_bound(byLatitude, here.Latitude + 2 * band, {}, latitude));
+        near.clear();
+        index.ForEachWithin(network.Stations[from].Position, [&](int to, double) {
+            if (to != from)
+                near.push_back(to);
+        });
         std::ranges::sort(near);
-        for (const int to : near) {
-            const TPosition there = network.Stations[to].Position;
-            if (from == to || std::abs(here.Latitude - there.Latitude) * kKmPerDegree > kNearbyKm)
-                continue;
-            if (DistanceKm(here, there) < kNearbyKm)
-                AddWalk(network, from, to, WalkingMinutes(network, from, to));
+        for (const int to : near)
+            AddWalk(network, from, to, WalkingMinutes(network, from, to));
+    }
+}
+
+// What tells namesakes apart, in the order in which travellers use it: prefecture, operator, line.
+std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& station) {
+    std::array<QString, 3> qualifiers;
+    const auto prefecture = std::ranges::find(Prefectures(), station.Prefecture, &TPrefecture::Number);
+    if (prefecture != Prefectures().end())
+        qualifiers[0] = prefecture->Name;
+    if (!station.Lines.empty()) {
+        const TNetLine& line = network.Lines[station.Lines.front()];
+        qualifiers[1] = network.Operators[line.Operator].Name;
+        qualifiers[2] = WithoutSubtitle(line.Name);
+    }
+    return qualifiers;
+}
+
+// "入谷(東京都)": the first qualifier that no other namesake shares.
+void QualifyNamesakes(TNetwork& network, const std::vector<int>& namesakes) {
+    std::vector<std::array<QString, 3>> qualifiers;
+    std::array<QHash<QString, int>, 3> bearers;
+    for (const int station : namesakes) {
+        qualifiers.push_back(Qualifiers(network, network.Stations[station]));
+        for (size_t level = 0; level < bearers.size(); ++level)
+            ++bearers[level][qualifiers.back()[level]];
+    }
+    for (size_t one = 0; one < namesakes.size(); ++one) {
+        for (size_t level = 0; level < bearers.size(); ++level) {
+            const QString& qualifier = qualifiers[one][level];
+            if (!qualifier.isEmpty() && bearers[level][qualifier] == 1) {
+                QString& name = network.Stations[namesakes[one]].Name;
+                name = QString("%1(%2)").arg(name, qualifier);
+                break;
+            }
         }
     }
 }
 
+// The other spellings of a station, each in both widths, and with the feed's blanks where it has any.
+QString OtherNames(const TNetStation& station, const QStringList& spellings) {
+    QStringList names = station.Aliases.split(';', Qt::SkipEmptyParts);
+    for (const QString& spelling : spellings) {
+        names += spelling;
+        names += OtherWidths(spelling);
+        if (spelling.contains(u'　'))
+            names += QString(spelling).replace(u'　', u' ');
+    }
+    names.removeDuplicates();
+    names.removeAll(station.Name);
+    return names.join(';');
+}
+
 } // namespace
 
+void NameStations(TFeed& feed) {
+    TNetwork& network = feed.Network;
+    QHash<QString, std::vector<int>> byKey;
+    for (int index = 0; index < int(network.Stations.size()); ++index)
+        byKey[NameKey(network.Stations[index].Name)].push_back(index);
+    for (const std::vector<int>& namesakes : std::as_const(byKey))
+        if (namesakes.size() > 1)
+            QualifyNamesakes(network, namesakes);
+    // Namesakes that nothing tells apart, and names that a qualifier made equal to another, are numbered.
+    TUniqueNames names;
+    for (int index = 0; TNetStation & station : network.Stations) {
+        station.Name = names.Take(station.Name);
+        station.Aliases = OtherNames(station, feed.Spellings[index++]);
+    }
+}
+
 void ReadStations(TFeed& feed) {
-    ReadParentStops(feed);
+    ReadStationPlaces(feed);
     ReadPlatforms(feed);
+    ReadZones(feed);
+    feed.Begin(TLoadStep::Readings);
     ReadReadings(feed);
     ReadStationDetails(feed);
     AssignCodes(feed.Network);
 }
 
+// Rows that name particular trips, and rows that rule out a change within a station, wait for the trips. A row of
+// routes, or of a linked trip without trips, is beyond what the server can honour.
 void ReadTransfers(TFeed& feed) {
     TNetwork& network = feed.Network;
     TCsvFile file = feed.OpenOptional("transfers.txt");
     if (!file.Exists())
         ConnectNeighbours(network);
+    // A station that the feed made of several places changes in the longest time that it gives between them.
+    std::vector<bool> changeGiven(network.Stations.size());
+    std::set<std::pair<int, int>> apart; // stations between which the feed rules out any change
     while (file.Next()) {
-        if (file.OptionalInteger("transfer_type", 0, 5).value_or(0) > kLastPlainTransferType)
-            continue;
-        const std::optional<int> fromStop = feed.StopIds.Find(file.Required("from_stop_id"));
-        const std::optional<int> toStop = feed.StopIds.Find(file.Required("to_stop_id"));
-        if (!fromStop || !toStop) {
-            const char* column = fromStop ? "to_stop_id" : "from_stop_id";
-            feed.Warn(file, file.Line(), file.DescribeField(column, "is unknown"), "the row is left out");
+        const int type = file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended);
+        const std::string_view fromTrip = file.Field("from_trip_id");
+        const std::string_view toTrip = file.Field("to_trip_id");
+        const bool namesTrips = !fromTrip.empty() || !toTrip.empty();
+        const bool namesRoutes = !file.Field("from_route_id").empty() || !file.Field("to_route_id").empty();
+        if ((namesRoutes && !namesTrips) || (!namesTrips && type >= kInSeat) || fromTrip.empty() != toTrip.empty()) {
+            ++feed.UnhonouredTransfers;
             continue;
         }
-        const int from = *fromStop;
-        const int to = *toStop;
+        std::optional<int> stations[2];
+        bool known = true;
+        for (int side = 0; side < 2 && known; ++side) {
+            const char* column = side == 0 ? "from_stop_id" : "to_stop_id";
+            if (namesTrips && file.Field(column).empty())
+                continue;
+            stations[side] = feed.StopIds.Find(file.Required(column));
+            if (!stations[side]) {
+                feed.Warn(file, file.Line(), file.DescribeField(column, "is unknown"), "the row is left out");
+                known = false;
+            }
+        }
+        if (!known)
+            continue;
         const std::optional<int> seconds = file.OptionalInteger("min_transfer_time", 0, kLongestTransferSeconds);
-        const int minutes = seconds ? std::max(1, (*seconds + 59) / 60) : WalkingMinutes(network, from, to);
-        if (from != to) {
-            AddWalk(network, from, to, minutes);
-        } else if (seconds) {
-            network.Stations[from].ChangeMinutes = minutes;
+        const std::optional<int> minutes = seconds ? std::optional(std::max(1, (*seconds + 59) / 60)) : std::nullopt;
+        const std::string_view fromStop = file.Field("from_stop_id");
+        const std::string_view toStop = file.Field("to_stop_id");
+        if (namesTrips || (type == kNotPossible && *stations[0] == *stations[1])) {
+            for (const std::string_view stop : {fromStop, toStop}) {
+                if (!stop.empty())
+                    feed.RuleStop(stop);
+            }
+            feed.TripTransfers.push_back({file.Line(), type, std::string(fromStop), std::string(toStop),
+                                          std::string(fromTrip), std::string(toTrip), minutes});
+            continue;
         }
+        const int from = *stations[0];
+        const int to = *stations[1];
+        if (type == kNotPossible) {
+            apart.insert({from, to});
+        } else if (from != to) {
+            AddWalk(network, from, to, minutes ? *minutes : WalkingMinutes(network, from, to));
+        } else if (minutes) {
+            int& change = network.Stations[from].ChangeMinutes;
+            change = changeGiven[from] ? std::max(change, *minutes) : *minutes;
+            changeGiven[from] = true;
+        }
+    }
+    for (const auto& [from, to] : apart) {
+        std::erase_if(network.Stations[from].WalksOut, [&](const TWalk& walk) { return walk.Station == to; });
+        std::erase_if(network.Stations[to].WalksIn, [&](const TWalk& walk) { return walk.Station == from; });
     }
 }
 

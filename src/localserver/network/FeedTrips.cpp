@@ -12,15 +12,20 @@ namespace {
 constexpr int kNoTime = -1;
 constexpr int kNoPassengers = 1;
 constexpr int kLongestThroughStop = 5; // minutes
+// The searches look at the trips of the day before and the day after: a trip that runs on two days after its
+// service day begins is beyond them.
+constexpr int kLatestTime = 2 * kMinutesPerDay;
 
 // A row of stop_times.txt; times in minutes.
 struct TStopTime {
     int Sequence;
     int FileLine;
     int Station;
+    int Zone;
     TCallTime Time;
     bool CanBoard;
     bool CanAlight;
+    int Stop = -1; // the number of a stop that a row of transfers.txt names
 };
 
 // A trip as the feed tells it.
@@ -60,6 +65,14 @@ struct TRun {
     bool Continues = false;
 };
 
+// A short name of Latin letters and digits with at least one digit ("1456M", "B1456", "502") is the train's
+// number; any other is the kind of train ("快速").
+bool IsTrainNumber(const QString& shortName) {
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto latin = [&](QChar c) { return digit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    return std::ranges::any_of(shortName, digit) && std::ranges::all_of(shortName, latin);
+}
+
 // A trip that names what the feed lacks is left out; its stop times and frequencies are then passed over.
 std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
     std::vector<TFeedTrip> trips;
@@ -80,16 +93,15 @@ std::vector<TFeedTrip> ReadTripRows(TFeed& feed, TIdTable& ids) {
         trip.Direction = file.OptionalInteger("direction_id", 0, 1);
         trip.Headsign = CleanName(file.Text("trip_headsign"));
         trip.Block = file.Field("block_id");
-        // A short name that begins with a digit is a train number, any other the kind of train.
         const QString shortName = CleanName(file.Text("trip_short_name"));
         trip.Number = shortName.toUShort();
-        if (!shortName.isEmpty() && !shortName.front().isDigit())
+        if (!IsTrainNumber(shortName))
             trip.Kind = shortName;
     }
     return trips;
 }
 
-TStopTime ReadStopTime(const TCsvFile& file, int station) {
+TStopTime ReadStopTime(const TCsvFile& file, int station, int zone) {
     const std::optional<int> arrival = file.OptionalSeconds("arrival_time");
     const std::optional<int> departure = file.OptionalSeconds("departure_time");
     TCallTime time{kNoTime, kNoTime};
@@ -98,6 +110,7 @@ TStopTime ReadStopTime(const TCsvFile& file, int station) {
     return {file.Integer("stop_sequence", 0, INT_MAX),
             file.Line(),
             station,
+            zone,
             time,
             file.OptionalInteger("pickup_type", 0, 3) != kNoPassengers,
             file.OptionalInteger("drop_off_type", 0, 3) != kNoPassengers};
@@ -117,6 +130,8 @@ std::optional<std::pair<int, QString>> FindTimingFault(const std::vector<TStopTi
         }
         if (stop.Time.Arrival < latest || stop.Time.Departure < stop.Time.Arrival)
             return std::pair(stop.FileLine, "the time runs backwards");
+        if (stop.Time.Departure >= kLatestTime)
+            return std::pair(stop.FileLine, "the time is 48 hours or more after the service day begins");
         latest = stop.Time.Departure;
     }
     return std::nullopt;
@@ -141,7 +156,11 @@ void ReadStopTimes(TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& tri
         if (trip == nullptr || trip->LeftOut)
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Required("stop_id"))) {
-            trip->Stops.push_back(ReadStopTime(file, *station));
+            trip->Stops.push_back(ReadStopTime(file, *station, feed.ZoneOfStop(file.Field("stop_id"))));
+            if (!feed.RuleStops.empty()) {
+                const auto ruled = feed.RuleStops.find(file.Field("stop_id"));
+                trip->Stops.back().Stop = ruled == feed.RuleStops.end() ? -1 : ruled->second;
+            }
         } else {
             feed.LeaveOutTrip(file, file.Line(), file.DescribeField("stop_id", "is unknown"), trip->Id);
             trip->LeftOut = true;
@@ -177,25 +196,58 @@ void ReadFrequencies(const TFeed& feed, const TIdTable& ids, std::vector<TFeedTr
     }
 }
 
+// How far a trip meets the stations in the order of another: positive when in the same order, negative when in
+// the reverse one, and 0 when they have fewer than two stations in common.
+int Agreement(const TFeedTrip& trip, const TFeedTrip& reference) {
+    int agreement = 0;
+    auto previous = reference.Stops.end();
+    for (const TStopTime& stop : trip.Stops) {
+        const auto found = std::ranges::find(reference.Stops, stop.Station, &TStopTime::Station);
+        if (found == reference.Stops.end())
+            continue;
+        if (previous != reference.Stops.end() && found != previous)
+            agreement += found > previous ? 1 : -1;
+        previous = found;
+    }
+    return agreement;
+}
+
 // A trip without direction_id runs in direction 0 when it meets its stations in the order of the line's first trip.
+// One that has no stretch in common with that trip follows the longest trip of its line that it shares one with, and
+// one that shares none with any starts a direction 0 of its own. Directions only sort trips into timetables and maps:
+// whether a train runs on as the next trip of its block is told by the stops of the two trips.
 void GuessDirections(std::vector<TFeedTrip>& trips) {
     std::map<int, const TFeedTrip*> firstOfLine;
+    std::vector<TFeedTrip*> undecided;
     for (TFeedTrip& trip : trips) {
         const TFeedTrip& first = *firstOfLine.emplace(trip.Line, &trip).first->second;
         if (trip.Direction)
             continue;
-        int agreement = 0;
-        auto previous = first.Stops.end();
-        for (const TStopTime& stop : trip.Stops) {
-            const auto found = std::ranges::find(first.Stops, stop.Station, &TStopTime::Station);
-            if (found == first.Stops.end())
-                continue;
-            if (previous != first.Stops.end())
-                agreement += found > previous ? 1 : -1;
-            previous = found;
-        }
         const int reference = first.Direction.value_or(0);
-        trip.Direction = agreement >= 0 ? reference : 1 - reference;
+        const int agreement = &first == &trip ? 1 : Agreement(trip, first);
+        if (agreement != 0)
+            trip.Direction = agreement > 0 ? reference : 1 - reference;
+        else
+            undecided.push_back(&trip);
+    }
+    std::map<int, std::vector<const TFeedTrip*>> decided; // by line
+    for (const TFeedTrip& trip : trips) {
+        if (trip.Direction)
+            decided[trip.Line].push_back(&trip);
+    }
+    for (auto& [line, references] : decided)
+        std::ranges::stable_sort(references, std::greater(), [](const TFeedTrip* trip) { return trip->Stops.size(); });
+    std::ranges::stable_sort(undecided, std::greater(), [](const TFeedTrip* trip) { return trip->Stops.size(); });
+    for (TFeedTrip* trip : undecided) {
+        std::vector<const TFeedTrip*>& references = decided[trip->Line];
+        for (const TFeedTrip* reference : references) {
+            if (const int agreement = Agreement(*trip, *reference); agreement != 0) {
+                trip->Direction = agreement > 0 ? *reference->Direction : 1 - *reference->Direction;
+                break;
+            }
+        }
+        trip->Direction = trip->Direction.value_or(0);
+        references.push_back(trip);
     }
 }
 
@@ -206,6 +258,9 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
         std::vector<int> key{trip.Line, *trip.Direction};
         for (const TStopTime& stop : trip.Stops) {
             key.push_back(stop.Station * 8 + stop.CanBoard * 4 + stop.CanAlight * 2 + (stop.Time.Arrival == kNoTime));
+            key.push_back(stop.Zone);
+            if (stop.Stop >= 0)
+                key.push_back(-1 - stop.Stop);
         }
         const auto [entry, added] = known.try_emplace({trip.Kind, trip.Headsign, std::move(key)}, int(shapes.size()));
         trip.Shape = entry->second;
@@ -219,11 +274,13 @@ std::vector<TShape> FindShapes(const TNetwork& network, std::vector<TFeedTrip>& 
                                    trip.Line,
                                    *trip.Direction,
                                    headsign,
+                                   trip.Kind,
                                    stop.CanBoard,
                                    stop.CanAlight,
                                    stop.Time.Arrival == kNoTime,
                                    0,
-                                   {}});
+                                   {},
+                                   stop.Zone});
         }
     }
     return shapes;
@@ -270,8 +327,26 @@ std::vector<TRun> ExpandRuns(const std::vector<TFeedTrip>& trips) {
     return runs;
 }
 
-// Passengers stay seated when a run of the same block leaves at once from the terminus, without turning back.
-void LinkThroughRuns(std::vector<TRun>& runs) {
+// Where a pattern's trip comes from: the run that begins at call `FirstCall` of trip `Trip`.
+struct TPlace {
+    int Pattern = -1;
+    int Trip = 0;
+    int FirstCall = 0;
+};
+
+// The linked trips of transfers.txt, by the index of their run.
+struct TLinkedRuns {
+    std::map<int, int> Seated;             // passengers stay on from one run to the other
+    std::set<std::pair<int, int>> Leaving; // the vehicle goes on, but passengers leave it
+};
+
+// Passengers stay seated where the feed says so, and when a run of the same block leaves at once from the terminus
+// without turning back, unless the feed says that they must leave.
+void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked) {
+    for (const auto& [from, to] : linked.Seated) {
+        runs[from].Next = to;
+        runs[to].Continues = true;
+    }
     std::map<std::tuple<std::string, int, int>, std::vector<int>> starting;
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = *runs[i].Source;
@@ -280,16 +355,18 @@ void LinkThroughRuns(std::vector<TRun>& runs) {
     }
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = *runs[i].Source;
+        if (runs[i].Next >= 0)
+            continue;
         const auto candidates = starting.find({source.Block, source.Service, source.Stops.back().Station});
         if (candidates == starting.end())
             continue;
         for (const int next : candidates->second) {
             const TFeedTrip& onward = *runs[next].Source;
             const int wait = StartOf(runs[next].Trip) - runs[i].Trip.Times.back().Arrival;
-            const bool turnsBack = onward.Line == source.Line
-                                       ? onward.Direction != source.Direction
-                                       : onward.Stops[1].Station == source.Stops.end()[-2].Station;
-            if (next <= i || runs[next].Continues || wait < 0 || wait > kLongestThroughStop || turnsBack)
+            // The train turns back when it goes first to where it came from; round a loop it runs on.
+            const bool turnsBack = onward.Stops[1].Station == source.Stops.end()[-2].Station;
+            if (next <= i || runs[next].Continues || wait < 0 || wait > kLongestThroughStop || turnsBack ||
+                linked.Leaving.contains({i, next}))
                 continue;
             runs[i].Next = next;
             runs[next].Continues = true;
@@ -299,7 +376,7 @@ void LinkThroughRuns(std::vector<TRun>& runs) {
 }
 
 TPattern JoinShapes(const std::vector<TShape>& shapes, const std::vector<int>& chain) {
-    TPattern pattern{shapes[chain.front()].Kind, {}, {}};
+    TPattern pattern;
     for (const int shape : chain) {
         std::vector<TCall> calls = shapes[shape].Calls;
         if (!pattern.Calls.empty()) {
@@ -329,16 +406,21 @@ void SetTimes(TPattern& pattern, const std::vector<TTimedTrip>& trips) {
     }
 }
 
-std::vector<TPattern> BuildPatterns(const std::vector<TShape>& shapes, std::vector<TRun> runs) {
+std::vector<TPattern> BuildPatterns(const std::vector<TShape>& shapes, std::vector<TRun>& runs,
+                                    std::vector<TPlace>& places) {
     std::vector<TPattern> patterns;
     std::vector<std::vector<TTimedTrip>> members;
+    places.assign(runs.size(), {});
     std::map<std::vector<int>, std::vector<size_t>> byChain;
-    for (TRun& run : runs) {
+    for (int head = 0; head < int(runs.size()); ++head) {
+        TRun& run = runs[head];
         if (run.Continues)
             continue;
         TTimedTrip trip = std::move(run.Trip);
         std::vector<int> chain{run.Source->Shape};
+        std::vector<std::pair<int, int>> parts{{head, 0}}; // runs and their first calls
         for (int next = run.Next; next >= 0; next = runs[next].Next) {
+            parts.emplace_back(next, int(trip.Times.size()) - 1);
             const std::vector<TCallTime>& times = runs[next].Trip.Times;
             trip.Times.back().Departure = times.front().Departure;
             trip.Times.insert(trip.Times.end(), times.begin() + 1, times.end());
@@ -351,12 +433,151 @@ std::vector<TPattern> BuildPatterns(const std::vector<TShape>& shapes, std::vect
             patterns.push_back(JoinShapes(shapes, chain));
             members.emplace_back();
         }
+        for (const auto& [part, firstCall] : parts)
+            places[part] = {int(*home), int(members[*home].size()), firstCall};
         members[*home].push_back(std::move(trip));
     }
     for (size_t pattern = 0; pattern < patterns.size(); ++pattern)
         SetTimes(patterns[pattern], std::exchange(members[pattern], {}));
     return patterns;
 }
+
+// The rows of transfers.txt that name trips, with the runs of those trips. A trip of frequencies.txt has many runs,
+// so no row can name one of them.
+class TTripTransfers {
+public:
+    TTripTransfers(TFeed& feed, const TIdTable& ids, const std::vector<TFeedTrip>& trips, const std::vector<TRun>& runs)
+        : feed_(feed), runs_(runs) {
+        if (std::ranges::all_of(feed.TripTransfers, [](const TTripTransfer& row) { return row.FromTrip.empty(); }))
+            return;
+        std::map<const TFeedTrip*, int> runOf;
+        std::set<const TFeedTrip*> repeated;
+        for (int i = 0; i < int(runs.size()); ++i) {
+            if (!runOf.try_emplace(runs[i].Source, i).second)
+                repeated.insert(runs[i].Source);
+        }
+        std::set<std::string_view> repeatedIds;
+        for (const TFeedTrip& trip : trips) {
+            const auto run = runOf.find(&trip);
+            if (repeated.contains(&trip))
+                repeatedIds.insert(trip.Id);
+            else if (run != runOf.end())
+                runById_.emplace(trip.Id, run->second);
+        }
+        for (const TTripTransfer& row : feed.TripTransfers) {
+            if (row.FromTrip.empty())
+                continue;
+            if (repeatedIds.contains(row.FromTrip) || repeatedIds.contains(row.ToTrip))
+                ++feed.UnhonouredTransfers;
+            for (const auto& [column, id] :
+                 {std::pair("from_trip_id", row.FromTrip), std::pair("to_trip_id", row.ToTrip)}) {
+                if (!ids.Find(id) && feed.Warnings) {
+                    feed.Warnings(QString("transfers.txt:%1: %2 \"%3\" is unknown; the row is left out")
+                                      .arg(row.FileLine)
+                                      .arg(column, QString::fromStdString(id)));
+                }
+            }
+        }
+    }
+
+    // The runs of the trips of a row, or nothing when the row names a trip that is not served.
+    std::optional<std::pair<int, int>> Runs(const TTripTransfer& row) {
+        const auto from = runById_.find(row.FromTrip);
+        const auto to = runById_.find(row.ToTrip);
+        if (from != runById_.end() && to != runById_.end())
+            return std::pair(from->second, to->second);
+        return std::nullopt;
+    }
+
+    TLinkedRuns Linked() {
+        TLinkedRuns linked;
+        std::set<int> continued;
+        for (const TTripTransfer& row : feed_.TripTransfers) {
+            if (row.FromTrip.empty() || (row.Type != kInSeat && row.Type != kNoStaying))
+                continue;
+            const auto runs = Runs(row);
+            if (!runs)
+                continue;
+            const auto [from, to] = *runs;
+            const TRun& before = runs_[from];
+            const TRun& after = runs_[to];
+            const bool meet = before.Source->Stops.back().Station == after.Source->Stops.front().Station &&
+                              StartOf(after.Trip) >= before.Trip.Times.back().Arrival && to > from;
+            if (!meet || (row.Type == kInSeat && (linked.Seated.contains(from) || !continued.insert(to).second))) {
+                ++feed_.UnhonouredTransfers;
+            } else if (row.Type == kInSeat) {
+                linked.Seated.emplace(from, to);
+            } else {
+                linked.Leaving.emplace(from, to);
+            }
+        }
+        return linked;
+    }
+
+    void AddRules(const std::vector<TPlace>& places) {
+        TChangeRules& rules = feed_.Network.ChangeRules;
+        std::vector<bool> called(feed_.RuleStops.size());
+        for (int i = 0; i < int(runs_.size()); ++i) {
+            const std::vector<TStopTime>& stops = runs_[i].Source->Stops;
+            // Where a through train goes on, the call is the stop of its arrival.
+            for (int k = places[i].FirstCall == 0 ? 0 : 1; k < int(stops.size()); ++k) {
+                if (stops[k].Stop < 0)
+                    continue;
+                called[stops[k].Stop] = true;
+                rules.SetStop(places[i].Pattern, places[i].FirstCall + k, stops[k].Stop);
+            }
+        }
+        for (const TTripTransfer& row : feed_.TripTransfers) {
+            if (row.FromTrip.empty()) {
+                const int station = *feed_.StopIds.Find(row.FromStop);
+                const auto side = [&](const std::string& id) {
+                    const int stop = feed_.RuleStops.at(id);
+                    return called[stop] ? stop : TChangeRules::StationWide(station);
+                };
+                rules.RuleOut(station, side(row.FromStop), side(row.ToStop));
+            } else if (row.Type == kTimed || row.Type == kNotPossible || (row.Type == kMinimumTime && row.Minutes)) {
+                AddTripRule(row, places);
+            }
+        }
+    }
+
+private:
+    void AddTripRule(const TTripTransfer& row, const std::vector<TPlace>& places) {
+        const auto runs = Runs(row);
+        if (!runs)
+            return;
+        const std::vector<TStopTime>& before = runs_[runs->first].Source->Stops;
+        const std::vector<TStopTime>& after = runs_[runs->second].Source->Stops;
+        // Without stops, the change is from the end of one trip to the start of the other.
+        int from = int(before.size()) - 1;
+        int to = 0;
+        if (!row.FromStop.empty()) {
+            const int station = *feed_.StopIds.Find(row.FromStop);
+            for (from = int(before.size()) - 1; from > 0 && before[from].Station != station;)
+                --from;
+        }
+        if (!row.ToStop.empty()) {
+            const int station = *feed_.StopIds.Find(row.ToStop);
+            for (to = 0; to + 1 < int(after.size()) && after[to].Station != station;)
+                ++to;
+        }
+        const int station = before[from].Station;
+        if (from == 0 || to + 1 == int(after.size()) || after[to].Station != station) {
+            ++feed_.UnhonouredTransfers;
+            return;
+        }
+        const TPlace& source = places[runs->first];
+        const TPlace& target = places[runs->second];
+        const int minutes = row.Type == kTimed ? 0 : row.Type == kNotPossible ? TChangeRules::kNoChange : *row.Minutes;
+        feed_.Network.ChangeRules.AddTripRule(
+            station, source.Pattern, source.FirstCall + from,
+            {source.Trip, target.Pattern, target.Trip, target.FirstCall + to, minutes});
+    }
+
+    TFeed& feed_;
+    const std::vector<TRun>& runs_;
+    std::map<std::string, int, std::less<>> runById_;
+};
 
 } // namespace
 
@@ -369,8 +590,12 @@ void ReadTrips(TFeed& feed) {
     GuessDirections(trips);
     const std::vector<TShape> shapes = FindShapes(feed.Network, trips);
     std::vector<TRun> runs = ExpandRuns(trips);
-    LinkThroughRuns(runs);
-    feed.Network.Patterns = BuildPatterns(shapes, std::move(runs));
+    TTripTransfers transfers(feed, ids, trips, runs);
+    LinkThroughRuns(runs, transfers.Linked());
+    std::vector<TPlace> places;
+    feed.Network.Patterns = BuildPatterns(shapes, runs, places);
+    if (!feed.TripTransfers.empty())
+        transfers.AddRules(places);
 }
 
 } // namespace norvel::localserver

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "localserver/network/ChangeRules.h"
+#include "localserver/network/FareTable.h"
 #include "localserver/network/Geography.h"
 #include "localserver/network/ServiceCalendar.h"
 
@@ -93,6 +95,7 @@ struct TNetLine {
     int Code = 0;
     QString Name;
     QString Nickname;
+    QString Family; ///< the route family that the feed puts the line in; empty for none
     QString Colour; ///< RRGGBB
     int Operator = 0;
     TMeans Means = TMeans::Rail;
@@ -106,17 +109,22 @@ struct TNetLine {
     bool IsRail() const { return !IsBus() && Means != TMeans::Air; }
 };
 
-/// One stop of a pattern. Line, direction and headsign are those of the run to the next call.
+/// One stop of a pattern. Line, direction, headsign and kind are those of the run to the next call, which on a
+/// through train can differ from one call to another.
 struct TCall {
     int Station = 0;
     int Line = 0;
     int Direction = 0;
     QString Headsign;
+    QString Kind; ///< empty for an ordinary train
     bool CanBoard = true;
     bool CanAlight = true;
     bool Estimated = false;  ///< the feed gives no time here
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
+    int Zone = kNoZone;      ///< the fare zone of the stop
+
+    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
 
 /// The times of one trip at one call.
@@ -133,15 +141,19 @@ struct TTrip {
 
 /// Trips that make the same calls, in order of time; none overtakes another.
 struct TPattern {
-    QString Kind; ///< empty for an ordinary train
     std::vector<TCall> Calls;
     std::vector<TTrip> Trips;
     /// The times of all trips, trip by trip: those of one trip lie side by side in the order of the calls.
     std::vector<TCallTime> Times;
 
-    QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
     TCallTime TimeAt(int trip, int call) const { return Times[size_t(trip) * Calls.size() + call]; }
     int TripIndex(const TTrip& trip) const { return int(&trip - Trips.data()); }
+};
+
+/// A reading that the dictionary gave, for the user to check: the name as the tables hold it, and its reading.
+struct TGuessedReading {
+    QString Name;
+    QString Reading;
 };
 
 /// Everything that the server knows. It never changes after loading.
@@ -153,8 +165,11 @@ struct TNetwork {
     TServiceCalendar Calendar;
     QDate Version; ///< the revision date of timetables and shipped data
     QStringList Notices;
+    std::vector<TGuessedReading> GuessedReadings; ///< one for each name that the feed gives no reading
     std::map<int, QString> SpotCategories;
     QHash<int, int> StationByCode;
+    TChangeRules ChangeRules;
+    TFareTable Fares;
 
     std::optional<int> FindStation(int code) const;
     std::optional<int> FindStationNamed(const QString& name) const;
@@ -182,10 +197,15 @@ inline int DirectionCode(int direction) {
 /// Receives a line for each part of a feed that is left out: "stop_times.txt:12: the time runs backwards; ...".
 using TFeedWarnings = std::function<void(const QString&)>;
 
+/// The steps of reading a feed and exporting it, in their order, for a progress display.
+enum class TLoadStep { Reading, Stations, Readings, Lines, Writing };
+using TLoadProgress = std::function<void(TLoadStep)>;
+
 /// Reads a GTFS folder. A file that cannot be read is refused with a TError that gives its name, the line and the
 /// reason. A trip that cannot run as the feed tells it (its times run backwards, it names an unknown stop, route or
 /// service) is left out with a warning, and so is a transfer or a frequency that names what the feed lacks; the last
 /// warning then says how many trips were left out.
-TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings = {});
+/// `progress` hears of each step as it begins.
+TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings = {}, const TLoadProgress& progress = {});
 
 } // namespace norvel::localserver

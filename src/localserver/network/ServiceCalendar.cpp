@@ -11,7 +11,7 @@ constexpr int kTypicalDateWindow = 21;
 
 std::vector<bool> TServiceCalendar::RunningOn(QDate date) const {
     const auto exceptions = Exceptions.find(date);
-    const bool asSunday = exceptions == Exceptions.end() && IsNationalHoliday(date);
+    const bool asSunday = exceptions == Exceptions.end() && IsHoliday(date);
     const int weekday = (asSunday ? int(Qt::Sunday) : date.dayOfWeek()) - 1;
     std::vector<bool> running;
     for (const TServiceDays& service : Services) {
@@ -24,12 +24,19 @@ std::vector<bool> TServiceCalendar::RunningOn(QDate date) const {
     return running;
 }
 
+TDayType TServiceCalendar::DayType(QDate date) const {
+    return JapaneseHolidays                   ? DayTypeOf(date)
+           : date.dayOfWeek() == Qt::Sunday   ? TDayType::Holiday
+           : date.dayOfWeek() == Qt::Saturday ? TDayType::Saturday
+                                              : TDayType::Weekday;
+}
+
 QDate TServiceCalendar::TypicalDate(TDayType type, QDate today) const {
     const QDate start = std::max(First, std::min(today, Last.addDays(1 - kTypicalDateWindow)));
     QDate irregular;
     for (int offset = 0; offset < kTypicalDateWindow; ++offset) {
         const QDate date = start.addDays(offset);
-        if (DayTypeOf(date) != type)
+        if (DayType(date) != type)
             continue;
         if (!Exceptions.contains(date))
             return date;

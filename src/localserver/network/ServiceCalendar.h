@@ -22,9 +22,15 @@ struct TServiceCalendar {
     std::map<QDate, std::map<int, bool>> Exceptions; ///< date, service: runs
     QDate First;                                     ///< of any service
     QDate Last;
+    /// Whether Japan's national holidays are the feed's: only for a feed in Japan's time zone.
+    bool JapaneseHolidays = true;
 
     /// One flag per service. A national holiday runs as a Sunday, unless the feed has its own entries for that date.
     std::vector<bool> RunningOn(QDate date) const;
+    /// A national holiday of the feed's country.
+    bool IsHoliday(QDate date) const { return JapaneseHolidays && IsNationalHoliday(date); }
+    /// Sundays and holidays are holidays.
+    TDayType DayType(QDate date) const;
     /// The date near `today`, and within the feed's validity, whose trains stand for the day type.
     QDate TypicalDate(TDayType type, QDate today) const;
 };

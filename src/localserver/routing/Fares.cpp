@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
+#include <span>
 
 namespace norvel::localserver {
 namespace {
@@ -53,39 +56,230 @@ void ChooseCharges(const TNetLine& line, double km, bool reservedSeat, TLegFare&
         fare.DefaultCharge = int(reserved - fare.Charges.begin());
 }
 
-// Prices the rides of one group: once whole, and once as the stretches that lie outside the pass.
-void PriceGroup(const TNetwork& network, std::span<const TLeg> legs, const TFareOptions& options,
-                std::span<TLegFare> fares) {
-    const int company = network.Lines[legs.front().Line].Operator;
-    double km = 0;
-    std::vector<double> outsidePass;
+// A ride from call `From` to call `To` of a pattern, as a ticket sees it.
+struct TPiece {
+    int Pattern = 0;
+    int From = 0;
+    int To = 0;
+    int Departure = 0;
+    int Arrival = 0;
+};
+
+// Legs `First` to `End` (not included), paid with one ticket.
+struct TTicket {
+    size_t First = 0;
+    size_t End = 0;
+    std::optional<int> Basic;
+    int BasicWithPass = 0;
+};
+
+const TCall& CallOf(const TNetwork& network, const TPiece& piece, int call) {
+    return network.Patterns[piece.Pattern].Calls[call];
+}
+
+int LineOf(const TNetwork& network, const TPiece& piece) {
+    return CallOf(network, piece, piece.From).Line;
+}
+
+double KmOf(const TNetwork& network, const TPiece& piece) {
+    return CallOf(network, piece, piece.To).Km - CallOf(network, piece, piece.From).Km;
+}
+
+TPiece PieceOf(const TLeg& leg) {
+    return {leg.Ride->Pattern, leg.Ride->From, leg.Ride->To, leg.Departure, leg.Arrival};
+}
+
+bool FeedPrices(const TNetwork& network, const TLeg& leg) {
+    return leg.Ride && network.Fares.Prices(network.Lines[leg.Line].Operator);
+}
+
+// Whether one ticket of the fare carries the traveller over all the pieces.
+bool Allows(const TNetwork& network, const TFeedFare& fare, std::span<const TPiece> pieces) {
+    if (fare.Transfers && int(pieces.size()) - 1 > *fare.Transfers)
+        return false;
+    if (pieces.size() > 1 && fare.Seconds && (pieces.back().Arrival - pieces.front().Departure) * 60 > *fare.Seconds)
+        return false;
+    return std::ranges::all_of(pieces, [&](const TPiece& piece) {
+        const int line = LineOf(network, piece);
+        return (!fare.Operator || *fare.Operator == network.Lines[line].Operator) &&
+               (fare.AnyLine || fare.Lines.contains(line));
+    });
+}
+
+std::vector<int> ZonesPassed(const TNetwork& network, std::span<const TPiece> pieces) {
+    std::vector<int> zones;
+    for (const TPiece& piece : pieces) {
+        for (int call = piece.From; call <= piece.To; ++call)
+            if (const int zone = CallOf(network, piece, call).Zone; zone != kNoZone)
+                zones.push_back(zone);
+    }
+    std::ranges::sort(zones);
+    zones.erase(std::ranges::unique(zones).begin(), zones.end());
+    return zones;
+}
+
+// The cheapest fare of the feed that pays for all the pieces with one ticket, matched by line, by the zones where
+// the traveller boards first and alights last, and by the zones passed.
+std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
+    const TFareTable& table = network.Fares;
+    const std::set<int> origins{kNoZone, CallOf(network, pieces.front(), pieces.front().From).Zone};
+    const std::set<int> destinations{kNoZone, CallOf(network, pieces.back(), pieces.back().To).Zone};
+    std::set<int> lines{kAnyLine};
+    for (const TPiece& piece : pieces)
+        lines.insert(LineOf(network, piece));
+    std::optional<std::vector<int>> passed;
+    std::optional<int> best;
+    for (const int line : lines) {
+        for (const int origin : origins) {
+            for (const int destination : destinations) {
+                const auto rules = table.Rules.find({line, origin, destination});
+                if (rules == table.Rules.end())
+                    continue;
+                for (const TFareChoice& choice : rules->second) {
+                    const TFeedFare& fare = table.Fares[choice.Fare];
+                    if ((best && fare.Yen >= *best) || !Allows(network, fare, pieces))
+                        continue;
+                    if (!choice.Contains.empty()) {
+                        if (!passed)
+                            passed = ZonesPassed(network, pieces);
+                        if (*passed != choice.Contains)
+                            continue;
+                    }
+                    best = fare.Yen;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// A ride alone: by the feed's fares, else by its operator's scale.
+int PieceFare(const TNetwork& network, const TPiece& piece) {
+    const int company = network.Lines[LineOf(network, piece)].Operator;
+    if (network.Fares.Prices(company)) {
+        if (const std::optional<int> yen = FeedFare(network, std::span(&piece, 1)))
+            return *yen;
+    }
+    return FareForDistance(network.Operators[company], KmOf(network, piece));
+}
+
+// Marks the stretches of each ride that the pass covers, and returns those outside it, each as the pieces of its
+// rides. A stretch runs on over the walks between the rides of one ticket.
+std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<const TLeg> legs,
+                                          const TCommuterPass& pass, std::span<TLegFare> fares) {
+    std::vector<std::vector<TPiece>> outside;
     bool inPass = true;
     for (size_t i = 0; i < legs.size(); ++i) {
         if (!legs[i].Ride)
             continue;
-        km += legs[i].Km;
-        const TNetLine& line = network.Lines[legs[i].Line];
-        ChooseCharges(line, legs[i].Km, options.ReservedSeat, fares[i]);
-        const std::vector<TCall>& calls = network.Patterns[legs[i].Ride->Pattern].Calls;
-        for (int call = legs[i].Ride->From; call < legs[i].Ride->To; ++call) {
+        const TRide& ride = *legs[i].Ride;
+        const int company = network.Lines[legs[i].Line].Operator;
+        const std::vector<TCall>& calls = network.Patterns[ride.Pattern].Calls;
+        for (int call = ride.From; call < ride.To; ++call) {
             const bool wasInPass = inPass;
-            inPass = options.Pass.Covers(company, calls[call].Station, calls[call + 1].Station);
+            inPass = pass.Covers(company, calls[call].Station, calls[call + 1].Station);
             if (inPass) {
                 if (!wasInPass || fares[i].Covered.empty())
                     fares[i].Covered.emplace_back(call, call);
                 fares[i].Covered.back().second = call + 1;
+                continue;
+            }
+            if (wasInPass)
+                outside.emplace_back();
+            std::vector<TPiece>& stretch = outside.back();
+            const int arrival = ride.TimeAt(network, call + 1).Arrival;
+            if (!stretch.empty() && stretch.back().Pattern == ride.Pattern && stretch.back().To == call) {
+                stretch.back().To = call + 1;
+                stretch.back().Arrival = arrival;
             } else {
-                if (wasInPass)
-                    outsidePass.push_back(0);
-                outsidePass.back() += calls[call + 1].Km - calls[call].Km;
+                stretch.push_back({ride.Pattern, call, call + 1, ride.TimeAt(network, call).Departure, arrival});
             }
         }
     }
-    for (TLegFare& fare : fares) {
-        fare.Basic = FareForDistance(network.Operators[company], km);
-        for (const double stretch : outsidePass)
-            fare.BasicWithPass += FareForDistance(network.Operators[company], stretch);
+    return outside;
+}
+
+// One ticket over an operator's railways, priced by the whole distance; with a pass, each stretch outside it.
+TTicket PriceByDistance(const TNetwork& network, std::span<const TLeg> legs, size_t first, const TFareOptions& options,
+                        std::span<TLegFare> fares) {
+    const TOperator& company = network.Operators[network.Lines[legs.front().Line].Operator];
+    double km = 0;
+    for (const TLeg& leg : legs)
+        km += leg.Ride ? leg.Km : 0;
+    TTicket ticket{first, first + legs.size(), FareForDistance(company, km), 0};
+    for (const std::vector<TPiece>& stretch : MarkPass(network, legs, options.Pass, fares)) {
+        double outside = 0;
+        for (const TPiece& piece : stretch)
+            outside += KmOf(network, piece);
+        ticket.BasicWithPass += FareForDistance(company, outside);
     }
+    return ticket;
+}
+
+// The rides of legs that the feed's fares apply to, split into the tickets that cost the least together.
+std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> legs, size_t first,
+                                 const TFareOptions& options, std::span<TLegFare> fares) {
+    constexpr size_t kLongestTicket = 8; // rides
+    std::vector<size_t> rides;
+    std::vector<TPiece> pieces;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        if (legs[i].Ride) {
+            rides.push_back(i);
+            pieces.push_back(PieceOf(legs[i]));
+        }
+    }
+    // cost[b]: the least for the first b rides, whose last ticket begins with ride start[b] and costs price[b].
+    const size_t count = rides.size();
+    std::vector<int> cost(count + 1, std::numeric_limits<int>::max());
+    std::vector<size_t> start(count + 1);
+    std::vector<int> price(count + 1);
+    cost[0] = 0;
+    for (size_t last = 0; last < count; ++last) {
+        for (size_t begin = last + 1; begin-- > 0 && last - begin < kLongestTicket;) {
+            const std::optional<int> yen = begin == last
+                                               ? PieceFare(network, pieces[last])
+                                               : FeedFare(network, std::span(pieces).subspan(begin, last - begin + 1));
+            if (yen && cost[begin] != std::numeric_limits<int>::max() && cost[begin] + *yen < cost[last + 1]) {
+                cost[last + 1] = cost[begin] + *yen;
+                start[last + 1] = begin;
+                price[last + 1] = *yen;
+            }
+        }
+    }
+    std::vector<TTicket> tickets;
+    for (size_t end = count; end > 0; end = start[end])
+        tickets.push_back({rides[start[end]], rides[end - 1] + 1, price[end], 0});
+    std::ranges::reverse(tickets);
+    for (TTicket& ticket : tickets) {
+        const size_t size = ticket.End - ticket.First;
+        for (const std::vector<TPiece>& stretch :
+             MarkPass(network, legs.subspan(ticket.First, size), options.Pass, fares.subspan(ticket.First, size))) {
+            int yen = 0;
+            if (const std::optional<int> whole = stretch.size() > 1 ? FeedFare(network, stretch) : std::nullopt) {
+                yen = *whole;
+            } else {
+                for (const TPiece& piece : stretch)
+                    yen += PieceFare(network, piece);
+            }
+            ticket.BasicWithPass += yen;
+        }
+        ticket.BasicWithPass = std::min(ticket.BasicWithPass, *ticket.Basic);
+        ticket.First += first;
+        ticket.End += first;
+    }
+    return tickets;
+}
+
+// The legs from `first` on that can share the feed's tickets: its rides, and the walks between them.
+size_t FeedChainEnd(const TNetwork& network, const std::vector<TLeg>& legs, size_t first) {
+    size_t end = first + 1;
+    for (size_t next = first + 1; next < legs.size(); ++next) {
+        if (legs[next].Ride ? !FeedPrices(network, legs[next]) : legs[next].AccessFare > 0)
+            break;
+        if (legs[next].Ride)
+            end = next + 1;
+    }
+    return end;
 }
 
 } // namespace
@@ -130,34 +324,83 @@ int FareForDistance(const TOperator& company, double km) {
     return yen + RoundUpToTen(std::max(0.0, km - longestKm) * kYenPerKm);
 }
 
+int FareBetween(const TNetwork& network, int pattern, int from, int to) {
+    return PieceFare(network, {pattern, from, to, 0, 0});
+}
+
 TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options) {
     TRouteFare route;
     route.Legs.resize(legs.size());
-    int tickets = 0;
-    int group = 0;
-    for (size_t first = 0, end = 0; first < legs.size(); first = end) {
-        end = GroupEnd(network, legs, first);
-        const std::span<TLegFare> fares = std::span(route.Legs).subspan(first, end - first);
-        if (legs[first].Ride) {
-            PriceGroup(network, std::span(legs).subspan(first, end - first), options, fares);
-            tickets += *fares.front().Basic;
-        } else if (legs[first].AccessFare > 0) {
-            fares.front().Basic = fares.front().BasicWithPass = legs[first].AccessFare;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        if (legs[i].Ride)
+            ChooseCharges(network.Lines[legs[i].Line], legs[i].Km, options.ReservedSeat, route.Legs[i]);
+    }
+    std::vector<TTicket> tickets;
+    for (size_t first = 0; first < legs.size(); first = tickets.back().End) {
+        const std::span<const TLeg> all(legs);
+        if (!legs[first].Ride) {
+            const int fare = legs[first].AccessFare;
+            tickets.push_back({first, first + 1, fare > 0 ? std::optional(fare) : std::nullopt, fare});
+        } else if (FeedPrices(network, legs[first])) {
+            const size_t end = FeedChainEnd(network, legs, first);
+            std::vector<TTicket> chain = PriceByFeed(network, all.subspan(first, end - first), first, options,
+                                                     std::span(route.Legs).subspan(first, end - first));
+            // A walk between two tickets is a group of its own.
+            for (TTicket& ticket : chain) {
+                if (!tickets.empty() && tickets.back().End < ticket.First)
+                    tickets.push_back({tickets.back().End, ticket.First, std::nullopt, 0});
+                tickets.push_back(ticket);
+            }
+        } else {
+            const size_t end = GroupEnd(network, legs, first);
+            tickets.push_back(PriceByDistance(network, all.subspan(first, end - first), first, options,
+                                              std::span(route.Legs).subspan(first, end - first)));
         }
-        route.Basic += fares.front().Basic.value_or(0);
-        route.BasicWithPass += fares.front().BasicWithPass;
-        ++group;
-        for (TLegFare& fare : fares) {
+    }
+    int paid = 0;
+    for (int group = 1; const TTicket& ticket : tickets) {
+        for (size_t i = ticket.First; i < ticket.End; ++i) {
+            TLegFare& fare = route.Legs[i];
             fare.Group = group;
+            fare.Basic = ticket.Basic;
+            fare.BasicWithPass = ticket.BasicWithPass;
             route.Charge += fare.Charge();
         }
+        route.Basic += ticket.Basic.value_or(0);
+        route.BasicWithPass += ticket.BasicWithPass;
+        if (legs[ticket.First].Ride)
+            paid += *ticket.Basic;
+        ++group;
     }
     const auto flies = [&](const TLeg& leg) { return leg.Ride && network.Lines[leg.Line].Means == TMeans::Air; };
-    if (tickets > 0 && std::ranges::none_of(legs, flies)) {
+    if (paid > 0 && std::ranges::none_of(legs, flies)) {
         for (const auto& [months, rides] : kPassTerms)
-            route.PassPrices.emplace_back(months, RoundUpToTen(tickets * rides));
+            route.PassPrices.emplace_back(months, RoundUpToTen(paid * rides));
     }
     return route;
+}
+
+int CountPairsPricedByDistance(const TNetwork& network) {
+    std::set<std::tuple<int, int, int, int, int>> seen;
+    int unpriced = 0;
+    for (int pattern = 0; pattern < int(network.Patterns.size()); ++pattern) {
+        const std::vector<TCall>& calls = network.Patterns[pattern].Calls;
+        for (int from = 0; from < int(calls.size()); ++from) {
+            const int line = calls[from].Line;
+            if (!calls[from].CanBoard || !network.Fares.Prices(network.Lines[line].Operator))
+                continue;
+            for (int to = from + 1; to < int(calls.size()); ++to) {
+                const auto key =
+                    std::tuple(line, calls[from].Station, calls[from].Zone, calls[to].Station, calls[to].Zone);
+                const TPiece piece{pattern, from, to, 0, 0};
+                if (calls[to].CanAlight && seen.insert(key).second && !FeedFare(network, std::span(&piece, 1)))
+                    ++unpriced;
+                if (calls[to].Line != line)
+                    break;
+            }
+        }
+    }
+    return unpriced;
 }
 
 } // namespace norvel::localserver

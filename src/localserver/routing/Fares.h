@@ -50,6 +50,13 @@ struct TRouteFare {
 };
 
 int FareForDistance(const TOperator& company, double km);
+/// One ride from call `from` to call `to` of a pattern: by the feed's fares where they cover it, else by distance.
+int FareBetween(const TNetwork& network, int pattern, int from, int to);
+/// Legs of an operator that the feed's fares apply to are paid as those fares allow, with tickets that carry on
+/// across changes where that costs less; the others by distance.
 TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options);
+/// How many pairs of stops of the operators that the feed's fares apply to they leave uncovered, so that the
+/// rides between them are priced by distance.
+int CountPairsPricedByDistance(const TNetwork& network);
 
 } // namespace norvel::localserver

@@ -28,7 +28,9 @@ public:
         for (part.To = ride.From + 1; part.To <= ride.To; ++part.To) {
             const TCall& first = calls[part.From];
             const TCall& last = calls[part.To];
-            if (part.To < ride.To && last.Line == first.Line)
+            // A through train makes a leg of each line, kind and destination that it runs as.
+            if (part.To < ride.To && last.Line == first.Line && last.Kind == first.Kind &&
+                last.Headsign == first.Headsign)
                 continue;
             Legs.push_back({group_,
                             first.Station,

@@ -37,6 +37,13 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
     return from == to ? query.ChangeMinutes(network, from) : WalkBetween(network, query, from, to);
 }
 
+bool RuledOut(const TNetwork& network, const TRide& before, const TRide& after) {
+    const int station = before.Alighting(network).Station;
+    return network.ChangeRules.AnyAt(station) && station == after.Boarding(network).Station &&
+           network.ChangeRules.Between(station, before.Pattern, before.Trip, before.To, after.Pattern, after.Trip,
+                                       after.From) == TChangeRules::kNoChange;
+}
+
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
     const std::vector<TRide>& rides = journey.Rides;
     const TAccess& origin = query.Origins[journey.Origin];
@@ -48,7 +55,7 @@ bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
     for (size_t i = 1; i < rides.size(); ++i) {
         if (!TransferMinutes(network, query, rides[i - 1], rides[i]))
             return false;
-        if (rides[i].Departure(network) < rides[i - 1].Arrival(network))
+        if (rides[i].Departure(network) < rides[i - 1].Arrival(network) || RuledOut(network, rides[i - 1], rides[i]))
             return false;
     }
     journey.Departure = rides.front().Departure(network) - *walkIn - origin.Minutes;

@@ -65,6 +65,8 @@ std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int
 /// The least time between two successive rides; nothing when they do not meet.
 std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,
                                    const TRide& after);
+/// Whether the feed rules out the change between two successive rides.
+bool RuledOut(const TNetwork& network, const TRide& before, const TRide& after);
 /// Sets departure and arrival from the rides, of which there is at least one. False when the pieces do not join up.
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey);
 

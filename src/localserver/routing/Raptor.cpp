@@ -107,6 +107,10 @@ private:
     void Scan(int pattern, int day, int firstCall);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
+    const TArrival* ChangingFrom(int station, const TReady& ready) const;
+    template <bool kMirrored>
+    void BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
+                      const TReady& ready, TSeat& seat) const;
     TJourney TraceGoal() const;
 
     const TNetwork& network_;
@@ -299,7 +303,11 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
             continue;
         for (int layer = 0; layer < layers; ++layer) {
             const TReady& ready = ready_[layer * stationCount_ + station];
-            if (ready.Time != kNever)
+            if (ready.Time == kNever)
+                continue;
+            if (const TArrival* before = ChangingFrom(station, ready))
+                BoardByRules(view, pattern, day, call, *before, ready, seats[layer]);
+            else
                 Board(view, day, call, ready, seats[layer]);
         }
     }
@@ -317,6 +325,47 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, cons
         ++trip;
     if (trip < end)
         seat = {trip, call, ready.Previous};
+}
+
+// The ride that a change at a station where the feed has rules for changes comes from; nothing for a walk or a start.
+const TRaptor::TArrival* TRaptor::ChangingFrom(int station, const TReady& ready) const {
+    if (!network_.ChangeRules.AnyAt(station) || rounds_.size() < 3 || StationOf(ready.Previous) != station)
+        return nullptr;
+    return &ArrivalIn(rounds_.size() - 2, ready.Previous);
+}
+
+// As Board, where the feed may rule a change out or give it its own time.
+template <bool kMirrored>
+void TRaptor::BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
+                           const TReady& ready, TSeat& seat) const {
+    const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
+    const auto trips = std::views::iota(0, end);
+    const std::vector<char>& running = running_[day - window_.FirstDay];
+    const TRide& ride = before.Ride;
+    const int station = view.Station(call);
+    for (int trip =
+             *std::ranges::partition_point(trips, [&](int each) { return view.Departure(each, call) < before.Time; });
+         trip < end; ++trip) {
+        if (!running[view.Service(trip)])
+            continue;
+        // Rules run forward in time; in a backward search the ride before is the later one.
+        const int realTrip = view.RealTrip(trip);
+        const bool sameDay = ride.Day == day;
+        std::optional<int> rule = window_.Backward
+                                      ? network_.ChangeRules.Between(station, pattern, realTrip, view.RealCall(call),
+                                                                     ride.Pattern, ride.Trip, ride.From)
+                                      : network_.ChangeRules.Between(station, ride.Pattern, ride.Trip, ride.To, pattern,
+                                                                     realTrip, view.RealCall(call));
+        if (rule && *rule != TChangeRules::kNoChange && !sameDay)
+            rule.reset();
+        if (rule == TChangeRules::kNoChange)
+            continue;
+        const int earliest = rule ? before.Time + *rule : ready.Time;
+        if (view.Departure(trip, call) >= earliest) {
+            seat = {trip, call, ready.Previous};
+            return;
+        }
+    }
 }
 
 // The first call after `from` (or, `later` false, the last before it) at `station` where the ride can end (begin),

@@ -6,6 +6,7 @@
 #include "controls/buttons/ImageBtn.h"
 #include "controls/html/HtmlView.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/Product.h"
 #include "mainwindow/SearchButton.h"
 #include "platform/Files.h"
 #include "results/html/MakeHtml.h"
@@ -392,14 +393,7 @@ TRunResult TAirPage::SearchAgain(const TAirSearch& search) {
     if (context_.Runner.IsRequestRunning() || !context_.Online.EnsureOnline())
         return {};
     shell_.ShowSearchPage(TPageKind::Air, TSubPage::Result);
-    {
-        const QSignalBlocker quiet(date_);
-        from_->setCurrentIndex(from_->findText(search.FromName));
-        to_->setCurrentIndex(to_->findText(search.ToName));
-        date_->setDate(search.Date);
-        hour_->setCurrentIndex(std::clamp(search.Hour, kFirstHour, kLastHour) - kFirstHour);
-    }
-    return Run(search, {}, {});
+    return RunFromInputs(search);
 }
 
 void TAirPage::StepDay(int days) {
@@ -408,13 +402,27 @@ void TAirPage::StepDay(int days) {
     TAirSearch step = *shown_;
     step.Date = step.Date.addDays(days);
     step.Hour = hour_->currentIndex() + kFirstHour;
-    {
-        const QSignalBlocker quiet(date_);
-        date_->setDate(step.Date);
-        from_->setCurrentIndex(from_->findText(step.FromName));
-        to_->setCurrentIndex(to_->findText(step.ToName));
+    RunFromInputs(step);
+}
+
+TRunResult TAirPage::RunFromInputs(const TAirSearch& search) {
+    ShowInputs(search);
+    const TRunResult result = Run(search, {}, {});
+    // The inputs were written for this search: when it shows nothing, they name what is still shown.
+    if (shown_ && *shown_ != search) {
+        ShowInputs(*shown_);
+        canSearch_ = false;
+        UpdateEnabled();
     }
-    Run(step, {}, {});
+    return result;
+}
+
+void TAirPage::ShowInputs(const TAirSearch& search) {
+    const QSignalBlocker quiet(date_);
+    from_->setCurrentIndex(from_->findText(search.FromName));
+    to_->setCurrentIndex(to_->findText(search.ToName));
+    date_->setDate(search.Date);
+    hour_->setCurrentIndex(std::clamp(search.Hour, kFirstHour, kLastHour) - kFirstHour);
 }
 
 TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
@@ -469,8 +477,9 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
             try {
                 labels = ReadLabels(*document.AirCondition);
                 airports = ShownAirports(*document.AirTimetableDataList);
-                const TAirTimetableToText writer(context_.Folders, kItemsFile, document, kHeadingFile,
-                                                 {ListAirlineImages(database), GetReserveLinkUrl(database)});
+                const TAirTimetableToText writer(
+                    context_.Folders, kItemsFile, document, kHeadingFile,
+                    {ListAirlineImages(database), GetReserveLinkUrl(database, context_.Session.Endpoints())});
                 writer.WriteHeader();
                 writer.WriteFlights();
             } catch (const TError&) {
@@ -490,7 +499,7 @@ TRunResult TAirPage::Run(const TAirSearch& search, const THashString& stored,
         },
         [live = !replay](const QString& failure) {
             if (live && failure == kTraindocError)
-                ShowMessageDlg(kDisplayFailure, TMsgType::Error);
+                ShowCaptionedMessageDlg(kDisplayFailure, TMsgType::Error, kMbOK, kProductName);
             return live && failure != kTraindocError && ShowServerError(failure, true) == TModalResult::Retry;
         });
     if (result.Succeeded() && noFlights) {
@@ -525,10 +534,11 @@ void TAirPage::Display() {
     if (!shown_)
         return;
     WriteFontSizeCss(context_.Folders, context_.Settings.Get().PainSize);
-    const bool made = MakeViewPages(context_.Folders, {TTimetableKind::Air, kHeadingFile, kItemsFile}, PagePath());
+    const TWriteResult made =
+        MakeViewPages(context_.Folders, {TTimetableKind::Air, kHeadingFile, kItemsFile}, PagePath());
     if (!made || !browser_->LoadFile(PagePath(), QString("#%1_00").arg(shown_->Hour))) {
         browser_->ShowBlankBrowserPage();
-        ShowMessageDlg(kDisplayFailure, TMsgType::Error);
+        ShowCaptionedMessageDlg(made.Told(kDisplayFailure), TMsgType::Error, kMbOK, kProductName);
     }
 }
 
@@ -536,7 +546,7 @@ void TAirPage::FollowLink(const QString& address) {
     if (!shown_ || context_.Runner.IsRequestRunning())
         return;
     if (!address.startsWith(kTimetableLinkPrefix, Qt::CaseInsensitive)) {
-        const QString reserve = GetReserveLinkUrl(context_.Stations.Database());
+        const QString reserve = GetReserveLinkUrl(context_.Stations.Database(), context_.Session.Endpoints());
         const bool web =
             address.startsWith("http://", Qt::CaseInsensitive) || address.startsWith("https://", Qt::CaseInsensitive);
         if (web && !reserve.isEmpty() && address.startsWith(reserve) && !context_.Opener.OpenWebAddress(address))
@@ -576,7 +586,8 @@ void TAirPage::ChooseAirport(bool weather) {
     if (code.isEmpty())
         return;
     if (weather) {
-        if (!context_.Opener.OpenWebAddress(GetWeatherLinkUrl(context_.Stations.Database(), code)))
+        if (!context_.Opener.OpenWebAddress(
+                GetWeatherLinkUrl(context_.Stations.Database(), context_.Session.Endpoints(), code)))
             ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
     } else {
         context_.OutsideMaps.LaunchOutsideMap(code + "&oem=" + context_.Session.Oem() +

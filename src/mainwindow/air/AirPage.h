@@ -73,6 +73,9 @@ private:
     void InputChanged();
     void SwapAirports();
     void StepDay(int days);
+    /// Puts a search into the inputs and runs it; a failure puts back the inputs of the shown timetable.
+    TRunResult RunFromInputs(const TAirSearch& search);
+    void ShowInputs(const TAirSearch& search);
     TRunResult Run(const TAirSearch& search, const THashString& params, const std::optional<TReplayFiles>& replay);
     void Display();
     void FollowLink(const QString& address);

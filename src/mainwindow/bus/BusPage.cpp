@@ -93,6 +93,13 @@ TBusPage::TBusPage(TMainContext& context, TShell& shell)
         emit CompanyChanged();
     });
     connect(view_, &TBusTimetableView::Changed, &Commands(), &TCommandSet::Refresh);
+    // The page shows no timetable that its inputs no longer name.
+    connect(pickers_, &TBusPickers::NothingNamed, this, [this] {
+        if (view_->Shown() && !view_->IsRunning()) {
+            view_->Clear();
+            Commands().Refresh();
+        }
+    });
     connect(&context.Runner, &TRequestRunner::BusyChanged, &Commands(), &TCommandSet::Refresh);
     connect(&context.Stations, &TStationData::ShippedDataReloaded, this, [this] { pickers_->LoadCompanies(); });
     connect(&context.Calendar, &TCalendarStore::Changed, this, &TBusPage::WindowShown);
@@ -103,7 +110,7 @@ void TBusPage::InitDateTimeInputs(const QDateTime& now) {
 }
 
 void TBusPage::WindowShown() {
-    InitDateTimeInputs(context_.Clock.Now());
+    InitDateTimeInputs(shell_.InputDateTime());
 }
 
 void TBusPage::OfferCommands() {

@@ -19,6 +19,10 @@ THistoryLinks::THistoryLinks(TMainContext& context, TNorvel90C971B8Main& window)
     OfferNavigation(window_.TimetablePage(), THistoryKind::StationTimetable);
     OfferNavigation(window_.BusPage(), THistoryKind::Bus);
     OfferNavigation(window_.AirPage(), THistoryKind::Air);
+    // Recording happens inside a search, so the message waits until the search has ended.
+    connect(
+        &store_, &THistoryStore::RecordFailed, this,
+        [](const QString& message) { ShowMessageDlg(message, TMsgType::Error); }, Qt::QueuedConnection);
 }
 
 THistoryLinks::~THistoryLinks() {

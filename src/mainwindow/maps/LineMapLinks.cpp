@@ -39,6 +39,7 @@ TLineMapLinks::TLineMapLinks(TMainContext& context, TNorvel90C971B8Main& window)
     connect(&window.TimetablePage(), &TTimetablePage::StationEntered, this, &TLineMapLinks::FollowTimetableStation);
     connect(&context.Stations, &TStationData::ShippedDataReloaded, this, &TLineMapLinks::ReloadAfterDataUpdate);
     connect(&window, &TNorvel90C971B8Main::ReleasingWindows, this, &TLineMapLinks::ReleaseWindows);
+    window.AddCloseSave([this] { return frame_->SaveView(); });
     window.RoutePage().OfferResultCommand(TCommand::LineMapRoute, [this] { ShowRouteWindow(); });
 }
 
@@ -103,7 +104,6 @@ void TLineMapLinks::ReloadAfterDataUpdate() {
 }
 
 void TLineMapLinks::ReleaseWindows() {
-    frame_->SaveView();
     if (routeWindow_)
         routeWindow_->close();
 }

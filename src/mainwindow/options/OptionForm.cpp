@@ -525,8 +525,8 @@ void TOptionForm::keyPressEvent(QKeyEvent* event) {
 
 bool TOptionForm::SaveSettings() {
     TSettings values = ControlValues();
-    if (!context_.Settings.Apply(values)) {
-        ShowMessageDlg(kWriteFailed, TMsgType::Error);
+    if (const TWriteResult saved = context_.Settings.Apply(values); !saved) {
+        ShowMessageDlg(saved.Told(kWriteFailed), TMsgType::Error);
         return false;
     }
     return true;
@@ -554,10 +554,11 @@ void TOptionForm::SetNetwork(bool onlyIfChanged) {
     if (onlyIfChanged && logOn(appliedBoxes_) == logOn(shownBoxes_))
         return;
     const TSettings& s = context_.Settings.Get();
-    const bool written = s.STWE || s.STD || s.STT ? SetShortcut(context_.Folders) : DelShortcut();
+    const TWriteResult written = s.STWE || s.STD || s.STT ? SetShortcut(context_.Folders) : DelShortcut();
     if (!written)
-        ShowMessageDlg("スタートアップへの更新に失敗しました。\nアクセス権限があるか確認してください。\n\n"
-                       "Windows Vistaをお使いの場合は\nユーザーアカウント制御（UAC）を解除して、\n再度実行して下さい。",
+        ShowMessageDlg(written.Told("スタートアップへの更新に失敗しました。\nアクセス権限があるか確認してください。\n\n"
+                                    "Windows Vistaをお使いの場合は\nユーザーアカウント制御（UAC）を解除して、\n"
+                                    "再度実行して下さい。"),
                        TMsgType::Error);
 }
 

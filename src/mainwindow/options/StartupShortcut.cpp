@@ -32,22 +32,26 @@ QString StartupShortcutPath() {
     return XdgConfigHome() + "/autostart/" + kProductName + " 高速起動.desktop";
 }
 
-bool SetShortcut(const TFolders& folders) {
+TWriteResult SetShortcut(const TFolders& folders) {
     const QString path = StartupShortcutPath();
     if (QFileInfo::exists(path))
-        return true;
+        return {};
     const QString program = ProgramPath(folders.Program, kLauncherName);
     const QString name = QString(kProductName) + " 高速起動";
     const QByteArray entry =
         ("[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + name + "\nExec=" + ExecArgument(program) +
          "\nPath=" + EntryString(folders.Program) + "\nX-GNOME-Autostart-enabled=true\n")
             .toUtf8();
-    return QDir().mkpath(QFileInfo(path).path()) && WriteFileBytes(path, entry);
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return TWriteResult::FromErrno(QFileInfo(path).path());
+    return WriteFileBytes(path, entry);
 }
 
-bool DelShortcut() {
+TWriteResult DelShortcut() {
     const QString path = StartupShortcutPath();
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return TWriteResult::FromErrno(path);
+    return {};
 }
 
 } // namespace norvel

@@ -121,7 +121,7 @@ void TUpdateCheck::CheckData(const THashString& reply, const QString& detailsUrl
     form.DetailsUrl = detailsUrl;
     connect(&form, &TDataUpForm::Installed, this, [this](const QString& serverDate) {
         context_.Settings.Update([&](TSettings& settings) { settings.AutoDLDate = serverDate; });
-        WriteSetting(context_.Folders, "AutoDLDate", serverDate);
+        TellWriteFailure(WriteSetting(context_.Folders, "AutoDLDate", serverDate));
         emit DataInstalled();
     });
     form.exec();

@@ -63,7 +63,8 @@ std::optional<TRouteOutputs::TMobileText> TRouteOutputs::FetchMobileText() {
     const TWebPushResult push = RequestMobileId();
     // The radio button decides, not the search that is shown.
     const bool lastTrain = page_.Query().TimeKind == TTimeKind::LastTrain;
-    const QString base = GetLinkUrl(context_.Stations.Database(), lastTrain ? "SYUDENDX" : "NORIKAEDX");
+    const QString base =
+        GetLinkUrl(context_.Stations.Database(), context_.Session.Endpoints(), lastTrain ? "SYUDENDX" : "NORIKAEDX");
     if (push.Id.isEmpty() || base.isEmpty() || shell_.Window()->isHidden() || shell_.Window()->isMinimized())
         return std::nullopt;
     const TMobileLink link{base + "id=" + push.Id, push.ExpireDate, TextOptions().HomePage};

@@ -105,10 +105,10 @@ void TRouteOutputs::SaveConditionFile() {
         return;
     THashString params = session_.Params();
     context_.Session.AddCommonSearchParams(params);
-    if (WriteConditionFile(file, params, session_.ShownTimeKind()))
+    if (const TWriteResult written = WriteConditionFile(file, params, session_.ShownTimeKind()))
         ShowMessageDlg("乗り換えショートカットファイルを保存しました。", TMsgType::Information);
     else
-        ShowMessageDlg("乗り換えショートカットファイルの保存に失敗しました。", TMsgType::Warning);
+        ShowMessageDlg(written.Told("乗り換えショートカットファイルの保存に失敗しました。"), TMsgType::Warning);
 }
 
 void TRouteOutputs::SaveMemo() {

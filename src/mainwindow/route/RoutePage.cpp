@@ -126,7 +126,7 @@ TRunResult TRoutePage::Search(const THashString& launchParams) {
     if (result.Succeeded()) {
         FocusZone(TFocusZone::ResultDetail);
         inputs_->SetSearchDue(false);
-        SaveLastStations(*query, context_.Folders);
+        TellWriteFailure(SaveLastStations(*query, context_.Folders));
     }
     shell_.SearchEnded();
     return result;

@@ -1,6 +1,7 @@
 #include "mainwindow/selection/StationPanel.h"
 
 #include "controls/Guard.h"
+#include "controls/MessageDialog.h"
 #include "foundation/settings/SettingsFile.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/SearchButton.h"
@@ -162,7 +163,7 @@ void TStationPanel::SearchByAddress() {
     palette_->Prepare(page == TPageKind::Transfer, range.value_or(1), context_.Settings.Get().LocationData);
     const int result = palette_->exec();
     // The palette shows only its address page.
-    WriteSettings(context_.Folders, {{"SearchPalletPageID", "1"}});
+    TellWriteFailure(WriteSettings(context_.Folders, {{"SearchPalletPageID", "1"}}));
     if (result != QDialog::Accepted)
         return;
     const QString code = context_.Stations.GetStationCode(palette_->ChosenStation());

@@ -2,6 +2,7 @@
 
 #include "controls/MessageDialog.h"
 #include "foundation/settings/WindowPlacement.h"
+#include "foundation/startup/Companions.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/Product.h"
 #include "mainwindow/air/AirPage.h"
@@ -102,6 +103,11 @@ void TNorvel90C971B8Main::OpenProductPage(const QString& page) {
         ShowMessageDlg("ブラウザが起動できません", TMsgType::Error);
 }
 
+QDateTime TNorvel90C971B8Main::InputDateTime() const {
+    const TRouteQuery query = RoutePage().Query();
+    return {query.Date, query.Time};
+}
+
 void TNorvel90C971B8Main::SearchEnded() {
     ShowPendingNoticeMessage();
     dataUpdateTrigger_.ArmDataDownloadTimer();
@@ -161,6 +167,10 @@ void TNorvel90C971B8Main::showEvent(QShowEvent* event) {
         page->WindowShown();
     FocusFirstInput();
     QMetaObject::invokeMethod(this, &TNorvel90C971B8Main::ShowPendingNoticeMessage, Qt::QueuedConnection);
+    // What the last end of a session could not save is told over the window, which a start in the background
+    // shows only when the user asks for it.
+    QMetaObject::invokeMethod(
+        this, [this] { TellUntoldFailures(context_.Folders, kRouteFinderProgram.FileName); }, Qt::QueuedConnection);
 }
 
 bool TNorvel90C971B8Main::event(QEvent* event) {
@@ -179,8 +189,16 @@ void TNorvel90C971B8Main::closeEvent(QCloseEvent* event) {
     const bool quit = std::exchange(quitOnClose_, false) || sessionEnding_ || !context_.Settings.Get().STE;
     if (quit && !sessionEnding_ && MayQuit && !MayQuit())
         return;
-    SaveLayout();
-    context_.Settings.Save(TSaveScope::Conditions);
+    // Told before the window goes, so that the user still sees what was not kept.
+    TWriteResult saved = SaveLayout();
+    for (const auto& save : closeSaves_) {
+        if (const TWriteResult written = save(); !written && saved)
+            saved = written;
+    }
+    if (const TWriteResult written = context_.Settings.Save(TSaveScope::Conditions); !written && saved)
+        saved = written;
+    TellSaveAtClose(saved, sessionEnding_ ? TClosing::BySessionEnd : TClosing::ByUser, context_.Folders,
+                    kRouteFinderProgram.FileName);
     for (TSearchPage* page : pages_->Pages())
         page->ReleaseWindows();
     emit ReleasingWindows();
@@ -205,7 +223,7 @@ void TNorvel90C971B8Main::RestoreLayout() {
     header_->NoticeLine().ChooseColors(context_.Settings.Get().TickerColor);
 }
 
-void TNorvel90C971B8Main::SaveLayout() {
+TWriteResult TNorvel90C971B8Main::SaveLayout() {
     if (normalGeometry().isValid())
         normalBounds_ = normalGeometry();
     const TSettings& settings = context_.Settings.Get();
@@ -228,7 +246,7 @@ void TNorvel90C971B8Main::SaveLayout() {
                           {"TickerColor", header_->NoticeLine().ColorName()}};
     for (const TSearchPage* page : pages_->Pages())
         std::ranges::copy(page->ViewSettings(), std::back_inserter(values));
-    WriteSettings(context_.Folders, values);
+    return WriteSettings(context_.Folders, values);
 }
 
 } // namespace norvel

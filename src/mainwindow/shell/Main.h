@@ -2,10 +2,13 @@
 
 #include "mainwindow/Shell.h"
 #include "mainwindow/shell/DataUpdateTrigger.h"
+#include "platform/Files.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace norvel {
 
@@ -37,6 +40,7 @@ public:
     void RequestAreaMatch(const QString& code, const QString& latitude, const QString& longitude) override;
     void OpenProductPage(const QString& page) override;
     void SearchEnded() override;
+    QDateTime InputDateTime() const override;
 
     TPageHost& Pages() const { return *pages_; }
     TRoutePage& RoutePage() const { return *routePage_; }
@@ -58,6 +62,10 @@ public:
     /// Asked before the program ends; false keeps it running.
     std::function<bool()> MayQuit;
 
+    /// A save of a feature's own settings that runs as the window closes, so that its failure is told with the
+    /// window's own.
+    void AddCloseSave(std::function<TWriteResult()> save) { closeSaves_.push_back(std::move(save)); }
+
 signals:
     /// The window hides or ends: secondary windows close too.
     void ReleasingWindows();
@@ -76,12 +84,13 @@ private:
     void PageChanged();
     void BusyChanged(bool busy);
     void RestoreLayout();
-    void SaveLayout();
+    TWriteResult SaveLayout();
     void ShowPendingNoticeMessage();
     /// Runs the close steps also while a modal dialog is open.
     void CloseNow();
 
     TMainContext& context_;
+    std::vector<std::function<TWriteResult()>> closeSaves_;
     TMainMenu* menu_;
     THeaderBar* header_;
     TPageHost* pages_;

@@ -4,6 +4,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "mainwindow/MainContext.h"
+#include "mainwindow/Product.h"
 #include "mainwindow/Shell.h"
 #include "mainwindow/shell/VersionDialog.h"
 #include "server/ui/SysInfo.h"
@@ -14,7 +15,7 @@ namespace {
 void StartCompanion(TMainContext& context, TShell& shell, const TSuiteProgram& program, const QStringList& arguments,
                     const QString& failure) {
     if (!StartSuiteProgram(context.Folders, program, arguments))
-        ShowCaptionedMessageDlg(failure, TMsgType::Custom, kMbOK | kMbCancel, {});
+        ShowCaptionedMessageDlg(failure, TMsgType::Custom, kMbOK | kMbCancel, kProductName);
     shell.FocusFirstInput();
 }
 

@@ -47,7 +47,8 @@ const QStringList kFirstFramePictures = {
 };
 
 /// What has to happen before anything reads the user data folder.
-const TFolders& PrepareUserData(const TFolders& folders) {
+const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QString& damage) {
+    damage = KeepDamagedSettings(folders, clock.Now());
     MigrateDataIni(folders);
     CopyAreaDataFiles(folders);
     return folders;
@@ -64,7 +65,7 @@ void ClearNetFolder(const TFolders& folders) {
 } // namespace
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
-    : context_(PrepareUserData(folders), clock, opener), window_(StartLoading()) {
+    : context_(PrepareUserData(folders, clock, damageMessage_), clock, opener), window_(StartLoading()) {
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
@@ -103,9 +104,12 @@ void TRouteFinder::Start(const TStartRequest& request) {
 TMainContext& TRouteFinder::StartLoading() {
     PrefetchPictures(kFirstFramePictures);
     // The landmark loader waits for both the server's date and the user tables.
-    jobs_.Start([database = context_.Stations.Database()](std::stop_token) { return RunUserTableBackups(database); },
-                [this](std::optional<bool>) {
+    jobs_.Start([database = context_.Stations.Database(),
+                 now = context_.Clock.Now()](std::stop_token) { return RunUserTableBackups(database, now); },
+                [this](const std::optional<TUserTableCheck>& check) {
                     userTablesChecked_ = true;
+                    if (const QString tables = check ? DamageMessage(check->Damaged) : QString(); !tables.isEmpty())
+                        damageMessage_ += (damageMessage_.isEmpty() ? "" : "\r\n\r\n") + tables;
                     StartLandmarkLoader();
                 });
     // The station lists come from the shipped tables only.
@@ -176,6 +180,10 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.activateWindow();
     }
     splash_.reset();
+    if (!damageMessage_.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { ShowMessageDlg(std::exchange(damageMessage_, {}), TMsgType::Warning); },
+            Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { options_->StartupFinished(backgroundStart_); }, Qt::QueuedConnection);

@@ -62,6 +62,9 @@ private:
     void CleanUpFiles();
     void SetSplashProgress(int percent);
 
+    /// What the start found damaged in the user's files, told once the window is up. It comes first, since the
+    /// settings are checked before they are read.
+    QString damageMessage_;
     TMainContext context_;
     TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;

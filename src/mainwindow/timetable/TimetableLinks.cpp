@@ -59,7 +59,7 @@ void TTimetableLinks::ShowAlarmState(bool armed) {
 void TTimetableLinks::OpenStationTimetable(const QStringList& parameters) {
     if (!stationWindow_) {
         stationWindow_ = std::make_unique<TNorikaeJikokuForm>(
-            TTimetableServices{context_.Settings, context_.Stations, context_.Runner, context_.Online});
+            TTimetableServices{context_.Settings, context_.Stations, context_.Runner, context_.Online}, &window_);
         connect(stationWindow_.get(), &TNorikaeJikokuForm::DepartureChosen, this, &TTimetableLinks::PresetRouteSearch);
         connect(stationWindow_.get(), &TNorikaeJikokuForm::FetchEnded, &window_, &TNorvel90C971B8Main::SearchEnded);
     }

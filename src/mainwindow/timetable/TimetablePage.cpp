@@ -99,7 +99,7 @@ void TTimetablePage::StartupFinished() {
 
 void TTimetablePage::WindowShown() {
     if (!result_->View->Timetable())
-        InitDateTimeInputs(context_.Clock.Now());
+        InitDateTimeInputs(shell_.InputDateTime());
 }
 
 void TTimetablePage::FocusFirstInput() {

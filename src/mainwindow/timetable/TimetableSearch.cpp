@@ -114,7 +114,7 @@ void TTimetablePage::TimetableShown(const TRequest& request) {
     const TDatabase& database = context_.Stations.Database();
     TStationTimetableView& view = *result_->View;
     shownStation_ = request.StationCode;
-    weatherUrl_ = GetWeatherLinkUrl(database, shownStation_);
+    weatherUrl_ = GetWeatherLinkUrl(database, context_.Session.Endpoints(), shownStation_);
     stationHasLines_ = true;
     inputs_->LineStatus().Clear();
     shell_.ShowSearchPage(TPageKind::Timetable, TSubPage::Result);

@@ -46,7 +46,7 @@ int call_map(const char* mapClass, const QByteArray& line) {
 
 int run_map_request() {
     const QByteArray file = ReadFileBytes(ResolvePath(QDir::currentPath(), "MapFan.txt")).value_or(QByteArray());
-    const QByteArray line = SplitLines(file).value(0).left(kLongestLine);
+    const QByteArray line = SplitLines(SplitByteOrderMark(file).first).value(0).left(kLongestLine);
     const auto product = quoted_field(line, 0);
     const auto command = quoted_field(line, 1);
     const char* mapClass = product == "PLANNER" ? kPlannerClass : product == ".net" ? kNetClass : nullptr;

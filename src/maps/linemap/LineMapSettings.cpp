@@ -17,13 +17,11 @@ QString ReadLineMapSetting(const TFolders& folders, const QString& key) {
     return UserSettingsFile(folders).ReadString(kSection, key);
 }
 
-void WriteLineMapSettings(const TFolders& folders, const TSettingValues& values) {
-    const bool written = UserSettingsFile(folders).Update([&](TIniDocument& settings) {
+TWriteResult WriteLineMapSettings(const TFolders& folders, const TSettingValues& values) {
+    return UserSettingsFile(folders).Update([&](TIniDocument& settings) {
         for (const auto& [key, value] : values)
             settings.SetValue(kSection, key, value);
     });
-    if (!written)
-        qWarning("Cannot save the line map's settings");
 }
 
 THomeSlot ReadHomeSlot(const TFolders& folders, int slot) {
@@ -31,8 +29,8 @@ THomeSlot ReadHomeSlot(const TFolders& folders, int slot) {
     return {text.section(',', 0, 0), text.section(',', 1, 1)};
 }
 
-void WriteHomeSlot(const TFolders& folders, int slot, const THomeSlot& home) {
-    WriteLineMapSettings(folders, {{HomeKey(slot), home.AreaKey + ',' + home.StationCode}});
+TWriteResult WriteHomeSlot(const TFolders& folders, int slot, const THomeSlot& home) {
+    return WriteLineMapSettings(folders, {{HomeKey(slot), home.AreaKey + ',' + home.StationCode}});
 }
 
 } // namespace norvel

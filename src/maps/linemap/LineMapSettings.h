@@ -8,7 +8,8 @@ inline constexpr int kHomeCount = 3;
 
 /// The section "LineMap" of the user's settings. A failed write only means that the view is not remembered.
 QString ReadLineMapSetting(const TFolders& folders, const QString& key);
-void WriteLineMapSettings(const TFolders& folders, const TSettingValues& values);
+/// Writes keys of the line map's section of the user settings.
+TWriteResult WriteLineMapSettings(const TFolders& folders, const TSettingValues& values);
 
 /// A favourite place on the line map.
 struct THomeSlot {
@@ -20,6 +21,6 @@ struct THomeSlot {
 
 /// `slot` counts from 0.
 THomeSlot ReadHomeSlot(const TFolders& folders, int slot);
-void WriteHomeSlot(const TFolders& folders, int slot, const THomeSlot& home);
+TWriteResult WriteHomeSlot(const TFolders& folders, int slot, const THomeSlot& home);
 
 } // namespace norvel

@@ -103,7 +103,7 @@ void TOutsideMaps::LaunchOutsideMap(const QString& place, const std::optional<TM
 
 void TOutsideMaps::ShowPlace(const QString& kind, const QString& place, const std::optional<TMapPoint>& point) {
     if (kind == kOwnMap) {
-        if (const QString link = GetLinkUrl(stations_.Database(), "MAP"); !link.isEmpty())
+        if (const QString link = GetLinkUrl(stations_.Database(), session_.Endpoints(), "MAP"); !link.isEmpty())
             opener_.OpenWebAddress(link + "ST=" + place);
     } else if (kind == kInvMap) {
         ClearCsvFolder();

@@ -62,10 +62,10 @@ QString HourAnchors(int& nextHour, int lastHour) {
 
 } // namespace
 
-bool Pmakehtml::MakeAirTimetableHtml(const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeAirTimetableHtml(const QString& printFile, const QString& outputFile) const {
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kTemplate + 1);
     if (!rows)
-        return false;
+        return UnreadableSource(printFile);
     TPlaceholders values = AirHeading(rows->Heading);
     values["%PRINT_SIZE"] =
         LoadTemplate(ResolvePrintTemplate(folders_, rows->Heading.value(kSizeTemplate))).value_or(QString());
@@ -75,10 +75,10 @@ bool Pmakehtml::MakeAirTimetableHtml(const QString& printFile, const QString& ou
     return WritePage(rows->Heading[kTemplate], kBareFlights, values, outputFile);
 }
 
-bool Pmakehtml::MakeAirTimetableViewHtml(const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeAirTimetableViewHtml(const QString& printFile, const QString& outputFile) const {
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kTemplate + 1);
     if (!rows)
-        return false;
+        return UnreadableSource(printFile);
     const bool inquiry = rows->Heading[kInquiryOffered] == "1";
     TPlaceholders values = AirHeading(rows->Heading);
     values["%VACANT_INQUIRY"] = inquiry ? "<TH>空席予約</TH>" : "";

@@ -30,11 +30,13 @@ QString TableRow(const QStringList& values) {
 
 } // namespace
 
-bool Pmakehtml::MakeExpenseReportHtml(const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeExpenseReportHtml(const QString& printFile, const QString& outputFile) const {
     const std::optional<QString> frame = LoadTemplate(folders_.InProgram(kTemplate));
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kHeadingFields);
-    if (!frame || !rows)
-        return false;
+    if (!frame)
+        return UnreadableSource(folders_.InProgram(kTemplate));
+    if (!rows)
+        return UnreadableSource(printFile);
     QString body;
     for (const QStringList& values : rows->Data) {
         if (!values.isEmpty())

@@ -117,10 +117,11 @@ TPlaceholders BusHeading(const QStringList& heading) {
 
 } // namespace
 
-bool Pmakehtml::MakeStationTimetableHtml(TNotation layout, const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeStationTimetableHtml(TNotation layout, const QString& printFile,
+                                                 const QString& outputFile) const {
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kStationTemplate + 1);
     if (!rows)
-        return false;
+        return UnreadableSource(printFile);
     TPlaceholders values = StationHeading(rows->Heading);
     if (layout == TNotation::Compact) {
         values["%TIMETABLE_FOOTER"] = "<tr>\r\n<td colspan=\"2\">\r\n<div class=\"comment\">" +
@@ -131,20 +132,21 @@ bool Pmakehtml::MakeStationTimetableHtml(TNotation layout, const QString& printF
     return WritePage(rows->Heading[kStationTemplate], kBareGrid, values, outputFile);
 }
 
-bool Pmakehtml::MakeStationTimetableViewHtml(TNotation layout, const QString& printFile, const QString& legendFile,
-                                             const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeStationTimetableViewHtml(TNotation layout, const QString& printFile,
+                                                     const QString& legendFile, const QString& outputFile) const {
     const bool withLegend = layout == TNotation::Compact;
     const auto rows = ReadPrintFile(printFile, (withLegend ? kStationLegendTemplate : kStationTemplate) + 1);
     if (!rows)
-        return false;
+        return UnreadableSource(printFile);
     TPlaceholders values = StationHeading(rows->Heading);
     if (withLegend) {
         TPlaceholders legend = values;
         legend["%TIMETABLE_FOOTER"] = "<td>\r\n<SPAN>\r\n" +
                                       LegendPairs(rows->Heading[kLegend].split(','), "<font color=%1>%2</font>\r\n") +
                                       "</SPAN>\r\n</td>";
-        if (!WritePage(rows->Heading[kStationLegendTemplate], kBareLegend, legend, legendFile))
-            return false;
+        if (TWriteResult written = WritePage(rows->Heading[kStationLegendTemplate], kBareLegend, legend, legendFile);
+            !written)
+            return written;
     }
     values["%TIMETABLE_BODY"] =
         ScreenRows(rows->Data, rows->Heading[kTitle], [layout](const QString& hour, const TCell& cell) -> QString {
@@ -154,24 +156,25 @@ bool Pmakehtml::MakeStationTimetableViewHtml(TNotation layout, const QString& pr
     return WritePage(rows->Heading[kStationTemplate], kBareGrid, values, outputFile);
 }
 
-bool Pmakehtml::MakeBusTimetableHtml(const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeBusTimetableHtml(const QString& printFile, const QString& outputFile) const {
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kBusTemplate + 1);
     if (!rows)
-        return false;
+        return UnreadableSource(printFile);
     TPlaceholders values = BusHeading(rows->Heading);
     values["%TIMETABLE_BODY"] =
         PrintedRows(rows->Data, R"(align="center" nowrap bgcolor="#fefeef")", TNotation::Compact);
     return WritePage(rows->Heading[kBusTemplate], kBareGrid, values, outputFile);
 }
 
-bool Pmakehtml::MakeBusTimetableViewHtml(const QString& printFile, const QString& legendFile,
-                                         const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeBusTimetableViewHtml(const QString& printFile, const QString& legendFile,
+                                                 const QString& outputFile) const {
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kBusLegendTemplate + 1);
     if (!rows)
-        return false;
+        return UnreadableSource(printFile);
     TPlaceholders values = BusHeading(rows->Heading);
-    if (!WritePage(rows->Heading[kBusLegendTemplate], kBareBusLegend, values, legendFile))
-        return false;
+    if (TWriteResult written = WritePage(rows->Heading[kBusLegendTemplate], kBareBusLegend, values, legendFile);
+        !written)
+        return written;
     values["%TIMETABLE_BODY"] = ScreenRows(rows->Data, rows->Heading[kBusStop], [](const QString&, const TCell& cell) {
         return ScreenCell(cell, TNotation::Compact);
     });

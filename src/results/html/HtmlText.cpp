@@ -5,6 +5,10 @@
 
 #include <QRegularExpression>
 
+#include <QFileInfo>
+
+#include <cerrno>
+
 namespace norvel {
 
 QString EscapeHtml(QString text) {
@@ -36,7 +40,11 @@ QString FillTemplate(const QString& text, const TPlaceholders& values) {
     return page + text.mid(done);
 }
 
-bool WriteHtmlFile(const QString& path, const QString& html) {
+TWriteResult UnreadableSource(const QString& path) {
+    return TWriteFailure{path, QFileInfo::exists(path) ? EILSEQ : ENOENT};
+}
+
+TWriteResult WriteHtmlFile(const QString& path, const QString& html) {
     return WriteFileBytes(path, EncodeCp932(html));
 }
 

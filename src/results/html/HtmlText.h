@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <QMap>
@@ -19,6 +20,8 @@ QString SafeHtmlColor(const QString& color);
 
 /// The lines of a template, each ended by CR LF; nothing when it cannot be read.
 std::optional<QString> LoadTemplate(const QString& path);
+/// The failure of a page whose source file is missing or unreadable.
+TWriteResult UnreadableSource(const QString& path);
 
 /// Placeholders, such as "%HEADER", and their HTML.
 using TPlaceholders = QMap<QString, QString>;
@@ -27,6 +30,6 @@ using TPlaceholders = QMap<QString, QString>;
 QString FillTemplate(const QString& text, const TPlaceholders& values);
 
 /// Replaces the file atomically by the page in code page 932.
-[[nodiscard]] bool WriteHtmlFile(const QString& path, const QString& html);
+TWriteResult WriteHtmlFile(const QString& path, const QString& html);
 
 } // namespace norvel

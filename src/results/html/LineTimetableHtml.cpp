@@ -46,10 +46,10 @@ QString MakeLineTimetableTable(const QList<QStringList>& lines, int firstStation
 
 } // namespace
 
-bool Pmakehtml::MakeLineTimetableHtml(const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeLineTimetableHtml(const QString& printFile, const QString& outputFile) const {
     const std::optional<TPrintRows> rows = ReadPrintFile(printFile, kDate + 1);
     if (!rows || rows->Data.size() <= kFirstStationLine)
-        return false;
+        return UnreadableSource(printFile);
     QString tables;
     for (int station = kFirstStationLine; station < rows->Data.size(); station += kStationsPerPage) {
         if (station > kFirstStationLine)

@@ -18,8 +18,8 @@ std::optional<Pmakehtml::TPrintRows> Pmakehtml::ReadPrintFile(const QString& pat
     return rows;
 }
 
-bool Pmakehtml::WritePage(const QString& templatePath, const QString& bareTemplate, TPlaceholders values,
-                          const QString& outputFile) const {
+TWriteResult Pmakehtml::WritePage(const QString& templatePath, const QString& bareTemplate, TPlaceholders values,
+                                  const QString& outputFile) const {
     values["%CSS_PATH"] = QString::fromLatin1(QUrl::toPercentEncoding(folders_.Program + '/', "/"));
     const QString frame = LoadTemplate(ResolvePrintTemplate(folders_, templatePath)).value_or(bareTemplate);
     return WriteHtmlFile(outputFile, FillTemplate(frame, values));

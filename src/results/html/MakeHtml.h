@@ -19,28 +19,29 @@ public:
     /// The route template in the folder "print"; empty for the one with maps.
     QString TemplateFileName;
     /// A route's print file names no templates.
-    bool MakeRouteHtml(const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeRouteHtml(const QString& printFile, const QString& outputFile) const;
 
-    bool MakeStationTimetableHtml(TNotation layout, const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeStationTimetableHtml(TNotation layout, const QString& printFile, const QString& outputFile) const;
 
     /// Every departure links to the prefix and "hh_mm". Only the compact layout has a legend page.
-    bool MakeStationTimetableViewHtml(TNotation layout, const QString& printFile, const QString& legendFile,
-                                      const QString& outputFile) const;
+    TWriteResult MakeStationTimetableViewHtml(TNotation layout, const QString& printFile, const QString& legendFile,
+                                              const QString& outputFile) const;
 
     /// The expense memo's report, from "history_template.txt"; false also when that is missing.
-    bool MakeExpenseReportHtml(const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeExpenseReportHtml(const QString& printFile, const QString& outputFile) const;
 
-    bool MakeBusTimetableHtml(const QString& printFile, const QString& outputFile) const;
-    bool MakeBusTimetableViewHtml(const QString& printFile, const QString& legendFile, const QString& outputFile) const;
+    TWriteResult MakeBusTimetableHtml(const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeBusTimetableViewHtml(const QString& printFile, const QString& legendFile,
+                                          const QString& outputFile) const;
 
-    bool MakeAirTimetableHtml(const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeAirTimetableHtml(const QString& printFile, const QString& outputFile) const;
 
     /// The airports link to the prefix and "code,h_mm,START" or "code,h_mm,REACH"; the hours 6 to 22 have the
     /// anchors "#h_00".
-    bool MakeAirTimetableViewHtml(const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeAirTimetableViewHtml(const QString& printFile, const QString& outputFile) const;
 
     /// The first line has the template in field 4 and the date, "y-m-d", in field 5.
-    bool MakeLineTimetableHtml(const QString& printFile, const QString& outputFile) const;
+    TWriteResult MakeLineTimetableHtml(const QString& printFile, const QString& outputFile) const;
 
 private:
     /// The fields of a print file's lines.
@@ -53,8 +54,8 @@ private:
     static std::optional<TPrintRows> ReadPrintFile(const QString& path, int headingFields);
 
     /// Fills the template, or `bareTemplate` when that is missing, and writes the page.
-    bool WritePage(const QString& templatePath, const QString& bareTemplate, TPlaceholders values,
-                   const QString& outputFile) const;
+    TWriteResult WritePage(const QString& templatePath, const QString& bareTemplate, TPlaceholders values,
+                           const QString& outputFile) const;
 
     TFolders folders_;
 };

@@ -105,10 +105,10 @@ QString MakeMapsHtml(const TFolders& folders, const TPrintedRoute& route) {
 
 } // namespace
 
-bool Pmakehtml::MakeRouteHtml(const QString& printFile, const QString& outputFile) const {
+TWriteResult Pmakehtml::MakeRouteHtml(const QString& printFile, const QString& outputFile) const {
     const QList<TPrintedRoute> routes = SplitRoutes(ReadTextLines(printFile).value_or(QStringList()));
     if (routes.isEmpty())
-        return false;
+        return UnreadableSource(printFile);
     const QString frame = Template(folders_, TemplateFileName.isEmpty() ? kRouteTemplate : TemplateFileName,
                                    "<table>%NORIKAE_BODY</table>");
     const QString maps = MakeMapsHtml(folders_, routes.last());

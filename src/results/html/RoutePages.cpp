@@ -1,5 +1,6 @@
 #include "results/html/RoutePages.h"
 
+#include "platform/Error.h"
 #include "results/html/MakeHtml.h"
 
 namespace norvel {
@@ -14,10 +15,9 @@ std::optional<QString> MakeRoutePage(const TFolders& folders, const TTrainToText
     Pmakehtml maker(folders);
     maker.TemplateFileName = options.PrintMap ? kRouteTemplate : kRouteTemplateWithoutMaps;
     const QString page = SiblingOfItemsFile(folders, writer.ItemsPath(), ".htm");
-    if (WritePrnFile(folders, TPrnKind::Route, writer.HeadingPath(), writer.ItemsPath(), options) &&
-        maker.MakeRouteHtml(SiblingOfItemsFile(folders, writer.ItemsPath()), page))
-        return page;
-    return std::nullopt;
+    RequireWritten(WritePrnFile(folders, TPrnKind::Route, writer.HeadingPath(), writer.ItemsPath(), options), {});
+    RequireWritten(maker.MakeRouteHtml(SiblingOfItemsFile(folders, writer.ItemsPath()), page), {});
+    return page;
 }
 
 } // namespace norvel

@@ -28,14 +28,15 @@ TNotation LayoutOf(TTimetableKind kind) {
     return kind == TTimetableKind::StationCompact ? TNotation::Compact : TNotation::Full;
 }
 
-/// The path of the print file, with its templates appended.
-std::optional<QString> PreparePrintFile(const TFolders& folders, const TTimetableSource& source, bool display,
-                                        std::optional<TPrintType> printType) {
-    const QString path = SiblingOfItemsFile(folders, source.ItemsFile);
-    const bool written = WritePrnFile(folders, PrnKindOf(source.Kind), source.HeadingFile, source.ItemsFile,
-                                      {.HasFirstTrain = source.HasFirstTrain}) &&
-                         AppendPrintTemplates(folders, path, display, source.Kind, printType);
-    return written ? std::optional(path) : std::nullopt;
+/// The print file, with its templates appended, at the path of `PrintFileOf`.
+TWriteResult PreparePrintFile(const TFolders& folders, const TTimetableSource& source, bool display,
+                              std::optional<TPrintType> printType) {
+    if (TWriteResult written = WritePrnFile(folders, PrnKindOf(source.Kind), source.HeadingFile, source.ItemsFile,
+                                            {.HasFirstTrain = source.HasFirstTrain, .AtBusStop = source.AtBusStop});
+        !written)
+        return written;
+    return AppendPrintTemplates(folders, SiblingOfItemsFile(folders, source.ItemsFile), display, source.Kind,
+                                printType);
 }
 
 bool AppendHeadingField(const QString& printFile, const QString& field) {
@@ -50,29 +51,29 @@ bool AppendHeadingField(const QString& printFile, const QString& field) {
 
 std::optional<QString> MakePrintablePage(const TFolders& folders, const TTimetableSource& source,
                                          std::optional<TPrintType> printType, const QString& pagePath) {
-    const std::optional<QString> printFile = PreparePrintFile(folders, source, false, printType);
-    if (!printFile)
-        return std::nullopt;
+    RequireWritten(PreparePrintFile(folders, source, false, printType), {});
+    const QString printFile = SiblingOfItemsFile(folders, source.ItemsFile);
     const QString page = pagePath.isEmpty() ? SiblingOfItemsFile(folders, source.ItemsFile, ".htm") : pagePath;
     const Pmakehtml maker(folders);
-    const bool made = source.Kind == TTimetableKind::Bus ? maker.MakeBusTimetableHtml(*printFile, page)
-                      : source.Kind == TTimetableKind::Air
-                          ? maker.MakeAirTimetableHtml(*printFile, page)
-                          : maker.MakeStationTimetableHtml(LayoutOf(source.Kind), *printFile, page);
-    return made ? std::optional(page) : std::nullopt;
+    RequireWritten(source.Kind == TTimetableKind::Bus ? maker.MakeBusTimetableHtml(printFile, page)
+                   : source.Kind == TTimetableKind::Air
+                       ? maker.MakeAirTimetableHtml(printFile, page)
+                       : maker.MakeStationTimetableHtml(LayoutOf(source.Kind), printFile, page),
+                   {});
+    return page;
 }
 
-bool MakeViewPages(const TFolders& folders, const TTimetableSource& source, const QString& pagePath,
-                   const QString& legendPath) {
-    const std::optional<QString> printFile = PreparePrintFile(folders, source, true, {});
-    if (!printFile)
-        return false;
+TWriteResult MakeViewPages(const TFolders& folders, const TTimetableSource& source, const QString& pagePath,
+                           const QString& legendPath) {
+    if (TWriteResult prepared = PreparePrintFile(folders, source, true, {}); !prepared)
+        return prepared;
+    const QString printFile = SiblingOfItemsFile(folders, source.ItemsFile);
     const Pmakehtml maker(folders);
     if (source.Kind == TTimetableKind::Bus)
-        return maker.MakeBusTimetableViewHtml(*printFile, legendPath, pagePath);
+        return maker.MakeBusTimetableViewHtml(printFile, legendPath, pagePath);
     if (source.Kind == TTimetableKind::Air)
-        return maker.MakeAirTimetableViewHtml(*printFile, pagePath);
-    return maker.MakeStationTimetableViewHtml(LayoutOf(source.Kind), *printFile, legendPath, pagePath);
+        return maker.MakeAirTimetableViewHtml(printFile, pagePath);
+    return maker.MakeStationTimetableViewHtml(LayoutOf(source.Kind), printFile, legendPath, pagePath);
 }
 
 std::optional<QString> MakeStopListPage(const TFolders& folders, const TTrainDoc& document) {

@@ -14,8 +14,8 @@ QString OptionalParam(const char* name, const QString& value) {
     return value.isEmpty() ? QString() : Param(name, value);
 }
 
-QString PageOf(const TDatabase& database, const QString& linkKey, const QString& query) {
-    const QString link = GetLinkUrl(database, linkKey);
+QString PageOf(const TDatabase& database, const TEndpoints& endpoints, const QString& linkKey, const QString& query) {
+    const QString link = GetLinkUrl(database, endpoints, linkKey);
     return link.isEmpty() ? link : link + query;
 }
 
@@ -33,22 +33,25 @@ QString DistributionQuery(const TDistribution& distribution) {
     return "&oem=" + distribution.Oem + "&media=" + distribution.Media;
 }
 
-QString HotelUrl(const TDatabase& database, const TStationInfo& station, const TDistribution& distribution) {
+QString HotelUrl(const TDatabase& database, const TEndpoints& endpoints, const TStationInfo& station,
+                 const TDistribution& distribution) {
     const TDate& date = station.SearchDate;
-    return PageOf(database, "HOTEL",
+    return PageOf(database, endpoints, "HOTEL",
                   "eki=" + EncodeLinkValue(station.Code) + Param("year", date.Year) + Param("month", date.Month) +
                       Param("day", date.Day) + DistributionQuery(distribution));
 }
 
-QString ExitInfoUrl(const TDatabase& database, const TStationInfo& station, const TDistribution& distribution) {
-    return PageOf(database, "SPOT",
+QString ExitInfoUrl(const TDatabase& database, const TEndpoints& endpoints, const TStationInfo& station,
+                    const TDistribution& distribution) {
+    return PageOf(database, endpoints, "SPOT",
                   "area=0" + Param("stationcd", station.SpotCode) + "&lclasscd=1000" + DistributionQuery(distribution) +
                       OptionalParam("eifrom", station.ExitFromKey) + OptionalParam("eito", station.ExitToKey));
 }
 
-QString GourmetUrl(const TDatabase& database, const TStationInfo& station, const TDistribution& distribution) {
+QString GourmetUrl(const TDatabase& database, const TEndpoints& endpoints, const TStationInfo& station,
+                   const TDistribution& distribution) {
     for (const TSpotLink& link :
-         ListStationSpotLinks(database, station.SpotCode, distribution.Oem, distribution.Media)) {
+         ListStationSpotLinks(database, endpoints, station.SpotCode, distribution.Oem, distribution.Media)) {
         if (link.Name == u"グルメ（goo）")
             return link.Url;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/settings/Endpoints.h"
 #include "results/pane/StationInfo.h"
 
 // The outside pages that a shown route leads to. An address is empty when the link table lacks its page.
@@ -13,9 +14,12 @@ QString EncodeLinkValue(const QString& value);
 /// "&oem=…&media=…".
 QString DistributionQuery(const TDistribution& distribution);
 
-QString HotelUrl(const TDatabase& database, const TStationInfo& station, const TDistribution& distribution);
-QString ExitInfoUrl(const TDatabase& database, const TStationInfo& station, const TDistribution& distribution);
-QString GourmetUrl(const TDatabase& database, const TStationInfo& station, const TDistribution& distribution);
+QString HotelUrl(const TDatabase& database, const TEndpoints& endpoints, const TStationInfo& station,
+                 const TDistribution& distribution);
+QString ExitInfoUrl(const TDatabase& database, const TEndpoints& endpoints, const TStationInfo& station,
+                    const TDistribution& distribution);
+QString GourmetUrl(const TDatabase& database, const TEndpoints& endpoints, const TStationInfo& station,
+                   const TDistribution& distribution);
 /// The query of the web-search page, without "?".
 QString WebSearchQuery(const TStationInfo& station);
 /// The airline's seat inquiry for a flight on a day.

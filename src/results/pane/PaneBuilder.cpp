@@ -41,7 +41,8 @@ TPaneBuilder::TPaneBuilder(const TResultContext& context, const TTrainDoc& docum
     : context_(context), options_(options), metrics_(metrics), route_(document.RouteList->GetItem(routeIndex)),
       legs_(*route_.LineList), stations_(*document.Condition, options.PickerDate),
       latestDate_(ToQDate(*document.Condition->Date)) {
-    if (!GetReserveLinkUrl(context.Stations.Database()).isEmpty())
+    // Only whether the table has the link matters here, not where it leads.
+    if (!GetReserveLinkUrl(context.Stations.Database(), TEndpoints()).isEmpty())
         airlines_ = ListAirlineImages(context.Stations.Database());
     if (!legs_.IsEmpty()) {
         const QDate departure = ToQDate(legs_.First().StationFrom->Date);

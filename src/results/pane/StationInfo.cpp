@@ -43,8 +43,9 @@ bool TStationInfo::IsPlace() const {
     return IsPlaceholderStationCode(Code);
 }
 
-void CompleteStationInfo(const TDatabase& database, const TDistribution& distribution, TStationInfo& info) {
-    info.WeatherUrl = GetWeatherLinkUrl(database, EncodeLinkValue(info.Code));
+void CompleteStationInfo(const TDatabase& database, const TEndpoints& endpoints, const TDistribution& distribution,
+                         TStationInfo& info) {
+    info.WeatherUrl = GetWeatherLinkUrl(database, endpoints, EncodeLinkValue(info.Code));
     if (!info.WeatherUrl.isEmpty())
         info.WeatherUrl += DistributionQuery(distribution);
     if (!CheckStationHasSpots(database, info.Code))

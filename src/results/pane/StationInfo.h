@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/TrainDoc.h"
+#include "foundation/settings/Endpoints.h"
 #include "results/ResultContext.h"
 
 #include <QDate>
@@ -45,7 +46,8 @@ using TStationInfoTable = QHash<QString, TStationInfo>;
 
 /// Adds what only the local tables know: sets WeatherUrl, and empties the spot, exit and bus keys of a station that
 /// has no such pages. It costs several queries, so it is done when a station is shown, not for the whole route.
-void CompleteStationInfo(const TDatabase& database, const TDistribution& distribution, TStationInfo& info);
+void CompleteStationInfo(const TDatabase& database, const TEndpoints& endpoints, const TDistribution& distribution,
+                         TStationInfo& info);
 
 /// Gathers what a route tells about its station rows, top to bottom.
 class TStationInfoCollector {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -64,7 +65,9 @@ QStringList HeadingRow(TPrnKind kind, QStringList fields, const TPrnOptions& opt
         QString& legend = fields[kind == TPrnKind::Bus ? 3 : 2];
         legend = FormatColorFields(kLegendStep, legend);
         if (kind == TPrnKind::CompactTimetable && options.HasFirstTrain)
-            legend = WithoutUnit(legend) + "　（時刻に下線があるのは始発列車です。）,";
+            legend =
+                WithoutUnit(legend) + (options.AtBusStop ? "　（時刻に下線があるのはこの停留所が始発のバスです。）,"
+                                                         : "　（時刻に下線があるのは始発列車です。）,");
     }
     return kind == TPrnKind::CompactTimetable ? fields : fields.mid(0, HeadingFieldCount(kind));
 }
@@ -116,13 +119,16 @@ QString SiblingOfItemsFile(const TFolders& folders, const QString& itemsFile, co
     return items.path() + '/' + items.completeBaseName() + extension;
 }
 
-bool WritePrnFile(const TFolders& folders, TPrnKind kind, const QString& headingFile, const QString& itemsFile,
-                  const TPrnOptions& options) {
+TWriteResult WritePrnFile(const TFolders& folders, TPrnKind kind, const QString& headingFile, const QString& itemsFile,
+                          const TPrnOptions& options) {
     const std::optional<QStringList> headings = ReadTextLines(InUserData(folders, headingFile));
     const std::optional<QStringList> items = ReadTextLines(InUserData(folders, itemsFile));
     const std::optional<QStringList> lines =
         headings && items ? PrnLines(kind, *headings, *items, options) : std::nullopt;
-    return WriteTextLines(SiblingOfItemsFile(folders, itemsFile), lines.value_or(QStringList())) && lines;
+    TWriteResult written = WriteTextLines(SiblingOfItemsFile(folders, itemsFile), lines.value_or(QStringList()));
+    if (written && !lines)
+        return TWriteFailure{InUserData(folders, headings ? itemsFile : headingFile), EILSEQ};
+    return written;
 }
 
 QString FormatColorFields(int step, const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@ enum class TPrnKind { Route = 1, CompactTimetable = 2, FullTimetable = 3, Bus = 
 /// What a print file says beyond its two source files.
 struct TPrnOptions {
     bool HasFirstTrain = false;  ///< compact timetable: the legend explains the underlined minutes
+    bool AtBusStop = false;      ///< compact timetable: those minutes are of buses
     bool PrintMap = true;        ///< route: the start and arrival rows keep their map fields
     QString StartGuidance = {};  ///< route: stands for "Start 案内文"
     QString GoalGuidance = {};   ///< route: stands for "End 案内文"
@@ -25,8 +27,8 @@ struct TPrnOptions {
 QString SiblingOfItemsFile(const TFolders& folders, const QString& itemsFile, const QString& extension = ".PRN");
 
 /// Writes the print file of the two files. On failure it is left empty, so that it never holds an earlier result.
-[[nodiscard]] bool WritePrnFile(const TFolders& folders, TPrnKind kind, const QString& headingFile,
-                                const QString& itemsFile, const TPrnOptions& options = {});
+TWriteResult WritePrnFile(const TFolders& folders, TPrnKind kind, const QString& headingFile, const QString& itemsFile,
+                          const TPrnOptions& options = {});
 
 /// Rewrites every `step`-th item of a comma list, from the first on, as "#RRGGBB", and ends each item with a comma.
 /// It stops at a colour that cannot be read.

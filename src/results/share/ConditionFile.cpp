@@ -5,7 +5,7 @@
 
 namespace norvel {
 
-bool WriteConditionFile(const QString& path, THashString params, TTimeKind timeKind) {
+TWriteResult WriteConditionFile(const QString& path, THashString params, TTimeKind timeKind) {
     static constexpr const char* kKeys[] = {"api", "SF",  "ST",   "SV1",  "SV2", "SV3",  "SV4",  "CV", "SR", "RP", "EP",
                                             "AIR", "VN1", "VNN1", "VNK1", "VN2", "VNN2", "VNK2", "TU", "CP", "PN", "CS",
                                             "TR",  "NF",  "TP",   "FM",   "FT",  "NM",   "NT",   "BS", "DC"};

@@ -6,6 +6,6 @@
 namespace norvel {
 
 /// Writes the launch file (".nto") that repeats the search with these request parameters.
-[[nodiscard]] bool WriteConditionFile(const QString& path, THashString params, TTimeKind timeKind);
+TWriteResult WriteConditionFile(const QString& path, THashString params, TTimeKind timeKind);
 
 } // namespace norvel

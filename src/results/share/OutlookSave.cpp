@@ -7,7 +7,10 @@
 #include "platform/Opener.h"
 #include "results/route/RouteTexts.h"
 
+#include <QFileInfo>
 #include <QUuid>
+
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -72,16 +75,22 @@ QByteArray ToICalendar(const TOutlookSave& event) {
 
 } // namespace
 
-TOutlookSave::TResult TOutlookSave::Save(const TFolders& folders, const TOpener& opener) const {
+TOutlookSave::TResult TOutlookSave::Save(const TFolders& folders, const TOpener& opener, TWriteResult* written) const {
     if (!HasDesktopHandler("text/calendar"))
         return TResult::NoCalendarProgram;
     const QString folder = folders.InUserData(kCalendarFolder);
-    if (!MakePrivateFolder(folder))
+    if (!MakePrivateFolder(folder)) {
+        if (written != nullptr)
+            *written = TWriteFailure{folder, QFileInfo(folder).exists() ? ENOTDIR : errno};
         return TResult::NoFolder;
+    }
     if (!Start.isValid() || !End.isValid() || (AllDayEvent ? End.date() < Start.date() : End < Start))
         return TResult::Invalid;
     const QString path = folder + '/' + kAppointmentFile;
-    return WriteFileBytes(path, ToICalendar(*this)) && opener.OpenLocalFile(path) ? TResult::Saved : TResult::NotSaved;
+    const TWriteResult saved = WriteFileBytes(path, ToICalendar(*this));
+    if (written != nullptr)
+        *written = saved;
+    return saved && opener.OpenLocalFile(path) ? TResult::Saved : TResult::NotSaved;
 }
 
 QDateTime MomentOf(const TStationPoint& point) {

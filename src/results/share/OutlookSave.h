@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/model/Station.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <QDateTime>
@@ -25,7 +26,8 @@ struct TOutlookSave {
     TImportance Importance = TImportance::Normal;
 
     /// Saved means that the calendar program has been handed the file.
-    TResult Save(const TFolders& folders, const TOpener& opener) const;
+    /// `written` receives the failure of the file or its folder, where there was one.
+    TResult Save(const TFolders& folders, const TOpener& opener, TWriteResult* written = nullptr) const;
 };
 
 /// When a departure or arrival takes place; an hour from 24 on lies in the next day. Invalid when the reply does not

@@ -9,8 +9,7 @@ namespace norvel {
 namespace {
 
 void WriteOrThrow(const QString& path, const QStringList& lines) {
-    if (!WriteTextLines(path, lines))
-        throw TError("ファイル " + path + " を作成できません");
+    RequireWritten(WriteTextLines(path, lines), "ファイル " + path + " を作成できません");
 }
 
 } // namespace

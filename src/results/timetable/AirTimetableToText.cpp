@@ -74,8 +74,7 @@ void TAirTimetableToText::WriteHeader() const {
     } catch (const TError&) {
         throw TError(kTraindocError);
     }
-    if (!WriteTextLines(folders_.InUserData(headingFileName_), {line}))
-        throw TError(kTraindocError);
+    RequireWritten(WriteTextLines(folders_.InUserData(headingFileName_), {line}), kTraindocError);
 }
 
 void TAirTimetableToText::WriteFlights() const {
@@ -99,8 +98,7 @@ void TAirTimetableToText::WriteFlights() const {
     } catch (const TError&) {
         throw TError(kTraindocError);
     }
-    if (!WriteTextLines(folders_.InUserData(itemsFileName_), lines))
-        throw TError(kTraindocError);
+    RequireWritten(WriteTextLines(folders_.InUserData(itemsFileName_), lines), kTraindocError);
 }
 
 } // namespace norvel

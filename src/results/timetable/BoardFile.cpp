@@ -4,6 +4,7 @@
 #include "foundation/text/Xango.h"
 #include "results/print/PrnFile.h"
 #include "results/timetable/KindMaps.h"
+#include "results/timetable/TimetableToText.h"
 #include "server/net/ServerErrors.h"
 
 namespace norvel {
@@ -18,8 +19,8 @@ void WriteTickerFile(const TFolders& folders, const QString& fileName, const TTr
     const TTimetableInfo& info = *timetable.TimetableInfo;
     const TDate& revision = *info.RevisionDate;
     QStringList lines{QString::number(kHeadingLines),
-                      revision.Year + "年" + revision.Month + "月" + revision.Day + "日現在",
-                      info.Station->StationName + "駅", info.Line->LineName, info.Direction->DirectionName};
+                      revision.Year + "年" + revision.Month + "月" + revision.Day + "日現在", PlaceNameOf(info),
+                      info.Line->LineName, info.Direction->DirectionName};
     const TAbbreviationTable* kinds = FindAbbreviations(document, timetable, "kind");
     const TAbbreviationTable* destinations = FindAbbreviations(document, timetable, "station");
     for (const TTimetableData& departure : DeparturesOf(timetable)) {
@@ -32,8 +33,7 @@ void WriteTickerFile(const TFolders& folders, const QString& fileName, const TTr
                                 {}});
     }
     const QString path = folders.InUserData(fileName);
-    if (!WriteEncipheredLines(path, lines))
-        throw FileCreationError(path);
+    RequireWritten(WriteEncipheredLines(path, lines), FileCreationError(path).Message());
 }
 
 std::optional<TBoardFile> ReadTickerFile(const TFolders& folders, const QString& fileName) {

@@ -26,7 +26,7 @@ struct TBoardDeparture {
 /// The content of a board file.
 struct TBoardFile {
     QString Revision; ///< "2009年3月14日現在"
-    QString Station;  ///< with "駅"
+    QString Station;  ///< with "駅", unless it is a bus stop
     QString Line;
     QString Direction;
     std::vector<TBoardDeparture> Departures;

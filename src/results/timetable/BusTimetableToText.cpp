@@ -116,8 +116,7 @@ QStringList GridLines(const TBusDocument& reply, const TWeek& week, TBusReplyKin
 }
 
 void WriteLines(const TFolders& folders, const QString& fileName, const QStringList& lines) {
-    if (!WriteTextLines(folders.InUserData(fileName), lines))
-        throw TError(kTraindocError);
+    RequireWritten(WriteTextLines(folders.InUserData(fileName), lines), kTraindocError);
 }
 
 } // namespace

@@ -32,8 +32,7 @@ void TLineTimeTableToText::WriteTimetable() const {
         for (int row = 0; row < column.size(); ++row)
             lines[row + 1] += ',' + QuoteField(OnOneLine(column[row]));
     }
-    if (!WriteTextLines(path_, lines))
-        throw FileCreationError(path_);
+    RequireWritten(WriteTextLines(path_, lines), FileCreationError(path_).Message());
 }
 
 } // namespace norvel

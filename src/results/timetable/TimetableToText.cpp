@@ -100,7 +100,7 @@ TTimetableToText::TTimetableToText(TFolders folders, QString itemsFileName, cons
 void TTimetableToText::WriteHeader(const QString& weekPattern) const {
     Write(headingFileName_, weekPattern, [this](const TTimetable& timetable) {
         const TTimetableInfo& info = *timetable.TimetableInfo;
-        const QString title = ' ' + info.Station->StationName + "駅　" + info.Line->LineName + "　" +
+        const QString title = ' ' + PlaceNameOf(info) + "　" + info.Line->LineName + "　" +
                               info.Direction->DirectionName + "　時刻表　" + info.WeekPattern;
         const QString revision = ' ' + info.RevisionDate->Year + "年 " + PadLeftWithZeros(info.RevisionDate->Month, 2) +
                                  "月" + PadLeftWithZeros(info.RevisionDate->Day, 2) + "日現在";
@@ -139,8 +139,7 @@ void TTimetableToText::Write(const QString& fileName, const QString& weekPattern
     } catch (const TError&) {
         throw TError(kTraindocError);
     }
-    if (!WriteTextLines(folders_.InUserData(fileName), lines))
-        throw TError(kTraindocError);
+    RequireWritten(WriteTextLines(folders_.InUserData(fileName), lines), kTraindocError);
 }
 
 int GetMaxTrainsPerHour(const TTimetable& timetable) {
@@ -153,6 +152,14 @@ int GetMaxTrainsPerHour(const TTimetable& timetable) {
         most = std::max(most, count);
     }
     return most;
+}
+
+bool IsBusTimetable(const TTimetableInfo& info) {
+    return info.Line && info.Line->IsBus();
+}
+
+QString PlaceNameOf(const TTimetableInfo& info) {
+    return info.Station->StationName + (IsBusTimetable(info) ? "" : "駅");
 }
 
 bool HasFirstTrain(const TTimetable& timetable) {

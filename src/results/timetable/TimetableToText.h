@@ -39,4 +39,10 @@ int GetMaxTrainsPerHour(const TTimetable& timetable);
 /// Whether one of the trains starts at the station.
 bool HasFirstTrain(const TTimetable& timetable);
 
+/// Whether the timetable is a bus stop's, whose headings call it no station and its buses no trains.
+bool IsBusTimetable(const TTimetableInfo& info);
+
+/// The name that headings give the timetable's place: "東京駅", but a bus stop by its name alone.
+QString PlaceNameOf(const TTimetableInfo& info);
+
 } // namespace norvel

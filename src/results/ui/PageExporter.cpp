@@ -52,12 +52,20 @@ void SaveResultPage(const QString& name, const TPageMaker& makePage, QWidget* pa
     const QString file = AskSaveFile(name, {"HTMファイル(*.htm)", "HTMLファイル(*.html)"}, "html", parent);
     if (file.isEmpty())
         return;
-    const std::optional<QString> page = TryMakePage(makePage);
-    const std::optional<QByteArray> bytes = page ? ReadFileBytes(*page) : std::nullopt;
-    if (bytes && WriteFileBytes(file, *bytes))
+    constexpr char kFailed[] = "HTML保存に失敗しました。";
+    std::optional<QByteArray> bytes;
+    try {
+        const std::optional<QString> page = makePage();
+        bytes = page ? ReadFileBytes(*page) : std::nullopt;
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told(kFailed), TMsgType::Warning);
+        return;
+    }
+    const TWriteResult written = bytes ? WriteFileBytes(file, *bytes) : TWriteResult(TWriteFailure{file, 0});
+    if (written)
         ShowMessageDlg("HTMLを保存しました。", TMsgType::Information);
     else
-        ShowMessageDlg("HTML保存に失敗しました。", TMsgType::Warning);
+        ShowMessageDlg(bytes ? written.Told(kFailed) : QString(kFailed), TMsgType::Warning);
 }
 
 void PrintTimetable(TSettingsStore& settings, const TTimetableSource& source, QWidget* parent,

@@ -1,5 +1,6 @@
 #include "results/ui/PositionInfo.h"
 
+#include "controls/MessageDialog.h"
 #include "controls/Theme.h"
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/settings/SettingsStore.h"
@@ -115,8 +116,8 @@ void TfrmPositionInfo::done(int result) {
         settings.PIWidth = width();
         settings.PIHeight = height();
     });
-    WriteSettings(services_.Settings.Folders(),
-                  {{"PIWidth", QString::number(width())}, {"PIHeight", QString::number(height())}});
+    TellWriteFailure(WriteSettings(services_.Settings.Folders(),
+                                   {{"PIWidth", QString::number(width())}, {"PIHeight", QString::number(height())}}));
     QDialog::done(result);
 }
 

@@ -14,6 +14,7 @@
 #include "results/ui/PositionInfo.h"
 #include "results/ui/RouteCanvas.h"
 #include "results/ui/SideBar.h"
+#include "server/net/ServerSession.h"
 #include "server/run/OnlineMode.h"
 #include "stations/StationData.h"
 #include "stations/queries/LinkQueries.h"
@@ -205,8 +206,9 @@ void TResultPane::ShowJikoForm(int leg) {
 void TResultPane::OpenSeatInquiry(const TSeatInquiryButton& inquiry) {
     const TLine& flight = route_.LineList->GetItem(inquiry.Leg);
     const QDate flightDate = inquiry.HasPictures ? ToQDate(flight.StationFrom->Date) : QDate();
-    services_.Opener.OpenWebAddress(SeatInquiryUrl(GetReserveLinkUrl(services_.Stations.Database()), flight,
-                                                   flightDate.isValid() ? flightDate : services_.Host.PickerDate()));
+    services_.Opener.OpenWebAddress(
+        SeatInquiryUrl(GetReserveLinkUrl(services_.Stations.Database(), services_.Session.Endpoints()), flight,
+                       flightDate.isValid() ? flightDate : services_.Host.PickerDate()));
 }
 
 void TResultPane::ShowPositionInfo(int leg) {

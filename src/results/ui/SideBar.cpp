@@ -177,7 +177,8 @@ const TStationInfo* TSideBar::ShownStation() const {
 void TSideBar::ShowRow(int row, bool useSearchWeather) {
     currentRow_ = row;
     if (ShownStation())
-        CompleteStationInfo(services_.Stations.Database(), Distribution(), stations_[townCodes_[row]]);
+        CompleteStationInfo(services_.Stations.Database(), services_.Session.Endpoints(), Distribution(),
+                            stations_[townCodes_[row]]);
     const TStationInfo station = ShownStation() ? *ShownStation() : TStationInfo();
     UpdateHeader(station);
     weather_->ShowWeather(station, useSearchWeather);
@@ -264,15 +265,15 @@ void TSideBar::OpenBusTimetable(const TStationInfo& station) {
 }
 
 void TSideBar::OpenExitInfo(const TStationInfo& station) {
-    OpenPage(ExitInfoUrl(services_.Stations.Database(), station, Distribution()));
+    OpenPage(ExitInfoUrl(services_.Stations.Database(), services_.Session.Endpoints(), station, Distribution()));
 }
 
 void TSideBar::OpenGourmetLink(const TStationInfo& station) {
-    OpenPage(GourmetUrl(services_.Stations.Database(), station, Distribution()));
+    OpenPage(GourmetUrl(services_.Stations.Database(), services_.Session.Endpoints(), station, Distribution()));
 }
 
 void TSideBar::OpenHotelLink(const TStationInfo& station) {
-    OpenPage(HotelUrl(services_.Stations.Database(), station, Distribution()));
+    OpenPage(HotelUrl(services_.Stations.Database(), services_.Session.Endpoints(), station, Distribution()));
 }
 
 void TSideBar::OpenWebSearch(const TStationInfo& station) {

@@ -30,24 +30,63 @@ THistoryStore::THistoryStore(const TStationData& stations, const TFolders& folde
                                      TNorvelPNCtrl(stations.Database(), folders),
                                      TNorvelPNCtrl(stations.Database(), folders)} {}
 
-void THistoryStore::Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) {
+TPendingRecord THistoryStore::Record(const THashString& params, const TTrainDoc& result,
+                                     const TSearchOptions& options) {
     const THistoryKind kind = HistoryKindOf(params.Get("api"));
-    const THistoryGroup group = HistoryGroupOf(kind);
-    const int limit = group == THistoryGroup::Route ? kRouteLimit : kTimetableLimit;
-    if (CountHistoryRecords(Database(), group) >= limit) {
-        const TDeletedHistoryRecord oldest = DeleteOldestHistoryRecord(Database(), group);
-        DeleteOfflineFiles(folders_, oldest.FileNames);
-        for (TNorvelPNCtrl& navigator : navigators_)
-            navigator.Remove(oldest.Key);
-        emit Removed(oldest.Key);
+    const QStringList copies = {params.Get("history_file_name"), params.Get("history_file_name2")};
+    const auto discard = [folders = folders_, copies] {
+        for (const QString& copy : copies)
+            DeleteOfflineFiles(folders, copy);
+    };
+    static const THistoryDisplay kNoDisplay;
+    std::optional<TSearchHistoryRows> rows;
+    try {
+        rows = MakeSearchHistoryRows(Database(), stations_.Stations(), params, result,
+                                     options.Display ? *options.Display : kNoDisplay);
+    } catch (const TError&) {
+        return {[this, discard] {
+                    discard();
+                    emit RecordFailed(kHistoryRecordFailed);
+                },
+                discard};
     }
     const THistoryKey key{params.Get("access_date"), params.Get("access_time")};
-    static const THistoryDisplay kNoDisplay;
-    // A search that could not be written, as one answered in the same second as another, has no entry to step to.
-    if (!InsertSearchHistory(Database(), stations_.Stations(), params, result,
-                             options.Display ? *options.Display : kNoDisplay))
+    return {[this, kind, key, rows = std::move(*rows), discard, navigate = !options.NoNavigation] {
+                Write(kind, key, rows, navigate, discard);
+            },
+            discard};
+}
+
+void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSearchHistoryRows& rows, bool navigate,
+                          const std::function<void()>& discard) {
+    const THistoryGroup group = HistoryGroupOf(kind);
+    const int limit = group == THistoryGroup::Route ? kRouteLimit : kTimetableLimit;
+    // The eviction and the new record are one change, so that a failure loses no record.
+    std::optional<TDeletedHistoryRecord> oldest;
+    const bool written = WriteSearchHistoryRows(Database(), rows, [&](TConnection& connection) {
+        if (CountHistoryRecords(connection, group) >= limit)
+            oldest = DeleteOldestHistoryRecord(connection, group);
+    });
+    if (!written) {
+        // A copy without its record would be found by nobody.
+        discard();
+        // One answered in the same second as another is already there, and has no entry of its own to step to.
+        std::optional<THistoryRecord> same;
+        try {
+            same = LoadHistoryRecord(Database(), key);
+        } catch (const TError&) {
+        }
+        if (!same)
+            emit RecordFailed(kHistoryRecordFailed);
         return;
-    if (!options.NoNavigation) {
+    }
+    if (oldest && !oldest->Key.Date.isEmpty()) {
+        DeleteOfflineFiles(folders_, oldest->FileNames);
+        for (TNorvelPNCtrl& navigator : navigators_)
+            navigator.Remove(oldest->Key);
+        emit Removed(oldest->Key);
+    }
+    if (navigate) {
         Navigator(kind).Push(key);
         emit NavigatorsChanged();
     }

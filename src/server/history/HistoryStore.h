@@ -3,6 +3,7 @@
 #include "server/history/HistoryNavigator.h"
 #include "server/requests/Norikae.h"
 #include "stations/StationData.h"
+#include "stations/queries/HistoryWriter.h"
 
 #include <QObject>
 
@@ -13,6 +14,9 @@ namespace norvel {
 /// The search history of the route finder: it records every search that the requests hand it, keeps each group
 /// within its limit, deletes records with their reply copies, and holds the navigator of each kind of page.
 /// User-interface thread only.
+/// What the user reads when a search could not be recorded.
+inline constexpr char kHistoryRecordFailed[] = "検索履歴を記録できませんでした。";
+
 class THistoryStore : public QObject, public TSearchRecorder {
     Q_OBJECT
 
@@ -22,9 +26,9 @@ public:
 
     THistoryStore(const TStationData& stations, const TFolders& folders, QObject* parent = nullptr);
 
-    /// Evicts the oldest record of a full group, then writes the new one. Throws TDatabaseError when the eviction
-    /// fails, which fails the search.
-    void Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
+    /// Evicts the oldest record of a full group and writes the new one, both or neither. When the record cannot be
+    /// written its reply copies are deleted and RecordFailed tells why; the search itself stands.
+    TPendingRecord Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
 
     /// Deletes the records and then their reply copies, and drops them from the navigators. False, having deleted
     /// nothing, when the records could not be deleted.
@@ -47,8 +51,13 @@ signals:
     void Removed(const norvel::THistoryKey& key);
     /// The back and forward buttons may have to change.
     void NavigatorsChanged();
+    /// A search was shown but could not be recorded; the text is the user's.
+    void RecordFailed(const QString& message);
 
 private:
+    void Write(THistoryKind kind, const THistoryKey& key, const TSearchHistoryRows& rows, bool navigate,
+               const std::function<void()>& discard);
+
     const TStationData& stations_;
     TFolders folders_;
     std::array<TNorvelPNCtrl, 4> navigators_; ///< route, station timetable, bus, air

@@ -8,8 +8,10 @@
 #include "server/net/ServerErrors.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -40,13 +42,14 @@ QString LastValue(const QStringList& lines, const QString& key) {
 
 QString SaveReplyCopy(const TFolders& folders, const QByteArray& reply) {
     const QString folder = GetOfflineDir(folders);
-    if (!QDir().mkpath(folder))
-        throw TError(folder + "/ディレクトリの作成に失敗しました。");
+    if (!QDir().mkpath(folder)) {
+        const TWriteFailure failure{folder, QFileInfo(folder).exists() ? ENOTDIR : errno};
+        throw TError(SaveFailureText(folder + "/ディレクトリの作成に失敗しました。", failure), failure);
+    }
     const TFileLock lock(folder, TFileLock::TWait::Yes); // other programs draw names here too
     const QString name = MakeUniqueTimestampName(folder);
     const QString path = OfflineFilePath(folders, name);
-    if (!WriteFileBytes(path, reply))
-        throw FileCreationError(path);
+    RequireWritten(WriteFileBytes(path, reply), FileCreationError(path).Message());
     return name;
 }
 

@@ -124,7 +124,8 @@ void TNorikae::RecordSearch() {
         params_.Put("history_file_name", PendingFirstCopy);
         params_.Put("history_file_name2", ownCopy_);
     }
-    Recorder->Record(params_, *result_, Options);
+    record_ = Recorder->Record(params_, *result_, Options);
+    ownCopy_.clear(); // the record owns it now
     if (IsTimetable())
         PendingFirstCopy.clear();
 }

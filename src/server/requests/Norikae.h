@@ -2,6 +2,7 @@
 
 #include "server/requests/ServerRcvs.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,14 +25,22 @@ struct TSearchOptions {
     const THistoryDisplay* Display = nullptr; ///< the names of a bus or air search, for the history
 };
 
+/// A search that is recorded once the user's action that made it has shown its result. Either call may be empty.
+struct TPendingRecord {
+    std::function<void()> Commit;  ///< writes the record
+    std::function<void()> Discard; ///< drops it with its reply copies
+};
+
 /// The search history, as the requests see it.
 class TSearchRecorder {
 public:
     virtual ~TSearchRecorder() = default;
 
     /// Called once per successful live search, a station timetable's two exchanges counting as one. `params` holds
-    /// `access_date`, `access_time`, `history_file_name` and, for such a pair, `history_file_name2`.
-    virtual void Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) = 0;
+    /// `access_date`, `access_time`, `history_file_name` and, for such a pair, `history_file_name2`. What it needs
+    /// of the arguments is taken now; the record is written only by Commit.
+    virtual TPendingRecord Record(const THashString& params, const TTrainDoc& result,
+                                  const TSearchOptions& options) = 0;
 };
 
 /// A route, last-train, timetable, bus or air search, chosen by the table's `api`.
@@ -45,6 +54,8 @@ public:
     void Execute() override;
     /// Hands over the result; null unless Execute succeeded.
     std::unique_ptr<TTrainDoc> GetResult();
+    /// Hands over the record of a successful live search, for its caller to commit or discard.
+    TPendingRecord TakeRecord() { return std::exchange(record_, {}); }
 
     TSearchOptions Options;
     /// Without a recorder no reply copy stays behind.
@@ -64,6 +75,7 @@ private:
     THashString& params_;
     std::unique_ptr<TTrainDoc> result_;
     QString ownCopy_;
+    TPendingRecord record_;
 };
 
 /// Whether the table asks for whole routes, as opposed to a timetable or the stations passed on one route.

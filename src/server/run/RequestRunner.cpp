@@ -8,6 +8,15 @@ namespace norvel {
 
 TRun::~TRun() {
     DeleteOfflineFiles(Session().Folders(), pendingFirstCopy_); // its second exchange never came
+    for (TPendingRecord& record : records_)
+        if (record.Discard)
+            record.Discard();
+}
+
+void TRun::CommitRecords() {
+    for (TPendingRecord& record : std::exchange(records_, {}))
+        if (record.Commit)
+            record.Commit();
 }
 
 TServerSession& TRun::Session() const {
@@ -27,6 +36,7 @@ TSearchReply TRun::Search(THashString params, const TSearchOptions& options) {
             AnnounceMessage(request.GetCgiData());
         throw;
     }
+    records_.push_back(request.TakeRecord());
     TSearchReply reply{request.GetResult(), request.GetCgiData()};
     reply.Doc->SearchParams = params;
     // A search without a route leaves the shown result, and so its forecast, in place.
@@ -63,6 +73,7 @@ TRunResult TRequestRunner::Run(const QObject* owner, const TWork& work) {
             return {TRunOutcome::Cancelled};
         return {TRunOutcome::Failed, message};
     }
+    run.CommitRecords();
     return {TRunOutcome::Succeeded};
 }
 

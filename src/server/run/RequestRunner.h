@@ -30,7 +30,8 @@ public:
     /// Give this to every other request of the run: TJikoInfo3 request(run.Session(), line, run.Stop()).
     std::stop_token Stop() const { return stop_.get_token(); }
 
-    /// Runs a TNorikae: records it, announces the server's message, and starts the destination forecast of a route
+    /// Runs a TNorikae: records it once the run has succeeded (a run that fails afterwards, as by a result that cannot
+    /// be shown, records nothing), announces the server's message, and starts the destination forecast of a route
     /// search. Both exchanges of a station timetable belong into one run. Throws TError.
     TSearchReply Search(THashString params, const TSearchOptions& options = {});
 
@@ -39,8 +40,11 @@ private:
     explicit TRun(TRequestRunner& runner) : runner_(runner) {}
 
     void AnnounceMessage(const TCgiData& header) const;
+    /// Writes the records of the run's searches, which the run has shown.
+    void CommitRecords();
 
     TRequestRunner& runner_;
+    std::vector<TPendingRecord> records_;
     std::stop_source stop_;
     QString pendingFirstCopy_;
 };

@@ -18,6 +18,7 @@ namespace {
 constexpr char kStartText[] = "最新のデータがダウンロードされました。\nデータを更新します。";
 constexpr char kEndText[] = "データのアップデートが終了しました";
 constexpr char kFailedText[] = "データの更新でエラーが発生しました。";
+constexpr char kNothingText[] = "更新するデータが見つかりませんでした。\nデータは更新されていません。";
 constexpr char kClose[] = "閉じる";
 
 } // namespace
@@ -80,16 +81,17 @@ void TAutoDataUpForm::btnStartClick() {
     lblUDGuide_->show();
     lblMsg1_->hide();
     prgRenewalDB_->show();
-    bool failed = false;
-    if (!AutoUP(failed)) {
+    const std::optional<TFetchedInstall> install = AutoUP();
+    if (!install) {
         ShowMessageDlg(kDatabaseLoadError, TMsgType::Error);
         mayClose_ = true;
         reject();
         return;
     }
-    if (failed)
+    if (install->Failed)
         ShowMessageDlg(kFailedText, TMsgType::Error);
-    lblMsg1_->setText(failed ? kFailedText : kEndText);
+    // Without a fetched set there was nothing to install, which is no finished update.
+    lblMsg1_->setText(install->Failed ? kFailedText : install->Applied.isEmpty() ? kNothingText : kEndText);
     lblMsg1_->show();
     btnStart_->setText(kClose);
     btnStart_->setEnabled(true);
@@ -97,16 +99,15 @@ void TAutoDataUpForm::btnStartClick() {
     lblUDGuide_->hide();
 }
 
-bool TAutoDataUpForm::AutoUP(bool& failed) {
+std::optional<TFetchedInstall> TAutoDataUpForm::AutoUP() {
     prgRenewalDB_->setValue(0);
     // The lists are rebuilt only after the files are in place, and the rebuild first waits for the loaders.
-    const TFetchedInstall install =
+    TFetchedInstall install =
         InstallFetchedData(folders_, *ops_, [this](int percent) { prgRenewalDB_->setValue(percent / 2); });
-    failed = install.Failed;
     if (!install.Applied.isEmpty() && !stations_.ReloadShippedData())
-        return false;
+        return std::nullopt;
     prgRenewalDB_->setValue(100);
-    return true;
+    return install;
 }
 
 } // namespace norvel

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/Folders.h"
+#include "server/update/DataUpdate.h"
 #include "server/update/FileOps.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -31,8 +34,8 @@ protected:
 
 private:
     void btnStartClick();
-    /// False when the lists could not be rebuilt.
-    bool AutoUP(bool& failed);
+    /// What was installed; nothing when the lists could not be rebuilt.
+    std::optional<TFetchedInstall> AutoUP();
 
     const TFolders folders_;
     TStationData& stations_;

@@ -5,21 +5,48 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace norvel {
 namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
 
+/// The file and the cause of a failure that the disk or a permission is behind.
+std::optional<TWriteFailure> WriteFailureOf(sqlite3* handle, int code) {
+    const int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    const char* file = handle != nullptr ? sqlite3_db_filename(handle, "main") : nullptr;
+    const QString path = file != nullptr ? QString::fromUtf8(file) : QString();
+    switch (code & 0xFF) {
+    case SQLITE_FULL:
+        return TWriteFailure{path, systemError == EDQUOT ? EDQUOT : ENOSPC};
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return TWriteFailure{path, systemError == EACCES || systemError == EPERM ? systemError : EROFS};
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return TWriteFailure{path, systemError};
+    default:
+        return std::nullopt;
+    }
+}
+
 void Check(sqlite3* handle, int code) {
     if (code != SQLITE_OK)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_system_errno(handle),
+                             WriteFailureOf(handle, code));
 }
 
 QByteArray FileUri(const QString& path, TOpenMode mode) {
-    const char* access = mode == TOpenMode::ReadOnly ? "ro" : mode == TOpenMode::ReadWrite ? "rw" : "rwc";
+    const char* access = mode == TOpenMode::ReadOnly    ? "ro"
+                         : mode == TOpenMode::ReadWrite ? "rw"
+                         : mode == TOpenMode::Create    ? "rwc"
+                                                        : "ro&immutable=1";
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     return "file://" + name.toPercentEncoding("/") + "?mode=" + access;
 }
+
+} // namespace
 
 /// A prepared statement that can be run several times.
 class TStatement {
@@ -31,20 +58,25 @@ public:
     Q_DISABLE_COPY_MOVE(TStatement)
 
     TRows Run(const TSqlValues& parameters) {
+        TRows rows;
+        const int code = Step(parameters, [&](TRow row) { rows.push_back(std::move(row)); });
+        if (code != SQLITE_DONE)
+            Check(handle_, code);
+        return rows;
+    }
+
+    /// Binds, hands over each row and resets; the code of the last step.
+    int Step(const TSqlValues& parameters, const std::function<void(TRow)>& each) {
         if (std::ssize(parameters) != sqlite3_bind_parameter_count(statement_))
             throw TDatabaseError(SQLITE_RANGE, "wrong number of parameters");
         int position = 0;
         for (const TSqlValue& value : parameters)
             Check(handle_, Bind(++position, value));
-
-        TRows rows;
         int code = SQLITE_OK;
         while ((code = sqlite3_step(statement_)) == SQLITE_ROW)
-            rows.push_back(ReadRow());
-        if (code != SQLITE_DONE)
-            Check(handle_, code);
+            each(ReadRow());
         sqlite3_reset(statement_);
-        return rows;
+        return code;
     }
 
 private:
@@ -90,14 +122,25 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-} // namespace
+TPreparedStatement::TPreparedStatement(std::unique_ptr<TStatement> statement) : statement_(std::move(statement)) {}
+TPreparedStatement::TPreparedStatement(TPreparedStatement&&) noexcept = default;
+TPreparedStatement::~TPreparedStatement() = default;
 
-TDatabaseError::TDatabaseError(int code, QString detail)
-    : TError("データベースエラー"), code_(code), detail_(std::move(detail)) {}
+bool TPreparedStatement::ReadUntilFault(const TSqlValues& parameters, const std::function<void(TRow)>& each) {
+    return statement_->Step(parameters, each) == SQLITE_DONE;
+}
+
+TDatabaseError::TDatabaseError(int code, QString detail, int systemError, std::optional<TWriteFailure> failure)
+    : TError(failure ? SaveFailureText("データベースエラー", *failure) : "データベースエラー", failure), code_(code),
+      detail_(std::move(detail)), systemError_(systemError) {}
 
 bool TDatabaseError::MeansDamage() const {
     // SQLITE_ERROR is what a correct statement gets from a file without its table or of an unknown format.
     return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB || code_ == SQLITE_ERROR;
+}
+
+bool TDatabaseError::MeansFullDisk() const {
+    return (code_ & 0xFF) == SQLITE_FULL;
 }
 
 void TConnection::TCloser::operator()(sqlite3* handle) const {
@@ -110,7 +153,13 @@ TConnection::TConnection(const QString& path, TOpenMode mode) {
     sqlite3* handle = nullptr;
     const int code = sqlite3_open_v2(FileUri(path, mode).constData(), &handle, kFlags, nullptr);
     handle_.reset(handle);
-    Check(handle, code);
+    if (code != SQLITE_OK) {
+        std::optional<TWriteFailure> failure = WriteFailureOf(handle, code);
+        if (failure && failure->Path.isEmpty())
+            failure->Path = QFileInfo(path).absoluteFilePath();
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)),
+                             handle != nullptr ? sqlite3_system_errno(handle) : 0, std::move(failure));
+    }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // Shipped tables are downloaded, so their schema is not trusted.
     for (const int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_DQS_DML, SQLITE_DBCONFIG_DQS_DDL})
@@ -128,6 +177,15 @@ TRows TConnection::RunSql(const QString& sql, const TSqlValues& parameters) {
 TRow TConnection::FirstRow(const QString& sql, const TSqlValues& parameters) {
     TRows rows = RunSql(sql, parameters);
     return rows.empty() ? TRow() : std::move(rows.front());
+}
+
+bool TConnection::ReadUntilFault(const QString& sql, const TSqlValues& parameters,
+                                 const std::function<void(TRow)>& each) {
+    return TStatement(handle_.get(), sql).Step(parameters, each) == SQLITE_DONE;
+}
+
+TPreparedStatement TConnection::Prepare(const QString& sql) {
+    return TPreparedStatement(std::make_unique<TStatement>(handle_.get(), sql));
 }
 
 void TConnection::RunSqlForEach(const QString& sql, const std::vector<TSqlValues>& parameterLists) {
@@ -150,7 +208,8 @@ void TConnection::CopyTo(const QString& path) {
     const int code = sqlite3_backup_step(backup, -1);
     Check(target, sqlite3_backup_finish(backup));
     if (code != SQLITE_DONE)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)), sqlite3_system_errno(target),
+                             WriteFailureOf(target, code));
 }
 
 } // namespace norvel

@@ -41,6 +41,15 @@ std::optional<TRows> TDatabase::TryRunSql(const QString& sql, const TSqlValues& 
     }
 }
 
+TWriteResult TDatabase::TryWriteSql(const QString& sql, const TSqlValues& parameters) const {
+    try {
+        RunSql(sql, parameters);
+        return {};
+    } catch (const TDatabaseError& error) {
+        return error.Failure().value_or(TWriteFailure{});
+    }
+}
+
 TRows TDatabase::Rows(const QString& sql, const TSqlValues& parameters) const {
     return TryRunSql(sql, parameters).value_or(TRows());
 }

@@ -25,6 +25,8 @@ public:
     TRows RunSql(const QString& sql, const TSqlValues& parameters = {}) const;
     /// The same, but a failure gives nothing.
     std::optional<TRows> TryRunSql(const QString& sql, const TSqlValues& parameters = {}) const;
+    /// Runs a statement that changes rows; a failure names the file and the cause where the disk refused it.
+    TWriteResult TryWriteSql(const QString& sql, const TSqlValues& parameters = {}) const;
     /// The rows of the statement; none when it fails.
     TRows Rows(const QString& sql, const TSqlValues& parameters = {}) const;
     /// The first row; with no row or on failure, a row that does not exist and reads as "" and 0.

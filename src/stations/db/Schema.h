@@ -27,6 +27,7 @@ inline constexpr char kAirportBusStopTable[] = "DI000001";     ///< likewise
 inline constexpr char kBusCompanyTable[] = "DJ000000";         ///< code, name*, order, area, kind
 inline constexpr char kAirportBusCompanyTable[] = "DJ000001";  ///< likewise
 inline constexpr char kBusRouteTable[] = "DK000000";           ///< code, name*
+inline constexpr char kBusRouteFamilyTable[] = "DK000001";     ///< route, family name*
 inline constexpr char kBusDestinationTable[] = "DL000000";     ///< code, name*
 inline constexpr char kRouteDestinationTable[] = "DM000000";   ///< route, stop or 0, direction, destination
 inline constexpr char kStationBusStopTable[] = "DN000000";     ///< station, stop

@@ -60,6 +60,7 @@ const std::vector<TTableSchema>& ShippedTableSchemas() {
         BusCompanyTable(kBusCompanyTable),
         BusCompanyTable(kAirportBusCompanyTable),
         NameTable(kBusRouteTable, "DK0"),
+        Table(kBusRouteFamilyTable, "DK1", {{"1", Integer}, {"2", Enciphered}}, {"DK1_COL1"}),
         NameTable(kBusDestinationTable, "DL0"),
         Table(kRouteDestinationTable, "DM0", Integers(4), {"DM0_COL1, DM0_COL3"}),
         Table(kStationBusStopTable, "DN0", Integers(2), {"DN0_COL1"}),

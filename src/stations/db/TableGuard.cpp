@@ -5,15 +5,22 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "stations/db/TableSalvage.h"
 #include "stations/db/TableWriter.h"
 
 namespace norvel {
 namespace {
 
+constexpr char kJournalSuffix[] = "-journal";
+
 bool IsMissing(const QString& path) {
     std::error_code error;
     return std::filesystem::status(QFile::encodeName(path).toStdString(), error).type() ==
            std::filesystem::file_type::not_found;
+}
+
+bool Rename(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 /// Deletes every file named after the table except `kept`, its journal included.
@@ -35,10 +42,29 @@ bool CopyTable(const TDatabase& from, const TDatabase& to, const QString& table)
         return false;
     }
     DeleteTableFiles(to, table, table + kTableFileExtension);
-    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(to.TablePath(table)).constData()) == 0)
+    if (Rename(draft, to.TablePath(table)))
         return true;
     QFile::remove(draft);
     return false;
+}
+
+/// What the user calls the data of a table.
+QString TitleOf(const QString& table) {
+    static const std::map<QString, QString> kTitles = {
+        {kExpenseTable, "交通費メモ"},
+        {kCommuterPassTable, "定期区間"},
+        {kStationSetTable, "駅セット"},
+        {kRegisteredStationTable, "登録駅"},
+        {kNoticeTable, "お知らせ"},
+        {kBoardEntryTable, "電光掲示板の駅"},
+        {kLandmarkTable, "ランドマーク"},
+        {kHistoryTable, "検索履歴"},
+        {kHistoryExtraTable, "検索履歴の条件"},
+        {kConditionTable, "検索条件の記録"},
+        {kTimetableUseTable, "時刻表の利用記録"},
+    };
+    const auto title = kTitles.find(table);
+    return title == kTitles.end() ? table : title->second;
 }
 
 } // namespace
@@ -57,10 +83,12 @@ TTableHealth CheckTable(const TDatabase& database, const QString& table) {
     }
 }
 
-TTableGuard::TTableGuard(TDatabase database, QString table)
-    : data_(std::move(database)), saved_(data_.Folder() + kSaveFolderName), table_(std::move(table)) {}
+TTableGuard::TTableGuard(TDatabase database, QString table, QDateTime now)
+    : data_(std::move(database)), saved_(data_.Folder() + kSaveFolderName), table_(std::move(table)),
+      now_(std::move(now)) {}
 
-bool TTableGuard::VerifyAndBackup() const {
+bool TTableGuard::VerifyAndBackup() {
+    damage_.reset();
     if (!QDir().mkpath(saved_.Folder()))
         return false;
     const TTableHealth health = CheckTable(data_, table_);
@@ -68,9 +96,71 @@ bool TTableGuard::VerifyAndBackup() const {
         return health == TTableHealth::Readable && BackupTableFiles();
 
     const TTableHealth copyHealth = CheckTable(saved_, table_);
-    if (copyHealth != TTableHealth::Damaged)
-        return copyHealth == TTableHealth::Readable && RestoreTableFiles();
-    return CreateEmptyTable();
+    if (copyHealth == TTableHealth::Unavailable)
+        return false;
+    const bool tableMissing = IsMissing(data_.TablePath(table_));
+    const bool copyMissing = IsMissing(saved_.TablePath(table_));
+    // Without a damaged file nothing is lost: as on a first start, or after the files were removed.
+    if (tableMissing && copyHealth == TTableHealth::Readable)
+        return RestoreTableFiles();
+    if (tableMissing && copyMissing)
+        return CreateEmptyTable();
+    return Repair();
+}
+
+bool TTableGuard::Repair() {
+    const bool tableMissing = IsMissing(data_.TablePath(table_));
+    const TDatabase& damaged = tableMissing ? saved_ : data_;
+    damage_ = TDamageReport{.Table = table_};
+    damage_->KeptFile = KeepDamagedFiles();
+    if (damage_->KeptFile.isEmpty())
+        return false;
+
+    const TTableSchema& schema = SchemaOf(table_);
+    const TStoredRows salvaged = tableMissing ? TStoredRows() : SalvageRows(damaged.TablePath(table_), schema);
+    const TStoredRows copy = SalvageRows(saved_.TablePath(table_), schema);
+    const std::vector<TSqlValues> rows = MergeRows(salvaged, copy, schema);
+    damage_->FromCopy = !copy.empty();
+
+    const QString path = data_.TablePath(table_);
+    const QString draft = data_.Folder() + '_' + table_ + "-salvage.tmp";
+    QFile::remove(draft);
+    try {
+        damage_->KeptRows = WriteStoredRows(draft, schema, rows);
+    } catch (const TDatabaseError&) {
+        QFile::remove(draft);
+        damage_->KeptRows = static_cast<int>(salvaged.size());
+        damage_->KeptFile.clear();
+        return false;
+    }
+    DeleteTableFiles(data_, table_, table_ + kTableFileExtension);
+    if (Rename(draft, path))
+        return true;
+    QFile::remove(draft);
+    damage_->KeptFile.clear();
+    return false;
+}
+
+QString TTableGuard::KeepDamagedFiles() const {
+    const TDatabase& damaged = IsMissing(data_.TablePath(table_)) ? saved_ : data_;
+    const QString stem = data_.Folder() + table_ + "-damaged-" + now_.toString("yyyyMMdd-HHmmss");
+    QString kept = stem + kTableFileExtension;
+    for (int number = 2; QFile::exists(kept) || QFile::exists(kept + kJournalSuffix); ++number)
+        kept = stem + '-' + QString::number(number) + kTableFileExtension;
+
+    std::error_code error;
+    const auto copy = [&](const QString& from, const QString& to) {
+        return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                                          error);
+    };
+    const QString source = damaged.TablePath(table_);
+    // The journal goes with its file, so that opening the kept file sees what the table held.
+    if (copy(source, kept) &&
+        (!QFile::exists(source + kJournalSuffix) || copy(source + kJournalSuffix, kept + kJournalSuffix)))
+        return kept;
+    QFile::remove(kept);
+    QFile::remove(kept + kJournalSuffix);
+    return {};
 }
 
 bool TTableGuard::BackupTableFiles() const {
@@ -91,11 +181,32 @@ bool TTableGuard::CreateEmptyTable() const {
     }
 }
 
-bool RunUserTableBackups(const TDatabase& database) {
-    bool succeeded = true;
-    for (const TTableSchema& schema : UserTableSchemas())
-        succeeded = TTableGuard(database, schema.Name).VerifyAndBackup() && succeeded;
-    return succeeded;
+TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now) {
+    TUserTableCheck check;
+    for (const TTableSchema& schema : UserTableSchemas()) {
+        TTableGuard guard(database, schema.Name, now);
+        check.Succeeded = guard.VerifyAndBackup() && check.Succeeded;
+        if (guard.Damage())
+            check.Damaged.push_back(*guard.Damage());
+    }
+    return check;
+}
+
+QString DamageMessage(const std::vector<TDamageReport>& damaged) {
+    QStringList paragraphs;
+    for (const TDamageReport& report : damaged) {
+        QString text = TitleOf(report.Table) + "のデータが壊れていました。\r\n";
+        if (report.KeptFile.isEmpty()) {
+            text += "修復できなかったため、そのままにしてあります。";
+        } else {
+            text += QString(report.FromCopy ? "前回の起動時の控えと、読み出せたデータから %1 件を残しました。"
+                                            : "読み出せた %1 件を残しました。")
+                        .arg(report.KeptRows);
+            text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(report.KeptFile);
+        }
+        paragraphs << text;
+    }
+    return paragraphs.join("\r\n\r\n");
 }
 
 } // namespace norvel

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <optional>
+
 #include "stations/db/Database.h"
 
 namespace norvel {
@@ -13,26 +16,54 @@ enum class TTableHealth { Readable, Damaged, Unavailable };
 /// Readable when the table can be counted and passes the integrity check. A missing file is Damaged.
 TTableHealth CheckTable(const TDatabase& database, const QString& table);
 
+/// What the guard did with a table file that it found damaged.
+struct TDamageReport {
+    QString Table;
+    /// Where the damaged file was kept; empty when it could not be kept, and then the table was left as it was.
+    QString KeptFile;
+    /// The entries of the repaired table.
+    int KeptRows = 0;
+    /// Whether the save copy lies beneath them.
+    bool FromCopy = false;
+};
+
 /// The start-up guard of one user table.
 class TTableGuard {
 public:
-    TTableGuard(TDatabase database, QString table);
+    TTableGuard(TDatabase database, QString table, QDateTime now = QDateTime::currentDateTime());
 
-    /// Copies a readable table into the save folder; replaces a missing or damaged one by that copy,
-    /// else by an empty table. False, with nothing lost, when a step fails or a file cannot be judged.
-    bool VerifyAndBackup() const;
+    /// Copies a readable table into the save folder. A damaged one is kept beside it under a name that
+    /// says so, and replaced by the save copy together with every row that can still be read from it;
+    /// a missing one by the copy, else by an empty table. False, with nothing lost, when a step fails
+    /// or a file cannot be judged.
+    bool VerifyAndBackup();
+    /// Set when VerifyAndBackup found the table damaged.
+    const std::optional<TDamageReport>& Damage() const { return damage_; }
 
 private:
     bool BackupTableFiles() const;
     bool RestoreTableFiles() const;
     bool CreateEmptyTable() const;
+    bool Repair();
+    QString KeepDamagedFiles() const;
 
     TDatabase data_;
     TDatabase saved_;
     QString table_;
+    QDateTime now_;
+    std::optional<TDamageReport> damage_;
 };
 
-/// Runs the guard of every user table; true when all succeeded.
-bool RunUserTableBackups(const TDatabase& database);
+/// The outcome of the start-up check of all user tables.
+struct TUserTableCheck {
+    bool Succeeded = true;
+    std::vector<TDamageReport> Damaged;
+};
+
+/// Runs the guard of every user table.
+TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now = QDateTime::currentDateTime());
+
+/// The one message that tells the user about the damaged tables; empty when there were none.
+QString DamageMessage(const std::vector<TDamageReport>& damaged);
 
 } // namespace norvel

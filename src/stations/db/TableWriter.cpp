@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
+#include <cerrno>
 #include <cstdio>
 
 namespace norvel {
@@ -44,8 +45,10 @@ void WriteTable(const TDatabase& database, const QString& table, const TTableRow
     const auto cleanUp = qScopeGuard([&] { QFile::remove(draft); });
     WriteFile(draft, SchemaOf(table), rows);
     QFile::remove(path + "-journal"); // a journal of the old file would be played into the new one
-    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(path).constData()) != 0)
-        throw TError(path + " を書き込めませんでした。");
+    if (std::rename(QFile::encodeName(draft).constData(), QFile::encodeName(path).constData()) != 0) {
+        const TWriteFailure failure{path, errno};
+        throw TError(SaveFailureText(path + " を書き込めませんでした。", failure), failure);
+    }
 }
 
 } // namespace norvel

@@ -3,6 +3,8 @@
 #include "native/Krn40004.h"
 #include "platform/Codec.h"
 
+#include <algorithm>
+
 namespace norvel {
 namespace {
 
@@ -10,19 +12,35 @@ bool BeginsBetween(const QString& text, char16_t first, char16_t last) {
     return !text.isEmpty() && text.front() >= QChar(first) && text.front() <= QChar(last);
 }
 
-QString SearchText(const QString& typed) {
-    return BeginsBetween(typed, u'0', u'z') ? RomajiToKana(typed.toLower()) : AsStored(typed);
+bool IsLatinLetters(const QString& text) {
+    return std::ranges::all_of(
+        text, [](QChar letter) { return (letter >= u'a' && letter <= u'z') || (letter >= u'A' && letter <= u'Z'); });
+}
+
+/// The kana of romaji, and the text as it stands where the converter cannot take all of it.
+QStringList SearchTexts(const QString& typed) {
+    if (!BeginsBetween(typed, u'0', u'z'))
+        return {AsStored(typed)};
+    const QString kana = RomajiToKana(typed.toLower());
+    QStringList texts;
+    if (!kana.isEmpty())
+        texts += kana;
+    if (!ConvertsWhole(typed, kana))
+        texts += AsStored(typed);
+    return texts;
 }
 
 /// Appends the exact matches among the entries, then the prefix matches.
 template <typename TEntry, typename TMatcher, typename... TArguments>
-void AppendMatches(TChoices& candidates, const QString& text, const QList<TEntry>& entries, TMatcher match,
+void AppendMatches(TChoices& candidates, const QStringList& texts, const QList<TEntry>& entries, TMatcher match,
                    const TArguments&... arguments) {
-    if (text.isEmpty())
+    if (texts.isEmpty() || texts.front().isEmpty())
         return;
     TChoices prefixed;
     for (const TEntry& entry : entries) {
-        const TMatch found = match(text, entry, arguments...);
+        TMatch found = TMatch::None;
+        for (const QString& text : texts)
+            found = std::min(found, match(text, entry, arguments...));
         if (found != TMatch::None)
             (found == TMatch::Exact ? candidates : prefixed).push_back({entry.Code, entry.Name});
     }
@@ -39,26 +57,27 @@ QString RomajiToKana(const QString& romaji) {
 }
 
 bool StartsSearch(const QString& typed) {
-    if (BeginsBetween(typed, u'A', u'z'))
+    // Only a text of letters alone can be romaji that stops short of a syllable.
+    if (BeginsBetween(typed, u'A', u'z') && IsLatinLetters(typed))
         return QStringView(u"AIUEONaiueon").contains(typed.back());
     return !typed.isEmpty();
 }
 
 TChoices nrv_t2::Search(const QString& typed) const {
     TChoices candidates;
-    AppendMatches(candidates, SearchText(typed), Stations.Entries(), IncSearchMatch);
+    AppendMatches(candidates, SearchTexts(typed), Stations.Entries(), IncSearchMatch);
     return candidates;
 }
 
 TChoices nrv_t4::Search(const QString& typed) const {
     TChoices candidates = nrv_t2{Stations}.Search(typed);
-    AppendMatches(candidates, SearchText(typed), Landmarks.Entries, IncSearchMatchLandmark, Date);
+    AppendMatches(candidates, SearchTexts(typed), Landmarks.Entries, IncSearchMatchLandmark, Date);
     return candidates;
 }
 
 TChoices BusIST::SearchStops(const QString& typed) const {
     TChoices candidates;
-    AppendMatches(candidates, SearchText(typed), Stops.Entries, MatchStop, Company);
+    AppendMatches(candidates, SearchTexts(typed), Stops.Entries, MatchStop, Company);
     return candidates;
 }
 

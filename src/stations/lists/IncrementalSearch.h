@@ -13,16 +13,24 @@ namespace norvel {
 /// Hiragana for lower-case romaji, at most 100 bytes of it; empty when nothing converts.
 QString RomajiToKana(const QString& romaji);
 
-/// The text with the signs that input methods type ("〜", "−") in the form in which names are stored.
+/// The text with the signs that input methods type ("〜", "−") and the characters that code page 932 lacks ("麴")
+/// in the form in which names are stored.
 QString AsStored(QString text);
 
 /// False while a romaji syllable is incomplete ("shinj"), and for an empty text.
 bool StartsSearch(const QString& typed);
 
+/// True when the romaji converter takes all of the typed text: lower-case letters that gave kana. Any other text
+/// that is converted is also compared as it stands, so that a name in Latin letters is found as the feed spells it,
+/// with its capitals, digits and blanks ("Tokyo Teleport", "YRP野比").
+bool ConvertsWhole(const QString& typed, const QString& kana);
+
 /// How a row answers a search text.
 enum class TMatch { Exact = 1, Prefix = 2, None = 255 };
 
 TMatch IncSearchMatch(const QString& text, const TStationEntry& station);
+/// The best match of any of the texts.
+TMatch IncSearchMatchAny(const QStringList& texts, const TStationEntry& station);
 /// `date` is "yyyymmdd", or empty to offer a landmark whatever its period.
 TMatch IncSearchMatchLandmark(const QString& text, const TLandmarkEntry& landmark, const QString& date);
 TMatch MatchStop(const QString& text, const TBusStopEntry& stop, const QString& company);

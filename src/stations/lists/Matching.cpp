@@ -1,6 +1,9 @@
 // Apart from the searches, so that the gadget control can match without linking the native library.
 
+#include "platform/Codec.h"
 #include "stations/lists/IncrementalSearch.h"
+
+#include <algorithm>
 
 namespace norvel {
 namespace {
@@ -42,8 +45,21 @@ bool IsOutOfPeriod(const TLandmarkEntry& landmark, const QString& date) {
 
 } // namespace
 
+bool ConvertsWhole(const QString& typed, const QString& kana) {
+    return !kana.isEmpty() && std::ranges::all_of(typed, [](QChar letter) {
+        return (letter >= u'a' && letter <= u'z') || letter == u'-';
+    });
+}
+
+TMatch IncSearchMatchAny(const QStringList& texts, const TStationEntry& station) {
+    TMatch best = TMatch::None;
+    for (const QString& text : texts)
+        best = std::min(best, IncSearchMatch(text, station));
+    return best;
+}
+
 QString AsStored(QString text) {
-    return text.replace(u'\u301C', u'\uFF5E').replace(u'\u2212', u'\uFF0D');
+    return FoldToCp932(text.replace(u'\u301C', u'\uFF5E').replace(u'\u2212', u'\uFF0D'));
 }
 
 TMatch IncSearchMatch(const QString& text, const TStationEntry& station) {

@@ -1,6 +1,7 @@
 #include "stations/queries/BusQueries.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/Codec.h"
 
@@ -8,6 +9,7 @@ namespace norvel {
 namespace {
 
 constexpr int kPixelsPerNameByte = 7;
+constexpr int kStopWithoutTimetable = 2; ///< a stop kind: buses only end there
 
 /// Completes the table names of a statement that is written for both sets ("DI00000%1").
 QString InSet(const char* sql, TBusSet set) {
@@ -76,7 +78,8 @@ std::optional<TChoices> ListStationBusStops(const TDatabase& database, const QSt
 
 std::optional<TBusRouteGrid> FillBusStopRouteGrid(const TDatabase& database, const QString& stop) {
     const auto rows = database.TryRunSql(
-        "SELECT DISTINCT DP0_COL1, DP0_COL2, DM0_COL4, DK0_COL2, DL0_COL2, DI0_COL2, DJ0_COL2 FROM DP000000 "
+        "SELECT DISTINCT DP0_COL1, DP0_COL2, DM0_COL4, DK0_COL2, DL0_COL2, DI0_COL2, DJ0_COL2, DP0_COL5, DI0_COL3 "
+        "FROM DP000000 "
         "JOIN DK000000 ON DK0_COL1 = DP0_COL1 JOIN DI000000 ON DI0_COL1 = DP0_COL4 "
         "JOIN DJ000000 ON DJ0_COL1 = DI0_COL2 JOIN DM000000 ON DM0_COL1 = DP0_COL1 AND DM0_COL3 = DP0_COL2 "
         "JOIN DL000000 ON DL0_COL1 = DM0_COL4 WHERE DP0_COL4 = ? ORDER BY 1, 2, 3",
@@ -84,8 +87,10 @@ std::optional<TBusRouteGrid> FillBusStopRouteGrid(const TDatabase& database, con
     if (!rows)
         return std::nullopt;
     TBusRouteGrid grid;
-    for (const TRow& row : *rows)
+    for (const TRow& row : *rows) {
         grid.push_back(ToRouteRow(row, {row.Number(5), row.Deciphered(6)}));
+        grid.back().EndsAtTheStop = row.Int(7) == kStopWithoutTimetable && row.Deciphered(4) == row.Deciphered(8);
+    }
     return grid;
 }
 
@@ -173,6 +178,53 @@ std::optional<TChoices> ListCompanyRoutes(const TDatabase& database, const QStri
         database.TryRunSql("SELECT DISTINCT DK0_COL1, DK0_COL2 FROM DP000001 JOIN DK000000 ON DK0_COL1 = DP1_COL1 "
                            "WHERE DP1_COL3 = ? ORDER BY 1",
                            {SqlCode(company)}));
+}
+
+TRouteChoices GroupRouteFamilies(const TChoices& routes, const std::map<QString, QString>& families) {
+    std::map<QString, int> members;
+    for (const TChoice& route : routes)
+        if (const auto family = families.find(route.Code); family != families.end())
+            ++members[family->second];
+    const auto familyOf = [&](const TChoice& route) {
+        const auto family = families.find(route.Code);
+        return family != families.end() && members[family->second] > 1 ? family->second : QString();
+    };
+    TRouteChoices choices;
+    std::set<QString> listed;
+    for (const TChoice& route : routes) {
+        const QString family = familyOf(route);
+        if (family.isEmpty()) {
+            choices.push_back({route.Name, {route.Code}});
+            continue;
+        }
+        if (!listed.insert(family).second)
+            continue;
+        const size_t head = choices.size();
+        choices.push_back({family, {}});
+        for (const TChoice& member : routes) {
+            if (familyOf(member) != family)
+                continue;
+            choices[head].Routes << member.Code;
+            // Under its family a route is told by what follows the family's name, when there is something.
+            QString name = member.Name;
+            if (name.startsWith(family) && name.size() > family.size())
+                name = name.mid(family.size());
+            while (name.startsWith(u'　') && name.size() > 1)
+                name.remove(0, 1);
+            choices.push_back({name, {member.Code}, true});
+        }
+    }
+    return choices;
+}
+
+TRouteChoices ListRouteChoices(const TDatabase& database, const QString& company) {
+    const auto routes = ListCompanyRoutes(database, company);
+    std::map<QString, QString> families;
+    // A suite whose tables predate route families has none.
+    if (const auto rows = database.TryRunSql("SELECT DK1_COL1, DK1_COL2 FROM DK000001"))
+        for (const TRow& row : *rows)
+            families[row.Text(0)] = row.Deciphered(1);
+    return GroupRouteFamilies(routes.value_or(TChoices()), families);
 }
 
 std::optional<TChoices> ListAirportStops(const TDatabase& database, const QString& company, const QString& station) {

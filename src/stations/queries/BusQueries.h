@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <array>
 
 #include "stations/db/Database.h"
@@ -49,6 +51,7 @@ struct TBusRouteRow {
     QString CompanyName;
     QString OriginCode = {}; ///< the first stop; only from FillBusStopRouteGridWithOrigins
     QString OriginName = {};
+    bool EndsAtTheStop = false; ///< the bus only ends at the stop asked for, and this destination is that stop
 
     bool operator==(const TBusRouteRow&) const = default;
 };
@@ -91,6 +94,20 @@ TChoices ListRouteDestinations(const TDatabase& database, const TDestinationQuer
 
 /// The routes of a company.
 std::optional<TChoices> ListCompanyRoutes(const TDatabase& database, const QString& company);
+/// One item of the route filter: a route, or a family of routes that the feed groups, with the routes it stands for.
+struct TRouteChoice {
+    QString Name;
+    QStringList Routes;
+    bool IsVariant = false; ///< a route listed under its family
+
+    bool operator==(const TRouteChoice&) const = default;
+};
+using TRouteChoices = std::vector<TRouteChoice>;
+/// The company's routes for the route filter. Where the feed puts two or more of them in one family, the family
+/// stands where its first route would, with its routes under it, each named by what follows the family's name.
+TRouteChoices ListRouteChoices(const TDatabase& database, const QString& company);
+/// Groups `routes` by `families` (route code to family name) as ListRouteChoices does.
+TRouteChoices GroupRouteFamilies(const TChoices& routes, const std::map<QString, QString>& families);
 /// The company's airport stops; only those at the station when one is given.
 std::optional<TChoices> ListAirportStops(const TDatabase& database, const QString& company, const QString& station);
 

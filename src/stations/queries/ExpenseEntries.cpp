@@ -117,9 +117,10 @@ void CopyExpenseSearch(const TDatabase& database, const QString& key) {
     });
 }
 
-void DeleteExpenseSearch(const TDatabase& database, const QString& key) {
+void DeleteExpenseSearches(const TDatabase& database, const QStringList& keys) {
     database.Transaction({kExpenseTable}, [&](TConnection& connection) {
-        RunOnExistingRows(connection, "DELETE FROM L2000001 WHERE L20_COL1 = ?", {key});
+        for (const QString& key : keys)
+            RunOnExistingRows(connection, "DELETE FROM L2000001 WHERE L20_COL1 = ?", {key});
     });
 }
 

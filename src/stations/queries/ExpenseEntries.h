@@ -50,6 +50,7 @@ void StoreExpenseEntry(const TDatabase& database, const TExpenseEntry& entry);
 
 /// Appends all candidates of a search under a new key.
 void CopyExpenseSearch(const TDatabase& database, const QString& key);
-void DeleteExpenseSearch(const TDatabase& database, const QString& key);
+/// Deletes all candidates of the searches, all of them or, throwing, none: also when a key has no rows.
+void DeleteExpenseSearches(const TDatabase& database, const QStringList& keys);
 
 } // namespace norvel

@@ -51,15 +51,23 @@ int CountHistoryRecords(const TDatabase& database, THistoryGroup group) {
     return row.Exists() ? row.Int(0) : -1;
 }
 
+int CountHistoryRecords(TConnection& connection, THistoryGroup group) {
+    return connection.FirstRow("SELECT COUNT(*) FROM L9000002 WHERE " + GroupCondition(group)).Int(0);
+}
+
+TDeletedHistoryRecord DeleteOldestHistoryRecord(TConnection& connection, THistoryGroup group) {
+    const TRow row = connection.FirstRow("SELECT L90_COL1, L90_COL2, L90_COL35 FROM L9000002 WHERE " +
+                                         GroupCondition(group) + " ORDER BY L90_COL1, L90_COL2 LIMIT 1");
+    TDeletedHistoryRecord oldest{{row.Text(0), row.Text(1)}, row.Text(2)};
+    if (row.Exists())
+        DeleteRecord(connection, oldest.Key);
+    return oldest;
+}
+
 TDeletedHistoryRecord DeleteOldestHistoryRecord(const TDatabase& database, THistoryGroup group) {
     TDeletedHistoryRecord oldest;
-    database.Transaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
-        const TRow row = connection.FirstRow("SELECT L90_COL1, L90_COL2, L90_COL35 FROM L9000002 WHERE " +
-                                             GroupCondition(group) + " ORDER BY L90_COL1, L90_COL2 LIMIT 1");
-        oldest = {{row.Text(0), row.Text(1)}, row.Text(2)};
-        if (row.Exists())
-            DeleteRecord(connection, oldest.Key);
-    });
+    database.Transaction({kHistoryTable, kHistoryExtraTable},
+                         [&](TConnection& connection) { oldest = DeleteOldestHistoryRecord(connection, group); });
     return oldest;
 }
 

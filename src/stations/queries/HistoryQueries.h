@@ -37,6 +37,10 @@ struct TDeletedHistoryRecord {
 };
 /// Empty fields when the group has no record. Throws TDatabaseError.
 TDeletedHistoryRecord DeleteOldestHistoryRecord(const TDatabase& database, THistoryGroup group);
+/// The same inside a transaction of both history tables.
+TDeletedHistoryRecord DeleteOldestHistoryRecord(TConnection& connection, THistoryGroup group);
+/// The number of records of the group, inside a transaction of the history table.
+int CountHistoryRecords(TConnection& connection, THistoryGroup group);
 
 /// Deletes all of them or, giving false, none. An empty list gives false.
 bool DeleteHistoryRecords(const TDatabase& database, const THistoryKeys& keys);

@@ -174,18 +174,31 @@ THistoryKind HistoryKindOf(const QString& api) {
     return static_cast<THistoryKind>(names.indexOf(api));
 }
 
+TSearchHistoryRows MakeSearchHistoryRows(const TDatabase& database, const TStationLists& stations,
+                                         const THashString& parameters, const TTrainDoc& document,
+                                         const THistoryDisplay& display) {
+    const TRecordBuilder record{database, stations, parameters, document, display};
+    TSearchHistoryRows rows{record.MainRow(), record.Key()};
+    rows.Extra.push_back(JoinQuotedFields(record.Extras()));
+    return rows;
+}
+
+bool WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
+                            const std::function<void(TConnection&)>& before) {
+    return database.TryTransaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
+        if (before)
+            before(connection);
+        connection.RunSql("INSERT INTO L9000002 VALUES (" + SqlPlaceholders(std::ssize(rows.Main)) + ")", rows.Main);
+        connection.RunSql("INSERT INTO L9000003 VALUES (?, ?, ?, ?)", rows.Extra);
+    });
+}
+
 bool InsertSearchHistory(const TDatabase& database, const TStationLists& stations, const THashString& parameters,
-                         const TTrainDoc& document, const THistoryDisplay& display) {
+                         const TTrainDoc& document, const THistoryDisplay& display,
+                         const std::function<void(TConnection&)>& before) {
     try {
-        const TRecordBuilder record{database, stations, parameters, document, display};
-        const TSqlValues mainRow = record.MainRow();
-        TSqlValues extraRow = record.Key();
-        extraRow.push_back(JoinQuotedFields(record.Extras()));
-        database.Transaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
-            connection.RunSql("INSERT INTO L9000002 VALUES (" + SqlPlaceholders(std::ssize(mainRow)) + ")", mainRow);
-            connection.RunSql("INSERT INTO L9000003 VALUES (?, ?, ?, ?)", extraRow);
-        });
-        return true;
+        return WriteSearchHistoryRows(database,
+                                      MakeSearchHistoryRows(database, stations, parameters, document, display), before);
     } catch (const TError&) {
         return false;
     }

@@ -27,8 +27,25 @@ struct THistoryDisplay {
 /// The kind of search that a request's "api" parameter names.
 THistoryKind HistoryKindOf(const QString& api);
 
-/// Records a finished search in both history tables or, giving false, in neither.
+/// The two rows of a recorded search, as they are written.
+struct TSearchHistoryRows {
+    TSqlValues Main;
+    TSqlValues Extra;
+};
+
+/// The rows of a finished search. Throws TError when the parameters cannot be stored.
+TSearchHistoryRows MakeSearchHistoryRows(const TDatabase& database, const TStationLists& stations,
+                                         const THashString& parameters, const TTrainDoc& document,
+                                         const THistoryDisplay& display = {});
+/// Writes both rows or, giving false, neither. `before` runs first, in the same transaction; what it throws is a
+/// failure like any other.
+bool WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
+                            const std::function<void(TConnection&)>& before = {});
+
+/// Records a finished search in both history tables or, giving false, in neither. `before` runs first, in the
+/// same transaction; what it throws is a failure like any other.
 bool InsertSearchHistory(const TDatabase& database, const TStationLists& stations, const THashString& parameters,
-                         const TTrainDoc& document, const THistoryDisplay& display = {});
+                         const TTrainDoc& document, const THistoryDisplay& display = {},
+                         const std::function<void(TConnection&)>& before = {});
 
 } // namespace norvel

@@ -121,21 +121,22 @@ bool GetLandmark(const TDatabase& database, TLmEntry& entry) {
     return true;
 }
 
-bool InsertLandmark(const TDatabase& database, const TLmEntry& entry, const TClock& clock) {
+TWriteResult InsertLandmark(const TDatabase& database, const TLmEntry& entry, const TClock& clock) {
     TSqlValues values = ContentValues(entry);
     values.insert(values.end(), {TimeStamp(clock), SqlCode(entry.Code), SqlCode(entry.Order)});
     const QString sql = QString("INSERT INTO L8000001 (%1, L80_COL4, L80_COL1, L80_COL5) VALUES (%2)")
                             .arg(kContentColumns, SqlPlaceholders(std::ssize(values)));
-    return database.TryRunSql(sql, values).has_value();
+    return database.TryWriteSql(sql, values);
 }
 
-bool UpdateLandmark(const TDatabase& database, const TLmEntry& entry, const QString& oldName, const TClock& clock) {
+TWriteResult UpdateLandmark(const TDatabase& database, const TLmEntry& entry, const QString& oldName,
+                            const TClock& clock) {
     TSqlValues values = ContentValues(entry);
     values.push_back(TimeStamp(clock));
     const QString sql = QString("UPDATE L8000001 SET (%1, L80_COL4) = (%2) WHERE L80_COL2 = ?")
                             .arg(kContentColumns, SqlPlaceholders(std::ssize(values)));
     values.push_back(SqlEnciphered(oldName));
-    return database.TryRunSql(sql, values).has_value();
+    return database.TryWriteSql(sql, values);
 }
 
 bool UpdateLandmarkColumns(const TDatabase& database, const TLandmarkColumns& columns, const QString& oldName) {

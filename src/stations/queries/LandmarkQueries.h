@@ -25,9 +25,10 @@ TLandmarkRow SampleLandmarkRow(const TStationLists& stations);
 bool GetLandmark(const TDatabase& database, TLmEntry& entry);
 
 /// These give false, having written nothing, on failure or when a numeric field holds no number.
-bool InsertLandmark(const TDatabase& database, const TLmEntry& entry, const TClock& clock = {});
+TWriteResult InsertLandmark(const TDatabase& database, const TLmEntry& entry, const TClock& clock = {});
 /// Overwrites all but the id and the order.
-bool UpdateLandmark(const TDatabase& database, const TLmEntry& entry, const QString& oldName, const TClock& clock = {});
+TWriteResult UpdateLandmark(const TDatabase& database, const TLmEntry& entry, const QString& oldName,
+                            const TClock& clock = {});
 
 /// New values for single columns; an empty one leaves its column alone.
 struct TLandmarkColumns {

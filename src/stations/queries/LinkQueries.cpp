@@ -13,16 +13,17 @@ std::vector<TAirline> ListAirlineImages(const TDatabase& database) {
     return airlines;
 }
 
-QString GetLinkUrl(const TDatabase& database, const QString& key) {
-    return database.FirstRow("SELECT D70_COL2 FROM D7000000 WHERE D70_COL1 = ?", {key}).Deciphered(0);
+QString GetLinkUrl(const TDatabase& database, const TEndpoints& endpoints, const QString& key) {
+    return endpoints.LinkUrl(
+        database.FirstRow("SELECT D70_COL2 FROM D7000000 WHERE D70_COL1 = ?", {key}).Deciphered(0));
 }
 
-QString GetReserveLinkUrl(const TDatabase& database) {
-    return GetLinkUrl(database, "RESERVE");
+QString GetReserveLinkUrl(const TDatabase& database, const TEndpoints& endpoints) {
+    return GetLinkUrl(database, endpoints, "RESERVE");
 }
 
-QString GetWeatherLinkUrl(const TDatabase& database, const QString& station) {
-    const QString base = GetLinkUrl(database, "TENKI");
+QString GetWeatherLinkUrl(const TDatabase& database, const TEndpoints& endpoints, const QString& station) {
+    const QString base = GetLinkUrl(database, endpoints, "TENKI");
     return base.isEmpty() ? base : base + "eki=" + station;
 }
 
@@ -30,9 +31,9 @@ bool CheckStationHasSpots(const TDatabase& database, const QString& station) {
     return database.FirstRow("SELECT 1 FROM D5000000 WHERE D50_COL1 = ? LIMIT 1", {SqlCode(station)}).Exists();
 }
 
-std::vector<TSpotLink> ListStationSpotLinks(const TDatabase& database, const QString& station, const QString& oem,
-                                            const QString& media) {
-    const QString base = GetLinkUrl(database, "SPOT");
+std::vector<TSpotLink> ListStationSpotLinks(const TDatabase& database, const TEndpoints& endpoints,
+                                            const QString& station, const QString& oem, const QString& media) {
+    const QString base = GetLinkUrl(database, endpoints, "SPOT");
     if (base.isEmpty())
         return {};
     const TRows rows =

@@ -43,27 +43,31 @@ QString EndName(const TRow& row, int codeColumn, int stationColumn, int landmark
 } // namespace
 
 TRegisterOutcome RegisterStation(const TDatabase& database, const QString& code, const QString& openedCode,
-                                 bool protect, const TClock& clock) {
+                                 bool protect, const TClock& clock, TWriteResult* written) {
+    const auto write = [&](const QString& sql, const TSqlValues& parameters) {
+        try {
+            database.RunSql(sql, parameters);
+            return TRegisterOutcome::Saved;
+        } catch (const TDatabaseError& error) {
+            if (written != nullptr && error.Failure())
+                *written = *error.Failure();
+            return TRegisterOutcome::WriteFailed;
+        }
+    };
     const TSqlValues values{SqlCode(code), "", protect ? "1" : "0", TimeStamp(clock)};
     if (!openedCode.isEmpty() && code == openedCode) {
         TSqlValues update = values;
         update.push_back(SqlCode(openedCode));
-        return database.TryRunSql("UPDATE L5000000 SET L50_COL1 = ?, L50_COL2 = ?, L50_COL3 = ?, L50_COL4 = ? "
-                                  "WHERE L50_COL1 = ?",
-                                  update)
-                   ? TRegisterOutcome::Saved
-                   : TRegisterOutcome::WriteFailed;
+        return write("UPDATE L5000000 SET L50_COL1 = ?, L50_COL2 = ?, L50_COL3 = ?, L50_COL4 = ? WHERE L50_COL1 = ?",
+                     update);
     }
     const auto known = database.TryRunSql("SELECT L50_COL1 FROM L5000000 WHERE L50_COL1 = ?", {SqlCode(code)});
     if (!known)
         return TRegisterOutcome::SearchFailed;
     if (!known->empty())
         return TRegisterOutcome::AlreadyRegistered;
-    return database.TryRunSql("INSERT INTO L5000000 (L50_COL1, L50_COL2, L50_COL3, L50_COL4, L50_COL5) "
-                              "VALUES (?, ?, ?, ?, 0)",
-                              values)
-               ? TRegisterOutcome::Saved
-               : TRegisterOutcome::WriteFailed;
+    return write("INSERT INTO L5000000 (L50_COL1, L50_COL2, L50_COL3, L50_COL4, L50_COL5) VALUES (?, ?, ?, ?, 0)",
+                 values);
 }
 
 std::optional<TRegisteredEntry> FindRegisteredStation(const TDatabase& database, const QString& code) {
@@ -90,28 +94,26 @@ std::optional<int> CountMatchingSets(const TDatabase& database, const TStationSe
     return rows ? std::optional(static_cast<int>(rows->size())) : std::nullopt;
 }
 
-bool UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old, const TClock& clock) {
+TWriteResult UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old, const TClock& clock) {
     TSqlValues values{SqlCode(set.Board), SqlCode(set.Leave)};
     for (const QString& via : set.Vias)
         values.push_back(SqlCodeOrNull(via));
     values.push_back(set.Protected ? "1" : "0");
     values.push_back(TimeStamp(clock));
     const QString conditions = SetConditions(old, values);
-    return database
-        .TryRunSql("UPDATE L4000000 SET L40_COL1 = ?, L40_COL2 = ?, L40_COL3 = ?, L40_COL4 = ?, L40_COL5 = ?, "
-                   "L40_COL6 = ?, L40_COL7 = ?, L40_COL8 = ? WHERE " +
-                       conditions,
-                   values)
-        .has_value();
+    return database.TryWriteSql("UPDATE L4000000 SET L40_COL1 = ?, L40_COL2 = ?, L40_COL3 = ?, L40_COL4 = ?, "
+                                "L40_COL5 = ?, L40_COL6 = ?, L40_COL7 = ?, L40_COL8 = ? WHERE " +
+                                    conditions,
+                                values);
 }
 
-bool InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock) {
+TWriteResult InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock) {
     TSqlValues values{SqlCode(set.Board), SqlCode(set.Leave)};
     for (const QString& via : set.Vias)
         values.push_back(SqlCodeOrNull(via));
     values.push_back(set.Protected ? "1" : "0");
     values.push_back(TimeStamp(clock));
-    return database.TryRunSql("INSERT INTO L4000000 VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)", values).has_value();
+    return database.TryWriteSql("INSERT INTO L4000000 VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)", values);
 }
 
 bool DeleteStationSet(const TDatabase& database, const TStationSet& set) {

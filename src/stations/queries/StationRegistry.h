@@ -14,9 +14,9 @@ enum class TRegisterOutcome { Saved, AlreadyRegistered, SearchFailed, WriteFaile
 
 /// Saves a station under its code with the protect flag. With `openedCode` equal to `code` the entry that the
 /// editor was opened with is updated (its use count stays, its nickname is cleared); any other code is added as a new
-/// entry unless it is registered already.
+/// entry unless it is registered already. `written` receives the file and the cause of a write that the disk refused.
 TRegisterOutcome RegisterStation(const TDatabase& database, const QString& code, const QString& openedCode,
-                                 bool protect, const TClock& clock = {});
+                                 bool protect, const TClock& clock = {}, TWriteResult* written = nullptr);
 
 /// The stored nickname and protect flag of a registered station; nothing when it is not registered.
 struct TRegisteredEntry {
@@ -49,9 +49,10 @@ void MoveEmptyViasToEnd(TStationSet& set);
 /// How many stored sets have exactly these stations; nothing on failure.
 std::optional<int> CountMatchingSets(const TDatabase& database, const TStationSet& set);
 /// Replaces the stations and the flag of the set `old`, and stamps it; its use count stays. False on failure.
-bool UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old, const TClock& clock = {});
+TWriteResult UpdateSet(const TDatabase& database, const TStationSet& set, const TStationSet& old,
+                       const TClock& clock = {});
 /// A new set, with a use count of 0. False on failure.
-bool InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock = {});
+TWriteResult InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock = {});
 /// Removes the set with exactly these stations. False on failure.
 bool DeleteStationSet(const TDatabase& database, const TStationSet& set);
 

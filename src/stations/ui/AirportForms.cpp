@@ -1,5 +1,6 @@
 #include "stations/ui/AirportForms.h"
 
+#include "controls/MessageDialog.h"
 #include "controls/Theme.h"
 #include "controls/lists/Grid.h"
 #include "foundation/settings/SettingsFile.h"
@@ -40,7 +41,8 @@ void RestoreSize(QWidget& window, const TFolders& folders, const QString& width,
 }
 
 void StoreSize(const QWidget& window, const TFolders& folders, const QString& width, const QString& height) {
-    WriteSettings(folders, {{width, QString::number(window.width())}, {height, QString::number(window.height())}});
+    TellWriteFailure(
+        WriteSettings(folders, {{width, QString::number(window.width())}, {height, QString::number(window.height())}}));
 }
 
 /// The link as the feed reader has it, with the three characters that must not reach a shell replaced.

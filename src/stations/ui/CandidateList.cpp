@@ -78,6 +78,22 @@ void TCandidateList::SetCandidates(TChoices candidates) {
     Select(0);
 }
 
+void TCandidateList::KeepOnly(const TChoices& matching) {
+    TChoices kept;
+    for (const TChoice& candidate : Candidates())
+        if (std::find(matching.begin(), matching.end(), candidate) != matching.end())
+            kept.push_back(candidate);
+    if (kept.empty())
+        return Dismiss();
+    if (kept.size() == Candidates().size())
+        return;
+    const std::optional<TChoice> selected = Selected();
+    SetCandidates(kept);
+    if (const auto at = std::find(kept.begin(), kept.end(), selected); at != kept.end())
+        Select(static_cast<int>(at - kept.begin()));
+    Place();
+}
+
 std::optional<TChoice> TCandidateList::Selected() const {
     if (!currentIndex().isValid())
         return std::nullopt;

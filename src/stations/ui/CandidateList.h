@@ -20,6 +20,9 @@ public:
     const TChoices& Candidates() const;
     /// Replaces the candidates and selects the first. Landmarks get their icon.
     void SetCandidates(TChoices candidates);
+    /// Keeps only the candidates that are also among `matching`, the selected one staying selected while it is
+    /// kept; a list left with none is dismissed.
+    void KeepOnly(const TChoices& matching);
     std::optional<TChoice> Selected() const;
     /// Moves the selection for Up, Down, Page Up, Page Down, Home and End; false for any other key.
     bool MoveSelection(int key);

@@ -531,8 +531,8 @@ void TfrmLandmark::Save() {
     if (change) {
         if (entry->Name != openedName_ && !GetLandmarkCodeByName(database, entry->Name, false).isEmpty())
             return void(Refuse(kNameTaken, name_, false));
-        if (!UpdateLandmark(database, *entry, openedName_, clock_)) {
-            ShowMessageDlg(kWriteError, TMsgType::Error);
+        if (const TWriteResult written = UpdateLandmark(database, *entry, openedName_, clock_); !written) {
+            ShowMessageDlg(written.Told(kWriteError), TMsgType::Error);
             return reject();
         }
     } else {
@@ -546,8 +546,8 @@ void TfrmLandmark::Save() {
         const bool onlySample = listed->empty();
         entry->Code = QString::number(highest + 1);
         entry->Order = QString::number((onlySample ? 0 : std::ssize(*listed)) + 1);
-        if (!InsertLandmark(database, *entry, clock_)) {
-            ShowMessageDlg(kWriteError, TMsgType::Error);
+        if (const TWriteResult written = InsertLandmark(database, *entry, clock_); !written) {
+            ShowMessageDlg(written.Told(kWriteError), TMsgType::Error);
             return reject();
         }
     }

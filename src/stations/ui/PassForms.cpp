@@ -43,8 +43,8 @@ QLabel* NewCaption(const char* name, const QString& text) {
 bool DeleteRegistered(const TDatabase& database) {
     try {
         DeletePassSection(database);
-    } catch (const std::exception&) {
-        ShowMessageDlg(kDeleteFailed, TMsgType::Error);
+    } catch (const std::exception& error) {
+        ShowMessageDlg(Told(error, kDeleteFailed), TMsgType::Error);
         return false;
     }
     ShowMessageDlg(kDeleted, TMsgType::Information);
@@ -116,8 +116,8 @@ void TPassForm::Register() {
         return;
     try {
         RegisterPassSection(database_, offer_->Key, offer_->Section);
-    } catch (const std::exception&) {
-        ShowMessageDlg("定期利用区間を登録出来ませんでした。", TMsgType::Error);
+    } catch (const std::exception& error) {
+        ShowMessageDlg(Told(error, "定期利用区間を登録出来ませんでした。"), TMsgType::Error);
         return;
     }
     ShowMessageDlg("定期利用区間を登録しました。", TMsgType::Information);

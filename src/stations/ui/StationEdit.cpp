@@ -18,7 +18,12 @@ TStationEdit::TStationEdit(const TStationData& data, QWidget* parent)
     : QLineEdit(parent), data_(data), list_(new TCandidateList(this)) {
     setMaxLength(kMaxNameLength);
     setToolTip("全角（ひらがな・漢字）、半角（ローマ字）で入力");
-    connect(this, &QLineEdit::textChanged, this, [this] { chosenCode_.clear(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        chosenCode_.clear();
+        // Typing has been judged already (textEdited comes first); this is a text that the window wrote.
+        if (CandidatesVisible() && text != judged_)
+            list_->KeepOnly(Search(text));
+    });
     connect(this, &QLineEdit::textEdited, this, &TStationEdit::ShowCandidates);
     connect(list_, &TCandidateList::CandidateClicked, this, &TStationEdit::PickCandidate);
 }
@@ -93,13 +98,18 @@ TChoices TStationEdit::Search(const QString& typed) const {
 }
 
 void TStationEdit::ShowCandidates(const QString& typed) {
-    if (TTool::Trim(typed).isEmpty()) {
-        HideCandidates();
-    } else if (StartsSearch(typed)) {
-        // The last candidates stay when there are no new ones, as while "kon" becomes "konn".
-        if (TChoices found = Search(typed); !found.empty())
-            list_->SetCandidates(std::move(found));
+    judged_ = typed;
+    if (TTool::Trim(typed).isEmpty())
+        return HideCandidates();
+    // The converter sets an unfinished syllable aside ("shinjuk" is read as しんじゅ), so every text is judged;
+    // only a complete one brings new candidates.
+    TChoices found = Search(typed);
+    if (StartsSearch(typed) && !found.empty()) {
+        list_->SetCandidates(std::move(found));
         list_->Open();
+    } else {
+        // A candidate that no longer matches what is typed is never taken.
+        list_->KeepOnly(found);
     }
 }
 

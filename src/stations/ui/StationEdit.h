@@ -78,6 +78,7 @@ private:
     TOffer offer_ = TOffer::Stations;
     TTextSource filter_; ///< the landmarks' date or the stops' company
     QString chosenCode_;
+    QString judged_; ///< the text that the candidates were last matched against
     bool tabFinishes_ = false;
 };
 

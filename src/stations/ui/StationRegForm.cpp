@@ -83,13 +83,14 @@ void TStationRegForm::Save() {
     const QString code = data_.GetStationCode(station_->text());
     if (code.isEmpty())
         return Refuse("駅名は候補リストから選択してください。");
-    switch (RegisterStation(data_.Database(), code, openedCode_, protect_->isChecked(), clock_)) {
+    TWriteResult written;
+    switch (RegisterStation(data_.Database(), code, openedCode_, protect_->isChecked(), clock_, &written)) {
     case TRegisterOutcome::AlreadyRegistered:
         return Refuse("入力された駅名は既に登録されています。");
     case TRegisterOutcome::SearchFailed:
         return Refuse("登録駅データの検索でエラーが発生しました。");
     case TRegisterOutcome::WriteFailed:
-        ShowMessageDlg("登録駅データの書き込みでエラーが発生しました。", TMsgType::Error);
+        ShowMessageDlg(written.Told("登録駅データの書き込みでエラーが発生しました。"), TMsgType::Error);
         return reject();
     case TRegisterOutcome::Saved:
         break;

@@ -191,10 +191,10 @@ void TStationPalletForm::Save() {
         if (*matching > 0)
             return void(Refuse("入力された駅名の組み合わせは既に登録されています。", kBoard));
     }
-    const bool saved =
+    const TWriteResult saved =
         old_ ? UpdateSet(data_.Database(), set, *old_, clock_) : InsertSet(data_.Database(), set, clock_);
     if (!saved) {
-        ShowMessageDlg("駅パレットデータの更新でエラーが発生しました。", TMsgType::Error);
+        ShowMessageDlg(saved.Told("駅パレットデータの更新でエラーが発生しました。"), TMsgType::Error);
         return reject();
     }
     emit data_.StationSetsChanged();
@@ -248,7 +248,8 @@ void TStationForm::showEvent(QShowEvent* event) {
 }
 
 void TStationForm::done(int result) {
-    WriteSettings(folders_, {{"St_Width", QString::number(width())}, {"St_Height", QString::number(height())}});
+    TellWriteFailure(
+        WriteSettings(folders_, {{"St_Width", QString::number(width())}, {"St_Height", QString::number(height())}}));
     QDialog::done(result);
 }
 

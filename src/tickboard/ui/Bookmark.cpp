@@ -280,8 +280,8 @@ void TBookmarkForm::DeleteBitBtnClick() {
     }
     try {
         DeleteBoardEntry(data_.Database(), *entry);
-    } catch (const TError&) {
-        ShowMessageDlg("ブックマークデータの削除でエラーが発生しました。", TMsgType::Error);
+    } catch (const TError& error) {
+        ShowMessageDlg(error.Told("ブックマークデータの削除でエラーが発生しました。"), TMsgType::Error);
         return;
     }
     LoadBookmarkList();
@@ -295,7 +295,8 @@ void TBookmarkForm::HomeBitBtnClick() {
     if (!entry->IsHome) {
         try {
             SetHomeBoardEntry(data_.Database(), *entry);
-        } catch (const TError&) {
+        } catch (const TError& error) {
+            ShowMessageDlg(error.Message(), TMsgType::Error);
         }
         LoadBookmarkList();
     }

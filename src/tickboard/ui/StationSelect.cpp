@@ -157,8 +157,8 @@ void TfrmTimeTickStationSelectForm::btnAppKickClick() {
         return;
     }
     const QString time = departureTime_.isEmpty() ? clock_.Now().toString("hhmm") : departureTime_;
-    HandBackToRouteFinder(folders_, {fromStationCode_, destination, time});
-    accept();
+    if (TellWriteFailure(HandBackToRouteFinder(folders_, {fromStationCode_, destination, time}), kHandBackFailed))
+        accept();
 }
 
 } // namespace norvel

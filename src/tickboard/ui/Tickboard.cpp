@@ -229,13 +229,13 @@ void TNorvel90C971B8Tickboard::moveEvent(QMoveEvent* event) {
         savedGeometry_.moveTopLeft(geometry().topLeft());
 }
 
-void TNorvel90C971B8Tickboard::SaveGeometry() {
+TWriteResult TNorvel90C971B8Tickboard::SaveGeometry() {
     const QString state = isMinimized() ? "1" : isMaximized() ? "2" : "0";
-    WriteSettings(services_.Folders, {{"TickboardLeft", QString::number(savedGeometry_.left())},
-                                      {"TickboardTop", QString::number(savedGeometry_.top())},
-                                      {"TickboardWidth", QString::number(savedGeometry_.width())},
-                                      {"TickboardHeight", QString::number(restoreHeight_)},
-                                      {"TickboardWS", state}});
+    return WriteSettings(services_.Folders, {{"TickboardLeft", QString::number(savedGeometry_.left())},
+                                             {"TickboardTop", QString::number(savedGeometry_.top())},
+                                             {"TickboardWidth", QString::number(savedGeometry_.width())},
+                                             {"TickboardHeight", QString::number(restoreHeight_)},
+                                             {"TickboardWS", state}});
 }
 
 void TNorvel90C971B8Tickboard::ExtendButtonClick() {
@@ -259,14 +259,14 @@ void TNorvel90C971B8Tickboard::closeEvent(QCloseEvent* event) {
     if (alarms_.AnySet() &&
         ShowMessageDlg(kCloseQuestion, TMsgType::Confirmation, kMbOK | kMbCancel) == TModalResult::Cancel)
         return;
-    SaveGeometry();
+    TellSaveAtClose(SaveGeometry(), TClosing::ByUser, services_.Folders, kTickboardProgram.FileName);
     End(0);
 }
 
 void TNorvel90C971B8Tickboard::EndSession() {
     if (ending_)
         return;
-    SaveGeometry();
+    TellSaveAtClose(SaveGeometry(), TClosing::BySessionEnd, services_.Folders, kTickboardProgram.FileName);
     End(0);
 }
 
@@ -423,14 +423,15 @@ QString TNorvel90C971B8Tickboard::BoardStationCode() const {
 }
 
 void TNorvel90C971B8Tickboard::NorvelButtonClick() {
-    HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, {}});
+    TellWriteFailure(HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, {}}), kHandBackFailed);
 }
 
 void TNorvel90C971B8Tickboard::PlateDblClick() {
     const TBoardRow* row = SelectedRow();
     if (!row)
         return;
-    HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, LaunchTime(TrainTime(*row))});
+    TellWriteFailure(HandBackToRouteFinder(services_.Folders, {BoardStationCode(), {}, LaunchTime(TrainTime(*row))}),
+                     kHandBackFailed);
 }
 
 void TNorvel90C971B8Tickboard::mniFromClick() {

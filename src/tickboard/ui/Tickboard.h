@@ -82,7 +82,7 @@ private:
 
     void BuildControls();
     void ApplyGeometry();
-    void SaveGeometry();
+    TWriteResult SaveGeometry();
     void End(int exitCode);
     /// Brings the window up, once the start has shown it.
     void BringUp();
@@ -91,6 +91,7 @@ private:
     bool RequestTimetable();
     bool ReloadBoard();
     void LoadBoardFile(const QString& fileName);
+    void TellDamagedBoardFile(const QString& fileName) const;
     void ListUpData();
     void BoardUpdate();
     void ShowInfo(const QString& text, bool serviceInformation);

@@ -9,6 +9,9 @@
 #include "timetables/ui/alarm/MainAlert.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,6 +28,7 @@ using namespace tickboard;
 void TNorvel90C971B8Tickboard::LoadBoardFile(const QString& fileName) {
     std::optional<TBoardFile> file = ReadTickerFile(services_.Folders, fileName);
     if (!file) {
+        TellDamagedBoardFile(fileName);
         End(0);
         return;
     }
@@ -51,6 +55,21 @@ void TNorvel90C971B8Tickboard::LoadBoardFile(const QString& fileName) {
     BoardUpdate();
     marqueeRunning_ = false;
     ShowInfo({}, false);
+}
+
+/// A board file that is there but cannot be read is kept for the user under a name that says so, and told; a missing
+/// one only ends the ticker.
+void TNorvel90C971B8Tickboard::TellDamagedBoardFile(const QString& fileName) const {
+    const QString path = services_.Folders.InUserData(fileName);
+    if (!QFile::exists(path))
+        return;
+    const QFileInfo info(path);
+    const QString kept = info.absolutePath() + '/' + info.completeBaseName() + "-damaged-" +
+                         services_.Clock.Now().toString("yyyyMMdd-HHmmss") + '.' + info.suffix();
+    QString text = QString("電光掲示板の時刻表（%1）が壊れていたため、表示できませんでした。").arg(fileName);
+    if (QFile::copy(path, kept))
+        text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(kept);
+    ShowMessageDlg(text, TMsgType::Warning);
 }
 
 void TNorvel90C971B8Tickboard::ListUpData() {

@@ -27,7 +27,7 @@ QDateTime DepartureOf(const TLine& leg) {
 
 QStringList TrainInfoOf(const TLine& leg, const QDateTime& departure) {
     const TStationFrom& from = *leg.StationFrom;
-    QString place = from.StationName + (from.Code == kBoardPointCode ? "・" : "駅・") + leg.LineName;
+    QString place = from.StationName + (from.Code == kBoardPointCode || leg.IsBus() ? "・" : "駅・") + leg.LineName;
     if (from.TimetableLinkInfo && !from.TimetableLinkInfo->Directions.IsEmpty())
         place += "　" + from.TimetableLinkInfo->Directions.First().DirectionName;
     QString train = departure.toString("HH:mm");
@@ -46,7 +46,8 @@ TAlarmTrain AlarmTrainOf(const TLine& leg, const QDateTime& now) {
         throw TError("出発時刻の取得でエラーが発生しました。");
     // A train at 03:00 sharp still belongs to the day before.
     if (ServiceDateOf(departure.addSecs(-kMinute)) != ServiceDateOf(now))
-        throw TError("アラームが設定できるのは本日出発する列車のみです。");
+        throw TError(leg.IsBus() ? "アラームが設定できるのは本日出発するバスのみです。"
+                                 : "アラームが設定できるのは本日出発する列車のみです。");
     if (now.secsTo(departure) <= kMinute)
         throw TError(kAlarmTooLate);
     return {departure, TrainInfoOf(leg, departure)};

@@ -18,7 +18,9 @@ void TTimetableFiles::WriteTextFiles(const TStationTimetable& timetable, TDayKin
             writer.WriteHeader(WeekPatternOf(day));
         }
     }
-    hasFirstTrain_ = HasFirstTrain(*timetable.Find(TNotation::Full, day));
+    const TTimetable& full = *timetable.Find(TNotation::Full, day);
+    hasFirstTrain_ = HasFirstTrain(full);
+    atBusStop_ = IsBusTimetable(*full.TimetableInfo);
 }
 
 void TTimetableFiles::WriteBoardFile(const TStationTimetable& timetable, TNotation notation, TDayKind day) const {
@@ -44,7 +46,7 @@ TTimetableSource TTimetableFiles::Source(TNotation notation, const QString& use)
     const QString stem =
         (owner_ == TTimetableOwner::MainPage ? "Jikokuhyo" : "NoriJikoku") + use + (compact ? 'R' : 'S');
     return {compact ? TTimetableKind::StationCompact : TTimetableKind::StationDetailed, stem + "H.TXT", stem + "I.TXT",
-            hasFirstTrain_};
+            hasFirstTrain_, atBusStop_};
 }
 
 QString TTimetableFiles::PageStem() const {

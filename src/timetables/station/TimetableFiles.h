@@ -33,6 +33,7 @@ private:
     TFolders folders_;
     TTimetableOwner owner_;
     bool hasFirstTrain_ = false;
+    bool atBusStop_ = false;
 };
 
 QString BoardFileOf(TTimetableOwner owner);

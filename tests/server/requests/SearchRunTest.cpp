@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "foundation/startup/FolderUpkeep.h"
 #include "server/run/OnlineMode.h"
 #include "server/run/RequestRunner.h"
 
@@ -29,7 +30,10 @@ protected:
         });
     }
 
-    void Record(const THashString& params, const TTrainDoc&, const TSearchOptions&) override { recorded << params; }
+    TPendingRecord Record(const THashString& params, const TTrainDoc&, const TSearchOptions&) override {
+        return {[this, params] { recorded << params; },
+                [this, params] { DeleteOfflineFiles(session.Folders(), params.Get("history_file_name")); }};
+    }
 
     QStringList events;
     QList<THashString> recorded;
@@ -93,6 +97,24 @@ TEST_F(SearchRunTest, FailedSearchesGiveTheirMessageAndLeaveNoCopy) {
     EXPECT_THAT(recorded, IsEmpty());
     EXPECT_EQ(ErrorOf([] { CheckResultStatus("7"); }), "指定された経由駅では経路が求まりませんでした。");
     EXPECT_EQ(ErrorOf([] { CheckResultStatus("7", TResultSubject::StationTimetable); }), "運行する列車はありません。");
+}
+
+TEST_F(SearchRunTest, ASearchIsRecordedOnlyWhenItsRunSucceeds) {
+    stub.On("norikae.cgi", Fixture("route.txt"));
+    stub.On("tenki.cgi", TStubReply::Answer("0"));
+    // As a page that cannot show the reply, or a user who cancels while it is shown.
+    for (const char* failure : {"データエラー", kCancelled}) {
+        const TRunResult result = runner.Run(nullptr, [&](TRun& run) {
+            run.Search(kRouteSearch);
+            throw TError(failure);
+        });
+        EXPECT_FALSE(result.Succeeded());
+        EXPECT_THAT(recorded, IsEmpty()) << failure;
+        EXPECT_THAT(OfflineFiles(), IsEmpty()) << failure;
+    }
+    ASSERT_TRUE(Search({kRouteSearch}).Succeeded());
+    EXPECT_EQ(recorded.size(), 1);
+    EXPECT_EQ(OfflineFiles().size(), 1);
 }
 
 TEST_F(SearchRunTest, BothExchangesOfATimetableMakeOneRecordOrNone) {

@@ -178,9 +178,9 @@ void THttpStub::Install(const TFolders& folders) const {
     EXPECT_TRUE(TEndpoints(Origin()).SaveServerOverrides(folders));
     const QString path = GetSettingsPath(folders, TSettingsKind::Program);
     if (ReadIniValue(path, "SigningText").isEmpty())
-        WriteIniValue(path, "SigningText", "+testing20090101");
+        (void)WriteIniValue(path, "SigningText", "+testing20090101");
     if (ReadIniValue(path, "program").isEmpty())
-        WriteIniValue(path, "program", "20090401");
+        (void)WriteIniValue(path, "program", "20090401");
 }
 
 std::unique_ptr<TServerSession> THttpStub::MakeSession(const TFolders& folders, const TSettings& settings) const {

@@ -6,9 +6,11 @@
 //   NORVEL_ABUSE_PACE    milliseconds between events (20)
 //   NORVEL_ABUSE_WORK    1 to lean on searching and saving: stations typed, searches started, dialogs confirmed
 //   NORVEL_ABUSE_LOG     a file that gets "ready" once the window is shown, the event count now and then, and "hang"
-//   NORVEL_ABUSE_CHECK   1 to quit as soon as the window is shown
+//   NORVEL_ABUSE_CHECK   1 to quit soon after the window is shown, logging and closing each message shown till then
+//                        as "message" and its text
 // A watchdog aborts the process when the user-interface thread has not taken an event for 60 seconds.
 
+#include "controls/MessageDialog.h"
 #include "mainwindow/startup/MainProgram.h"
 
 #include <QAbstractButton>
@@ -127,8 +129,17 @@ private:
         if (!ready_) {
             ready_ = true;
             log_.Write("ready");
-            if (check_)
+        }
+        if (check_) {
+            // What the start-up tells comes just after the window; a user reads it and closes it.
+            if (auto* message = qobject_cast<norvel::TNorvelMsgForm*>(QApplication::activeModalWidget())) {
+                log_.Write("message " + message->Text().toUtf8().replace('\r', ' ').replace('\n', ' '));
+                message->reject();
+                checkTicks_ = 0;
+            }
+            if (++checkTicks_ > kCheckTicks)
                 return Quit();
+            return;
         }
         if (limit_ > 0 && sent_ >= limit_)
             return Quit();
@@ -320,6 +331,9 @@ private:
     int sent_ = 0;
     bool work_ = false;
     bool check_ = false;
+    /// Ticks after the window was shown, or after the last message, before a check quits.
+    static constexpr int kCheckTicks = 25;
+    int checkTicks_ = 0;
     bool ready_ = false;
     bool quitting_ = false;
     std::atomic<std::int64_t> lastTick_ = 0;

@@ -79,10 +79,10 @@ void CountRouteUse(const TRouteQuery& query, TStationData& stations, const TCloc
     emit stations.StationSetsChanged();
 }
 
-void SaveLastStations(const TRouteQuery& query, const TFolders& folders) {
+TWriteResult SaveLastStations(const TRouteQuery& query, const TFolders& folders) {
     TLastStations last{query.Board.Code, query.Leave.Code, {}};
     std::ranges::transform(query.Vias, last.Vias.begin(), &TRoutePlace::Code);
-    WriteLastStations(folders, last);
+    return WriteLastStations(folders, last);
 }
 
 void RestoreLastStations(TRouteQuery& query, const TFolders& folders) {

@@ -60,7 +60,7 @@ TRouteQuery ValidateSearchInput(TRouteQuery query, const TStationData& stations)
 void CountRouteUse(const TRouteQuery& query, TStationData& stations, const TClock& clock);
 
 /// Remembers a validated query's places for the next start.
-void SaveLastStations(const TRouteQuery& query, const TFolders& folders);
+TWriteResult SaveLastStations(const TRouteQuery& query, const TFolders& folders);
 
 /// Puts the remembered places into the query.
 void RestoreLastStations(TRouteQuery& query, const TFolders& folders);

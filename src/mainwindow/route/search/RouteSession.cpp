@@ -3,6 +3,7 @@
 #include "mainwindow/route/search/RouteParams.h"
 #include "results/route/Charges.h"
 #include "results/route/ResultRows.h"
+#include "server/net/ServerErrors.h"
 #include "stations/StationData.h"
 #include "stations/queries/UsageQueries.h"
 
@@ -46,6 +47,9 @@ void TRouteSession::ReplaceResult(std::unique_ptr<TTrainDoc> document, const QSt
     replaced_ = &replaced;
     const auto shown = qScopeGuard([this] { replaced_ = nullptr; });
     emit ResultReplaced();
+    // The page has told the user why it could not show the result; the search it answers ends without success.
+    if (!replaced_)
+        throw TCancelledError();
 }
 
 void TRouteSession::ReplaceRoute(TRoute route, const QString& memoKey) {

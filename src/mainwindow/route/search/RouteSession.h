@@ -35,7 +35,8 @@ public:
     /// The commuter-pass section with which the result was searched; empty when there was none.
     const QString& CommuterPassSection() const { return commuterPassSection_; }
 
-    /// Each of these throws TError, and then leaves the session as it was.
+    /// Each of these throws TError, and then leaves the session as it was. ReplaceResult throws TCancelledError when
+    /// the page, having told the user, gave the new result up for the one before.
     void ReplaceResult(std::unique_ptr<TTrainDoc> document, const QString& memoKey, bool passMode);
     void ReplaceRoute(TRoute route, const QString& memoKey);
     void SelectRoute(int index);

@@ -151,9 +151,9 @@ void TRouteResultPage::ShowSession(std::optional<TFillMode> fillList, bool build
             list_->SelectRow(index + 1);
         tabs_->ShowRoutes(session_.RouteCount(), index);
         summary_->ShowRouteSummaryLabels(session_.Route(), passMode);
-    } catch (const TError&) {
+    } catch (const TError& error) {
         session_.DropShownResult();
-        ShowMessageDlg("結果が取得できませんでした", TMsgType::Error);
+        ShowMessageDlg(error.Told("結果が取得できませんでした"), TMsgType::Error);
         return;
     }
     if (!buildPane)

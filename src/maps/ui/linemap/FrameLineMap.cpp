@@ -124,16 +124,16 @@ void TFrameLineMap::RestoreView() {
         picture_->ShowDefaultView(true);
 }
 
-void TFrameLineMap::SaveView() const {
+TWriteResult TFrameLineMap::SaveView() const {
     if (!picture_->Scene())
-        return;
+        return {};
     TSettingValues values{{"Magnification", QString::number(Magnification())}, {"Area", areaKey_}};
     // A view that was never shown has no size yet from which to tell its corner.
     if (!picture_->testAttribute(Qt::WA_PendingResizeEvent)) {
         values.emplace_back("Left", QString::number(picture_->Offset().x()));
         values.emplace_back("Top", QString::number(picture_->Offset().y()));
     }
-    WriteLineMapSettings(Folders(), values);
+    return WriteLineMapSettings(Folders(), values);
 }
 
 bool TFrameLineMap::SetupRouteView(TRouteTrace route, int percent) {
@@ -278,7 +278,7 @@ void TFrameLineMap::PopUpStationMenu(const QString& code, QPoint screenPosition)
     auto* menu = new TStationMenu(services_, code, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu, &TStationMenu::HomeChosen, this, [this, code](int slot) {
-        WriteHomeSlot(Folders(), slot, {areaKey_, code});
+        TellWriteFailure(WriteHomeSlot(Folders(), slot, {areaKey_, code}));
         RefreshHomeButtons();
     });
     menu->popup(screenPosition);

@@ -3,6 +3,7 @@
 #include "foundation/collections/ClassHashTables.h"
 #include "maps/linemap/RouteTrace.h"
 #include "maps/ui/linemap/LineMapServices.h"
+#include "platform/Files.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ public:
 
     /// Opens the ordinary view as SaveView left it.
     void RestoreView();
-    void SaveView() const;
+    TWriteResult SaveView() const;
     /// Opens the view of a route at its first station. False, after telling the user, when no area has any of them.
     bool SetupRouteView(TRouteTrace route, int percent);
     /// Leaves the frame empty until one of the two is opened again.

@@ -68,12 +68,14 @@ void TfrmLineMapRoute::closeEvent(QCloseEvent*) {
         return;
     const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
     const TStoredState state = isMinimized() ? kMinimized : isMaximized() ? kMaximized : kNormal;
-    WriteLineMapSettings(folders_, {{"RouteWindowState", QString::number(state)},
-                                    {"RouteLeft", QString::number(bounds.x())},
-                                    {"RouteTop", QString::number(bounds.y())},
-                                    {"RouteWidth", QString::number(bounds.width())},
-                                    {"RouteHeight", QString::number(bounds.height())},
-                                    {"RouteMagnification", QString::number(frame_->Magnification())}});
+    // It closes with the main window, also at the end of the session, when no message can be answered.
+    if (!WriteLineMapSettings(folders_, {{"RouteWindowState", QString::number(state)},
+                                         {"RouteLeft", QString::number(bounds.x())},
+                                         {"RouteTop", QString::number(bounds.y())},
+                                         {"RouteWidth", QString::number(bounds.width())},
+                                         {"RouteHeight", QString::number(bounds.height())},
+                                         {"RouteMagnification", QString::number(frame_->Magnification())}}))
+        qWarning("Cannot save the place of the line map's route window");
 }
 
 bool TfrmLineMapRoute::eventFilter(QObject*, QEvent* event) {

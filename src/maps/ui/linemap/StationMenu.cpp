@@ -72,12 +72,13 @@ void TStationMenu::AddSpotMenu() {
     if (!spots->isEnabled())
         return;
     const TServerSession& session = services_.Session;
-    for (const TSpotLink& spot : ListStationSpotLinks(database, code_, session.Oem(), session.Media()))
+    for (const TSpotLink& spot :
+         ListStationSpotLinks(database, session.Endpoints(), code_, session.Oem(), session.Media()))
         AddItem(spots, {}, spot.Name, [this, url = spot.Url] { services_.Opener.OpenWebAddress(url); });
 }
 
 void TStationMenu::OpenWeather() const {
-    const QString link = GetWeatherLinkUrl(services_.Stations.Database(), code_);
+    const QString link = GetWeatherLinkUrl(services_.Stations.Database(), services_.Session.Endpoints(), code_);
     const TServerSession& session = services_.Session;
     if (!link.isEmpty())
         services_.Opener.OpenWebAddress(link + "&oem=" + session.Oem() + "&media=" + session.Media());

@@ -193,9 +193,10 @@ TOutlookSave TOutlookSaveForm::ReadAppointment() {
 
 void TOutlookSaveForm::Save() {
     const TOutlookSave appointment = ReadAppointment();
-    const TOutlookSave::TResult result = appointment.Save(context_.Folders, opener_);
+    TWriteResult written;
+    const TOutlookSave::TResult result = appointment.Save(context_.Folders, opener_, &written);
     if (result != TOutlookSave::TResult::Saved) {
-        ShowMessageDlg(FailureText(result), TMsgType::Error);
+        ShowMessageDlg(written.Told(FailureText(result)), TMsgType::Error);
         return;
     }
     ShowMessageDlg("経路検索結果を" + appointment.Start.toString("MM月dd日") + "の予定に追加しました。",

@@ -56,6 +56,7 @@ TBusPickers::TBusPickers(const TTimetableServices& services, TBusPlace place, QW
     connect(&services.Runner, &TRequestRunner::BusyChanged, this, &TBusPickers::SetBusy);
     connect(route_, &TBusRoutePicker::TimetableAsked, this,
             [this] { emit TimetableRequested(&route_->TimetableButton(), [this](TRun&) { return route_->Asked(); }); });
+    connect(route_, &TBusRoutePicker::NothingNamed, this, &TBusPickers::NothingNamed);
     connect(stop_, &TBusStopPicker::TimetableAsked, this, [this] {
         emit TimetableRequested(&stop_->TimetableButton(), [this](TRun& run) { return stop_->Prepare(run); });
         stop_->ReportPreparation();

@@ -50,6 +50,11 @@ public:
 
 signals:
     void TimetableAsked();
+    /// The inputs have changed so that they name no timetable.
+    void NothingNamed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TShownRoute {
@@ -71,9 +76,13 @@ private:
     void StopClicked(int row);
     void ClearGrids();
     void UpdateButton();
+    /// After a choice of the user in the lists: tells when it names no timetable.
+    void ChoiceMade();
+    void FitRouteColumns();
 
     TBusPickerContext& context_;
     TBusCompany company_;
+    TRouteChoices routeChoices_; ///< the items of the route filter after "すべて"
     TBusRouteGrid work_;
     std::vector<int> visible_;
     std::optional<TShownRoute> route_;
@@ -90,6 +99,7 @@ private:
     QComboBox* stationDestinations_;
     QComboBox* routes_;
     QTableWidget* routeGrid_;
+    QObject* gridViewport_ = nullptr; ///< whose size the columns follow
     QLabel* routeLabel_;
     QTableWidget* stopGrid_;
     TRunButton* timetable_;
@@ -216,6 +226,8 @@ signals:
     /// A timetable button was pressed: `button` owns the run, `prepare` gives what to ask for.
     void TimetableRequested(const QObject* button, const norvel::TBusTimetableView::TPrepare& prepare);
     void CompanyChanged();
+    /// A choice in the route lists names no timetable.
+    void NothingNamed();
 
 public slots:
     /// The timetable of the page's button is shown now; another choice asks again.

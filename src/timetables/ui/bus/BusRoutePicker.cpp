@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <array>
+
 namespace norvel {
 namespace {
 
@@ -73,6 +75,12 @@ public:
     }
 };
 
+/// A stop is no destination of itself: a bus that only ends there takes nobody anywhere. A loop that sets off from the
+/// stop and comes back to it stays.
+void DropTheStopItself(TBusRouteGrid& routes) {
+    std::erase_if(routes, [](const TBusRouteRow& row) { return row.EndsAtTheStop; });
+}
+
 TStationEdit* BusEdit(const TStationData& stations, const QString& name) {
     auto* edit = Named(new TStationEdit(stations), name);
     edit->SetTabFinishes(true);
@@ -124,12 +132,15 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     }
 
     SetUpGrid(*routeGrid_, {"系統", "方向", "方面", "会社"});
-    routeGrid_->setColumnWidth(0, 50);
-    routeGrid_->setColumnWidth(1, 35);
-    routeGrid_->setColumnWidth(2, 120);
-    routeGrid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     routeGrid_->horizontalHeader()->setStretchLastSection(false);
-    routeGrid_->setColumnWidth(3, 70);
+    // A route name that is cut keeps its end, which tells the way of the route.
+    routeGrid_->setTextElideMode(Qt::ElideMiddle);
+    // The grid lies where the page puts it: its columns follow its own width.
+    gridViewport_ = routeGrid_->viewport();
+    gridViewport_->installEventFilter(this);
+    FitRouteColumns();
+    // The route filter's list is as wide as its longest name, whatever the width of the column.
+    routes_->view()->setTextElideMode(Qt::ElideNone);
     // The bus window must fit a low screen as well: there the lists give up height first.
     routeGrid_->setMinimumHeight(page ? 90 : 50);
     stopGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -160,19 +171,38 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     connect(boarding_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(kBoardingTab); }));
     connect(alighting_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(kAlightingTab); }));
     connect(station_, &TStationEdit::CandidatePicked, this, Guarded([this] { ApplyStopInput(kStationTab); }));
-    connect(stationStops_, &QComboBox::activated, this, Guarded([this] { StationStopChanged(); }));
-    connect(destinations_, &QComboBox::activated, this, Guarded([this] { FilterRoutes(*destinations_, false); }));
-    connect(stationDestinations_, &QComboBox::activated, this,
-            Guarded([this] { FilterRoutes(*stationDestinations_, false); }));
-    connect(origins_, &QComboBox::activated, this, Guarded([this] { FilterRoutes(*origins_, true); }));
-    connect(routes_, &QComboBox::activated, this, Guarded([this] { RouteChanged(); }));
+    // A choice in the lists that names no timetable takes the shown one away with it.
+    connect(stationStops_, &QComboBox::activated, this, Guarded([this] {
+                StationStopChanged();
+                ChoiceMade();
+            }));
+    connect(destinations_, &QComboBox::activated, this, Guarded([this] {
+                FilterRoutes(*destinations_, false);
+                ChoiceMade();
+            }));
+    connect(stationDestinations_, &QComboBox::activated, this, Guarded([this] {
+                FilterRoutes(*stationDestinations_, false);
+                ChoiceMade();
+            }));
+    connect(origins_, &QComboBox::activated, this, Guarded([this] {
+                FilterRoutes(*origins_, true);
+                ChoiceMade();
+            }));
+    connect(routes_, &QComboBox::activated, this, Guarded([this] {
+                RouteChanged();
+                ChoiceMade();
+            }));
     connect(routeGrid_, &QTableWidget::cellClicked, this, [this](int row) {
         RunGuarded([&] {
             stop_ = tabs_->currentIndex() == kRouteTab ? QString() : inputStop_;
             SelectRoute(row);
+            ChoiceMade();
         });
     });
-    connect(stopGrid_, &QTableWidget::cellClicked, this, [this](int row) { StopClicked(row); });
+    connect(stopGrid_, &QTableWidget::cellClicked, this, [this](int row) {
+        StopClicked(row);
+        ChoiceMade();
+    });
     connect(stopGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
         StopClicked(row);
         if (route_ && row < static_cast<int>(route_->Stops.Stops.size()) &&
@@ -192,8 +222,11 @@ void TBusRoutePicker::SetCompany(const TBusCompany& company) {
     work_.clear();
     FillChoices(*routes_, {});
     routes_->addItem(kAll);
-    for (const TChoice& route : ListCompanyRoutes(Database(), company.Code).value_or(TChoices()))
-        routes_->addItem(route.Name, route.Code);
+    routeChoices_ = ListRouteChoices(Database(), company.Code);
+    for (const TRouteChoice& choice : routeChoices_)
+        routes_->addItem(choice.IsVariant ? "　" + choice.Name : choice.Name);
+    routes_->view()->setMinimumWidth(routes_->view()->sizeHintForColumn(0) + routes_->view()->frameWidth() * 2 +
+                                     routes_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     if (context_.Place == TBusPlace::Window) {
         station_->setText(context_.StationName);
         LoadStationStops();
@@ -258,6 +291,8 @@ void TBusRoutePicker::ApplyStopInput(int tab) {
 void TBusRoutePicker::LoadStopRoutes(const QString& stop, bool origins) {
     work_ = (origins ? FillBusStopRouteGridWithOrigins(Database(), stop) : FillBusStopRouteGrid(Database(), stop))
                 .value_or(TBusRouteGrid());
+    if (!origins)
+        DropTheStopItself(work_);
     QComboBox& filter = origins ? *origins_ : *destinations_;
     FillFilter(filter, origins);
     if (isVisible())
@@ -285,6 +320,7 @@ void TBusRoutePicker::LoadStationStops() {
 void TBusRoutePicker::StationStopChanged() {
     const QString stop = stationStops_->currentData(kCodeRole).toString();
     work_ = stop.isEmpty() ? TBusRouteGrid() : FillBusStopRouteGrid(Database(), stop).value_or(TBusRouteGrid());
+    DropTheStopItself(work_);
     FillFilter(*stationDestinations_, false);
     if (!stop.isEmpty())
         stop_ = inputStop_ = stop;
@@ -294,8 +330,15 @@ void TBusRoutePicker::StationStopChanged() {
 
 void TBusRoutePicker::RouteChanged() {
     stop_.clear();
-    const QString route = routes_->currentData(kCodeRole).toString();
-    work_ = FillRouteDirectionGrid(Database(), route, {company_.Code, company_.Name}).value_or(TBusRouteGrid());
+    const int choice = routes_->currentIndex() - 1;
+    const QStringList routes =
+        choice >= 0 && choice < int(routeChoices_.size()) ? routeChoices_[choice].Routes : QStringList{QString()};
+    work_.clear();
+    for (const QString& route : routes) {
+        const TBusRouteGrid directions =
+            FillRouteDirectionGrid(Database(), route, {company_.Code, company_.Name}).value_or(TBusRouteGrid());
+        work_.insert(work_.end(), directions.begin(), directions.end());
+    }
     ShowRoutes({}, false);
     SelectRoute(0);
 }
@@ -332,10 +375,44 @@ void TBusRoutePicker::ShowRoutes(const QString& value, bool origins) {
         visible_.push_back(index);
         AppendGridRow(*routeGrid_,
                       {row.RouteName, row.Direction == "0" ? "↓" : "↑", row.DestinationName, row.CompanyName});
+        routeGrid_->item(routeGrid_->rowCount() - 1, 0)->setToolTip(row.RouteName);
         routeGrid_->item(routeGrid_->rowCount() - 1, 1)->setTextAlignment(Qt::AlignCenter);
     }
     if (!visible_.empty())
         routeGrid_->selectRow(0);
+    FitRouteColumns();
+}
+
+bool TBusRoutePicker::eventFilter(QObject* watched, QEvent* event) {
+    // Asks the event's type first: while the grid is taken down, its parts still send events here.
+    if (event->type() == QEvent::Resize && watched == gridViewport_)
+        FitRouteColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Each column is as wide as its contents and at least as wide as it starts. Where the grid is too narrow for all, the
+// route names keep what the direction and the start of the destinations leave, and the rest scrolls into sight.
+void TBusRoutePicker::FitRouteColumns() {
+    enum { kRoute, kDirection, kDestination, kCompany };
+    constexpr int kStartWidths[] = {50, 35, 90, 70};
+    std::array<int, 4> widths{};
+    for (int column = kRoute; column <= kCompany; ++column) {
+        const int fitted = std::max(static_cast<QAbstractItemView*>(routeGrid_)->sizeHintForColumn(column),
+                                    routeGrid_->horizontalHeader()->sectionSizeHint(column));
+        widths[column] = std::max(kStartWidths[column], fitted);
+    }
+    const int room = routeGrid_->viewport()->width();
+    const int total = widths[kRoute] + widths[kDirection] + widths[kDestination] + widths[kCompany];
+    if (total <= room)
+        widths[kDestination] += room - total;
+    else {
+        widths[kRoute] =
+            std::clamp(room - widths[kDirection] - kStartWidths[kDestination], kStartWidths[kRoute], widths[kRoute]);
+        widths[kDestination] =
+            std::clamp(room - widths[kRoute] - widths[kDirection], kStartWidths[kDestination], widths[kDestination]);
+    }
+    for (int column = kRoute; column <= kCompany; ++column)
+        routeGrid_->setColumnWidth(column, widths[column]);
 }
 
 void TBusRoutePicker::SelectRoute(int row) {
@@ -384,8 +461,12 @@ void TBusRoutePicker::SelectRoute(int row) {
         selected = 0;
     }
     route_ = TShownRoute{chosen, std::move(stops)};
-    if (selected >= 0)
+    if (selected >= 0) {
         stopGrid_->selectRow(selected);
+        // The scroll range follows the new rows only once they are laid out.
+        stopGrid_->doItemsLayout();
+        stopGrid_->scrollToItem(stopGrid_->item(selected, 0), QAbstractItemView::PositionAtCenter);
+    }
     UpdateButton();
 }
 
@@ -415,6 +496,11 @@ void TBusRoutePicker::UpdateButton() {
         }
     }
     timetable_->SetCanStart(usable);
+}
+
+void TBusRoutePicker::ChoiceMade() {
+    if (!timetable_->CanStart())
+        emit NothingNamed();
 }
 
 std::optional<TBusTimetableSession> TBusRoutePicker::Asked() const {

@@ -3,6 +3,7 @@
 #include "controls/Guard.h"
 #include "controls/Pictures.h"
 #include "controls/Theme.h"
+#include "controls/WindowMemory.h"
 #include "results/timetable/DayKinds.h"
 #include "results/timetable/TimetableToText.h"
 #include "stations/queries/StationQueries.h"
@@ -26,8 +27,8 @@ constexpr QSize kOpeningSize{640, 550};
 
 } // namespace
 
-TNorikaeJikokuForm::TNorikaeJikokuForm(const TTimetableServices& services)
-    : services_(services), header_(Named(NewPlainLabel({}), "NJHeaderLabel")),
+TNorikaeJikokuForm::TNorikaeJikokuForm(const TTimetableServices& services, const QWidget* owner)
+    : services_(services), owner_(owner), header_(Named(NewPlainLabel({}), "NJHeaderLabel")),
       directions_(Named(new QComboBox, "NJDirectionComboBox")), days_(new TDayRadios("NJ%1Radio")),
       ticker_(Named(new QPushButton(GlyphIcon("departure_board"), "電光掲示板起動"), "NJResultTickerSBtn")),
       print_(Named(new QPushButton(GlyphIcon("print"), "印刷"), "NJResultPrintSBtn")),
@@ -95,8 +96,17 @@ bool TNorikaeJikokuForm::OpenForStation(const QStringList& parameters) {
         close();
         return false;
     }
-    showNormal();
-    resize(kOpeningSize);
+    if (isVisible()) {
+        showNormal();
+        resize(kOpeningSize);
+    } else {
+        // Placed before it is shown, so that the desktop takes the place as given.
+        setWindowState(Qt::WindowNoState);
+        resize(kOpeningSize);
+        if (owner_)
+            PlaceBesideOwner(*this, *owner_);
+        show();
+    }
     raise();
     activateWindow();
     view_->FocusBrowserDocument();
@@ -157,7 +167,7 @@ void TNorikaeJikokuForm::UpdateControls() {
     ticker_->setEnabled(idle && view_->HasDepartures());
     print_->setEnabled(idle && view_->HasDepartures());
     if (view_->HasDepartures())
-        header_->setText(view_->Info().Station->StationName + "駅 " + view_->Info().Line->LineName);
+        header_->setText(PlaceNameOf(view_->Info()) + " " + view_->Info().Line->LineName);
 }
 
 void TNorikaeJikokuForm::closeEvent(QCloseEvent* event) {

@@ -19,7 +19,8 @@ class TNorikaeJikokuForm : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TNorikaeJikokuForm(const TTimetableServices& services);
+    /// A window that is not showing opens beside `owner`, or over it, wholly on its screen.
+    explicit TNorikaeJikokuForm(const TTimetableServices& services, const QWidget* owner = nullptr);
 
     /// Takes line-station code, week pattern, direction code and notation, fetches that timetable and shows it.
     /// False, with the window closed, when the fetch failed or was cancelled.
@@ -45,6 +46,7 @@ private:
     void UpdateControls();
 
     TTimetableServices services_;
+    const QWidget* owner_;
     QLabel* header_;
     QComboBox* directions_;
     TDayRadios* days_;

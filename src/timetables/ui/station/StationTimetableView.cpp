@@ -2,6 +2,7 @@
 
 #include "controls/Guard.h"
 #include "controls/html/HtmlView.h"
+#include "results/timetable/TimetableToText.h"
 #include "results/ui/PageExporter.h"
 #include "timetables/station/TickerHandOff.h"
 #include "timetables/ui/Named.h"
@@ -74,8 +75,10 @@ void TStationTimetableView::Print() {
 }
 
 void TStationTimetableView::SaveHtml() {
-    const QString name = Info().Station->StationName + "駅" + Info().Direction->DirectionName + "－" +
-                         Info().WeekPattern + (Notation() == TNotation::Compact ? "略称" : "詳細");
+    // The station's "駅" parts its name from the direction's; a stop's name takes "バス停" for it.
+    const QString place = IsBusTimetable(Info()) ? Info().Station->StationName + "バス停" : PlaceNameOf(Info());
+    const QString name = place + Info().Direction->DirectionName + "－" + Info().WeekPattern +
+                         (Notation() == TNotation::Compact ? "略称" : "詳細");
     SaveTimetable(services_.Settings.Folders(), files_.PrintSource(Notation()), name, window());
 }
 
@@ -146,8 +149,10 @@ void TStationTimetableView::FollowLink(const QString& address) {
     const QString name = services_.Stations.GetStationName(code);
     if (name.isEmpty())
         throw TError("乗り換え条件は設定できません");
-    const QString question =
-        "乗り換え条件を " + name + "駅 " + time.toString("HH:mm") + "分発に設定します。\r\n（列車指定ではありません）";
+    const bool bus = IsBusTimetable(Info());
+    const QString question = "乗り換え条件を " + name + (bus ? " " : "駅 ") + time.toString("HH:mm") +
+                             "分発に設定します。\r\n" +
+                             (bus ? "（バスの指定ではありません）" : "（列車指定ではありません）");
     if (ShowMessageDlg(question, TMsgType::Information, kMbOK | kMbCancel) == TModalResult::OK)
         emit DepartureChosen(code, time);
 }

@@ -77,8 +77,8 @@ void TNorvel90C971B8LineTimetable::LayOut() {
 bool TNorvel90C971B8LineTimetable::SetResult(std::unique_ptr<TTrainDoc> result) {
     try {
         BuildGrid(*result);
-    } catch (const TError&) {
-        ShowClosableMessageDlg("列車時刻表の生成に失敗しました。", TMsgType::Error);
+    } catch (const TError& error) {
+        ShowClosableMessageDlg(error.Told("列車時刻表の生成に失敗しました。"), TMsgType::Error);
         return false;
     }
     trainResult_ = std::move(result);

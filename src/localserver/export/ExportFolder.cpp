@@ -1,0 +1,201 @@
+#include "localserver/export/ExportFolder.h"
+
+#include "platform/Error.h"
+#include "platform/WriteFailure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace norvel::localserver {
+namespace {
+
+constexpr char kDraftPrefix[] = ".export-";
+constexpr char kKeptSuffix[] = "-old";
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+bool Exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+int Rename(const QString& from, const QString& to) {
+    return std::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : errno;
+}
+
+constexpr char kPlanFile[] = ".plan";
+constexpr char kStalePlan[] = "S ";
+constexpr char kNewPlan[] = "N ";
+
+// Puts back what an export that died while putting its files in place had moved, by the plan it wrote before. Once
+// the draft's list is in place that export was complete, and nothing is put back.
+void RollBack(const QString& folder, const QString& kept, const QString& draft) {
+    if (!Exists(draft + '/' + kExportListFile))
+        return;
+    for (const QString& line : ReadTextLines(kept + '/' + kPlanFile).value_or(QStringList())) {
+        const QString name = line.mid(2);
+        if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
+            continue;
+        if (Exists(kept + '/' + name))
+            Rename(kept + '/' + name, folder + '/' + name);
+        else if (line.startsWith(kNewPlan) && !Exists(draft + '/' + name))
+            ::unlink(Native(folder + '/' + name).constData());
+    }
+}
+
+// What a dead export left: only one export writes into a folder at a time, so none of it is in use.
+void RemoveLeftovers(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden)) {
+        if (name.endsWith(kKeptSuffix) && Exists(dir.filePath(name) + '/' + kPlanFile))
+            RollBack(folder, dir.filePath(name), dir.filePath(name.chopped(int(std::strlen(kKeptSuffix)))));
+    }
+    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden)) {
+        // The kept files go first: a draft without them is never rolled back.
+        if (name.endsWith(kKeptSuffix))
+            QDir(dir.filePath(name)).removeRecursively();
+    }
+    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden))
+        QDir(dir.filePath(name)).removeRecursively();
+}
+
+// A file to move out of the way and back, and whether it was there.
+struct TMove {
+    QString Name;
+    bool HadOld = false;
+    bool Placed = false;
+};
+
+} // namespace
+
+TExportFolder::TExportFolder(const QString& folder) : folder_(QDir(folder).absolutePath()) {
+    if (!QDir().mkpath(folder_)) {
+        const int error = errno;
+        throw TError(WriteFailureText(folder_, error));
+    }
+    lock_ = std::make_unique<TFileLock>(folder_, TFileLock::TWait::No);
+    if (!lock_->IsHeld())
+        throw TError(QDir::toNativeSeparators(folder_) + " には別の書き出しが書き込んでいます");
+    RemoveLeftovers(folder_);
+    draft_ = folder_ + '/' + kDraftPrefix + QString::number(QCoreApplication::applicationPid());
+    kept_ = draft_ + kKeptSuffix;
+    if (::mkdir(Native(draft_).constData(), 0755) != 0) {
+        const int error = errno;
+        throw TError(WriteFailureText(folder_, error));
+    }
+}
+
+TExportFolder::~TExportFolder() {
+    // The kept files go first, so that a draft is never rolled back without them.
+    QDir(kept_).removeRecursively();
+    QDir(draft_).removeRecursively();
+}
+
+QStringList ExportedFiles(const QString& folder) {
+    const std::optional<QStringList> lines = ReadTextLines(folder + '/' + kExportListFile);
+    QStringList names;
+    for (const QString& name : lines.value_or(QStringList())) {
+        // The list comes from disk: only plain names of this folder count.
+        if (!name.isEmpty() && !name.contains(u'/') && name != "." && name != ".." && !name.startsWith(u'.'))
+            names << name;
+    }
+    return names;
+}
+
+QString ExportedPath(const QString& draftPath) {
+    const QFileInfo file(draftPath);
+    return QFileInfo(file.dir().absolutePath()).dir().absolutePath() + '/' + file.fileName();
+}
+
+void WriteDraftFile(const QString& path, const QByteArray& bytes) {
+    const int descriptor = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        const int error = errno;
+        throw TError(WriteFailureText(ExportedPath(path), error));
+    }
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno != EINTR)
+            error = errno;
+        else if (written > 0)
+            done += written;
+    }
+    if (error == 0 && ::fsync(descriptor) != 0)
+        error = errno;
+    if (::close(descriptor) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(Native(path).constData());
+        throw TError(WriteFailureText(ExportedPath(path), error));
+    }
+}
+
+void TExportFolder::Commit() {
+    QStringList names = ListFiles(draft_);
+    names.removeAll(kExportListFile);
+    QStringList list = names;
+    list.sort();
+    QByteArray listBytes;
+    for (const QString& name : list)
+        listBytes += QFile::encodeName(name) + "\r\n";
+    WriteDraftFile(draft_ + '/' + kExportListFile, listBytes);
+
+    std::vector<TMove> moves;
+    for (const QString& name : ExportedFiles(folder_)) {
+        if (!names.contains(name, Qt::CaseInsensitive) && Exists(folder_ + '/' + name))
+            moves.push_back({name, true, false}); // stale: moved out, nothing put in
+    }
+    const qsizetype staleCount = qsizetype(moves.size());
+    for (const QString& name : names)
+        moves.push_back({name, Exists(folder_ + '/' + name), false});
+    // The list goes last, so that the earlier one stays until everything else is in place.
+    moves.push_back({kExportListFile, Exists(folder_ + '/' + kExportListFile), false});
+    if (::mkdir(Native(kept_).constData(), 0755) != 0) {
+        const int error = errno;
+        throw TError(WriteFailureText(folder_, error));
+    }
+    // The plan lets the next export put everything back if this one dies halfway.
+    QByteArray plan;
+    for (qsizetype index = 0; index < qsizetype(moves.size()); ++index)
+        plan += (index < staleCount ? kStalePlan : kNewPlan) + QFile::encodeName(moves[size_t(index)].Name) + "\r\n";
+    WriteDraftFile(kept_ + '/' + kPlanFile, plan);
+
+    const auto undo = [&](qsizetype upTo) {
+        for (qsizetype index = upTo - 1; index >= 0; --index) {
+            TMove& move = moves[size_t(index)];
+            if (move.Placed)
+                Rename(folder_ + '/' + move.Name, draft_ + '/' + move.Name);
+            if (move.HadOld)
+                Rename(kept_ + '/' + move.Name, folder_ + '/' + move.Name);
+        }
+    };
+    for (qsizetype index = 0; index < qsizetype(moves.size()); ++index) {
+        TMove& move = moves[size_t(index)];
+        const QString target = folder_ + '/' + move.Name;
+        int error = move.HadOld ? Rename(target, kept_ + '/' + move.Name) : 0;
+        if (error == 0 && index >= staleCount) {
+            error = Rename(draft_ + '/' + move.Name, target);
+            move.Placed = error == 0;
+        }
+        if (error != 0) {
+            if (!move.Placed && move.HadOld && !Exists(kept_ + '/' + move.Name))
+                move.HadOld = false; // it was never moved
+            undo(index + 1);
+            throw TError(WriteFailureText(target, error));
+        }
+    }
+    committed_ = true;
+}
+
+} // namespace norvel::localserver

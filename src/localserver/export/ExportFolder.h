@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Files.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace norvel::localserver {
+
+/// Where one export writes its files: a draft folder beside the earlier export, whose files take their places only
+/// when every one has been written, so that a failure leaves the earlier export whole. The list "ExportedFiles.txt"
+/// remembers what an export wrote; the next one removes what it no longer writes, and never any other file.
+class TExportFolder {
+public:
+    /// Creates the folder when missing, and its draft. Throws TError naming the folder and the cause.
+    explicit TExportFolder(const QString& folder);
+    /// Removes the draft of an export that was not committed.
+    ~TExportFolder();
+    Q_DISABLE_COPY_MOVE(TExportFolder)
+
+    /// The draft folder, ending with "/".
+    QString Draft() const { return draft_ + '/'; }
+
+    /// Puts every file of the draft in its place and removes what the earlier export wrote and this one did not. On a
+    /// failure every file is put back as it was, and TError names the file and the cause.
+    void Commit();
+
+private:
+    QString folder_;
+    QString draft_;
+    QString kept_;
+    std::unique_ptr<TFileLock> lock_;
+    bool committed_ = false;
+};
+
+/// The name of the list of exported files.
+inline constexpr char kExportListFile[] = "ExportedFiles.txt";
+
+/// The names in a folder's list of exported files; none when there is no list.
+QStringList ExportedFiles(const QString& folder);
+
+/// Where a file of the draft will lie once the export is committed; messages name that.
+QString ExportedPath(const QString& draftPath);
+
+/// Writes a new file of the draft. Throws TError naming the file and the cause.
+void WriteDraftFile(const QString& path, const QByteArray& bytes);
+
+} // namespace norvel::localserver

@@ -1,0 +1,84 @@
+#include "localserver/network/NameForms.h"
+
+#include <QHash>
+
+namespace norvel::localserver {
+namespace {
+
+constexpr std::pair<char16_t, char16_t> kBrackets[] = {{u'(', u')'},   {u'（', u'）'}, {u'〈', u'〉'}, {u'《', u'》'},
+                                                       {u'「', u'」'}, {u'『', u'』'}, {u'【', u'】'}, {u'〔', u'〕'},
+                                                       {u'［', u'］'}, {u'[', u']'},   {u'＜', u'＞'}};
+
+bool IsNarrowAlnum(QChar character) {
+    return character.unicode() < 0x80 && character.isLetterOrNumber();
+}
+
+bool IsWideAlnum(QChar character) {
+    return character.unicode() >= 0xFF10 && character.unicode() <= 0xFF5A && character.isLetterOrNumber();
+}
+
+constexpr char16_t kWideOffset = 0xFEE0;
+
+} // namespace
+
+QString WithoutSubtitle(const QString& name) {
+    QString plain;
+    char16_t closing = 0;
+    for (const QChar character : name) {
+        if (closing != 0) {
+            if (character == QChar(closing))
+                closing = 0;
+            continue;
+        }
+        const auto bracket = std::ranges::find(kBrackets, character.unicode(), &std::pair<char16_t, char16_t>::first);
+        if (bracket != std::end(kBrackets))
+            closing = bracket->second;
+        else
+            plain += character;
+    }
+    while (!plain.isEmpty() && (plain.back() == u' ' || plain.back() == u'　'))
+        plain.chop(1);
+    return plain.isEmpty() ? name : plain;
+}
+
+QString NameKey(const QString& name) {
+    QString key = WithoutSubtitle(name).normalized(QString::NormalizationForm_KC);
+    key.replace(u'ヶ', u'ケ').replace(u'ヵ', u'カ').replace(u'ゖ', u'ケ').replace(u'ゕ', u'カ');
+    return key;
+}
+
+QStringList OtherWidths(const QString& name) {
+    QString wide = name;
+    QString narrow = name;
+    for (qsizetype index = 0; index < name.size(); ++index) {
+        if (IsNarrowAlnum(name[index]))
+            wide[index] = QChar(char16_t(name[index].unicode() + kWideOffset));
+        else if (IsWideAlnum(name[index]))
+            narrow[index] = QChar(char16_t(name[index].unicode() - kWideOffset));
+    }
+    QStringList widths;
+    for (const QString& other : {wide, narrow})
+        if (other != name && !widths.contains(other))
+            widths += other;
+    return widths;
+}
+
+QString ToHiragana(const QString& kana) {
+    QString hiragana = kana;
+    for (QChar& character : hiragana) {
+        const char16_t code = character.unicode();
+        if (code >= u'ァ' && code <= u'ン')
+            character = QChar(char16_t(code - (u'ァ' - u'ぁ')));
+    }
+    return hiragana;
+}
+
+bool IsKana(const QString& text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](QChar character) {
+        const char16_t code = character.unicode();
+        return (code >= u'ぁ' && code <= u'ゖ') || (code >= u'ァ' && code <= u'ヶ') || code == u'ー' || code == u'ゝ' ||
+               code == u'ゞ' || code == u'ヽ' || code == u'ヾ';
+    });
+}
+
+} // namespace norvel::localserver

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The forms in which a feed's names are stored, grouped and found.
+namespace norvel::localserver {
+
+/// The name without its bracketed subtitles: "押上〈スカイツリー前〉" is "押上". Never empty when the name is not.
+QString WithoutSubtitle(const QString& name);
+
+/// What the spellings of one place share: width, ケ and ヶ and a bracketed subtitle are set aside.
+QString NameKey(const QString& name);
+
+/// The name with its digits and Latin letters in the other width, both ways for a name that mixes them; none when
+/// it has neither.
+QStringList OtherWidths(const QString& name);
+
+/// Katakana as hiragana, except where code page 932 has no hiragana for it (ヴ, ヵ, ヶ).
+QString ToHiragana(const QString& kana);
+
+/// True when the text is all kana and the long-vowel mark.
+bool IsKana(const QString& text);
+
+} // namespace norvel::localserver

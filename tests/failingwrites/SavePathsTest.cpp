@@ -1,0 +1,326 @@
+#include "foundation/settings/Settings.h"
+#include "platform/Files.h"
+#include "stations/db/TableGuard.h"
+#include "stations/db/TableWriter.h"
+#include "stations/queries/ExpenseEntries.h"
+#include "stations/queries/ExpenseWriter.h"
+#include "stations/queries/HistoryQueries.h"
+#include "stations/queries/HistoryWriter.h"
+#include "support/Testing.h"
+#include "tickboard/BoardStations.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+namespace norvel {
+namespace {
+
+/// How a child process ended its save.
+constexpr int kSaved = 0;
+constexpr int kTold = 10;
+
+/// One way in which a program keeps the user's data.
+struct TSavePath {
+    const char* Name;
+    std::function<void(const TFolders&)> Prepare;  ///< the data as it was before
+    std::function<void(const TFolders&)> Save;     ///< throws TError for what the user is told
+    std::function<QString(const TFolders&)> State; ///< what the user has, as one text
+};
+
+TDatabase DatabaseOf(const TFolders& folders) {
+    return TDatabase(folders.UserData);
+}
+
+/// The rows of a user table, or how it is broken.
+QString TableState(const TFolders& folders, const QStringList& tables) {
+    QString state;
+    for (const QString& table : tables) {
+        if (CheckTable(DatabaseOf(folders), table) != TTableHealth::Readable)
+            return table + " is not whole";
+        for (const TRow& row : DatabaseOf(folders).RunSql("SELECT * FROM " + table + " ORDER BY rowid")) {
+            for (int column = 0; column < row.ColumnCount(); ++column)
+                state += row.Text(column) + '|';
+            state += '\n';
+        }
+    }
+    return state;
+}
+
+void Require(bool done, const char* what) {
+    if (!done)
+        throw TError(what);
+}
+
+TSqlValues ExpenseRow(int number) {
+    return {QString("20260101%1").arg(100000 + number),
+            "20260101",
+            1,
+            "0800",
+            "0900",
+            "東京-品川-川崎-横浜-" + QString::number(number),
+            1000 + number,
+            1000,
+            0,
+            "打ち合わせ",
+            "10",
+            "1",
+            "0",
+            "2",
+            "0",
+            "0",
+            "0",
+            0,
+            "28.8",
+            0,
+            0,
+            "",
+            0,
+            "",
+            "0"};
+}
+
+void PrepareMemo(const TFolders& folders) {
+    TTableRows rows;
+    for (int number = 1; number <= 40; ++number)
+        rows.push_back(ExpenseRow(number));
+    WriteTable(DatabaseOf(folders), kExpenseTable, rows);
+}
+
+QString MemoState(const TFolders& folders) {
+    return TableState(folders, {kExpenseTable});
+}
+
+void PrepareHistory(const TFolders& folders) {
+    TTableRows records;
+    TTableRows extras;
+    for (int second = 0; second < 100; ++second) {
+        const QString time = QString("1000%1").arg(second, 2, 10, QChar('0'));
+        records.push_back({"20260101", time, 0, {}, "4100", "4200"});
+        extras.push_back({"20260101", time, 0, "\"SI=1\""});
+    }
+    WriteTable(DatabaseOf(folders), kHistoryTable, records);
+    WriteTable(DatabaseOf(folders), kHistoryExtraTable, extras);
+}
+
+QString HistoryState(const TFolders& folders) {
+    return TableState(folders, {kHistoryTable, kHistoryExtraTable});
+}
+
+TSettings ChangedSettings() {
+    TSettings settings;
+    settings.Priority = 2;
+    settings.Address = "proxy.example.jp";
+    return settings;
+}
+
+const std::vector<TSavePath>& SavePaths() {
+    static const std::vector<TSavePath> paths = {
+        {"memo delete", PrepareMemo,
+         [](const TFolders& folders) {
+             QStringList keys;
+             for (int number = 1; number <= 40; number += 3)
+                 keys << QString("20260101%1").arg(100000 + number);
+             DeleteExpenseSearches(DatabaseOf(folders), keys);
+         },
+         MemoState},
+        {"memo edit", PrepareMemo,
+         [](const TFolders& folders) {
+             TExpenseEntry entry = ReadExpenseCandidates(DatabaseOf(folders), "20260101100007").at(0);
+             entry.Route = "新宿-立川";
+             entry.Fares[1] = {480, "帰り"};
+             StoreExpenseEntry(DatabaseOf(folders), entry);
+         },
+         MemoState},
+        {"memo copy", PrepareMemo,
+         [](const TFolders& folders) { CopyExpenseSearch(DatabaseOf(folders), "20260101100005"); }, MemoState},
+        {"expense record", PrepareMemo,
+         [](const TFolders& folders) {
+             TExpenseRecord record{.Key = "20260102093000", .Date = "20260102"};
+             for (int route = 0; route < 3; ++route)
+                 record.Routes.push_back({"0930", "1012", "東京-横浜", "4100", "4200", "28.8", 480 + route});
+             record.Chosen = 1;
+             WriteExpenseRecord(DatabaseOf(folders), record);
+         },
+         MemoState},
+        {"startup repair",
+         [](const TFolders& folders) {
+             PrepareMemo(folders);
+             Require(RunUserTableBackups(DatabaseOf(folders)).Succeeded, "backup");
+             PrepareMemo(folders);
+             DatabaseOf(folders).RunSql("DELETE FROM L2000001 WHERE L20_COL1 > '20260101100030'");
+             // The last page turns to noise.
+             const QString path = DatabaseOf(folders).TablePath(kExpenseTable);
+             QByteArray bytes = *ReadFileBytes(path);
+             bytes.replace(bytes.size() - 4096, 4096, QByteArray(4096, 'x'));
+             Require(WriteFileBytes(path, bytes), "damage");
+         },
+         [](const TFolders& folders) {
+             TTableGuard guard(DatabaseOf(folders), kExpenseTable);
+             Require(guard.VerifyAndBackup(), "修復できませんでした。");
+             Require(guard.Damage() && QFile::exists(guard.Damage()->KeptFile), "the damaged file is kept");
+         },
+         MemoState},
+        {"history record", PrepareHistory,
+         [](const TFolders& folders) {
+             TSearchHistoryRows rows{{"20260102", "120000", 0, {}, "4100", "4300"},
+                                     {"20260102", "120000", 0, "\"SI=2\""}};
+             rows.Main.resize(38);
+             Require(WriteSearchHistoryRows(DatabaseOf(folders), rows,
+                                            [](TConnection& connection) {
+                                                if (CountHistoryRecords(connection, THistoryGroup::Route) >= 100)
+                                                    DeleteOldestHistoryRecord(connection, THistoryGroup::Route);
+                                            }),
+                     "検索履歴を記録できませんでした。");
+         },
+         HistoryState},
+        {"history delete", PrepareHistory,
+         [](const TFolders& folders) {
+             Require(DeleteHistoryRecords(DatabaseOf(folders),
+                                          {{"20260101", "100003"}, {"20260101", "100050"}, {"20260101", "100099"}}),
+                     "削除できませんでした。");
+         },
+         HistoryState},
+        {"board entry",
+         [](const TFolders& folders) {
+             WriteTable(DatabaseOf(folders), kBoardEntryTable, {{"149-0", "1", "東京駅・山手線 品川方面", "1", 1}});
+         },
+         [](const TFolders& folders) {
+             AddBoardEntry(DatabaseOf(folders), {"1475-0", "0", "新宿駅・中央線 立川方面"});
+         },
+         [](const TFolders& folders) { return TableState(folders, {kBoardEntryTable}); }},
+        {"settings",
+         [](const TFolders& folders) { Require(SaveSettings(folders, TSettings(), TSaveScope::Options), "ini"); },
+         [](const TFolders& folders) {
+             Require(SaveSettings(folders, ChangedSettings(), TSaveScope::Options), "設定を保存できませんでした。");
+         },
+         [](const TFolders& folders) {
+             return QString::fromLatin1(ReadFileBytes(folders.InUserData("norvel.ini")).value_or("missing").toHex());
+         }},
+        {"board file",
+         [](const TFolders& folders) { Require(WriteTextLines(folders.InUserData("tickr3.txt"), {"old"}), "old"); },
+         [](const TFolders& folders) {
+             QStringList lines;
+             for (int line = 0; line < 300; ++line)
+                 lines << QString("%1\t東京\t山手線").arg(line);
+             Require(WriteTextLines(folders.InUserData("tickr3.txt"), lines), "書き込めませんでした。");
+         },
+         [](const TFolders& folders) {
+             return QString::fromLatin1(ReadFileBytes(folders.InUserData("tickr3.txt")).value_or("missing").toHex());
+         }},
+    };
+    return paths;
+}
+
+void PrintTo(const TSavePath& path, std::ostream* out) {
+    *out << path.Name;
+}
+
+/// How a write fails in the child.
+struct TFailure {
+    const char* Name;
+    int Errno = ENOSPC;
+    bool Once = false;
+    bool Kill = false;
+};
+
+class TChild {
+public:
+    TChild(const TSavePath& path, const TFailure& failure, int at) {
+        path.Prepare(folders_);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", NORVEL_FAILWRITE);
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+        environment.insert("NORVEL_SAVE_PATH", path.Name);
+        environment.insert("NORVEL_SAVE_FOLDER", folders_.UserData);
+        environment.insert("NORVEL_SAVE_FAIL_AT", QString::number(at));
+        environment.insert("NORVEL_FAIL_ERRNO", QString::number(failure.Errno));
+        environment.insert("NORVEL_FAIL_ONCE", failure.Once ? "1" : "0");
+        environment.insert("NORVEL_FAIL_KILL", failure.Kill ? "1" : "0");
+        environment.insert("NORVEL_FAIL_REPORT", root_.filePath("reached"));
+        process_.setProcessEnvironment(environment);
+        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SavePathChild.Run"});
+        EXPECT_TRUE(process_.waitForFinished(60'000));
+    }
+
+    bool Reached() const { return QFile::exists(root_.filePath("reached")); }
+    bool Killed() const { return process_.exitStatus() == QProcess::CrashExit; }
+    int Exit() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
+    QString Output() { return QString::fromUtf8(process_.readAll()); }
+    const TFolders& Folders() const { return folders_; }
+
+private:
+    QTemporaryDir root_;
+    TFolders folders_{root_.path(), root_.path()};
+    QProcess process_;
+};
+
+/// The child: runs one save path with its writes failing from the given call on.
+TEST(SavePathChild, Run) {
+    const QString name = qEnvironmentVariable("NORVEL_SAVE_PATH");
+    if (name.isEmpty())
+        GTEST_SKIP() << "run by the failing-write loop";
+    const TFolders folders{qEnvironmentVariable("NORVEL_SAVE_FOLDER"), qEnvironmentVariable("NORVEL_SAVE_FOLDER")};
+    for (const TSavePath& path : SavePaths()) {
+        if (name != path.Name)
+            continue;
+        qputenv("NORVEL_FAIL_AT", qgetenv("NORVEL_SAVE_FAIL_AT"));
+        try {
+            path.Save(folders);
+        } catch (const TError& error) {
+            _exit(error.Message().isEmpty() ? 1 : kTold);
+        }
+        _exit(kSaved);
+    }
+    FAIL() << "no save path " << name.toStdString();
+}
+
+class FailingWrites : public testing::TestWithParam<TSavePath> {
+protected:
+    QTemporaryDir root_;
+};
+
+TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
+    const TSavePath& path = GetParam();
+    const TFolders folders{root_.path(), root_.path()};
+    path.Prepare(folders);
+    const QString before = path.State(folders);
+    path.Save(folders);
+    const QString after = path.State(folders);
+    ASSERT_NE(before, after);
+
+    const TFailure failures[] = {
+        {"full disk"}, {"read-only", EROFS}, {"input/output error", EIO, true}, {"kill", 0, false, true}};
+    for (const TFailure& failure : failures) {
+        int at = 1;
+        for (;; ++at) {
+            SCOPED_TRACE(std::string(failure.Name) + " at call " + std::to_string(at));
+            TChild child(path, failure, at);
+            const QString state = path.State(child.Folders());
+            if (!child.Reached()) {
+                EXPECT_EQ(child.Exit(), kSaved) << child.Output().toStdString();
+                EXPECT_EQ(state, after);
+                break;
+            }
+            EXPECT_TRUE(state == before || state == after) << "whole, the old or the new: " << state.toStdString();
+            if (failure.Kill) {
+                EXPECT_TRUE(child.Killed());
+                continue;
+            }
+            EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
+                << "a failed save is told, never taken for success; exit " << child.Exit() << " "
+                << child.Output().toStdString();
+        }
+        EXPECT_GT(at, 1) << failure.Name << ": the save writes something";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SavePaths, FailingWrites, testing::ValuesIn(SavePaths()),
+                         [](const testing::TestParamInfo<TSavePath>& info) {
+                             QString name = info.param.Name;
+                             return name.replace(' ', '_').toStdString();
+                         });
+
+} // namespace
+} // namespace norvel

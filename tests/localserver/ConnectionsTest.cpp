@@ -1,0 +1,162 @@
+#include "support/localserver/LocalServer.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace norvel {
+namespace {
+
+using namespace std::chrono;
+using TClock = steady_clock;
+
+constexpr char kTimeRequest[] = "GET /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+constexpr auto kPromptly = 2s;
+
+/// A connection of our own to the server, in raw bytes, with every wait bounded.
+class TRawClient {
+public:
+    explicit TRawClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~TRawClient() { ::close(socket_); }
+    TRawClient(const TRawClient&) = delete;
+    TRawClient& operator=(const TRawClient&) = delete;
+
+    bool Connected() const { return connected_; }
+    bool Send(std::string_view bytes) const {
+        return ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+    }
+
+    /// Reads until `count` whole replies (status line, headers, a body of Content-Length) have come, the server
+    /// closes, or `patience` passes. Returns their status lines.
+    std::vector<std::string> Replies(size_t count, milliseconds patience) {
+        std::vector<std::string> statuses;
+        const auto until = TClock::now() + patience;
+        while (statuses.size() < count) {
+            const size_t head = received_.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                const size_t length = ContentLength(received_.substr(0, head));
+                if (received_.size() >= head + 4 + length) {
+                    statuses.push_back(received_.substr(0, received_.find("\r\n")));
+                    received_.erase(0, head + 4 + length);
+                    continue;
+                }
+            }
+            if (!Receive(until))
+                break;
+        }
+        return statuses;
+    }
+
+    /// Whether the server has closed the connection, waiting up to `patience`; whatever it sent first is dropped.
+    bool ClosedByServer(milliseconds patience) {
+        const auto until = TClock::now() + patience;
+        while (Receive(until)) {
+        }
+        return closed_;
+    }
+
+private:
+    static size_t ContentLength(const std::string& head) {
+        const size_t at = head.find("Content-Length: ");
+        return at == std::string::npos ? 0 : std::stoul(head.substr(at + 16));
+    }
+
+    bool Receive(TClock::time_point until) {
+        const auto left = duration_cast<milliseconds>(until - TClock::now());
+        pollfd entry{socket_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&entry, 1, int(left.count())) <= 0)
+            return false;
+        char chunk[4096];
+        const ssize_t got = ::recv(socket_, chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            closed_ = true;
+            return false;
+        }
+        received_.append(chunk, size_t(got));
+        return true;
+    }
+
+    int socket_;
+    bool connected_ = false;
+    bool closed_ = false;
+    std::string received_;
+};
+
+class Connections : public testing::Test {
+protected:
+    int Port() const { return server_.Origin().section(':', -1).toInt(); }
+
+    /// Asks for the time on a connection of its own and tells how long the answer took, or fails.
+    milliseconds TimeOfAFreshRequest() const {
+        const auto start = TClock::now();
+        TRawClient client(Port());
+        EXPECT_TRUE(client.Connected() && client.Send(kTimeRequest));
+        const auto replies = client.Replies(1, 3 * kPromptly);
+        EXPECT_EQ(replies, std::vector<std::string>{"HTTP/1.1 200 OK"});
+        return duration_cast<milliseconds>(TClock::now() - start);
+    }
+
+    TSandbox sandbox_;
+    TLocalServer server_{sandbox_};
+};
+
+TEST_F(Connections, SilentConnectionsHoldBackNobody) {
+    std::vector<std::unique_ptr<TRawClient>> silent;
+    for (int i = 0; i < 64; ++i) {
+        silent.push_back(std::make_unique<TRawClient>(Port()));
+        ASSERT_TRUE(silent.back()->Connected());
+    }
+    EXPECT_LT(TimeOfAFreshRequest(), kPromptly);
+    // A kept connection that was idle for a while is still served.
+    TRawClient kept(Port());
+    ASSERT_TRUE(kept.Send(kTimeRequest));
+    EXPECT_EQ(kept.Replies(1, kPromptly).size(), 1u);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(kept.Send(kTimeRequest));
+    EXPECT_EQ(kept.Replies(1, kPromptly).size(), 1u);
+}
+
+TEST_F(Connections, ClientsThatDribbleHoldBackNobodyAndAreCutOff) {
+    // Each sends a request line and then one header line a second, for longer than a request may take.
+    std::vector<std::unique_ptr<TRawClient>> slow;
+    for (int i = 0; i < 8; ++i) {
+        slow.push_back(std::make_unique<TRawClient>(Port()));
+        ASSERT_TRUE(slow.back()->Connected() && slow.back()->Send("GET /cgi-bin/time.cgi HTTP/1.1\r\n"));
+    }
+    std::atomic<bool> stop = false;
+    std::thread dribble([&] {
+        for (int second = 0; second < 20 && !stop; ++second) {
+            std::this_thread::sleep_for(1s);
+            for (const auto& client : slow)
+                client->Send("X-Slow: 1\r\n");
+        }
+    });
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_LT(TimeOfAFreshRequest(), kPromptly);
+    for (const auto& client : slow)
+        EXPECT_TRUE(client->ClosedByServer(15s));
+    stop = true;
+    dribble.join();
+}
+
+TEST_F(Connections, AnswersEveryRequestSentInOnePacket) {
+    TRawClient client(Port());
+    ASSERT_TRUE(client.Send(std::string(kTimeRequest) + kTimeRequest + kTimeRequest));
+    EXPECT_EQ(client.Replies(3, kPromptly), std::vector<std::string>(3, "HTTP/1.1 200 OK"));
+}
+
+} // namespace
+} // namespace norvel

@@ -1,0 +1,119 @@
+#include "localserver/FeedFolder.h"
+#include "support/writefault/WriteFault.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+
+namespace norvel::localserver {
+namespace {
+
+using testing::HasSubstr;
+
+struct TExportRun {
+    int ExitCode = -1;
+    QString Errors;
+};
+
+TExportRun RunExport(const QString& network, const QString& out, const QProcessEnvironment& environment = {}) {
+    QProcess server;
+    if (!environment.isEmpty())
+        server.setProcessEnvironment(environment);
+    server.start(SuiteFolder() + "/norvel-server", {"export", "--network", network, "--out", out});
+    if (!server.waitForFinished(120'000))
+        return {};
+    return {server.exitStatus() == QProcess::NormalExit ? server.exitCode() : -1,
+            QString::fromUtf8(server.readAllStandardError())};
+}
+
+// Every file below the folder, hidden ones too, with a digest of its content.
+std::map<QString, QByteArray> Contents(const QString& folder) {
+    std::map<QString, QByteArray> contents;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        contents[QDir(folder).relativeFilePath(path)] =
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5);
+    }
+    return contents;
+}
+
+QProcessEnvironment Faulty(const QString& folder, const QString& variable, const QString& value) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", NORVEL_WRITE_FAULT_LIBRARY);
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    environment.insert(writefault::kFolderVariable, folder);
+    environment.insert(variable, value);
+    return environment;
+}
+
+// A disk that fills at any point of the export, or a folder that cannot be written, leaves the earlier export whole,
+// and the message names the file and the cause.
+TEST(Export, FailsAsAWholeAndSaysWhereAndWhy) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(feed.Path(), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    ASSERT_TRUE(before.contains("D2000000.DAT"));
+
+    const struct {
+        const char* Variable;
+        const char* Value;
+        const char* Cause;
+    } cases[] = {
+        {writefault::kRoomVariable, "0", "ディスクの空きが足りません"},
+        {writefault::kRoomVariable, "20000", "ディスクの空きが足りません"},
+        {writefault::kRoomVariable, "150000", "ディスクの空きが足りません"},
+        {writefault::kRoomVariable, "400000", "ディスクの空きが足りません"},
+        {writefault::kReadOnlyVariable, "1", "書き込みが禁止されています"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.Variable) + '=' + each.Value);
+        const TExportRun run =
+            RunExport(SourcePath("sample"), out.path(), Faulty(out.path(), each.Variable, each.Value));
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Errors.toStdString(), HasSubstr(QString("（%1）").arg(each.Cause).toStdString()));
+        EXPECT_THAT(run.Errors.toStdString(), HasSubstr(out.path().toStdString()));
+        EXPECT_EQ(Contents(out.path()), before);
+    }
+    // A sound disk then takes the new export whole.
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    EXPECT_NE(Contents(out.path()).at("D2000000.DAT"), before.at("D2000000.DAT"));
+}
+
+// An export killed while it puts its files in place is undone by the next one, even by one that then fails itself.
+TEST(Export, OneKilledHalfwayIsPutBackByTheNext) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    for (const char* renames : {"1", "2", "30", "60", "90"}) {
+        SCOPED_TRACE(renames);
+        EXPECT_NE(
+            RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kKillAtRenameVariable, renames)).ExitCode,
+            0);
+        EXPECT_EQ(RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kRoomVariable, "0")).ExitCode, 1);
+        EXPECT_EQ(Contents(out.path()), before);
+    }
+}
+
+// An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a
+// file that no export wrote.
+TEST(Export, RemovesOnlyWhatAnEarlierExportWrote) {
+    const QTemporaryDir out;
+    for (const char* name : {"L7000000.DAT", "DQ000009.MAP", "notes.txt"})
+        ASSERT_TRUE(WriteFileBytes(out.filePath(name), name));
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    ASSERT_TRUE(QFile::exists(out.filePath("DQ000005.MAP")));
+
+    const TFeedFolder feed;
+    ASSERT_EQ(RunExport(feed.Path(), out.path()).ExitCode, 0);
+    QStringList names = QDir(out.path()).entryList({"DQ*", "L7*", "notes.txt"}, QDir::Files);
+    EXPECT_EQ(names, QStringList({"DQ000000.DAT", "DQ000001.MAP", "DQ000001.txt", "DQ000009.MAP", "L7000000.DAT",
+                                  "notes.txt"}));
+    EXPECT_EQ(ReadFileBytes(out.filePath("DQ000009.MAP")), QByteArray("DQ000009.MAP"));
+}
+
+} // namespace
+} // namespace norvel::localserver

@@ -1,0 +1,169 @@
+#include "localserver/FeedFolder.h"
+#include "localserver/routing/Planner.h"
+
+namespace norvel::localserver {
+namespace {
+
+using testing::ElementsAre;
+
+QString Clock(int minutes) {
+    return QString("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
+}
+
+// The best route between two stations named in a feed on a Wednesday, as "9:00-9:16 1" (departure, arrival and
+// changes); "none" when there is none.
+QString Best(const TNetwork& network, const QString& from, const QString& to, int time,
+             TTiming timing = TTiming::Departure) {
+    const TQuery query{
+        {2025, 6, 11}, {{network.FindStationNamed(from).value()}},   {{network.FindStationNamed(to).value()}}, {},
+        false,         std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Timing = timing, .Time = time});
+    if (routes.empty())
+        return "none";
+    const TPlannedRoute& route = routes.front();
+    return Clock(route.Legs.front().Departure) + '-' + Clock(route.Legs.back().Arrival) + ' ' +
+           QString::number(route.Changes());
+}
+
+// Two lines without direction_id. On the loop 環状線 trips 31 and 32 form one block; 32 meets the loop's stations in
+// the reverse order of 31, although the train goes on round it. On 谷線 trip 42 goes back the way that 41 came, and
+// passengers cannot board it at 坂 on its way back.
+TFeedFolder ThroughFeed() {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "a,東町,35.00,139.00\nb,北町,35.02,139.02\nc,西町,35.00,139.04\nd,南町,34.98,139.02\n"
+                            "e,谷口,35.10,139.30\nf,坂,35.10,139.33\ng,峠,35.10,139.36\nh,湯元,35.13,139.33\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nloop,環状線,2\nvalley,谷線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nloop,all,31,x\nloop,all,32,x\nloop,all,33,\n"
+                            "valley,all,41,y\nvalley,all,42,y\nvalley,all,43,\n");
+    feed.WriteStopTimes("31,9:00:00,9:00:00,a,1,0,0\n31,9:05:00,9:05:00,b,2,0,0\n31,9:10:00,9:10:00,c,3,0,0\n"
+                        "32,9:11:00,9:11:00,c,1,0,0\n32,9:16:00,9:16:00,d,2,0,0\n32,9:21:00,9:21:00,a,3,0,0\n"
+                        "33,9:41:00,9:41:00,c,1,0,0\n33,9:46:00,9:46:00,d,2,0,0\n33,9:51:00,9:51:00,a,3,0,0\n"
+                        "41,9:00:00,9:00:00,e,1,0,0\n41,9:05:00,9:05:00,f,2,0,0\n41,9:10:00,9:10:00,g,3,0,0\n"
+                        "42,9:12:00,9:12:00,g,1,0,0\n42,9:17:00,9:17:00,f,2,1,0\n42,9:22:00,9:22:00,h,3,0,0\n"
+                        "43,9:42:00,9:42:00,g,1,0,0\n43,9:47:00,9:47:00,f,2,1,0\n43,9:52:00,9:52:00,h,3,0,0\n");
+    return feed;
+}
+
+TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
+    const TNetwork network = ThroughFeed().Load();
+    // Round the loop in the same train, instead of a change at 西町 to the next one.
+    EXPECT_EQ(Best(network, "北町", "南町", 9 * 60), "9:05-9:16 0");
+    // At 峠 the train turns back: staying on it to 湯元 would be a ride out and back, so there is a change, which
+    // the 3 minutes of 峠 make the next train's.
+    EXPECT_EQ(Best(network, "谷口", "湯元", 9 * 60), "9:00-9:52 1");
+
+    // The timetables of the loop still tell its two halves apart, and the map knows it as a loop.
+    const TNetLine& loop = network.Lines[network.FindLine(1001).value()];
+    EXPECT_TRUE(loop.IsLoop);
+    const int west = network.FindStationNamed("西町").value();
+    EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
+}
+
+// A block leaves 丘線 at 二丁目 for 連絡線 and comes back onto it at 四丁目, going towards where it began. The first
+// trip of 丘線 shares no stretch with the last, whose direction follows from the line's longest trip.
+TEST(ThroughTrains, KeepTheirDirectionsOnALineThatABlockLeavesAndReenters) {
+    TFeedFolder feed;
+    feed.Write("stops.txt",
+               "stop_id,stop_name,stop_lat,stop_lon\n"
+               "a,一丁目,35.00,139.00\nb,二丁目,35.00,139.02\nc,三丁目,35.00,139.04\nd,四丁目,35.00,139.06\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nx,丘線,2\ny,連絡線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nx,all,t1,k\ny,all,t2,k\nx,all,t3,k\nx,all,t4,\n");
+    feed.WriteStopTimes("t1,9:00:00,9:00:00,a,1,0,0\nt1,9:05:00,9:05:00,b,2,0,0\n"
+                        "t2,9:06:00,9:06:00,b,1,0,0\nt2,9:12:00,9:12:00,d,2,0,0\n"
+                        "t3,9:13:00,9:13:00,d,1,0,0\nt3,9:17:00,9:17:00,c,2,0,0\n"
+                        "t4,8:00:00,8:00:00,a,1,0,0\nt4,8:05:00,8:05:00,b,2,0,0\n"
+                        "t4,8:10:00,8:10:00,c,3,0,0\nt4,8:15:00,8:15:00,d,4,0,0\n");
+    const TNetwork network = feed.Load();
+    EXPECT_EQ(Best(network, "一丁目", "三丁目", 9 * 60), "9:00-9:17 0");
+    const int hill = network.FindLine(1001).value();
+    const int fourth = network.FindStationNamed("四丁目").value();
+    EXPECT_TRUE(network.Departures(fourth, hill, 0).empty());
+    ASSERT_EQ(network.Departures(fourth, hill, 1).size(), 1u);
+    EXPECT_EQ(network.DirectionName(fourth, hill, 1), "二丁目・一丁目方面");
+}
+
+// A short name of letters and digits is the train's number; one in words, even with a digit, is its kind.
+TEST(ThroughTrains, TellTrainNumbersFromKinds) {
+    const TFeedFolder feed;
+    feed.Write("trips.txt", "route_id,service_id,trip_id,trip_short_name\nr,all,a,1456M\nr,all,b,B1456\n"
+                            "r,all,c,快速\nr,all,d,はこね3号\nr,all,e,502\n");
+    QByteArray times;
+    for (const char* trip : {"a", "b", "c", "d", "e"})
+        times += QByteArray(trip) + ",8:00:00,8:00:00,w,1\n" + trip + ",8:10:00,8:10:00,e,2\n";
+    feed.WriteStopTimes(times);
+    QStringList kinds;
+    for (const TPattern& pattern : feed.Load().Patterns)
+        kinds += pattern.Calls.front().KindName();
+    EXPECT_THAT(kinds, testing::UnorderedElementsAre("普通", "快速", "はこね3号"));
+}
+
+// 甲 to 丙: a train of 線1 reaches platform 1 of 乙 at 8:10, where trains of 線2 leave from platform 2 at 8:12 and
+// 8:15 and from platform 3 at 8:16; 乙 takes 3 minutes to change. A train of 線3 leaves 丁, 330 m away, at 8:18.
+TEST(FeedTransfers, AreHonouredOrTold) {
+    const QByteArray trips = "route_id,service_id,trip_id,block_id\nr1,all,t1,k\nr2,all,t2,\nr2,all,t3,\n"
+                             "r2,all,t6,\nr3,all,t7,\n";
+    const QByteArray blocked = "route_id,service_id,trip_id,block_id\nr1,all,t1,k\nr2,all,t2,k\nr2,all,t3,\n"
+                               "r2,all,t6,\nr3,all,t7,\n";
+    const QByteArray stops = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
+    const QByteArray tripsToTrips = "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type\n";
+    const QString unhonoured = "transfers.txt: 1 row cannot be honoured and is left out";
+    const struct {
+        const char* Case;
+        QByteArray Trips;
+        QByteArray Transfers;
+        const char* Route;
+        QStringList Warnings;
+    } cases[] = {
+        {"the station's own change time", trips, stops, "8:00-8:23 1", {}},
+        {"a change between two platforms ruled out", trips, stops + "b1,b2,3,\n", "8:00-8:26 1", {}},
+        {"any change at a station ruled out", trips, stops + "B,B,3,\n", "none", {}},
+        {"a walk to another station", trips, stops + "b1,y,2,300\n", "8:00-8:22 2", {}},
+        {"a walk to another station ruled out", trips, stops + "B,y,2,300\nb1,y,3,\n", "8:00-8:23 1", {}},
+        {"a timed transfer between two trips", trips, tripsToTrips + "b1,b2,t1,t2,1\n", "8:00-8:20 1", {}},
+        {"a change between two trips ruled out", trips, tripsToTrips + "b1,b2,t1,t3,3\n", "8:00-8:26 1", {}},
+        {"a longer change between two trips",
+         trips,
+         "from_trip_id,to_trip_id,transfer_type,min_transfer_time\nt1,t3,2,600\n",
+         "8:00-8:26 1",
+         {}},
+        {"staying seated", trips, tripsToTrips + ",,t1,t2,4\n", "8:00-8:20 0", {}},
+        {"a block", blocked, stops, "8:00-8:20 0", {}},
+        {"a block that passengers must leave", blocked, tripsToTrips + ",,t1,t2,5\n", "8:00-8:23 1", {}},
+        {"staying seated on trips that do not meet", trips, tripsToTrips + ",,t1,t7,4\n", "8:00-8:23 1", {unhonoured}},
+        {"a row of routes", trips, "from_route_id,to_route_id,transfer_type\nr1,r2,3\n", "8:00-8:23 1", {unhonoured}},
+        {"a linked trip of an unknown trip",
+         trips,
+         tripsToTrips + ",,t1,zz,4\n",
+         "8:00-8:23 1",
+         {"transfers.txt:2: to_trip_id \"zz\" is unknown; the row is left out"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        const TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,甲,35.0,139.0,\n"
+                                "B,乙,35.0,139.1,\nb1,乙1番線,35.0,139.1,B\nb2,乙2番線,35.0,139.1,B\n"
+                                "b3,乙3番線,35.0,139.1,B\nc,丙,35.0,139.2,\ny,丁,35.003,139.1,\n");
+        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
+        feed.Write("trips.txt", each.Trips);
+        feed.WriteStopTimes("t1,8:00:00,8:00:00,a,1,0,0\nt1,8:10:00,8:10:00,b1,2,0,0\n"
+                            "t2,8:12:00,8:12:00,b2,1,0,0\nt2,8:20:00,8:20:00,c,2,0,0\n"
+                            "t3,8:15:00,8:15:00,b2,1,0,0\nt3,8:23:00,8:23:00,c,2,0,0\n"
+                            "t6,8:16:00,8:16:00,b3,1,0,0\nt6,8:26:00,8:26:00,c,2,0,0\n"
+                            "t7,8:18:00,8:18:00,y,1,0,0\nt7,8:22:00,8:22:00,c,2,0,0\n");
+        feed.Write("transfers.txt", each.Transfers);
+        QStringList warnings;
+        const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
+        EXPECT_EQ(warnings, each.Warnings);
+        const QString route = Best(network, "甲", "丙", 7 * 60 + 50);
+        EXPECT_EQ(route, each.Route);
+        // Searched backwards from the arrival, the rules hold as well.
+        if (route != "none") {
+            const QTime arrival = QTime::fromString(route.section(' ', 0, 0).section('-', 1), "h:mm");
+            EXPECT_EQ(Best(network, "甲", "丙", arrival.hour() * 60 + arrival.minute(), TTiming::Arrival), route);
+        }
+    }
+}
+
+} // namespace
+} // namespace norvel::localserver

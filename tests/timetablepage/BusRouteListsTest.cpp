@@ -1,0 +1,166 @@
+#include "mainwindow/bus/BusPage.h"
+#include "platform/Files.h"
+#include "stations/queries/BusQueries.h"
+#include "support/localserver/LocalServer.h"
+#include "support/mainwindow/RouteFinderTest.h"
+#include "timetables/ui/bus/BusTimetableView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(RouteFamilies, StandWhereTheirFirstRouteWouldWithTheirRoutesUnderThem) {
+    const TChoices routes = {{"1", "港線　往"}, {"2", "循環線"}, {"3", "港線　復"}, {"4", "市役所線"}, {"5", "港線"}};
+    // 循環線 is alone in its family, so it stands as it is; 港線 itself names no more than the family.
+    const std::map<QString, QString> families = {{"1", "港線"}, {"2", "循環線"}, {"3", "港線"}, {"5", "港線"}};
+    EXPECT_THAT(GroupRouteFamilies(routes, families),
+                ElementsAre(TRouteChoice{"港線", {"1", "3", "5"}}, TRouteChoice{"往", {"1"}, true},
+                            TRouteChoice{"復", {"3"}, true}, TRouteChoice{"港線", {"5"}, true},
+                            TRouteChoice{"循環線", {"2"}}, TRouteChoice{"市役所線", {"4"}}));
+    EXPECT_THAT(GroupRouteFamilies(routes, {}), testing::SizeIs(routes.size()));
+}
+
+/// A bus company's feed in the form of GTFS-JP, with route families: 港線 往 and 復 (駅前, 中町, 港), the loop
+/// 循環線 (駅前, 中町, 市役所, 駅前), and 市役所線 (中町, 市役所), which ends at 市役所.
+class TFamilyFeed {
+public:
+    TFamilyFeed() {
+        Write("agency.txt", "agency_id,agency_name,agency_url,agency_timezone\n"
+                            "hb,浜風バス株式会社,https://bus.invalid,Asia/Tokyo\n");
+        Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                           "A,駅前,35,135.00\nB,中町,35,135.01\nC,市役所,35.01,135.01\nD,港,35,135.03\n");
+        Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type,jp_parent_route_id\n"
+                            "p1,hb,,港線　往,3,港線\nc1,hb,,循環線,3,循環線\np2,hb,,港線　復,3,港線\n"
+                            "s1,hb,,市役所線,3,\n");
+        Write("calendar.txt",
+              "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+              "all,1,1,1,1,1,1,1,20250101,20251231\n");
+        Write("trips.txt", "route_id,service_id,trip_id\np1,all,t1\np2,all,t2\nc1,all,t3\ns1,all,t4\n");
+        Write("stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                                "t1,9:00:00,9:00:00,A,1\nt1,9:05:00,9:05:00,B,2\nt1,9:10:00,9:10:00,D,3\n"
+                                "t2,10:00:00,10:00:00,D,1\nt2,10:05:00,10:05:00,B,2\nt2,10:10:00,10:10:00,A,3\n"
+                                "t3,9:30:00,9:30:00,A,1\nt3,9:35:00,9:35:00,B,2\nt3,9:40:00,9:40:00,C,3\n"
+                                "t3,9:45:00,9:45:00,A,4\n"
+                                "t4,11:00:00,11:00:00,B,1\nt4,11:05:00,11:05:00,C,2\n");
+    }
+    QString Path() const { return folder_.path(); }
+
+private:
+    void Write(const QString& name, const QByteArray& content) const {
+        if (!WriteFileBytes(folder_.filePath(name), content))
+            throw TError("cannot write " + name);
+    }
+    QTemporaryDir folder_;
+};
+
+/// The bus page of the route finder on that feed, exported and served as a user would.
+class BusRouteListsTest : public TRouteFinderTest {
+protected:
+    void SetUp() override {
+        for (const QString& folder : {Folders().Program, Folders().UserData}) {
+            QProcess exporter;
+            exporter.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed_.Path(), "--out", folder});
+            ASSERT_TRUE(exporter.waitForFinished(120'000));
+            ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+        }
+        Server.emplace(Sandbox, TLocalServer::kUsualTime, feed_.Path());
+        Clock.Time = QDateTime::fromString(TLocalServer::kUsualTime, "yyyyMMddHHmmss");
+        Start();
+        Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
+    }
+    QTableWidget& Routes() { return Find<QTableWidget>("sgdBusRoute"); }
+    QStringList Column(const QTableWidget& grid, int column) {
+        QStringList texts;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            texts << (grid.item(row, column) ? grid.item(row, column)->text() : QString());
+        return texts;
+    }
+    QStringList Items(const QComboBox& box) {
+        QStringList items;
+        for (int index = 0; index < box.count(); ++index)
+            items << box.itemText(index);
+        return items;
+    }
+    void Choose(const QString& name, const QString& item) {
+        auto& box = Find<QComboBox>(name);
+        box.setCurrentIndex(box.findText(item));
+        ASSERT_GE(box.currentIndex(), 0) << item.toStdString();
+        emit box.activated(box.currentIndex());
+    }
+    void Board(const QString& stop) {
+        Find<QTabWidget>("pgcBus").setCurrentIndex(0);
+        auto& edit = Find<QLineEdit>("edtBusStop");
+        edit.setFocus();
+        edit.clear();
+        QInputMethodEvent typed;
+        typed.setCommitString(stop);
+        QApplication::sendEvent(&edit, &typed);
+        QTest::keyClick(&edit, Qt::Key_Return);
+    }
+
+    TFamilyFeed feed_;
+    std::optional<TLocalServer> Server;
+};
+
+TEST_F(BusRouteListsTest, TheRouteFilterOffersFamiliesWithTheirRoutesUnderThem) {
+    Find<QTabWidget>("pgcBus").setCurrentIndex(3);
+    EXPECT_THAT(Items(Find<QComboBox>("cbxRoute")),
+                ElementsAre("すべて", "港線", "　往", "　復", "循環線", "市役所線"));
+    Choose("cbxRoute", "港線");
+    EXPECT_THAT(Column(Routes(), 0), ElementsAre("港線　往", "港線　復"));
+    Choose("cbxRoute", "　復");
+    EXPECT_THAT(Column(Routes(), 0), ElementsAre("港線　復"));
+    EXPECT_THAT(Column(Routes(), 2), ElementsAre("駅前"));
+}
+
+TEST_F(BusRouteListsTest, AStopIsNoDestinationOfItselfButALoopFromItStays) {
+    Board("市役所");
+    EXPECT_THAT(Items(Find<QComboBox>("cbxBSDirection")), ElementsAre("すべて", "駅前"));
+    EXPECT_THAT(Column(Routes(), 0), ElementsAre("循環線"));
+    Board("駅前");
+    EXPECT_TRUE(Column(Routes(), 0).contains("循環線")) << "the loop sets off from 駅前 and comes back";
+}
+
+TEST_F(BusRouteListsTest, TheColumnsFitTheirContents) {
+    Board("中町");
+    const QTableWidget& grid = Routes();
+    ASSERT_GE(grid.rowCount(), 1);
+    for (int column : {0, 3}) {
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const QString text = grid.item(row, column)->text();
+            EXPECT_GE(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        }
+    }
+    EXPECT_LT(grid.columnViewportPosition(2) + grid.fontMetrics().horizontalAdvance("駅前"), grid.viewport()->width())
+        << "the destinations stay in sight";
+}
+
+TEST_F(BusRouteListsTest, AChoiceThatNamesNoTimetableTakesTheShownOneAway) {
+    Board("中町");
+    Choose("cbxBSDirection", "港");
+    Click("bbtShowBTimeTable");
+    auto& view = *Window().findChild<TBusTimetableView*>();
+    ASSERT_TRUE(view.Shown());
+    // 港 is where the route ends: no timetable there.
+    auto& stops = Find<QTableWidget>("dgdBusRoute");
+    const int last = stops.rowCount() - 1;
+    ASSERT_EQ(stops.item(last, 0)->text(), "港");
+    QTest::mouseClick(stops.viewport(), Qt::LeftButton, {}, stops.visualItemRect(stops.item(last, 0)).center());
+    EXPECT_FALSE(Find<QAbstractButton>("bbtShowBTimeTable").isEnabled());
+    EXPECT_FALSE(view.Shown());
+    EXPECT_FALSE(Find<QAbstractButton>("bbtBPrint").isEnabled());
+}
+
+} // namespace
+} // namespace norvel
