@@ -142,7 +142,7 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
             served += pattern.Trips.size();
         EXPECT_EQ(served, each.Served);
         ASSERT_FALSE(network.Patterns.empty());
-        EXPECT_EQ(network.Patterns.front().Trips.front().Times.front().Departure, 8 * 60);
+        EXPECT_EQ(network.Patterns.front().TimeAt(0, 0).Departure, 8 * 60);
     }
 }
 
@@ -230,7 +230,7 @@ TEST(Feed, FillsInWhatAPlainFeedLacks) {
 
     const TPattern& out = network.Patterns.at(0);
     EXPECT_TRUE(out.Calls[1].Estimated);
-    EXPECT_EQ(out.Trips[0].Times[1].Departure, 8 * 60 + 10);
+    EXPECT_EQ(out.TimeAt(0, 1).Departure, 8 * 60 + 10);
     EXPECT_EQ(FareForDistance(network.Operators[0], out.Calls[2].Km), 430);
     const TCall& back = network.Patterns.at(1).Calls[0];
     EXPECT_EQ(back.Direction, 1);

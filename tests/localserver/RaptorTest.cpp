@@ -166,5 +166,62 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
     EXPECT_GT(journeysWithChanges, 50);
 }
 
+// The stations that each ride of a route runs between.
+QStringList RidesOf(const TNetwork& network, const TPlannedRoute& route) {
+    QStringList rides;
+    for (const TRide& ride : route.Journey.Rides)
+        rides += network.Stations[ride.Boarding(network).Station].Name + "-" +
+                 network.Stations[ride.Alighting(network).Station].Name;
+    return rides;
+}
+
+// Each feed has a journey from 甲 to 丁 that arrives at 10:30 both ways; the second way gets off, walks or changes
+// for nothing. Walks of four minutes join 乙 and 丙.
+TEST(Raptor, StaysSeatedWhereGettingOffGainsNothing) {
+    struct TCase {
+        const char* Name;
+        QByteArray Trips;
+        QByteArray Times;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        {"a walk to a stop that the vehicle reaches as soon",
+         "r,all,x\nr,all,y\n",
+         "x,10:00:00,10:00:00,a,1\nx,10:10:00,10:10:00,b,2\nx,10:14:00,10:14:00,c,3\n"
+         "y,10:20:00,10:20:00,c,1\ny,10:30:00,10:30:00,d,2\n",
+         {"甲-丙", "丙-丁"}},
+        {"a walk to meet a vehicle that calls where one is",
+         "r,all,x\nr,all,y\n",
+         "x,10:00:00,10:00:00,a,1\nx,10:10:00,10:10:00,b,2\n"
+         "y,10:16:00,10:16:00,b,1\ny,10:20:00,10:20:00,c,2\ny,10:30:00,10:30:00,d,3\n",
+         {"甲-乙", "乙-丁"}},
+        {"a change where the vehicle goes on",
+         "r,all,x\nr,all,y\n",
+         "x,10:00:00,10:00:00,a,1\nx,10:10:00,10:10:00,b,2\nx,10:30:00,10:30:00,d,3\n"
+         "y,10:14:00,10:14:00,b,1\ny,10:30:00,10:30:00,d,2\n",
+         {"甲-丁"}},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.Name);
+        TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                                "a,甲,35.0,135.0\nb,乙,35.1,135.0\nc,丙,35.2,135.0\nd,丁,35.3,135.0\n");
+        feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                    "b,c,2,240\nc,b,2,240\n");
+        feed.Write("trips.txt", "route_id,service_id,trip_id\n" + each.Trips);
+        feed.WriteStopTimes(each.Times);
+        const TNetwork network = feed.Load();
+        const TQuery query{kFriday, {{0}}, {{3}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+        for (const TPlanOptions& options :
+             {TPlanOptions{.Time = 9 * 60 + 55}, TPlanOptions{.Timing = TTiming::Arrival, .Time = 10 * 60 + 30}}) {
+            const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, options);
+            ASSERT_FALSE(routes.empty());
+            EXPECT_EQ(RidesOf(network, routes.front()), each.Expected);
+            EXPECT_EQ(routes.front().Journey.Arrival, 10 * 60 + 30);
+            ExpectRidesConnect(network, query, routes.front().Journey);
+        }
+    }
+}
+
 } // namespace
 } // namespace norvel::localserver

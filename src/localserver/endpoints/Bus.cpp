@@ -157,8 +157,8 @@ private:
             const TPattern& pattern = network_.Patterns[ref.Pattern];
             const int last = LaterCallAt(network_, ref, end).value();
             fare = FareBetween(network_, ref.Pattern, ref.Call, last);
-            for (const TTrip& trip : pattern.Trips)
-                minutes.insert(trip.Times[last].Arrival - trip.Times[ref.Call].Departure);
+            for (int trip = 0; trip < int(pattern.Trips.size()); ++trip)
+                minutes.insert(pattern.TimeAt(trip, last).Arrival - pattern.TimeAt(trip, ref.Call).Departure);
         }
         const auto bus = out_.Open("bus");
         WriteStop(stop);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <unordered_map>
 
 namespace norvel::localserver {
 namespace {
@@ -45,20 +46,75 @@ std::vector<QPointF> InKm(const std::vector<TMapLabel>& labels) {
     return points;
 }
 
+/// Squares of the plane and what lies in each, so that a thing is compared with its neighbours only.
+class TCellGrid {
+public:
+    explicit TCellGrid(double side) : side_(side) {}
+
+    static qint64 Key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
+    qint64 Cell(double coordinate) const { return qint64(std::floor(coordinate / side_)); }
+    double Side() const { return side_; }
+
+    void Insert(qint64 column, qint64 row, int item) { cells_[Key(column, row)].push_back(item); }
+    void Erase(qint64 column, qint64 row, int item) {
+        std::vector<int>& items = cells_[Key(column, row)];
+        items.erase(std::ranges::find(items, item));
+    }
+    const std::vector<int>* At(qint64 column, qint64 row) const {
+        const auto found = cells_.find(Key(column, row));
+        return found == cells_.end() ? nullptr : &found->second;
+    }
+
+private:
+    double side_;
+    std::unordered_map<qint64, std::vector<int>> cells_;
+};
+
 /// The edges, and a tie from each point to its nearest neighbours, which keeps lines on their side of each other.
+/// The neighbours are sought in rings of cells around the point, until no nearer one can lie further out.
 std::set<std::pair<int, int>> TiesOf(const std::vector<QPointF>& points,
                                      const std::vector<std::pair<int, int>>& edges) {
     std::set<std::pair<int, int>> ties;
     for (const auto& [first, second] : edges)
         ties.insert(std::minmax(first, second));
-    std::vector<int> others(points.size());
-    std::iota(others.begin(), others.end(), 0);
-    const auto end = others.begin() + std::min(ssize(others), kNeighbourTies + 1);
+    if (points.empty())
+        return ties;
+    QRectF bounds(points.front(), QSizeF());
+    for (const QPointF& point : points)
+        bounds |= QRectF(point, QSizeF());
+    const double side = std::max(std::sqrt(bounds.width() * bounds.height() / double(points.size())) * 2, kShortestKm);
+    TCellGrid grid(side);
+    for (int point = 0; point < int(points.size()); ++point)
+        grid.Insert(grid.Cell(points[point].x()), grid.Cell(points[point].y()), point);
+    const qint64 widest = std::max(grid.Cell(bounds.right()) - grid.Cell(bounds.left()),
+                                   grid.Cell(bounds.bottom()) - grid.Cell(bounds.top()));
+    const size_t wanted = std::min(points.size(), size_t(kNeighbourTies + 1));
+    std::vector<std::pair<double, int>> near;
     for (int point = 0; point < int(points.size()); ++point) {
-        std::ranges::partial_sort(others, end, {}, [&](int other) { return Length(points[other] - points[point]); });
-        for (auto other = others.begin(); other != end; ++other)
-            if (*other != point)
-                ties.insert(std::minmax(point, *other));
+        near.clear();
+        const qint64 column = grid.Cell(points[point].x());
+        const qint64 row = grid.Cell(points[point].y());
+        for (qint64 ring = 0; ring <= widest; ++ring) {
+            for (qint64 y = row - ring; y <= row + ring; ++y) {
+                for (qint64 x = column - ring; x <= column + ring;
+                     x += (y == row - ring || y == row + ring) ? 1 : 2 * ring) {
+                    if (const std::vector<int>* items = grid.At(x, y))
+                        for (const int other : *items)
+                            near.emplace_back(Length(points[other] - points[point]), other);
+                    if (ring == 0)
+                        break;
+                }
+            }
+            if (near.size() >= wanted) {
+                std::ranges::partial_sort(near, near.begin() + ssize_t(wanted));
+                if (near[wanted - 1].first < ring * side)
+                    break;
+            }
+        }
+        std::ranges::partial_sort(near, near.begin() + ssize_t(wanted));
+        for (size_t i = 0; i < wanted; ++i)
+            if (near[i].second != point)
+                ties.insert(std::minmax(point, near[i].second));
     }
     return ties;
 }
@@ -128,6 +184,48 @@ public:
 
     // On the smallest square ring around its true place that has room.
     void Place(int label) {
+        PlaceAnywhere(label);
+        Enter(label, +1);
+    }
+
+    void Nudge(int label) {
+        Enter(label, -1);
+        NudgeHere(label);
+        Enter(label, +1);
+    }
+
+    std::vector<QRect> Boxes() const {
+        const QPoint corner = std::accumulate(boxes_.begin(), boxes_.end(), QRect(), std::bit_or()).topLeft();
+        std::vector<QRect> boxes;
+        for (const QRect& box : boxes_)
+            boxes.push_back(box.translated(-corner));
+        return boxes;
+    }
+
+private:
+    static constexpr int kCellPixels = 128;
+
+    // Calls `each` with every cell that the box covers.
+    template <typename TEach>
+    void ForCells(const QRect& box, TEach each) const {
+        for (qint64 y = grid_.Cell(box.top()); y <= grid_.Cell(box.bottom()); ++y)
+            for (qint64 x = grid_.Cell(box.left()); x <= grid_.Cell(box.right()); ++x)
+                each(x, y);
+    }
+
+    // Puts a placed box into the cells it covers, or takes it out of them.
+    void Enter(int label, int sign) {
+        if (boxes_[label].isNull())
+            return;
+        ForCells(boxes_[label], [&](qint64 x, qint64 y) {
+            if (sign > 0)
+                grid_.Insert(x, y, label);
+            else
+                grid_.Erase(x, y, label);
+        });
+    }
+
+    void PlaceAnywhere(int label) {
         for (int ring = 0; boxes_[label].isNull(); ++ring) {
             for (int y = -ring; y <= ring; ++y) {
                 for (int x = -ring; x <= ring; x += std::abs(y) == ring ? 1 : 2 * ring) {
@@ -140,7 +238,7 @@ public:
         }
     }
 
-    void Nudge(int label) {
+    void NudgeHere(int label) {
         double least = Cost(label, boxes_[label]);
         for (int y = -kNudgeSteps; y <= kNudgeSteps; ++y) {
             for (int x = -kNudgeSteps; x <= kNudgeSteps; ++x) {
@@ -155,15 +253,6 @@ public:
         }
     }
 
-    std::vector<QRect> Boxes() const {
-        const QPoint corner = std::accumulate(boxes_.begin(), boxes_.end(), QRect(), std::bit_or()).topLeft();
-        std::vector<QRect> boxes;
-        for (const QRect& box : boxes_)
-            boxes.push_back(box.translated(-corner));
-        return boxes;
-    }
-
-private:
     QRect BoxAt(int label, int x, int y) const {
         QRect box(QPoint(), labels_[label].Size);
         box.moveCenter(homes_[label] + QPoint(x, y) * kSearchStep);
@@ -172,10 +261,16 @@ private:
 
     double Drift(int label, const QRect& box) const { return Length(box.center() - homes_[label]); }
 
+    // Only boxes that share a cell with it can overlap it.
     bool IsFree(int label, const QRect& box) const {
         const QRect wide = box.adjusted(-kBoxGap, -kBoxGap, kBoxGap, kBoxGap);
-        return std::ranges::none_of(
-            boxes_, [&](const QRect& other) { return &other != &boxes_[label] && other.intersects(wide); });
+        bool free = true;
+        ForCells(wide, [&](qint64 x, qint64 y) {
+            if (const std::vector<int>* items = grid_.At(x, y); free && items)
+                free = std::ranges::none_of(
+                    *items, [&](int other) { return other != label && boxes_[other].intersects(wide); });
+        });
+        return free;
     }
 
     // Counts the lines that would cross this box, and the boxes that its own lines would cross.
@@ -197,6 +292,7 @@ private:
     const std::vector<std::pair<int, int>>& edges_;
     const std::vector<QPoint> homes_;
     std::vector<QRect> boxes_;
+    TCellGrid grid_{kCellPixels}; ///< the placed boxes
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "platform/Error.h"
 
@@ -28,6 +30,8 @@ constexpr TRequiredColumns kRequiredColumns[] = {
     {"trips.txt", {"route_id", "service_id", "trip_id"}},
     {"stop_times.txt", {"trip_id", "stop_id", "stop_sequence"}},
 };
+/// Rows this far behind are given back to the system, so that a large file is never wholly in memory.
+constexpr size_t kReleaseBytes = size_t(32) << 20;
 
 QString ToText(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
@@ -51,12 +55,20 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
     if (!file.open(QIODevice::ReadOnly))
         throw TError(file.fileName() + ": " + file.errorString());
     exists_ = true;
-    bytes_ = file.readAll().toStdString();
+    size_ = size_t(file.size());
+    if (size_ > 0) {
+        void* mapped = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE, file.handle(), 0);
+        if (mapped == MAP_FAILED)
+            throw TError(file.fileName() + ": cannot be read");
+        bytes_ = static_cast<char*>(mapped);
+    }
     CheckText();
-    if (bytes_.starts_with(kByteOrderMark))
+    if (std::string_view(bytes_, size_).starts_with(kByteOrderMark))
         position_ = kByteOrderMark.size();
-    if (Next())
-        columns_ = fields_;
+    if (Next()) {
+        header_.assign(fields_.begin(), fields_.end());
+        columns_.assign(header_.begin(), header_.end());
+    }
     if (presence == TPresence::Required && columns_.empty())
         FailAt(1, "the file is empty");
     for (const TRequiredColumns& required : kRequiredColumns) {
@@ -69,21 +81,48 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
     }
 }
 
+TCsvFile::~TCsvFile() {
+    if (bytes_ != nullptr)
+        ::munmap(bytes_, size_);
+}
+
+// Pages that hold only bytes before `end` are read again from the file, should they be needed.
+void TCsvFile::Release(size_t end) {
+    static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t until = end / kPage * kPage;
+    if (until <= released_)
+        return;
+    ::madvise(bytes_ + released_, until - released_, MADV_DONTNEED);
+    released_ = until;
+}
+
 // Identifiers are text as much as names are: a stop_id that is not UTF-8 is a broken file, not an unknown stop.
-void TCsvFile::CheckText() const {
-    if (QByteArrayView(bytes_.data(), qsizetype(bytes_.size())).isValidUtf8())
+// It is checked a piece at a time, each ending with a line.
+void TCsvFile::CheckText() {
+    const std::string_view bytes(bytes_, size_);
+    bool valid = true;
+    for (size_t start = 0; valid && start < size_;) {
+        const size_t end = std::min(bytes.find('\n', std::min(start + kReleaseBytes, size_)), size_);
+        valid = QByteArrayView(bytes_ + start, qsizetype(end - start)).isValidUtf8();
+        start = end;
+        Release(start);
+    }
+    released_ = 0;
+    if (valid)
         return;
     int line = 1;
-    for (size_t start = 0; start < bytes_.size(); ++line) {
-        const size_t end = std::min(bytes_.find('\n', start), bytes_.size());
-        if (!QByteArrayView(bytes_.data() + start, qsizetype(end - start)).isValidUtf8())
+    for (size_t start = 0; start < size_; ++line) {
+        const size_t end = std::min(bytes.find('\n', start), size_);
+        if (!QByteArrayView(bytes_ + start, qsizetype(end - start)).isValidUtf8())
             FailAt(line, "the text is not UTF-8");
         start = end + 1;
     }
 }
 
 bool TCsvFile::Next() {
-    while (position_ < bytes_.size()) {
+    if (position_ > released_ + 2 * kReleaseBytes)
+        Release(position_ - kReleaseBytes);
+    while (position_ < size_) {
         ReadRow();
         if (fields_.size() == 1 && fields_.front().empty())
             continue;
@@ -98,15 +137,15 @@ void TCsvFile::ReadRow() {
     fields_.clear();
     line_ = nextLine_++;
     do {
-        fields_.push_back(bytes_[position_] == '"' ? ReadQuotedField() : ReadPlainField());
-    } while (position_ < bytes_.size() && bytes_[position_++] == ',');
+        fields_.push_back(position_ < size_ && bytes_[position_] == '"' ? ReadQuotedField() : ReadPlainField());
+    } while (position_ < size_ && bytes_[position_++] == ',');
 }
 
 std::string_view TCsvFile::ReadPlainField() {
     const size_t start = position_;
-    while (position_ < bytes_.size() && bytes_[position_] != ',' && bytes_[position_] != '\n')
+    while (position_ < size_ && bytes_[position_] != ',' && bytes_[position_] != '\n')
         ++position_;
-    std::string_view field(bytes_.data() + start, position_ - start);
+    std::string_view field(bytes_ + start, position_ - start);
     while (field.ends_with('\r') || field.ends_with(' '))
         field.remove_suffix(1);
     while (field.starts_with(' '))
@@ -119,9 +158,9 @@ std::string_view TCsvFile::ReadQuotedField() {
     const size_t start = ++position_;
     size_t end = start;
     for (;; ++position_) {
-        if (position_ >= bytes_.size())
+        if (position_ >= size_)
             Fail("a quote is not closed");
-        if (bytes_[position_] == '"' && bytes_[++position_] != '"')
+        if (bytes_[position_] == '"' && (++position_ >= size_ || bytes_[position_] != '"'))
             break;
         if (bytes_[position_] == '\n')
             ++nextLine_;
@@ -129,7 +168,7 @@ std::string_view TCsvFile::ReadQuotedField() {
     }
     if (!ReadPlainField().empty())
         Fail("text follows a closing quote");
-    return {bytes_.data() + start, end - start};
+    return {bytes_ + start, end - start};
 }
 
 std::string_view TCsvFile::Field(std::string_view column) const {

@@ -18,13 +18,15 @@ public:
     TCsvFile(const QString& folder, const QString& name, TPresence presence);
     TCsvFile(const TCsvFile&) = delete;
     TCsvFile& operator=(const TCsvFile&) = delete;
+    ~TCsvFile();
 
     bool Exists() const { return exists_; }
     /// Moves to the next row that is not blank; false at the end.
     bool Next();
     int Line() const { return line_; }
 
-    /// The field of the current row; empty when the file has no such column. Valid as long as the file.
+    /// The field of the current row; empty when the file has no such column. Valid as long as the file, though one
+    /// of a row read long ago may then show the quotes of the file again.
     std::string_view Field(std::string_view column) const;
     std::string_view Required(std::string_view column) const;
     QString Text(std::string_view column) const;
@@ -46,17 +48,21 @@ public:
     [[noreturn]] void FailAt(int line, const QString& reason) const;
 
 private:
-    void CheckText() const;
+    void CheckText();
+    void Release(size_t end);
     void ReadRow();
     std::string_view ReadQuotedField();
     std::string_view ReadPlainField();
 
     QString name_;
     bool exists_ = false;
-    std::string bytes_;
+    char* bytes_ = nullptr; ///< the file, mapped privately: a quoted field is undone in place
+    size_t size_ = 0;
+    size_t released_ = 0; ///< the bytes before this have been given back to the system
     size_t position_ = 0;
     int line_ = 0;
     int nextLine_ = 1;
+    std::vector<std::string> header_;
     std::vector<std::string_view> columns_;
     std::vector<std::string_view> fields_;
 };

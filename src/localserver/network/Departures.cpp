@@ -2,12 +2,17 @@
 
 #include "foundation/calendar/Dates.h"
 
+#include <stdexcept>
+
 namespace norvel::localserver {
 
 int TDeparture::MinutesTo(int station) const {
     const auto end =
         std::ranges::find(Pattern->Calls.begin() + Call + 1, Pattern->Calls.end(), station, &TCall::Station);
-    return Trip->Times.at(end - Pattern->Calls.begin()).Arrival - Trip->Times[Call].Departure;
+    const int trip = Pattern->TripIndex(*Trip);
+    if (end == Pattern->Calls.end())
+        throw std::out_of_range("the vehicle does not call there");
+    return Pattern->TimeAt(trip, int(end - Pattern->Calls.begin())).Arrival - Pattern->TimeAt(trip, Call).Departure;
 }
 
 std::vector<TDeparture> DeparturesOn(const TNetwork& network, const std::vector<TCallRef>& calls, QDate date) {
@@ -16,7 +21,7 @@ std::vector<TDeparture> DeparturesOn(const TNetwork& network, const std::vector<
     for (const TCallRef& ref : calls) {
         const TPattern& pattern = network.Patterns[ref.Pattern];
         for (const TTrip& trip : pattern.Trips) {
-            const int time = trip.Times[ref.Call].Departure % kMinutesPerDay;
+            const int time = pattern.TimeAt(pattern.TripIndex(trip), ref.Call).Departure % kMinutesPerDay;
             if (running[trip.Service])
                 departures.push_back({ServiceMinutes(time / 60, time % 60), &pattern, &trip, ref.Call});
         }

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "localserver/network/CsvFile.h"
 #include "localserver/network/Network.h"
@@ -22,7 +23,12 @@ public:
     void Remap(const std::vector<int>& indexes);
 
 private:
-    std::map<std::string, int, std::less<>> indexes_;
+    // Looks a string_view up without making a string of it.
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    std::unordered_map<std::string, int, THash, std::equal_to<>> indexes_;
 };
 
 /// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out a change

@@ -297,6 +297,7 @@ void AddWalk(TNetwork& network, int from, int to, int minutes) {
     network.Stations[to].WalksIn.push_back({from, minutes});
 }
 
+// Only the stations of a narrow band of latitude are compared, in the order of the file.
 void ConnectNeighbours(TNetwork& network) {
     TNearbyIndex index(kNearbyKm);
     for (int station = 0; station < int(network.Stations.size()); ++station)

@@ -2,6 +2,7 @@
 #include <climits>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "localserver/network/Feed.h"
 
@@ -49,10 +50,17 @@ struct TShape {
     std::vector<TCall> Calls;
 };
 
+// A trip with its own times, until its pattern is known.
+struct TTimedTrip {
+    int Service = 0;
+    int Number = 0;
+    std::vector<TCallTime> Times;
+};
+
 // One departure of a trip, and the run that the vehicle goes on as.
 struct TRun {
     const TFeedTrip* Source;
-    TTrip Trip;
+    TTimedTrip Trip;
     int Next = -1;
     bool Continues = false;
 };
@@ -295,14 +303,14 @@ std::vector<TCallTime> FilledTimes(const std::vector<TStopTime>& stops) {
     return times;
 }
 
-int StartOf(const TTrip& trip) {
+int StartOf(const TTimedTrip& trip) {
     return trip.Times.front().Departure;
 }
 
 std::vector<TRun> ExpandRuns(const std::vector<TFeedTrip>& trips) {
     std::vector<TRun> runs;
     for (const TFeedTrip& source : trips) {
-        TTrip trip{source.Service, source.Number, FilledTimes(source.Stops)};
+        TTimedTrip trip{source.Service, source.Number, FilledTimes(source.Stops)};
         if (source.Starts.empty())
             runs.push_back({&source, trip});
         for (const int start : source.Starts) {
@@ -382,22 +390,33 @@ TPattern JoinShapes(const std::vector<TShape>& shapes, const std::vector<int>& c
     return pattern;
 }
 
-bool StaysBehind(const TTrip& trip, const TTrip& ahead) {
+bool StaysBehind(const TTimedTrip& trip, const TTimedTrip& ahead) {
     return std::ranges::equal(trip.Times, ahead.Times, [](TCallTime time, TCallTime earlier) {
         return time.Arrival >= earlier.Arrival && time.Departure >= earlier.Departure;
     });
 }
 
+// Puts the times of a pattern's trips into its one table.
+void SetTimes(TPattern& pattern, const std::vector<TTimedTrip>& trips) {
+    pattern.Trips.reserve(trips.size());
+    pattern.Times.reserve(pattern.Calls.size() * trips.size());
+    for (const TTimedTrip& trip : trips) {
+        pattern.Trips.push_back({trip.Service, trip.Number});
+        pattern.Times.insert(pattern.Times.end(), trip.Times.begin(), trip.Times.end());
+    }
+}
+
 std::vector<TPattern> BuildPatterns(const std::vector<TShape>& shapes, std::vector<TRun>& runs,
                                     std::vector<TPlace>& places) {
     std::vector<TPattern> patterns;
+    std::vector<std::vector<TTimedTrip>> members;
     places.assign(runs.size(), {});
     std::map<std::vector<int>, std::vector<size_t>> byChain;
     for (int head = 0; head < int(runs.size()); ++head) {
         TRun& run = runs[head];
         if (run.Continues)
             continue;
-        TTrip trip = std::move(run.Trip);
+        TTimedTrip trip = std::move(run.Trip);
         std::vector<int> chain{run.Source->Shape};
         std::vector<std::pair<int, int>> parts{{head, 0}}; // runs and their first calls
         for (int next = run.Next; next >= 0; next = runs[next].Next) {
@@ -408,16 +427,18 @@ std::vector<TPattern> BuildPatterns(const std::vector<TShape>& shapes, std::vect
             chain.push_back(runs[next].Source->Shape);
         }
         std::vector<size_t>& alike = byChain[chain];
-        auto home =
-            std::ranges::find_if(alike, [&](size_t index) { return StaysBehind(trip, patterns[index].Trips.back()); });
+        auto home = std::ranges::find_if(alike, [&](size_t index) { return StaysBehind(trip, members[index].back()); });
         if (home == alike.end()) {
             home = alike.insert(alike.end(), patterns.size());
             patterns.push_back(JoinShapes(shapes, chain));
+            members.emplace_back();
         }
         for (const auto& [part, firstCall] : parts)
-            places[part] = {int(*home), int(patterns[*home].Trips.size()), firstCall};
-        patterns[*home].Trips.push_back(std::move(trip));
+            places[part] = {int(*home), int(members[*home].size()), firstCall};
+        members[*home].push_back(std::move(trip));
     }
+    for (size_t pattern = 0; pattern < patterns.size(); ++pattern)
+        SetTimes(patterns[pattern], std::exchange(members[pattern], {}));
     return patterns;
 }
 

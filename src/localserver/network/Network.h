@@ -133,17 +133,21 @@ struct TCallTime {
     int Departure = 0;
 };
 
-/// One run of a vehicle.
+/// One run of a vehicle. Its times are in its pattern's table.
 struct TTrip {
     int Service = 0;
     int Number = 0; ///< of a flight; 0 when there is none
-    std::vector<TCallTime> Times;
 };
 
 /// Trips that make the same calls, in order of time; none overtakes another.
 struct TPattern {
     std::vector<TCall> Calls;
     std::vector<TTrip> Trips;
+    /// The times of all trips, trip by trip: those of one trip lie side by side in the order of the calls.
+    std::vector<TCallTime> Times;
+
+    TCallTime TimeAt(int trip, int call) const { return Times[size_t(trip) * Calls.size() + call]; }
+    int TripIndex(const TTrip& trip) const { return int(&trip - Trips.data()); }
 };
 
 /// A reading that the dictionary gave, for the user to check: the name as the tables hold it, and its reading.

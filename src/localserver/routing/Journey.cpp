@@ -18,7 +18,7 @@ int TQuery::WalkMinutes(const TWalk& walk) const {
 }
 
 TCallTime TRide::TimeAt(const TNetwork& network, int call) const {
-    const TCallTime time = network.Patterns[Pattern].Trips[Trip].Times[call];
+    const TCallTime time = network.Patterns[Pattern].TimeAt(Trip, call);
     return {time.Arrival + Day * kMinutesPerDay, time.Departure + Day * kMinutesPerDay};
 }
 

@@ -22,7 +22,7 @@ public:
     std::vector<TPlannedRoute> Plan();
 
 private:
-    std::optional<TJourney> Search(const TQuery& query, int time);
+    std::optional<TJourney> Search(const TQuery& query, int time, std::optional<int> bound = {});
     TJourney Tighten(const TQuery& query, const TJourney& journey) const;
     void SearchOtherLines(const TJourney& best);
     void SearchOtherTimes(TJourney journey);
@@ -32,7 +32,10 @@ private:
 
     // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
     int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
+    // The lateness of an alternative may go up to this.
+    int Limit(const TJourney& best) const { return Lateness(best) + std::max(kLeastTolerance, Duration(best)); }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
+    int WalkingMinutes(const TJourney& journey) const;
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -64,10 +67,12 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
     return routes_;
 }
 
-// Adds what one search finds, and returns the quickest of it.
-std::optional<TJourney> TPlanner::Search(const TQuery& query, int time) {
+// Adds what one search finds, and returns the quickest of it. With a bound, only what is less late than that.
+std::optional<TJourney> TPlanner::Search(const TQuery& query, int time, std::optional<int> bound) {
     TSearchWindow window = window_;
     window.Time = time;
+    if (bound)
+        window.Bound = window_.Backward ? -*bound : *bound;
     std::vector<TJourney> found = BestJourneys(network_, query, window);
     if (found.empty())
         return std::nullopt;
@@ -93,6 +98,8 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey) const {
     back.Backward = !window_.Backward;
     back.Time = window_.Backward ? journey.Departure : journey.Arrival;
     back.MostRides = int(journey.Rides.size());
+    // Only a journey that sets out later (or arrives sooner) would replace this one.
+    back.Bound = window_.Backward ? journey.Arrival : journey.Departure;
     const std::vector<TJourney> found = BestJourneys(network_, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
     return shorter ? found.back() : journey;
@@ -107,8 +114,9 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
             if (avoided(line, network_.Lines[line]))
                 narrower.LineAllowed[line] = false;
         }
+        // What arrives later than the limit is dropped with the poor routes, so it is not sought.
         if (tried.insert(narrower.LineAllowed).second)
-            Search(narrower, window_.Time);
+            Search(narrower, window_.Time, Limit(best) + 1);
     };
     for (size_t i = 0; i < std::min(best.Rides.size(), kMostLinesAvoided); ++i) {
         searchWithout([&](int index, const TNetLine&) { return index == best.Rides[i].Boarding(network_).Line; });
@@ -128,7 +136,7 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
 // An alternative must be near the best route, and not lose against another in every respect by much.
 void TPlanner::DropPoorRoutes(const TJourney& best) {
     constexpr int kNegligibleMinutes = 5;
-    const int limit = Lateness(best) + std::max(kLeastTolerance, Duration(best));
+    const int limit = Limit(best);
     const std::vector<TPlannedRoute> all = routes_;
     std::erase_if(routes_, [&](const TPlannedRoute& route) {
         const auto outclasses = [&](const TPlannedRoute& other) {
@@ -151,12 +159,28 @@ void TPlanner::SearchOtherTimes(TJourney journey) {
     }
 }
 
+int TPlanner::WalkingMinutes(const TJourney& journey) const {
+    const auto walk = [&](int from, int to) {
+        return from == to ? 0 : WalkBetween(network_, query_, from, to).value_or(0);
+    };
+    if (journey.Rides.empty())
+        return walk(query_.Origins[journey.Origin].Station, query_.Destinations[journey.Destination].Station);
+    int minutes =
+        walk(query_.Origins[journey.Origin].Station, journey.Rides.front().Boarding(network_).Station) +
+        walk(journey.Rides.back().Alighting(network_).Station, query_.Destinations[journey.Destination].Station);
+    for (size_t i = 1; i < journey.Rides.size(); ++i)
+        minutes += walk(journey.Rides[i - 1].Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station);
+    return minutes;
+}
+
+// Of routes that arrive together: fewer changes, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
         const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
                           : options_.Priority == TPriority::Changes ? route.Changes()
                                                                     : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), Duration(route.Journey), route.Fare.Total());
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), WalkingMinutes(route.Journey),
+                          Duration(route.Journey), route.Fare.Total());
     });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <ranges>
+#include <stdexcept>
 
 namespace norvel::localserver {
 namespace {
@@ -12,35 +13,58 @@ constexpr int kNone = -1;
 
 // A pattern as the search sees it. A backward search is a forward search in a mirror:
 // calls and trips come in reverse order, and times are negated.
+template <bool kMirrored>
 class TPatternView {
 public:
-    TPatternView(const TPattern& pattern, int day, bool mirrored)
-        : pattern_(pattern), shift_(day * kMinutesPerDay), mirrored_(mirrored) {}
+    TPatternView(const TPattern& pattern, int day)
+        : calls_(pattern.Calls.data()), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
+          callCount_(int(pattern.Calls.size())), tripCount_(int(pattern.Trips.size())), shift_(day * kMinutesPerDay) {}
 
-    int CallCount() const { return int(pattern_.Calls.size()); }
-    int TripCount() const { return int(pattern_.Trips.size()); }
-    int RealCall(int call) const { return mirrored_ ? CallCount() - 1 - call : call; }
-    int RealTrip(int trip) const { return mirrored_ ? TripCount() - 1 - trip : trip; }
+    int CallCount() const { return callCount_; }
+    int TripCount() const { return tripCount_; }
+    int RealCall(int call) const { return kMirrored ? callCount_ - 1 - call : call; }
+    int RealTrip(int trip) const { return kMirrored ? tripCount_ - 1 - trip : trip; }
     int Station(int call) const { return Call(call).Station; }
-    bool CanBoard(int call) const { return mirrored_ ? Call(call).CanAlight : Call(call).CanBoard; }
-    bool CanAlight(int call) const { return mirrored_ ? Call(call).CanBoard : Call(call).CanAlight; }
-    int LineInto(int call) const { return Call(mirrored_ ? call : call - 1).Line; }
-    int Service(int trip) const { return pattern_.Trips[RealTrip(trip)].Service; }
-    int Arrival(int trip, int call) const { return Time(trip, call).Arrival; }
-    int Departure(int trip, int call) const { return Time(trip, call).Departure; }
-
-private:
-    const TCall& Call(int call) const { return pattern_.Calls[RealCall(call)]; }
-    TCallTime Time(int trip, int call) const {
-        const TCallTime time = pattern_.Trips[RealTrip(trip)].Times[RealCall(call)];
-        if (mirrored_)
-            return {-time.Departure - shift_, -time.Arrival - shift_};
-        return {time.Arrival + shift_, time.Departure + shift_};
+    bool CanBoard(int call) const { return kMirrored ? Call(call).CanAlight : Call(call).CanBoard; }
+    bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
+    int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
+    int Service(int trip) const { return trips_[RealTrip(trip)].Service; }
+    int Arrival(int trip, int call) const {
+        const TCallTime& time = Time(trip, call);
+        return kMirrored ? -time.Departure - shift_ : time.Arrival + shift_;
+    }
+    int Departure(int trip, int call) const {
+        const TCallTime& time = Time(trip, call);
+        return kMirrored ? -time.Arrival - shift_ : time.Departure + shift_;
+    }
+    /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none.
+    int FirstLeaving(int call, int time, int end) const {
+        int first = 0;
+        for (int count = end; count > 0;) {
+            const int half = count / 2;
+            if (Departure(first + half, call) < time) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return first;
     }
 
-    const TPattern& pattern_;
+private:
+    // The bounds are those of the pattern, which the search never leaves.
+    const TCall& Call(int call) const { return calls_[RealCall(call)]; }
+    const TCallTime& Time(int trip, int call) const {
+        return times_[size_t(RealTrip(trip)) * callCount_ + RealCall(call)];
+    }
+
+    const TCall* calls_;
+    const TTrip* trips_;
+    const TCallTime* times_;
+    int callCount_;
+    int tripCount_;
     int shift_;
-    bool mirrored_;
 };
 
 // A state is a station together with the number of vias passed so far, its layer.
@@ -67,19 +91,25 @@ private:
         int Call = 0;
         int Previous = kNone;
     };
-    using TRound = std::map<int, TArrival>;
+    // A round's arrivals, in the order of their states once the round is over.
+    using TRound = std::vector<std::pair<int, TArrival>>;
 
     int StationOf(int state) const { return state % stationCount_; }
     int LayerOf(int state) const { return state / stationCount_; }
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
+    void EndRound();
+    const TArrival& ArrivalIn(size_t round, int state) const;
     void SpreadArrivals();
     void Offer(int state, int ready, int arrivedAt, int previous);
     void ScanPatterns();
+    template <bool kMirrored>
     void Scan(int pattern, int day, int firstCall);
-    void Board(const TPatternView& view, int day, int call, const TReady& ready, TSeat& seat) const;
+    template <bool kMirrored>
+    void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
     const TArrival* ChangingFrom(int station, const TReady& ready) const;
-    void BoardByRules(const TPatternView& view, int pattern, int day, int call, const TArrival& before,
+    template <bool kMirrored>
+    void BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
                       const TReady& ready, TSeat& seat) const;
     TJourney TraceGoal() const;
 
@@ -91,8 +121,12 @@ private:
     const int stationCount_;
     const int startTime_;
     std::vector<int> vias_;
-    std::vector<std::vector<bool>> running_; // day, service
+    std::vector<std::vector<char>> running_; // day, service
     std::vector<TRound> rounds_;
+    std::vector<int> slots_; // where a state stands in the last round
+    std::vector<int> firstCalls_;
+    std::vector<int> scanned_;
+    std::vector<TSeat> seats_;
     std::vector<int> bestArrival_;
     std::vector<int> bestReady_;
     std::vector<TReady> ready_; // only what the last round improved
@@ -108,12 +142,17 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     if (window.Backward)
         std::ranges::reverse(vias_);
     for (int day = window.FirstDay; day <= window.LastDay; ++day) {
-        running_.push_back(network.Calendar.RunningOn(query.Date.addDays(day)));
+        const std::vector<bool> running = network.Calendar.RunningOn(query.Date.addDays(day));
+        running_.emplace_back(running.begin(), running.end());
     }
     const size_t states = stationCount_ * (vias_.size() + 1);
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
     ready_.resize(states);
+    slots_.assign(states, kNone);
+    if (window.Bound)
+        goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
+    firstCalls_.assign(network.Patterns.size(), kNever);
 }
 
 std::vector<TJourney> TRaptor::Run() {
@@ -144,11 +183,33 @@ void TRaptor::Arrive(int state, const TArrival& arrival) {
     if (arrival.Time >= std::min(bestArrival_[state], goal_.Time))
         return;
     bestArrival_[state] = arrival.Time;
-    rounds_.back()[state] = arrival;
+    TRound& round = rounds_.back();
+    if (slots_[state] == kNone) {
+        slots_[state] = int(round.size());
+        round.emplace_back(state, arrival);
+    } else {
+        round[slots_[state]].second = arrival;
+    }
+}
+
+void TRaptor::EndRound() {
+    TRound& round = rounds_.back();
+    for (const auto& [state, arrival] : round)
+        slots_[state] = kNone;
+    std::ranges::sort(round, {}, &TRound::value_type::first);
+}
+
+const TRaptor::TArrival& TRaptor::ArrivalIn(size_t round, int state) const {
+    const TRound& arrivals = rounds_[round];
+    const auto found = std::ranges::lower_bound(arrivals, state, {}, &TRound::value_type::first);
+    if (found == arrivals.end() || found->first != state)
+        throw std::out_of_range("a journey leads to a state that its round did not reach");
+    return found->second;
 }
 
 // Changes and walks after the arrivals of the last round.
 void TRaptor::SpreadArrivals() {
+    EndRound();
     for (const int state : marked_)
         ready_[state] = {};
     marked_.clear();
@@ -164,7 +225,8 @@ void TRaptor::SpreadArrivals() {
 }
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
-    if (ready < bestReady_[state]) {
+    // A state that is ready no sooner than the goal is reached leads nowhere sooner.
+    if (ready < bestReady_[state] && ready < goal_.Time) {
         if (ready_[state].Time == kNever)
             marked_.push_back(state);
         bestReady_[state] = ready;
@@ -182,29 +244,40 @@ void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
 }
 
 void TRaptor::ScanPatterns() {
-    std::vector<int> firstCalls(network_.Patterns.size(), kNever);
     for (const int state : marked_) {
         for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
-            const int call = TPatternView(network_.Patterns[ref.Pattern], 0, window_.Backward).RealCall(ref.Call);
-            firstCalls[ref.Pattern] = std::min(firstCalls[ref.Pattern], call);
+            const int call =
+                window_.Backward ? int(network_.Patterns[ref.Pattern].Calls.size()) - 1 - ref.Call : ref.Call;
+            int& first = firstCalls_[ref.Pattern];
+            if (first == kNever)
+                scanned_.push_back(ref.Pattern);
+            first = std::min(first, call);
         }
     }
+    std::ranges::sort(scanned_);
     // Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
     for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
         const int day = window_.Backward ? window_.LastDay - step : window_.FirstDay + step;
-        for (int pattern = 0; pattern < int(firstCalls.size()); ++pattern) {
-            if (firstCalls[pattern] != kNever)
-                Scan(pattern, day, firstCalls[pattern]);
+        for (const int pattern : scanned_) {
+            if (window_.Backward)
+                Scan<true>(pattern, day, firstCalls_[pattern]);
+            else
+                Scan<false>(pattern, day, firstCalls_[pattern]);
         }
     }
+    for (const int pattern : scanned_)
+        firstCalls_[pattern] = kNever;
+    scanned_.clear();
 }
 
+template <bool kMirrored>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
-    const TPatternView view(network_.Patterns[pattern], day, window_.Backward);
+    const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
     if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
         return;
     const int layers = int(vias_.size()) + 1;
-    std::vector<TSeat> seats(layers);
+    std::vector<TSeat>& seats = seats_;
+    seats.assign(layers, {});
     for (int call = firstCall; call < view.CallCount() && view.Arrival(0, call) < goal_.Time; ++call) {
         const int station = view.Station(call);
         if (call > 0 && !query_.LineAllowed[view.LineInto(call)])
@@ -215,10 +288,11 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
                 continue;
             const int state = Enter(layer, station);
             if (view.CanAlight(call)) {
-                const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
-                Arrive(
-                    state,
-                    {view.Arrival(seat.Trip, call), {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous});
+                const int time = view.Arrival(seat.Trip, call);
+                if (time < std::min(bestArrival_[state], goal_.Time)) {
+                    const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
+                    Arrive(state, {time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous});
+                }
             }
             // A via is also passed by staying on a train that calls there.
             TSeat& onward = seats[LayerOf(state)];
@@ -240,13 +314,13 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
 }
 
 // Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train.
-void TRaptor::Board(const TPatternView& view, int day, int call, const TReady& ready, TSeat& seat) const {
+template <bool kMirrored>
+void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     if (view.Departure(end - 1, call) < ready.Time)
         return;
-    const auto trips = std::views::iota(0, end);
-    int trip = *std::ranges::partition_point(trips, [&](int each) { return view.Departure(each, call) < ready.Time; });
-    const std::vector<bool>& running = running_[day - window_.FirstDay];
+    int trip = view.FirstLeaving(call, ready.Time, end);
+    const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
     if (trip < end)
@@ -257,15 +331,16 @@ void TRaptor::Board(const TPatternView& view, int day, int call, const TReady& r
 const TRaptor::TArrival* TRaptor::ChangingFrom(int station, const TReady& ready) const {
     if (!network_.ChangeRules.AnyAt(station) || rounds_.size() < 3 || StationOf(ready.Previous) != station)
         return nullptr;
-    return &rounds_[rounds_.size() - 2].at(ready.Previous);
+    return &ArrivalIn(rounds_.size() - 2, ready.Previous);
 }
 
 // As Board, where the feed may rule a change out or give it its own time.
-void TRaptor::BoardByRules(const TPatternView& view, int pattern, int day, int call, const TArrival& before,
+template <bool kMirrored>
+void TRaptor::BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
                            const TReady& ready, TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     const auto trips = std::views::iota(0, end);
-    const std::vector<bool>& running = running_[day - window_.FirstDay];
+    const std::vector<char>& running = running_[day - window_.FirstDay];
     const TRide& ride = before.Ride;
     const int station = view.Station(call);
     for (int trip =
@@ -293,11 +368,65 @@ void TRaptor::BoardByRules(const TPatternView& view, int pattern, int day, int c
     }
 }
 
+// The first call after `from` (or, `later` false, the last before it) at `station` where the ride can end (begin),
+// on lines that the query allows between the two.
+std::optional<int> CallAlong(const TNetwork& network, const TQuery& query, const TRide& ride, int from, int station,
+                             bool later) {
+    const std::vector<TCall>& calls = network.Patterns[ride.Pattern].Calls;
+    for (int call = later ? from + 1 : from - 1; call >= 0 && call < int(calls.size()); call += later ? 1 : -1) {
+        if (!query.LineAllowed[calls[later ? call - 1 : call].Line])
+            return std::nullopt;
+        if (calls[call].Station == station && (later ? calls[call].CanAlight : calls[call].CanBoard))
+            return call;
+    }
+    return std::nullopt;
+}
+
+// A traveller stays seated where getting off gains nothing: one vehicle that reaches another's stop no later
+// replaces both, and a walk to a stop that the vehicle reaches in time for the next one, or to meet a vehicle that
+// calls where one is, gives way to changing there. Arrival and departure stay as they are.
+void StaySeated(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides) {
+    if (!query.Vias.empty())
+        return;
+    for (size_t i = 0; i + 1 < rides.size();) {
+        TRide& before = rides[i];
+        TRide& after = rides[i + 1];
+        const int end = after.Alighting(network).Station;
+        if (const auto on = CallAlong(network, query, before, before.To, end, true);
+            on && before.TimeAt(network, *on).Arrival <= after.Arrival(network)) {
+            before.To = *on;
+            rides.erase(rides.begin() + int(i) + 1);
+            continue;
+        }
+        const int start = before.Boarding(network).Station;
+        if (const auto on = CallAlong(network, query, after, after.From, start, false);
+            on && after.TimeAt(network, *on).Departure >= before.Departure(network)) {
+            after.From = *on;
+            rides.erase(rides.begin() + int(i));
+            continue;
+        }
+        const int alighting = before.Alighting(network).Station;
+        const int boarding = after.Boarding(network).Station;
+        if (alighting != boarding) {
+            const auto on = CallAlong(network, query, before, before.To, boarding, true);
+            const auto earlier = CallAlong(network, query, after, after.From, alighting, false);
+            if (on && before.TimeAt(network, *on).Arrival + query.ChangeMinutes(network, boarding) <=
+                          after.Departure(network)) {
+                before.To = *on;
+            } else if (earlier && after.TimeAt(network, *earlier).Departure >=
+                                      before.Arrival(network) + query.ChangeMinutes(network, alighting)) {
+                after.From = *earlier;
+            }
+        }
+        ++i;
+    }
+}
+
 TJourney TRaptor::TraceGoal() const {
     TJourney journey;
     int previous = goal_.Previous;
     for (size_t round = rounds_.size(); round-- > 0;) {
-        const TArrival& arrival = rounds_[round].at(previous);
+        const TArrival& arrival = ArrivalIn(round, previous);
         if (round > 0)
             journey.Rides.push_back(arrival.Ride);
         previous = arrival.Previous;
@@ -307,8 +436,10 @@ TJourney TRaptor::TraceGoal() const {
     } else {
         journey = {previous, goalAccess_, {journey.Rides.rbegin(), journey.Rides.rend()}, window_.Time, goal_.Time};
     }
-    if (!journey.Rides.empty())
+    if (!journey.Rides.empty()) {
+        StaySeated(network_, query_, journey.Rides);
         SetTimes(network_, query_, journey);
+    }
     return journey;
 }
 

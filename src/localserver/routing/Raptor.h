@@ -11,6 +11,8 @@ struct TSearchWindow {
     int FirstDay = 0;
     int LastDay = 0;
     int MostRides = 12;
+    /// Journeys that arrive no sooner than this (backward: depart no later) are of no interest and not sought.
+    std::optional<int> Bound;
 };
 
 /// The round-based search RAPTOR (Delling, Pajor and Werneck, 2012). It gives the best journey for each number

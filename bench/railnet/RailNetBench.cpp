@@ -1,0 +1,214 @@
+#include "RailFeed.h"
+
+#include "localserver/endpoints/Endpoints.h"
+#include "localserver/endpoints/LinkStore.h"
+#include "localserver/export/Archives.h"
+#include "platform/Error.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A network the size of a big city's railways, and ten times that: how long the server takes to export it and to
+// start serving it, how much memory that takes at most, and how quickly it answers random searches for three routes.
+//
+//   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR]
+//
+// The answers file holds every reply without its moment, so that two builds can be compared with diff.
+using namespace norvel;
+using namespace norvel::localserver;
+
+extern char** environ;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point start) {
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+struct TChild {
+    pid_t Pid = 0;
+    int Output = -1; ///< the child's standard output, when it was asked for
+};
+
+TChild Spawn(const QStringList& arguments, bool readOutput) {
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& each : bytes)
+        argv.push_back(each.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipe[2] = {-1, -1};
+    if (readOutput) {
+        if (::pipe(pipe) != 0)
+            throw TError("no pipe");
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    TChild child;
+    if (posix_spawn(&child.Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        throw TError("cannot start " + arguments.front());
+    posix_spawn_file_actions_destroy(&actions);
+    if (readOutput) {
+        ::close(pipe[1]);
+        child.Output = pipe[0];
+    }
+    return child;
+}
+
+// Peak resident memory in MB, of a child that has ended.
+double Reap(pid_t pid, int& status) {
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        throw TError("lost a child");
+    return usage.ru_maxrss / 1024.0;
+}
+
+void MeasureExport(const QString& server, const QString& feed) {
+    const QTemporaryDir out;
+    const TClock::time_point start = TClock::now();
+    const TChild child = Spawn({server, "export", "--network", feed, "--out", out.path()}, false);
+    int status = 0;
+    const double megabytes = Reap(child.Pid, status);
+    std::printf("export: %.2f s, peak %.0f MB, exit %d\n", SecondsSince(start), megabytes, WEXITSTATUS(status));
+    std::fflush(stdout);
+}
+
+// The server is copied beside its own settings, which serving needs.
+void MeasureServeStart(const QString& server, const QString& feed) {
+    const QTemporaryDir suite;
+    const QString program = suite.filePath("norvel-server");
+    const QString library = QFileInfo(server).dir().filePath("libKRN40004.so");
+    if (!QFile::copy(server, program) || !QFile::copy(library, suite.filePath("libKRN40004.so")))
+        throw TError("cannot copy the server");
+    QFile settings(suite.filePath("norvel.ini"));
+    if (!settings.open(QIODevice::WriteOnly) ||
+        settings.write("[norvelTarvo]\r\nprogram=20090401\r\nSigningText=bench\r\n") < 0)
+        throw TError("cannot write norvel.ini");
+    settings.close();
+    const TClock::time_point start = TClock::now();
+    const TChild child = Spawn({program, "serve", "--network", feed, "--port", "0"}, true);
+    std::string line;
+    char c = 0;
+    while (::read(child.Output, &c, 1) == 1 && c != '\n')
+        line += c;
+    const double seconds = SecondsSince(start);
+    double peak = 0;
+    QFile status(QString("/proc/%1/status").arg(child.Pid));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& each : status.readAll().split('\n'))
+            if (each.startsWith("VmHWM:"))
+                peak = each.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    ::kill(child.Pid, SIGTERM);
+    int ended = 0;
+    Reap(child.Pid, ended);
+    ::close(child.Output);
+    std::printf("serve: ready in %.2f s, peak %.0f MB (\"%s\")\n", seconds, peak, line.c_str());
+    std::fflush(stdout);
+}
+
+// The reply without the lines that differ between any two searches.
+QByteArray Comparable(const QByteArray& body) {
+    QByteArray kept;
+    for (const QByteArray& line : body.split('\n')) {
+        if (!line.startsWith("DATE\t") && !line.startsWith("TIME\t"))
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+void MeasureSearches(const QString& feed, int count, const QString& answers) {
+    const TClock::time_point loading = TClock::now();
+    const TNetwork network = LoadNetwork(feed);
+    std::printf("load in this process: %.2f s, %zu patterns\n", SecondsSince(loading), network.Patterns.size());
+    TArchiveStore archives(network, {});
+    TLinkStore links;
+    const TContext context{network, QDateTime(QDate(2026, 6, 10), QTime(8, 0)), {}, {}, archives, links};
+    QFile saved(answers);
+    if (!answers.isEmpty() && !saved.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw TError("cannot write " + answers);
+    QRandomGenerator random(29);
+    const int stations = int(network.Stations.size());
+    std::vector<double> times;
+    QByteArray slowest;
+    int short_ = 0;
+    for (int i = 0; i < count; ++i) {
+        const int from = random.bounded(stations);
+        const int to = (from + random.bounded(1, stations)) % stations;
+        const int minute = random.bounded(5 * 60, 23 * 60);
+        const QByteArray query = QString("api=Norikae&SF=%1&ST=%2&DT=20260610&TM=%3%4&PN=3")
+                                     .arg(network.Stations[from].Code)
+                                     .arg(network.Stations[to].Code)
+                                     .arg(minute / 60, 2, 10, QChar('0'))
+                                     .arg(minute % 60, 2, 10, QChar('0'))
+                                     .toLatin1();
+        const TRequest request({}, query);
+        const TClock::time_point start = TClock::now();
+        const TReply reply = AnswerRouteSearch(context, request);
+        times.push_back(SecondsSince(start) * 1000);
+        if (times.back() >= *std::ranges::max_element(times))
+            slowest = query;
+        if (reply.Body.count("<route>") != 3)
+            ++short_;
+        if (saved.isOpen())
+            saved.write("#" + query + '\n' + Comparable(reply.Body));
+    }
+    std::ranges::sort(times);
+    std::printf(
+        "%d searches for three routes: median %.1f ms, slowest %.1f ms (%d with fewer routes); the slowest: %s\n",
+        count, times[times.size() / 2], times.back(), short_, slowest.constData());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCommandLineParser arguments;
+    arguments.addOptions({{"cities", "How many cities the network has.", "N", "1"},
+                          {"searches", "How many searches to time.", "N", "300"},
+                          {"answers", "Where to save the replies.", "FILE"},
+                          {"feed", "A folder to keep the feed in, or to take it from when it is there.", "DIR"},
+                          {"only-searches", "Neither export nor serve."}});
+    arguments.process(application);
+    try {
+        const QTemporaryDir temporary;
+        const QString feed = arguments.isSet("feed") ? arguments.value("feed") : temporary.path();
+        if (!QFile::exists(feed + "/stop_times.txt")) {
+            QDir().mkpath(feed);
+            const TClock::time_point start = TClock::now();
+            const bench::TRailFeedCounts counts = bench::WriteRailFeed(feed, arguments.value("cities").toInt());
+            std::printf("feed: %ld stations, %ld lines, %ld trips, %ld stop times, written in %.1f s\n",
+                        counts.Stations, counts.Lines, counts.Trips, counts.StopTimes, SecondsSince(start));
+        }
+        std::fflush(stdout);
+        if (!arguments.isSet("only-searches")) {
+            MeasureExport(NORVEL_SERVER_PROGRAM, feed);
+            MeasureServeStart(NORVEL_SERVER_PROGRAM, feed);
+        }
+        if (arguments.value("searches").toInt() > 0)
+            MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
+    } catch (const TError& error) {
+        std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
+        return 1;
+    }
+    return 0;
+}
