@@ -209,5 +209,16 @@ TEST_F(BusPageNamesTest, LongNamesAreShownWholeAtTheFirstSize) {
     }
 }
 
+TEST_F(BusPageNamesTest, AWiderWindowShowsTheWholeRouteNames) {
+    Board("駅前");
+    const QTableWidget& grid = Routes();
+    const QString name = grid.item(0, 0)->text();
+    ASSERT_EQ(name, "港・市役所・ろう学校線２　往（中町経由）");
+    EXPECT_LT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(name)) << "cut at the first size";
+    Window().resize(1400, 900);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(name); }))
+        << grid.columnWidth(0);
+}
+
 } // namespace
 } // namespace norvel
