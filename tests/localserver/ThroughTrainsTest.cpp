@@ -62,6 +62,42 @@ TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
     EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
 }
 
+// Only a line that is all ring is a loop, which the map closes and whose timetables look round it.
+TEST(ThroughTrains, MakeALoopOnlyOfARing) {
+    const struct {
+        const char* Case;
+        QByteArray Trips;
+        QByteArray StopTimes;
+        bool IsLoop;
+    } cases[] = {
+        {"a ring", "t1,",
+         "t1,9:00:00,9:00:00,a,1\nt1,9:05:00,9:05:00,b,2\nt1,9:10:00,9:10:00,c,3\n"
+         "t1,9:15:00,9:15:00,a,4\n",
+         true},
+        {"a trip out and back", "t1,",
+         "t1,9:00:00,9:00:00,a,1\nt1,9:05:00,9:05:00,b,2\nt1,9:10:00,9:10:00,c,3\n"
+         "t1,9:15:00,9:15:00,b,4\nt1,9:20:00,9:20:00,a,5\n",
+         false},
+        {"a branch that ends in a ring", "t1,\nr,all,t2,",
+         "t1,9:00:00,9:00:00,a,1\nt1,9:05:00,9:05:00,b,2\nt1,9:10:00,9:10:00,c,3\n"
+         "t2,9:20:00,9:20:00,c,1\nt2,9:25:00,9:25:00,d,2\nt2,9:30:00,9:30:00,e,3\nt2,9:35:00,9:35:00,f,4\n"
+         "t2,9:40:00,9:40:00,c,5\n",
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,一丁目,35.00,139.00\nb,二丁目,35.00,139.02\n"
+                                "c,三丁目,35.00,139.04\nd,四丁目,35.02,139.06\ne,五丁目,35.04,139.04\n"
+                                "f,六丁目,35.02,139.02\n");
+        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,丘線,2\n");
+        feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nr,all," + each.Trips + "\n");
+        feed.WriteStopTimes(each.StopTimes);
+        const TNetwork network = feed.Load();
+        EXPECT_EQ(network.Lines[network.FindLine(1001).value()].IsLoop, each.IsLoop);
+    }
+}
+
 // A block leaves 丘線 at 二丁目 for 連絡線 and comes back onto it at 四丁目, going towards where it began. The first
 // trip of 丘線 shares no stretch with the last, whose direction follows from the line's longest trip.
 TEST(ThroughTrains, KeepTheirDirectionsOnALineThatABlockLeavesAndReenters) {
