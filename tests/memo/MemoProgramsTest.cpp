@@ -97,6 +97,23 @@ TEST_F(MemoPrograms, SettingsLostAtTheEndOfTheSessionAreToldAtTheNextStart) {
     EXPECT_EQ(messages.Texts(), QStringList{"前回の終了時に保存できなかったものがあります。\r\n\r\n" + kept[0]});
 }
 
+// The note is forgotten only once its message is answered, so a start that is ended before tells it again; a failure
+// kept while the message is up stays for the start after.
+TEST_F(MemoPrograms, UntoldFailuresAreForgottenOnlyOnceAnswered) {
+    const QString program = kHistoryProgram.FileName;
+    KeepUntoldFailure(folders, program, "前の失敗");
+    QByteArray whileShown;
+    TDialogDriver answer([&](TNorvelMsgForm& form) {
+        whileShown = ReadFileBytes(folders.InUserData(program + "_unsaved.txt")).value_or("");
+        KeepUntoldFailure(folders, program, "後の失敗");
+        form.Button(TModalResult::OK)->click();
+    });
+    TellUntoldFailures(folders, program);
+    EXPECT_EQ(answer.Count, 1);
+    EXPECT_TRUE(whileShown.contains("前の失敗"));
+    EXPECT_EQ(TakeUntoldFailures(folders, program), QStringList{"後の失敗"});
+}
+
 // The memo may start before the route finder has looked at the table: it keeps what can be read and tells it itself.
 TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
     const QByteArray bytes = WriteDamagedTable(600);
