@@ -85,8 +85,12 @@ void TellSaveAtClose(const TWriteResult& written, TClosing closing, const TFolde
 }
 
 void TellUntoldFailures(const TFolders& folders, const QString& program) {
-    if (const QString message = UntoldFailuresMessage(TakeUntoldFailures(folders, program)); !message.isEmpty())
-        ShowMessageDlg(message, TMsgType::Warning);
+    // Forgotten once answered: a start that is ended while the message is up tells them again.
+    const QStringList texts = ReadUntoldFailures(folders, program);
+    if (texts.isEmpty())
+        return;
+    ShowMessageDlg(UntoldFailuresMessage(texts), TMsgType::Warning);
+    ForgetUntoldFailures(folders, program, texts);
 }
 
 TModalResult ShowServerError(const QString& failure, bool withRetry) {

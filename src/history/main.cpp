@@ -20,13 +20,13 @@ int RunHistory(bool afterRecording) {
     const TFolders folders = TFolders::Standard();
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyTheme(folders);
-    const std::optional<QDate> lastDate = OpenExpenseTable(TDatabase(folders.UserData));
+    const TClock clock;
+    const std::optional<QDate> lastDate = OpenExpenseTable(TDatabase(folders.UserData), clock.Now());
     if (!lastDate)
         return 1;
 
     const TSessionEnd sessionEnd;
     const TMessageListener listener(kHistoryProgram.Channel);
-    const TClock clock;
     TNorvel90C971B8History window(folders, clock, afterRecording ? *lastDate : clock.Today());
     QObject::connect(&listener, &TMessageListener::Received, &window, &TNorvel90C971B8History::HandleMessage);
     QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8History::EndSession);

@@ -18,6 +18,15 @@ QStringList NotePaths(const TFolders& folders, const QString& program) {
 
 constexpr char kSeparator[] = "\x1E";
 
+QStringList NoteTexts(const QString& path) {
+    QStringList texts;
+    for (const QByteArray& text : ReadFileBytes(path).value_or(QByteArray()).split(kSeparator[0])) {
+        if (!text.isEmpty())
+            texts << QString::fromUtf8(text);
+    }
+    return texts;
+}
+
 } // namespace
 
 void KeepUntoldFailure(const TFolders& folders, const QString& program, const QString& text) {
@@ -30,17 +39,35 @@ void KeepUntoldFailure(const TFolders& folders, const QString& program, const QS
 }
 
 QStringList TakeUntoldFailures(const TFolders& folders, const QString& program) {
-    QStringList texts;
-    for (const QString& path : NotePaths(folders, program)) {
-        if (const auto bytes = ReadFileBytes(path)) {
-            for (const QByteArray& text : bytes->split(kSeparator[0])) {
-                if (!text.isEmpty())
-                    texts << QString::fromUtf8(text);
-            }
-            QFile::remove(path);
-        }
-    }
+    const QStringList texts = ReadUntoldFailures(folders, program);
+    for (const QString& path : NotePaths(folders, program))
+        QFile::remove(path);
     return texts;
+}
+
+QStringList ReadUntoldFailures(const TFolders& folders, const QString& program) {
+    QStringList texts;
+    for (const QString& path : NotePaths(folders, program))
+        texts << NoteTexts(path);
+    return texts;
+}
+
+void ForgetUntoldFailures(const TFolders& folders, const QString& program, const QStringList& told) {
+    QStringList forgotten = told;
+    for (const QString& path : NotePaths(folders, program)) {
+        QByteArray left;
+        bool changed = false;
+        for (const QString& text : NoteTexts(path)) {
+            if (forgotten.removeOne(text))
+                changed = true;
+            else
+                left += text.toUtf8() + kSeparator;
+        }
+        if (left.isEmpty())
+            QFile::remove(path);
+        else if (changed)
+            (void)WriteFileBytes(path, left, TFileAccess::OwnerOnly);
+    }
 }
 
 QString UntoldFailuresMessage(const QStringList& texts) {

@@ -12,6 +12,11 @@ void KeepUntoldFailure(const TFolders& folders, const QString& program, const QS
 
 /// The texts kept for `program` since its last start; the note is removed.
 QStringList TakeUntoldFailures(const TFolders& folders, const QString& program);
+/// The same texts, left in the note until ForgetUntoldFailures, so that a start that ends before the user has read
+/// them tells them again.
+QStringList ReadUntoldFailures(const TFolders& folders, const QString& program);
+/// Removes `told` from the note; what was kept meanwhile stays.
+void ForgetUntoldFailures(const TFolders& folders, const QString& program, const QStringList& told);
 
 /// The message of the next start about `texts`; empty when there are none.
 QString UntoldFailuresMessage(const QStringList& texts);

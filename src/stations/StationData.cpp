@@ -65,6 +65,7 @@ bool TStationData::ReloadShippedData() {
 }
 
 bool TStationData::TakeStations(TLoadedStations loaded) {
+    listFilesWritten_ = loaded.ListFilesWritten;
     if (loaded.Stations) {
         stations_ = std::move(*loaded.Stations);
         emit StationsChanged();

@@ -44,6 +44,9 @@ public:
     TLoadState DatabaseLoadState() const;
     /// Blocks until then, without an event loop, and returns that state.
     TLoadState WaitForLoaders();
+    /// What to show when the state is Failed: kDatabaseLoadError, with the file and the cause when the disk refused
+    /// the station list files.
+    QString LoadFailureText() const { return listFilesWritten_.Told(kDatabaseLoadError); }
 
     /// Load at once. LoadLineColors returns the number of colours, -1 on failure.
     int LoadLineColors() { return lineColors_.LoadLineColors(database_); }
@@ -70,6 +73,7 @@ private:
     TBusStopList busStops_;
     TStationLists busStations_;
     TLineColorTable lineColors_;
+    TWriteResult listFilesWritten_;
     TLoader stationLoader_;
     TLoader landmarkLoader_;
 };

@@ -3,6 +3,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "history/ui/MemoStart.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UntoldFailures.h"
@@ -11,6 +12,8 @@
 #include "support/controls/Dialogs.h"
 
 #include <QProcess>
+
+#include <cstdlib>
 
 namespace norvel {
 namespace {
@@ -25,6 +28,30 @@ protected:
         QProcess::execute("soffice", {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):124,34,76",
                                       "--outdir", sandbox.Path("read"), sandbox.Path("book.xls")});
         return QString::fromUtf8(ReadFileBytes(sandbox.Path("read/book.csv")).value_or("")).split('\n');
+    }
+
+    /// An expense table of `entries` long entries whose middle page has turned to noise; its bytes.
+    QByteArray WriteDamagedTable(int entries) const {
+        std::vector<TSqlValues> rows;
+        for (int number = 1; number <= entries; ++number) {
+            TSqlValues row = Row("20250611090000", "20250612", 1, "0800", "", 1000, "10");
+            row[0] = QString("20250612%1").arg(100000 + number);
+            row[5] =
+                QString("東京-品川-川崎-横浜-戸塚-大船-藤沢-辻堂-茅ケ崎-平塚-大磯-二宮-%1").arg(number).repeated(3);
+            rows.push_back(row);
+        }
+        database.Transaction({kExpenseTable}, [&](TConnection& connection) {
+            connection.RunSqlForEach("INSERT INTO L2000001 VALUES (" + SqlPlaceholders(25) + ")", rows);
+        });
+        const QString path = database.TablePath(kExpenseTable);
+        QByteArray bytes = *ReadFileBytes(path);
+        constexpr int kPage = 4096;
+        const qsizetype middle = bytes.size() / kPage / 2 * kPage;
+        for (int offset = 0; offset < kPage; ++offset)
+            bytes[middle + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        EXPECT_EQ(CheckTable(database, kExpenseTable), TTableHealth::Damaged);
+        return bytes;
     }
 };
 
@@ -70,27 +97,27 @@ TEST_F(MemoPrograms, SettingsLostAtTheEndOfTheSessionAreToldAtTheNextStart) {
     EXPECT_EQ(messages.Texts(), QStringList{"前回の終了時に保存できなかったものがあります。\r\n\r\n" + kept[0]});
 }
 
+// The note is forgotten only once its message is answered, so a start that is ended before tells it again; a failure
+// kept while the message is up stays for the start after.
+TEST_F(MemoPrograms, UntoldFailuresAreForgottenOnlyOnceAnswered) {
+    const QString program = kHistoryProgram.FileName;
+    KeepUntoldFailure(folders, program, "前の失敗");
+    QByteArray whileShown;
+    TDialogDriver answer([&](TNorvelMsgForm& form) {
+        whileShown = ReadFileBytes(folders.InUserData(program + "_unsaved.txt")).value_or("");
+        KeepUntoldFailure(folders, program, "後の失敗");
+        form.Button(TModalResult::OK)->click();
+    });
+    TellUntoldFailures(folders, program);
+    EXPECT_EQ(answer.Count, 1);
+    EXPECT_TRUE(whileShown.contains("前の失敗"));
+    EXPECT_EQ(TakeUntoldFailures(folders, program), QStringList{"後の失敗"});
+}
+
 // The memo may start before the route finder has looked at the table: it keeps what can be read and tells it itself.
 TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
-    std::vector<TSqlValues> rows;
-    for (int number = 1; number <= 600; ++number) {
-        TSqlValues row = Row("20250611090000", "20250612", 1, "0800", "", 1000, "10");
-        row[0] = QString("20250612%1").arg(100000 + number);
-        row[5] = QString("東京-品川-川崎-横浜-戸塚-大船-藤沢-辻堂-茅ケ崎-平塚-大磯-二宮-%1").arg(number).repeated(3);
-        rows.push_back(row);
-    }
-    database.Transaction({kExpenseTable}, [&](TConnection& connection) {
-        connection.RunSqlForEach("INSERT INTO L2000001 VALUES (" + SqlPlaceholders(25) + ")", rows);
-    });
-    const QString path = database.TablePath(kExpenseTable);
-    QByteArray bytes = *ReadFileBytes(path);
-    constexpr int kPage = 4096;
-    ASSERT_GT(bytes.size(), 40 * kPage);
-    const qsizetype middle = bytes.size() / kPage / 2 * kPage;
-    for (int offset = 0; offset < kPage; ++offset)
-        bytes[middle + offset] = static_cast<char>((offset * 7919 + 13) % 251);
-    ASSERT_TRUE(WriteFileBytes(path, bytes));
-    ASSERT_EQ(CheckTable(database, kExpenseTable), TTableHealth::Damaged);
+    const QByteArray bytes = WriteDamagedTable(600);
+    ASSERT_GT(bytes.size(), 40 * 4096);
 
     TMessageRecorder messages;
     const QDateTime now(QDate(2025, 6, 20), QTime(8, 9, 10));
@@ -109,6 +136,22 @@ TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
 
     OpenExpenseTable(database, now.addSecs(60));
     EXPECT_EQ(messages.Texts().size(), 1) << "a sound table is told nothing";
+}
+
+// The kept file is named by the time in Japan, as the route finder's guard names it, whatever the computer's zone.
+TEST_F(MemoPrograms, TheMemoNamesTheDamagedFileByTheTimeInJapan) {
+    WriteDamagedTable(100);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TZ", "UTC");
+    program.setProcessEnvironment(environment);
+    program.start(folders.InProgram("History"));
+    const auto kept = [&] { return ListFiles(database.Folder(), "L2000001-damaged-*.DAT"); };
+    ASSERT_TRUE(WaitUntil([&] { return !kept().isEmpty(); }));
+    program.kill();
+    program.waitForFinished();
+    const QDateTime stamp = QDateTime::fromString(kept()[0].mid(17, 15), "yyyyMMdd-HHmmss");
+    EXPECT_LT(std::abs(stamp.secsTo(JapanNow())), 120) << kept()[0].toStdString();
 }
 
 TEST_F(MemoPrograms, HistoryxlsFillsACopyOfTheWorkbook) {

@@ -3,6 +3,7 @@
 #include "stations/db/TableWriter.h"
 #include "stations/lists/IncrementalSearch.h"
 #include "stations/queries/LandmarkQueries.h"
+#include "support/RefusingDisk.h"
 
 #include <QSignalSpy>
 
@@ -89,6 +90,23 @@ TEST_F(ListsTest, OneLoadersFailureIsNotHiddenByTheOther) {
     data_.StartLandmarkLoader("20260101");
     EXPECT_EQ(data_.WaitForLoaders(), TLoadState::Failed);
     data_.StartStationLoader(); // and the data may end while a loader runs
+}
+
+// The lists are whole, but a start whose list files the disk refused ends with the file and the cause.
+TEST_F(ListsTest, RefusedListFilesAreToldWithTheirFileAndCause) {
+    WriteLargeTable();
+    EXPECT_EQ(data_.LoadFailureText(), kDatabaseLoadError);
+    TRefusingDisk disk(database_.Folder(), TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+    data_.StartStationLoader();
+    EXPECT_EQ(data_.WaitForLoaders(), TLoadState::Failed);
+    EXPECT_EQ(data_.Stations().Entries().size(), 1000);
+    EXPECT_EQ(data_.LoadFailureText(),
+              QString(kDatabaseLoadError) + "\r\n\r\n" + ListPath(0) + "\r\nディスクの空きが足りません");
+
+    disk.Remove();
+    EXPECT_TRUE(data_.ReloadShippedData());
+    EXPECT_EQ(data_.LoadFailureText(), kDatabaseLoadError) << "a later rebuild that succeeds forgets the failure";
 }
 
 TEST_F(ListsTest, BusListsSurviveAMissingAirportSet) {

@@ -156,7 +156,7 @@ void TRouteFinder::RefreshCalendar() {
 void TRouteFinder::FinishStartup(TLoadState state) {
     if (state == TLoadState::Failed) {
         splash_.reset();
-        ShowMessageDlg(kDatabaseLoadError, TMsgType::Error);
+        ShowMessageDlg(context_.Stations.LoadFailureText(), TMsgType::Error);
         emit Ended();
         return;
     }

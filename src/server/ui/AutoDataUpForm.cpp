@@ -83,7 +83,7 @@ void TAutoDataUpForm::btnStartClick() {
     prgRenewalDB_->show();
     const std::optional<TFetchedInstall> install = AutoUP();
     if (!install) {
-        ShowMessageDlg(kDatabaseLoadError, TMsgType::Error);
+        ShowMessageDlg(stations_.LoadFailureText(), TMsgType::Error);
         mayClose_ = true;
         reject();
         return;

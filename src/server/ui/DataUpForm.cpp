@@ -174,7 +174,7 @@ bool TDataUpForm::ReloadDataLists() {
     pbrUpDate_->setValue(0);
     // The reload waits for the running loaders before it empties and rebuilds the lists.
     if (!stations_.ReloadShippedData()) {
-        ShowMessageDlg(kDatabaseLoadError, TMsgType::Error);
+        ShowMessageDlg(stations_.LoadFailureText(), TMsgType::Error);
         return false;
     }
     pbrUpDate_->setValue(100);

@@ -25,11 +25,11 @@ QStringList ReadListFile(const QString& path, const QFileInfo& table) {
     return endsWithWholeLine ? lines : QStringList();
 }
 
-bool WriteListFiles(const QString& folder, const TListLines& lines) {
+TWriteResult WriteListFiles(const QString& folder, const TListLines& lines) {
     for (size_t file = 0; file < lines.size(); ++file)
-        if (!WriteTextLines(folder + kStationListFiles[file], lines[file]))
-            return false;
-    return true;
+        if (TWriteResult written = WriteTextLines(folder + kStationListFiles[file], lines[file]); !written)
+            return written;
+    return {};
 }
 
 TStationLists Decipher(const TListLines& lines) {
@@ -73,7 +73,9 @@ TLoadedStations nrv_t3::RebuildListFiles() const {
         names << row.Text(2);
         aliases << row.Text(3);
     }
-    return {Decipher(lines), WriteListFiles(database_.Folder(), lines)};
+    TWriteResult written = WriteListFiles(database_.Folder(), lines);
+    const bool succeeded = written;
+    return {Decipher(lines), succeeded, std::move(written)};
 }
 
 } // namespace norvel

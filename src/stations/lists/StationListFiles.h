@@ -14,6 +14,8 @@ inline constexpr std::array kStationListFiles = {"_A.LST", "_B.LST", "_C.LST", "
 struct TLoadedStations {
     std::optional<TStationLists> Stations;
     bool Succeeded = false;
+    /// The list files' write: their file and cause when the disk refused them.
+    TWriteResult ListFilesWritten;
 };
 
 /// The station loader: reads the list files, which cache the station table, or makes them anew.
