@@ -23,6 +23,13 @@ public:
 
 private:
     std::optional<TJourney> Search(const TQuery& query, int time, std::optional<int> bound = {});
+    std::optional<TJourney> SearchWithin(const TQuery& query, int time, int likelyBound);
+    std::vector<TJourney> Find(const TQuery& query, int time, std::optional<int> bound) const;
+    std::optional<TJourney> Keep(const TQuery& query, std::vector<TJourney> found);
+    // The lateness that the alternatives found with `quickest` may reach.
+    int Limit(const TJourney& quickest) const {
+        return Lateness(quickest) + std::max(kLeastTolerance, Duration(quickest));
+    }
     TJourney Tighten(const TQuery& query, const TJourney& journey) const;
     void SearchOtherLines(const TJourney& best);
     void SearchOtherTimes(TJourney journey);
@@ -32,8 +39,6 @@ private:
 
     // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
     int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
-    // The lateness of an alternative may go up to this.
-    int Limit(const TJourney& best) const { return Lateness(best) + std::max(kLeastTolerance, Duration(best)); }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
     int WalkingMinutes(const TJourney& journey) const;
 
@@ -69,14 +74,31 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
 
 // Adds what one search finds, and returns the quickest of it. With a bound, only what is less late than that.
 std::optional<TJourney> TPlanner::Search(const TQuery& query, int time, std::optional<int> bound) {
+    return Keep(query, Find(query, time, bound));
+}
+
+// As Search without a bound, first tried within one that is likely to hold all that is kept. A search that is bounded
+// finds the same journeys among those that are less late than its bound, so its result stands when the limit of what
+// it keeps lies below that bound; otherwise the whole network is searched.
+std::optional<TJourney> TPlanner::SearchWithin(const TQuery& query, int time, int likelyBound) {
+    std::vector<TJourney> found = Find(query, time, likelyBound);
+    if (found.empty() || Limit(found.back()) >= likelyBound)
+        found = Find(query, time, std::nullopt);
+    return Keep(query, std::move(found));
+}
+
+std::vector<TJourney> TPlanner::Find(const TQuery& query, int time, std::optional<int> bound) const {
     TSearchWindow window = window_;
     window.Time = time;
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
-    std::vector<TJourney> found = BestJourneys(network_, query, window);
+    return BestJourneys(network_, query, window);
+}
+
+std::optional<TJourney> TPlanner::Keep(const TQuery& query, std::vector<TJourney> found) {
     if (found.empty())
         return std::nullopt;
-    const int limit = Lateness(found.back()) + std::max(kLeastTolerance, Duration(found.back()));
+    const int limit = Limit(found.back());
     for (TJourney& journey : found) {
         if (Lateness(journey) > limit)
             continue;
@@ -151,8 +173,10 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
 // The following (or preceding) departures.
 void TPlanner::SearchOtherTimes(TJourney journey) {
     for (int more = 1; more < options_.Count && !journey.Rides.empty(); ++more) {
+        // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
+        const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
         const std::optional<TJourney> next =
-            Search(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1);
+            SearchWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely);
         if (!next)
             return;
         journey = *next;
