@@ -24,7 +24,7 @@ public:
 private:
     std::optional<TJourney> Search(const TQuery& query, int time, std::optional<int> bound = {});
     std::optional<TJourney> SearchWithin(const TQuery& query, int time, int likelyBound);
-    std::vector<TJourney> Find(const TQuery& query, int time, std::optional<int> bound) const;
+    std::vector<TJourney> Find(const TQuery& query, int time, std::optional<int> bound);
     std::optional<TJourney> Keep(const TQuery& query, std::vector<TJourney> found);
     // The lateness that the alternatives found with `quickest` may reach.
     int Limit(const TJourney& quickest) const {
@@ -46,6 +46,7 @@ private:
     const TQuery& query_;
     const TPlanOptions& options_;
     TSearchWindow window_;
+    std::vector<int> reach_; // of the last search, which the searches back from its journeys are given
     std::vector<TPlannedRoute> routes_;
 };
 
@@ -87,12 +88,12 @@ std::optional<TJourney> TPlanner::SearchWithin(const TQuery& query, int time, in
     return Keep(query, std::move(found));
 }
 
-std::vector<TJourney> TPlanner::Find(const TQuery& query, int time, std::optional<int> bound) const {
+std::vector<TJourney> TPlanner::Find(const TQuery& query, int time, std::optional<int> bound) {
     TSearchWindow window = window_;
     window.Time = time;
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
-    return BestJourneys(network_, query, window);
+    return BestJourneys(network_, query, window, &reach_);
 }
 
 std::optional<TJourney> TPlanner::Keep(const TQuery& query, std::vector<TJourney> found) {
@@ -122,6 +123,9 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey) const {
     back.MostRides = int(journey.Rides.size());
     // Only a journey that sets out later (or arrives sooner) would replace this one.
     back.Bound = window_.Backward ? journey.Arrival : journey.Departure;
+    // Where the search that found the journey could not be in time, no journey between its ends passes.
+    if (!reach_.empty())
+        back.Reach = &reach_;
     const std::vector<TJourney> found = BestJourneys(network_, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
     return shorter ? found.back() : journey;
