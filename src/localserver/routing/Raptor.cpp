@@ -72,6 +72,9 @@ class TRaptor {
 public:
     TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
     std::vector<TJourney> Run();
+    // Reach is told and taken only where each station has one state and every change is the station's own.
+    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
+    void TellReach(std::vector<int>& reach) const;
 
 private:
     // How a state was reached in a round.
@@ -113,15 +116,7 @@ private:
                       const TReady& ready, TSeat& seat) const;
     TJourney TraceGoal() const;
     // Whether a search the other way showed that a state needed at `time` cannot be reached by then.
-    bool OutOfReach(int state, int time) const {
-        return reach_ && (*reach_)[StationOf(state)] > -time;
-    }
-
-public:
-    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
-    void TellReach(std::vector<int>& reach) const;
-
-private:
+    bool OutOfReach(int state, int time) const { return reach_ && (*reach_)[StationOf(state)] > -time; }
 
     const TNetwork& network_;
     const TQuery& query_;
