@@ -2,29 +2,14 @@
 #include "controls/Theme.h"
 #include "foundation/startup/Companions.h"
 #include "history/ui/HistoryMain.h"
+#include "history/ui/MemoStart.h"
 #include "platform/ui/SessionEnd.h"
-#include "stations/db/Schema.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 namespace norvel {
 namespace {
-
-/// The date of the last recording, which may be invalid. Nothing, after a message, when the table cannot be used.
-std::optional<QDate> OpenExpenseTable(const TDatabase& database) {
-    if (!QFile::exists(database.TablePath(kExpenseTable))) {
-        ShowMessageDlg("データがありません。\r\nNorvelタルヴォを起動してください。", TMsgType::Information);
-        return std::nullopt;
-    }
-    try {
-        return ReadLastExpenseDate(database);
-    } catch (const TError&) {
-        ShowMessageDlg("データベースにアクセスできません。終了します。", TMsgType::Error);
-        return std::nullopt;
-    }
-}
 
 int RunHistory(bool afterRecording) {
     const TSingleInstance instance("norvel_History_Mutex");

@@ -1,5 +1,7 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/routing/Planner.h"
+#include "localserver/routing/Raptor.h"
+#include "localserver/routing/Retiming.h"
 
 namespace norvel::localserver {
 namespace {
@@ -60,6 +62,42 @@ TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
     EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
 }
 
+// Only a line that is all ring is a loop, which the map closes and whose timetables look round it.
+TEST(ThroughTrains, MakeALoopOnlyOfARing) {
+    const struct {
+        const char* Case;
+        QByteArray Trips;
+        QByteArray StopTimes;
+        bool IsLoop;
+    } cases[] = {
+        {"a ring", "t1,",
+         "t1,9:00:00,9:00:00,a,1\nt1,9:05:00,9:05:00,b,2\nt1,9:10:00,9:10:00,c,3\n"
+         "t1,9:15:00,9:15:00,a,4\n",
+         true},
+        {"a trip out and back", "t1,",
+         "t1,9:00:00,9:00:00,a,1\nt1,9:05:00,9:05:00,b,2\nt1,9:10:00,9:10:00,c,3\n"
+         "t1,9:15:00,9:15:00,b,4\nt1,9:20:00,9:20:00,a,5\n",
+         false},
+        {"a branch that ends in a ring", "t1,\nr,all,t2,",
+         "t1,9:00:00,9:00:00,a,1\nt1,9:05:00,9:05:00,b,2\nt1,9:10:00,9:10:00,c,3\n"
+         "t2,9:20:00,9:20:00,c,1\nt2,9:25:00,9:25:00,d,2\nt2,9:30:00,9:30:00,e,3\nt2,9:35:00,9:35:00,f,4\n"
+         "t2,9:40:00,9:40:00,c,5\n",
+         false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,一丁目,35.00,139.00\nb,二丁目,35.00,139.02\n"
+                                "c,三丁目,35.00,139.04\nd,四丁目,35.02,139.06\ne,五丁目,35.04,139.04\n"
+                                "f,六丁目,35.02,139.02\n");
+        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,丘線,2\n");
+        feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nr,all," + each.Trips + "\n");
+        feed.WriteStopTimes(each.StopTimes);
+        const TNetwork network = feed.Load();
+        EXPECT_EQ(network.Lines[network.FindLine(1001).value()].IsLoop, each.IsLoop);
+    }
+}
+
 // A block leaves 丘線 at 二丁目 for 連絡線 and comes back onto it at 四丁目, going towards where it began. The first
 // trip of 丘線 shares no stretch with the last, whose direction follows from the line's longest trip.
 TEST(ThroughTrains, KeepTheirDirectionsOnALineThatABlockLeavesAndReenters) {
@@ -100,6 +138,22 @@ TEST(ThroughTrains, TellTrainNumbersFromKinds) {
 
 // 甲 to 丙: a train of 線1 reaches platform 1 of 乙 at 8:10, where trains of 線2 leave from platform 2 at 8:12 and
 // 8:15 and from platform 3 at 8:16; 乙 takes 3 minutes to change. A train of 線3 leaves 丁, 330 m away, at 8:18.
+TFeedFolder TransferFeed(const QByteArray& trips, const QByteArray& transfers) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,甲,35.0,139.0,\n"
+                            "B,乙,35.0,139.1,\nb1,乙1番線,35.0,139.1,B\nb2,乙2番線,35.0,139.1,B\n"
+                            "b3,乙3番線,35.0,139.1,B\nc,丙,35.0,139.2,\ny,丁,35.003,139.1,\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes("t1,8:00:00,8:00:00,a,1,0,0\nt1,8:10:00,8:10:00,b1,2,0,0\n"
+                        "t2,8:12:00,8:12:00,b2,1,0,0\nt2,8:20:00,8:20:00,c,2,0,0\n"
+                        "t3,8:15:00,8:15:00,b2,1,0,0\nt3,8:23:00,8:23:00,c,2,0,0\n"
+                        "t6,8:16:00,8:16:00,b3,1,0,0\nt6,8:26:00,8:26:00,c,2,0,0\n"
+                        "t7,8:18:00,8:18:00,y,1,0,0\nt7,8:22:00,8:22:00,c,2,0,0\n");
+    feed.Write("transfers.txt", transfers);
+    return feed;
+}
+
 TEST(FeedTransfers, AreHonouredOrTold) {
     const QByteArray trips = "route_id,service_id,trip_id,block_id\nr1,all,t1,k\nr2,all,t2,\nr2,all,t3,\n"
                              "r2,all,t6,\nr3,all,t7,\n";
@@ -140,18 +194,7 @@ TEST(FeedTransfers, AreHonouredOrTold) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Case);
-        const TFeedFolder feed;
-        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,甲,35.0,139.0,\n"
-                                "B,乙,35.0,139.1,\nb1,乙1番線,35.0,139.1,B\nb2,乙2番線,35.0,139.1,B\n"
-                                "b3,乙3番線,35.0,139.1,B\nc,丙,35.0,139.2,\ny,丁,35.003,139.1,\n");
-        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
-        feed.Write("trips.txt", each.Trips);
-        feed.WriteStopTimes("t1,8:00:00,8:00:00,a,1,0,0\nt1,8:10:00,8:10:00,b1,2,0,0\n"
-                            "t2,8:12:00,8:12:00,b2,1,0,0\nt2,8:20:00,8:20:00,c,2,0,0\n"
-                            "t3,8:15:00,8:15:00,b2,1,0,0\nt3,8:23:00,8:23:00,c,2,0,0\n"
-                            "t6,8:16:00,8:16:00,b3,1,0,0\nt6,8:26:00,8:26:00,c,2,0,0\n"
-                            "t7,8:18:00,8:18:00,y,1,0,0\nt7,8:22:00,8:22:00,c,2,0,0\n");
-        feed.Write("transfers.txt", each.Transfers);
+        const TFeedFolder feed = TransferFeed(each.Trips, each.Transfers);
         QStringList warnings;
         const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
         EXPECT_EQ(warnings, each.Warnings);
@@ -162,6 +205,52 @@ TEST(FeedTransfers, AreHonouredOrTold) {
             const QTime arrival = QTime::fromString(route.section(' ', 0, 0).section('-', 1), "h:mm");
             EXPECT_EQ(Best(network, "甲", "丙", arrival.hour() * 60 + arrival.minute(), TTiming::Arrival), route);
         }
+    }
+}
+
+// The next and previous trains of a route change where the feed's rules for the trips allow it, in the time that
+// they give, and pass over a train that cannot be reached for the next that can.
+TEST(FeedTransfers, HoldForTheNextAndPreviousTrains) {
+    // The trains run on the day of the search alone, so that none connects with one of the day before.
+    const QByteArray trips = "route_id,service_id,trip_id\nr1,wed,t1\nr2,wed,t2\nr2,wed,t3\nr2,wed,t6\nr3,wed,t7\n";
+    const QByteArray rows = "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type,min_transfer_time\n";
+    using enum TNeighbour;
+    const struct {
+        const char* Case;
+        QByteArray Transfers;
+        std::vector<TNeighbour> Steps;
+        QStringList Routes;
+    } cases[] = {
+        {"a timed transfer",
+         rows + "b1,b2,t1,t2,1,\n",
+         {NextArrival, PreviousArrival},
+         {"8:00-8:20", "8:00-8:23", "8:00-8:20"}},
+        {"a change ruled out is passed over",
+         rows + "b1,b2,t1,t2,1,\nb1,b2,t1,t3,3,\n",
+         {NextArrival, PreviousArrival},
+         {"8:00-8:20", "8:00-8:26", "8:00-8:20"}},
+        {"a longer change", rows + "b1,b2,t1,t3,2,600\n", {PreviousArrival}, {"8:00-8:26", "none"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        const TFeedFolder feed = TransferFeed(trips, each.Transfers);
+        feed.Write("calendar_dates.txt", "service_id,date,exception_type\nwed,20250611,1\n");
+        const TNetwork network = feed.Load();
+        const TQuery query{
+            {2025, 6, 11}, {{network.FindStationNamed("甲").value()}},   {{network.FindStationNamed("丙").value()}}, {},
+            false,         std::vector<bool>(network.Lines.size(), true)};
+        const std::vector<TJourney> found = BestJourneys(network, query, {.Time = 7 * 60 + 50});
+        ASSERT_FALSE(found.empty());
+        std::optional<TJourney> journey = found.back();
+        const auto times = [](const TJourney& each) { return Clock(each.Departure) + '-' + Clock(each.Arrival); };
+        QStringList routes{times(*journey)};
+        for (const TNeighbour step : each.Steps) {
+            journey = NeighbourOf(network, query, *journey, step);
+            routes += journey ? times(*journey) : "none";
+            if (!journey)
+                break;
+        }
+        EXPECT_EQ(routes, each.Routes);
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
+#include "history/ui/MemoStart.h"
 #include "platform/Files.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UntoldFailures.h"
+#include "stations/db/TableGuard.h"
 #include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 
@@ -66,6 +68,47 @@ TEST_F(MemoPrograms, SettingsLostAtTheEndOfTheSessionAreToldAtTheNextStart) {
     TellUntoldFailures(folders, kHistoryProgram.FileName);
     TellUntoldFailures(folders, kHistoryProgram.FileName);
     EXPECT_EQ(messages.Texts(), QStringList{"前回の終了時に保存できなかったものがあります。\r\n\r\n" + kept[0]});
+}
+
+// The memo may start before the route finder has looked at the table: it keeps what can be read and tells it itself.
+TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
+    std::vector<TSqlValues> rows;
+    for (int number = 1; number <= 600; ++number) {
+        TSqlValues row = Row("20250611090000", "20250612", 1, "0800", "", 1000, "10");
+        row[0] = QString("20250612%1").arg(100000 + number);
+        row[5] = QString("東京-品川-川崎-横浜-戸塚-大船-藤沢-辻堂-茅ケ崎-平塚-大磯-二宮-%1").arg(number).repeated(3);
+        rows.push_back(row);
+    }
+    database.Transaction({kExpenseTable}, [&](TConnection& connection) {
+        connection.RunSqlForEach("INSERT INTO L2000001 VALUES (" + SqlPlaceholders(25) + ")", rows);
+    });
+    const QString path = database.TablePath(kExpenseTable);
+    QByteArray bytes = *ReadFileBytes(path);
+    constexpr int kPage = 4096;
+    ASSERT_GT(bytes.size(), 40 * kPage);
+    const qsizetype middle = bytes.size() / kPage / 2 * kPage;
+    for (int offset = 0; offset < kPage; ++offset)
+        bytes[middle + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    ASSERT_EQ(CheckTable(database, kExpenseTable), TTableHealth::Damaged);
+
+    TMessageRecorder messages;
+    const QDateTime now(QDate(2025, 6, 20), QTime(8, 9, 10));
+    EXPECT_EQ(OpenExpenseTable(database, now), QDate(2025, 6, 12));
+    const QString kept = database.Folder() + "L2000001-damaged-20250620-080910.DAT";
+    EXPECT_EQ(ReadFileBytes(kept), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(CheckTable(database, kExpenseTable), TTableHealth::Readable);
+    const int left = static_cast<int>(Stored("L20_COL1").size());
+    EXPECT_GE(left, 590);
+    EXPECT_LT(left, 605);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith("交通費メモのデータが壊れていました。"))
+        << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(messages.Texts()[0].contains(QString::number(left)));
+    EXPECT_TRUE(messages.Texts()[0].contains(kept));
+
+    OpenExpenseTable(database, now.addSecs(60));
+    EXPECT_EQ(messages.Texts().size(), 1) << "a sound table is told nothing";
 }
 
 TEST_F(MemoPrograms, HistoryxlsFillsACopyOfTheWorkbook) {

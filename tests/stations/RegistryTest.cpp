@@ -5,6 +5,7 @@
 #include "stations/queries/LandmarkQueries.h"
 #include "stations/queries/NearestStations.h"
 #include "stations/queries/StationRegistry.h"
+#include "support/RefusingDisk.h"
 
 namespace norvel {
 namespace {
@@ -46,8 +47,52 @@ TEST_F(RegistryTest, StationSetsMatchOnlyTheirExactVias) {
     TStationSet protectedSet = twoVias;
     protectedSet.Protected = true;
     ASSERT_TRUE(UpdateSet(database_, protectedSet, twoVias, TTestClock(QDateTime({2026, 3, 2}, {9, 0}))));
-    ASSERT_TRUE(DeleteStationSet(database_, threeVias));
+    ASSERT_TRUE(DeleteStationSets(database_, {threeVias}));
     EXPECT_THAT(Dump("SELECT * FROM L4000000"), ElementsAre("1001|1010|1002|1003|-|-|1|202603020900|4"));
+}
+
+// A delete of many is one transaction, and one that the disk refuses names the table's file and the cause.
+TEST_F(RegistryTest, DeletesThatTheDiskRefusesNameTheirFileAndChangeNothing) {
+    WriteTable(database_, kRegisteredStationTable, {{1001, "", "0", "1", 1}, {1002, "", "0", "1", 2}});
+    const TStationSet first{"1001", "1010", {}};
+    const TStationSet second{"1002", "1010", {}};
+    ASSERT_TRUE(InsertSet(database_, first));
+    ASSERT_TRUE(InsertSet(database_, second));
+    const TLmEntry office{
+        "5",
+        "本社",
+        "5",
+        "ほんしゃ",
+        {{{"1001", "徒歩", "8", "0"}, {"1002", "バス", "26", "210"}, {kNoLandmarkStation, "徒歩", "0", "0"}}},
+        "0",
+        "0",
+        kLandmarkOpenStart,
+        kLandmarkOpenEnd};
+    ASSERT_TRUE(InsertLandmark(database_, office));
+    const QString landmark = *FindLandmarkCode(database_, "本社");
+
+    const std::pair<TRefusingDisk::TRefusal, const char*> cases[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"}};
+    for (const auto& [refusal, cause] : cases) {
+        TRefusingDisk disk(database_.Folder(), refusal);
+        SKIP_UNLESS_REFUSING(disk);
+        const std::pair<QString, TWriteResult> deletes[] = {
+            {kRegisteredStationTable, DeleteRegisteredStations(database_)},
+            {kStationSetTable, DeleteStationSets(database_, {first, second})},
+            {kLandmarkTable, DeleteLandmarks(database_, {landmark})}};
+        for (const auto& [table, written] : deletes) {
+            ASSERT_TRUE(written.Failure()) << table.toStdString();
+            EXPECT_EQ(written.Failure()->Path, database_.TablePath(table));
+            EXPECT_EQ(written.Failure()->Cause(), cause);
+        }
+    }
+    EXPECT_EQ(Dump("SELECT L50_COL1 FROM L5000000").size(), 2);
+    EXPECT_EQ(Dump("SELECT L40_COL1 FROM L4000000").size(), 2);
+    ASSERT_TRUE(DeleteStationSets(database_, {first, second}));
+    EXPECT_TRUE(Dump("SELECT L40_COL1 FROM L4000000").isEmpty());
+    ASSERT_TRUE(DeleteLandmarks(database_, {landmark}));
+    EXPECT_FALSE(FindLandmarkCode(database_, "本社"));
 }
 
 TEST_F(RegistryTest, TheListShowsSetsWhoseStationsAndLandmarksExist) {

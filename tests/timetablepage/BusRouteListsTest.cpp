@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
@@ -31,9 +32,24 @@ TEST(RouteFamilies, StandWhereTheirFirstRouteWouldWithTheirRoutesUnderThem) {
     EXPECT_THAT(GroupRouteFamilies(routes, {}), testing::SizeIs(routes.size()));
 }
 
+/// A GTFS folder of a test's own.
+class TFeedFolder {
+public:
+    QString Path() const { return folder_.path(); }
+
+protected:
+    void Write(const QString& name, const QByteArray& content) const {
+        if (!WriteFileBytes(folder_.filePath(name), content))
+            throw TError("cannot write " + name);
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
 /// A bus company's feed in the form of GTFS-JP, with route families: 港線 往 and 復 (駅前, 中町, 港), the loop
 /// 循環線 (駅前, 中町, 市役所, 駅前), and 市役所線 (中町, 市役所), which ends at 市役所.
-class TFamilyFeed {
+class TFamilyFeed : public TFeedFolder {
 public:
     TFamilyFeed() {
         Write("agency.txt", "agency_id,agency_name,agency_url,agency_timezone\n"
@@ -54,18 +70,30 @@ public:
                                 "t3,9:45:00,9:45:00,A,4\n"
                                 "t4,11:00:00,11:00:00,B,1\nt4,11:05:00,11:05:00,C,2\n");
     }
-    QString Path() const { return folder_.path(); }
-
-private:
-    void Write(const QString& name, const QByteArray& content) const {
-        if (!WriteFileBytes(folder_.filePath(name), content))
-            throw TError("cannot write " + name);
-    }
-    QTemporaryDir folder_;
 };
 
-/// The bus page of the route finder on that feed, exported and served as a user would.
-class BusRouteListsTest : public TRouteFinderTest {
+/// One route of a company, both named at length as real operators name them.
+class TLongNamesFeed : public TFeedFolder {
+public:
+    TLongNamesFeed() {
+        Write("agency.txt", "agency_id,agency_name,agency_url,agency_timezone\n"
+                            "hb,浜風臨海交通バス株式会社,https://bus.invalid,Asia/Tokyo\n");
+        Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                           "A,駅前,35,135.00\nB,中町,35,135.01\nC,フェリーターミナル前,35,135.02\n");
+        Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                            "r,hb,,港・市役所・ろう学校線２　往（中町経由）,3\n");
+        Write("calendar.txt",
+              "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+              "all,1,1,1,1,1,1,1,20250101,20251231\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\n");
+        Write("stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                                "t,9:00:00,9:00:00,A,1\nt,9:05:00,9:05:00,B,2\nt,9:10:00,9:10:00,C,3\n");
+    }
+};
+
+/// The bus page of the route finder on a feed, exported and served as a user would.
+template <class TFeed>
+class TBusPageTest : public TRouteFinderTest {
 protected:
     void SetUp() override {
         for (const QString& folder : {Folders().Program, Folders().UserData}) {
@@ -109,9 +137,12 @@ protected:
         QTest::keyClick(&edit, Qt::Key_Return);
     }
 
-    TFamilyFeed feed_;
+    TFeed feed_;
     std::optional<TLocalServer> Server;
 };
+
+using BusRouteListsTest = TBusPageTest<TFamilyFeed>;
+using BusPageNamesTest = TBusPageTest<TLongNamesFeed>;
 
 TEST_F(BusRouteListsTest, TheRouteFilterOffersFamiliesWithTheirRoutesUnderThem) {
     Find<QTabWidget>("pgcBus").setCurrentIndex(3);
@@ -160,6 +191,33 @@ TEST_F(BusRouteListsTest, AChoiceThatNamesNoTimetableTakesTheShownOneAway) {
     EXPECT_FALSE(Find<QAbstractButton>("bbtShowBTimeTable").isEnabled());
     EXPECT_FALSE(view.Shown());
     EXPECT_FALSE(Find<QAbstractButton>("bbtBPrint").isEnabled());
+}
+
+// At the window's first size the pane of the lists is narrow: labels go on to a second line rather than cut a name.
+TEST_F(BusPageNamesTest, LongNamesAreShownWholeAtTheFirstSize) {
+    Board("駅前");
+    Click("bbtShowBTimeTable");
+    ASSERT_TRUE(Window().findChild<TBusTimetableView*>()->Shown());
+    for (const char* name : {"lblRouteDetaile", "lblBTtData"}) {
+        const auto& label = Find<QLabel>(name);
+        ASSERT_TRUE(label.text().contains("港・市役所・ろう学校線２　往（中町経由）")) << label.text().toStdString();
+        const QRect room = label.contentsRect();
+        const QRect needed = label.fontMetrics().boundingRect(QRect(room.topLeft(), QSize(room.width(), 10000)),
+                                                              label.wordWrap() ? Qt::TextWordWrap : 0, label.text());
+        EXPECT_LE(needed.width(), room.width()) << name;
+        EXPECT_LE(needed.height(), room.height()) << name;
+    }
+}
+
+TEST_F(BusPageNamesTest, AWiderWindowShowsTheWholeRouteNames) {
+    Board("駅前");
+    const QTableWidget& grid = Routes();
+    const QString name = grid.item(0, 0)->text();
+    ASSERT_EQ(name, "港・市役所・ろう学校線２　往（中町経由）");
+    EXPECT_LT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(name)) << "cut at the first size";
+    Window().resize(1400, 900);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(name); }))
+        << grid.columnWidth(0);
 }
 
 } // namespace

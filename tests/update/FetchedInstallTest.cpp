@@ -2,6 +2,7 @@
 #include "server/ui/AutoDataUpForm.h"
 #include "server/update/DataUpdate.h"
 #include "stations/StationData.h"
+#include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "update/UpdateFixture.h"
 
@@ -143,6 +144,27 @@ TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
     start->click();
     EXPECT_FALSE(form.isVisible());
     ExpectEachKindWhole("form");
+}
+
+TEST_F(FetchedInstallTest, AFailureThatTheDiskCausedNamesTheFileAndTheCause) {
+    const std::pair<TRefusingDisk::TRefusal, const char*> cases[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"}};
+    for (const auto& [refusal, cause] : cases) {
+        TRefusingDisk disk(folders.UserData, refusal);
+        SKIP_UNLESS_REFUSING(disk);
+        TStationData stations(folders.UserData);
+        TAutoDataUpForm form(folders, stations, "20250101");
+        form.show();
+        TMessageRecorder messages;
+        form.findChild<QPushButton*>("btnStart")->click();
+        ASSERT_EQ(messages.Texts().size(), 1);
+        const QString told = messages.Texts()[0];
+        EXPECT_TRUE(told.startsWith("データの更新でエラーが発生しました。\r\n\r\n" + folders.UserData))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(cause)) << told.toStdString();
+        form.findChild<QPushButton*>("btnStart")->click();
+    }
 }
 
 TEST_F(FetchedInstallTest, TheFormClaimsNoUpdateWhenNothingWasInstalled) {

@@ -1,4 +1,5 @@
 #include "server/ui/DataUpForm.h"
+#include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "support/stations/StationFixture.h"
 #include "update/UpdateFixture.h"
@@ -97,6 +98,22 @@ TEST_F(UpdateRunTest, AFaultyDownloadLeavesTheOldDataAndVersions) {
         EXPECT_EQ(Data(), kOldData) << name;
         EXPECT_EQ(Entries(), kOldEntries) << name;
         EXPECT_EQ(reloads, 0);
+    }
+}
+
+TEST_F(UpdateRunTest, ARunThatTheDiskRefusesNamesTheFileAndTheCause) {
+    const std::pair<TRefusingDisk::TRefusal, const char*> cases[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"}};
+    for (const auto& [refusal, cause] : cases) {
+        TRefusingDisk disk(folders.UserData, refusal);
+        SKIP_UNLESS_REFUSING(disk);
+        stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+        TDataUpdateRun run(session, ops);
+        EXPECT_EQ(run.Run(kList, kServerDates), TUpdateOutcome::UpdateFailed) << cause;
+        ASSERT_TRUE(run.Written().Failure()) << cause;
+        EXPECT_TRUE(run.Written().Failure()->Path.startsWith(folders.UserData));
+        EXPECT_EQ(run.Written().Failure()->Cause(), cause);
     }
 }
 

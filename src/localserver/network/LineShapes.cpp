@@ -47,7 +47,13 @@ void OrderStations(TNetLine& line, const std::set<TStationOrder>& stretches) {
     std::ranges::stable_sort(longestFirst, std::greater(), &TStationOrder::size);
     for (const TStationOrder& stretch : longestFirst)
         Merge(line.Stations, stretch);
-    line.IsLoop = line.Stations.size() > 2 && longestFirst.front().front() == longestFirst.front().back();
+    // A rail loop is a line that is all ring: its longest stretch comes back to where it began without passing a
+    // station twice, and no branch leads off it. A trip out and back, or a branch that ends in a ring, is no loop.
+    // A bus route whose trip comes back to where it began stays a loop, as its stop list and directions take it.
+    const TStationOrder& longest = longestFirst.front();
+    const std::set<int> ring(longest.begin(), longest.end());
+    line.IsLoop = line.Stations.size() > 2 && longest.front() == longest.back() &&
+                  (!line.IsRail() || (ring.size() == longest.size() - 1 && line.Stations.size() == ring.size()));
 }
 
 double LengthOf(const TNetwork& network, int from, const std::vector<int>& through, int to) {

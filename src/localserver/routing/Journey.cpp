@@ -34,14 +34,18 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
                                    const TRide& after) {
     const int from = before.Alighting(network).Station;
     const int to = after.Boarding(network).Station;
-    return from == to ? query.ChangeMinutes(network, from) : WalkBetween(network, query, from, to);
-}
-
-bool RuledOut(const TNetwork& network, const TRide& before, const TRide& after) {
-    const int station = before.Alighting(network).Station;
-    return network.ChangeRules.AnyAt(station) && station == after.Boarding(network).Station &&
-           network.ChangeRules.Between(station, before.Pattern, before.Trip, before.To, after.Pattern, after.Trip,
-                                       after.From) == TChangeRules::kNoChange;
+    if (from != to)
+        return WalkBetween(network, query, from, to);
+    if (network.ChangeRules.AnyAt(from)) {
+        // As in the search: a rule out holds on any day, the time of two trips only between trips of one day.
+        const std::optional<int> rule = network.ChangeRules.Between(from, before.Pattern, before.Trip, before.To,
+                                                                    after.Pattern, after.Trip, after.From);
+        if (rule == TChangeRules::kNoChange)
+            return std::nullopt;
+        if (rule && before.Day == after.Day)
+            return rule;
+    }
+    return query.ChangeMinutes(network, from);
 }
 
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
@@ -53,9 +57,8 @@ bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
     if (!walkIn || !walkOut)
         return false;
     for (size_t i = 1; i < rides.size(); ++i) {
-        if (!TransferMinutes(network, query, rides[i - 1], rides[i]))
-            return false;
-        if (rides[i].Departure(network) < rides[i - 1].Arrival(network) || RuledOut(network, rides[i - 1], rides[i]))
+        if (!TransferMinutes(network, query, rides[i - 1], rides[i]) ||
+            rides[i].Departure(network) < rides[i - 1].Arrival(network))
             return false;
     }
     journey.Departure = rides.front().Departure(network) - *walkIn - origin.Minutes;

@@ -62,11 +62,10 @@ struct TJourney {
 
 /// The minutes on foot between two stations: 0 for the same, nothing where there is no footpath.
 std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to);
-/// The least time between two successive rides; nothing when they do not meet.
+/// The least time between two successive rides, as the feed's rules for their trips give it; nothing when they do
+/// not meet or the feed rules the change out.
 std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,
                                    const TRide& after);
-/// Whether the feed rules out the change between two successive rides.
-bool RuledOut(const TNetwork& network, const TRide& before, const TRide& after);
 /// Sets departure and arrival from the rides, of which there is at least one. False when the pieces do not join up.
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey);
 

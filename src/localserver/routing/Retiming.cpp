@@ -21,10 +21,11 @@ std::optional<int> MatchingEnd(const TNetwork& network, const TCallRef& from, co
 // Replaces the rides from `first` on by the earliest that connect.
 bool ConnectOnward(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides, int first) {
     for (int i = first; i < int(rides.size()); ++i) {
-        const int ready =
-            rides[i - 1].Arrival(network) + TransferMinutes(network, query, rides[i - 1], rides[i]).value();
         std::vector<TRide> choices = ParallelRides(network, query.Date, rides[i]);
-        std::erase_if(choices, [&](const TRide& ride) { return ride.Departure(network) < ready; });
+        std::erase_if(choices, [&](const TRide& ride) {
+            const std::optional<int> change = TransferMinutes(network, query, rides[i - 1], ride);
+            return !change || ride.Departure(network) < rides[i - 1].Arrival(network) + *change;
+        });
         if (choices.empty())
             return false;
         rides[i] = *std::ranges::min_element(choices, {}, [&](const TRide& ride) { return ride.Arrival(network); });
@@ -35,10 +36,11 @@ bool ConnectOnward(const TNetwork& network, const TQuery& query, std::vector<TRi
 // Replaces the rides up to `last` by the latest that connect.
 bool ConnectBack(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides, int last) {
     for (int i = last; i >= 0; --i) {
-        const int due =
-            rides[i + 1].Departure(network) - TransferMinutes(network, query, rides[i], rides[i + 1]).value();
         std::vector<TRide> choices = ParallelRides(network, query.Date, rides[i]);
-        std::erase_if(choices, [&](const TRide& ride) { return ride.Arrival(network) > due; });
+        std::erase_if(choices, [&](const TRide& ride) {
+            const std::optional<int> change = TransferMinutes(network, query, ride, rides[i + 1]);
+            return !change || ride.Arrival(network) + *change > rides[i + 1].Departure(network);
+        });
         if (choices.empty())
             return false;
         rides[i] = choices.back();
@@ -87,9 +89,13 @@ std::optional<TJourney> NeighbourOf(const TNetwork& network, const TQuery& query
     const int index = byArrival ? int(journey.Rides.size()) - 1 : 0;
     std::vector<TRide> choices = ParallelRides(network, query.Date, journey.Rides[index]);
     std::erase_if(choices, [&](const TRide& ride) { return time(ride) <= time(journey.Rides[index]); });
-    if (choices.empty())
-        return std::nullopt;
-    return WithRide(network, query, journey, index, *std::ranges::min_element(choices, {}, time));
+    std::ranges::stable_sort(choices, {}, time);
+    // The nearest train may not connect where the feed rules a change out; the one after it can.
+    for (const TRide& ride : choices) {
+        if (std::optional<TJourney> neighbour = WithRide(network, query, journey, index, ride))
+            return neighbour;
+    }
+    return std::nullopt;
 }
 
 std::optional<TJourney> WithChangeAt(const TNetwork& network, const TQuery& query, TJourney journey, int station,

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QSplitter>
 
 namespace norvel {
@@ -17,6 +18,29 @@ namespace {
 constexpr int kListsMinWidth = 261;
 constexpr int kListsWidth = 300;
 constexpr int kListsMaxWidth = 391;
+// Until the user moves the splitter, the lists take this share of the page, within their bounds.
+constexpr int kListsShareOf = 3;
+
+/// Gives the lists their share of the page's width as the window grows or shrinks, until the user sets it by hand.
+class TListsShare : public QObject {
+public:
+    explicit TListsShare(QSplitter& split) : QObject(&split), split_(split) {
+        split.installEventFilter(this);
+        connect(&split, &QSplitter::splitterMoved, this, [this] { split_.removeEventFilter(this); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == &split_) {
+            const int width = split_.width() - split_.handleWidth();
+            const int lists = std::clamp(width / kListsShareOf, kListsMinWidth, kListsMaxWidth);
+            split_.setSizes({lists, std::max(width - lists, 0)});
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSplitter& split_;
+};
 
 } // namespace
 
@@ -81,6 +105,8 @@ TBusPage::TBusPage(TMainContext& context, TShell& shell)
     split->addWidget(view_);
     split->setStretchFactor(1, 1);
     split->setSizes({kListsWidth, 1000});
+    // A wider window widens the lists too, up to their widest, so that long route names come into sight.
+    new TListsShare(*split);
     auto* column = new QVBoxLayout(result_);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(split);

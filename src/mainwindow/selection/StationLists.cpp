@@ -180,9 +180,9 @@ void TRegisteredStationPanel::Delete(bool all) {
     const QString code = context_.Stations.GetStationCode(SelectedName());
     if (!list_->currentItem() || !Confirmed(all))
         return;
-    const bool deleted = DeleteRegisteredStations(context_.Stations.Database(), all ? QString() : code);
-    if (!deleted)
-        ShowMessageDlg("登録駅データの削除でエラーが発生しました。", TMsgType::Error);
+    const bool deleted =
+        TellWriteFailure(DeleteRegisteredStations(context_.Stations.Database(), all ? QString() : code),
+                         "登録駅データの削除でエラーが発生しました。");
     FillRegisteredStationList();
     if (!deleted)
         CloseWindowOf(*this);
@@ -257,11 +257,11 @@ void TStationSetPanel::Delete(bool all) {
     if (deleting_ || sets_.empty() || row < 0 || row >= std::ssize(sets_) || !Confirmed(all))
         return;
     const QScopedValueRollback guard(deleting_, true);
-    const std::vector<TStationSetRow> doomed = all ? sets_ : std::vector{sets_[row]};
-    const bool deleted = std::ranges::all_of(
-        doomed, [this](const TStationSetRow& set) { return DeleteStationSet(context_.Stations.Database(), set.Set); });
-    if (!deleted)
-        ShowMessageDlg("駅パレットデータの削除でエラーが発生しました。", TMsgType::Error);
+    std::vector<TStationSet> doomed;
+    for (const TStationSetRow& set : all ? sets_ : std::vector{sets_[row]})
+        doomed.push_back(set.Set);
+    const bool deleted = TellWriteFailure(DeleteStationSets(context_.Stations.Database(), doomed),
+                                          "駅パレットデータの削除でエラーが発生しました。");
     LoadFrequentRoutes();
     if (!deleted)
         CloseWindowOf(*this);
@@ -349,13 +349,11 @@ void TLandmarkPanel::Delete(bool all) {
                        TMsgType::Error);
         return;
     }
-    for (int index = all ? grid_->rowCount() - 1 : row; index >= (all ? 0 : row); --index) {
-        const auto code = FindLandmarkCode(database, GridCell(*grid_, index, 0));
-        if (!code || !DeleteLandmark(database, *code)) {
-            ShowMessageDlg("ランドマークの削除でエラーが発生しました。", TMsgType::Error);
-            break;
-        }
-    }
+    QStringList codes;
+    for (int index = all ? grid_->rowCount() - 1 : row; index >= (all ? 0 : row); --index)
+        if (const auto code = FindLandmarkCode(database, GridCell(*grid_, index, 0)))
+            codes << *code;
+    TellWriteFailure(DeleteLandmarks(database, codes), "ランドマークの削除でエラーが発生しました。");
     context_.Stations.StartLandmarkLoader(context_.Session.CurrentDate());
     FillLandmarkGrid();
 }

@@ -89,7 +89,8 @@ void TAutoDataUpForm::btnStartClick() {
         return;
     }
     if (install->Failed)
-        ShowMessageDlg(kFailedText, TMsgType::Error);
+        ShowMessageDlg(install->Failure ? SaveFailureText(kFailedText, *install->Failure) : QString(kFailedText),
+                       TMsgType::Error);
     // Without a fetched set there was nothing to install, which is no finished update.
     lblMsg1_->setText(install->Failed ? kFailedText : install->Applied.isEmpty() ? kNothingText : kEndText);
     lblMsg1_->show();

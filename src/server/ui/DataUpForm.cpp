@@ -154,7 +154,8 @@ void TDataUpForm::RunUpdate() {
         break;
     case TUpdateOutcome::UpdateFailed:
     case TUpdateOutcome::DownloadFailed:
-        ShowMessageDlg(outcome == TUpdateOutcome::UpdateFailed ? kUpdateFailed : kDownloadFailed, TMsgType::Error);
+        ShowMessageDlg(run.Written().Told(outcome == TUpdateOutcome::UpdateFailed ? kUpdateFailed : kDownloadFailed),
+                       TMsgType::Error);
         ShowRunning(false);
         break;
     case TUpdateOutcome::Cancelled:

@@ -81,15 +81,31 @@ QString InstalledEntryText(const TFolders& folders, const QString& code) {
 
 TDataUpdateRun::TDataUpdateRun(TServerSession& session, TFileOps& ops) : session_(session), ops_(ops) {}
 
+void TDataUpdateRun::Note(const std::optional<TWriteFailure>& failure) {
+    if (!failure_)
+        failure_ = failure;
+}
+
 TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashString& serverDates) {
     const TFolders& folders = session_.Folders();
     restoreFailed_ = false;
+    failure_.reset();
+    ops_.LastFailure.reset();
     const THashString oldVersions = ReadAllVersions(folders);
     TDataInstaller installer(folders, ops_);
-    if (downloadList.GetCount() == 0 || !WriteInstalledVersions(folders, PendingStates(downloadList, oldVersions)))
+    if (downloadList.GetCount() == 0)
         return TUpdateOutcome::UpdateFailed;
+    if (const TWriteResult pending = WriteInstalledVersions(folders, PendingStates(downloadList, oldVersions));
+        !pending) {
+        Note(pending.Failure());
+        return TUpdateOutcome::UpdateFailed;
+    }
 
-    TUpdateOutcome outcome = installer.BeginRun() ? TUpdateOutcome::Installed : TUpdateOutcome::UpdateFailed;
+    TUpdateOutcome outcome = TUpdateOutcome::Installed;
+    if (!installer.BeginRun()) {
+        Note(ops_.LastFailure);
+        outcome = TUpdateOutcome::UpdateFailed;
+    }
     const QString archiveFolder = folders.InUserData(kArchiveFolderName);
     const int step = kFull / downloadList.GetCount();
     int progress = 0;
@@ -105,6 +121,7 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
         request.Url = entry.Value.section(u'\t', 1);
         RemoveFolder(archiveFolder);
         if (!ops_.MakeFolder(archiveFolder)) {
+            Note(ops_.LastFailure);
             outcome = TUpdateOutcome::UpdateFailed;
             break;
         }
@@ -113,9 +130,14 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
             request.SetProgressHandler(OnTransfer);
         try {
             request.Execute();
-        } catch (const TError&) {
-            if (!stop_.stop_requested())
+        } catch (const TError& error) {
+            // An archive that the disk refused is no failure of the download.
+            if (error.Failure()) {
+                Note(error.Failure());
+                outcome = TUpdateOutcome::UpdateFailed;
+            } else if (!stop_.stop_requested()) {
                 outcome = TUpdateOutcome::DownloadFailed;
+            }
             break;
         }
         // An answer that names no version could not be recorded as installed.
@@ -131,6 +153,7 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
         RemoveFolder(tar.TempFolderPath());
         RemoveFolder(archiveFolder);
         if (!installed) {
+            Note(ops_.LastFailure);
             outcome = TUpdateOutcome::UpdateFailed;
             break;
         }
@@ -212,16 +235,28 @@ TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const
         QStringList stale = ListFiles(folders.UserData, KindFileMask(code));
         stale.removeIf([&](const QString& name) { return names.contains(name, Qt::CaseInsensitive); });
 
-        if (!WriteInstalledVersions(folders, {{code, WithState(before, kStateUnfinished)}})) {
+        if (const TWriteResult marked = WriteInstalledVersions(folders, {{code, WithState(before, kStateUnfinished)}});
+            !marked) {
             result.Failed = true;
+            result.Failure = result.Failure ? result.Failure : marked.Failure();
             continue;
         }
-        if (installer.BeginRun() && installer.InstallSet(fetchFolder, names, stale, true) &&
-            WriteInstalledVersions(folders, {{code, TVersionEntry{fetched.Date, kStateInstalled}.Text()}})) {
+        ops.LastFailure.reset();
+        bool done = installer.BeginRun() && installer.InstallSet(fetchFolder, names, stale, true);
+        std::optional<TWriteFailure> failure = ops.LastFailure;
+        if (done) {
+            const TWriteResult recorded =
+                WriteInstalledVersions(folders, {{code, TVersionEntry{fetched.Date, kStateInstalled}.Text()}});
+            done = recorded;
+            failure = recorded.Failure();
+        }
+        if (done) {
             installer.Commit();
             result.Applied << code;
         } else {
             result.Failed = true;
+            if (!result.Failure)
+                result.Failure = failure;
             // A kind that cannot be put back keeps "Back" and its "01" for the recovery; nothing else is touched.
             if (!installer.RollBack() || !WriteInstalledVersions(folders, {{code, before}}))
                 return result;

@@ -40,12 +40,18 @@ public:
     /// After a run that did not install: the old files could not all be restored, so "Back" and the "01" entries
     /// stay for the recovery.
     bool RestoreFailed() const { return restoreFailed_; }
+    /// After a run that failed: the file and the cause where the system refused a write, else a success.
+    TWriteResult Written() const { return failure_ ? TWriteResult(*failure_) : TWriteResult(); }
 
 private:
+    /// Keeps the first refusal of the run.
+    void Note(const std::optional<TWriteFailure>& failure);
+
     TServerSession& session_;
     TFileOps& ops_;
     std::stop_source stop_;
     bool restoreFailed_ = false;
+    std::optional<TWriteFailure> failure_;
 };
 
 /// Sets every kind but "P1" to its date and the state.
@@ -59,6 +65,8 @@ bool RecoverDataBackup(const TFolders& folders, TFileOps& ops);
 struct TFetchedInstall {
     QStringList Applied; ///< the kinds that were installed, in code order
     bool Failed = false; ///< some kind could not be installed
+    /// The file and the cause of the first write that the system refused.
+    std::optional<TWriteFailure> Failure;
 };
 
 /// Installs the kinds whose complete set waits in the downloader's folder and is newer than the installed data.

@@ -46,7 +46,7 @@ TVersionEntry ReadInstalledVersion(const TFolders& folders, const QString& code)
     return TVersionEntry::Parse(ReadIniValue(GetDataVersionsPath(folders), code));
 }
 
-bool WriteInstalledVersions(const TFolders& folders, const THashString& entries) {
+TWriteResult WriteInstalledVersions(const TFolders& folders, const THashString& entries) {
     return TIniFile(GetDataVersionsPath(folders)).Update([&](TIniDocument& document) {
         for (const TEntryString& entry : entries)
             document.SetValue(kSettingsSection, entry.Key, entry.Value);

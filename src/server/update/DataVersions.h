@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/collections/HashMap.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 #include <QStringList>
@@ -46,7 +47,7 @@ bool IsDataKindFileName(const QString& name);
 /// The user's "data.ini", key by key.
 TVersionEntry ReadInstalledVersion(const TFolders& folders, const QString& code);
 /// Writes several entries in one replacement of the file.
-[[nodiscard]] bool WriteInstalledVersions(const TFolders& folders, const THashString& entries);
+TWriteResult WriteInstalledVersions(const TFolders& folders, const THashString& entries);
 
 /// Any kind of the user's "data.ini" is left at "01" or "99".
 bool HasUnfinishedUpdate(const TFolders& folders);

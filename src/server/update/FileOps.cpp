@@ -5,29 +5,49 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 
 namespace norvel {
 
+bool TFileOps::Note(const TWriteResult& written) {
+    if (written.Failure())
+        LastFailure = written.Failure();
+    return written;
+}
+
 bool TFileOps::Copy(const QString& from, const QString& to) {
     const std::optional<QByteArray> bytes = ReadFileBytes(from);
-    return bytes && WriteFileBytes(to, *bytes);
+    if (!bytes)
+        return Note(TWriteResult::FromErrno(from));
+    return Note(WriteFileBytes(to, *bytes));
 }
 
 bool TFileOps::Move(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return Note(TWriteResult::FromErrno(to));
 }
 
 bool TFileOps::Remove(const QString& path) {
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    if (!QFileInfo::exists(path) || ::unlink(QFile::encodeName(path).constData()) == 0)
+        return true;
+    return Note(TWriteResult::FromErrno(path));
 }
 
 bool TFileOps::MakeFolder(const QString& path) {
-    return QDir().mkpath(path);
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (!error || QFileInfo(path).isDir())
+        return true;
+    errno = error.value();
+    return Note(TWriteResult::FromErrno(path));
 }
 
 bool TFileOps::WriteLines(const QString& path, const QStringList& lines) {
-    return WriteTextLines(path, lines);
+    return Note(WriteTextLines(path, lines));
 }
 
 } // namespace norvel

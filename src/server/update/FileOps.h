@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/Files.h"
+
 namespace norvel {
 
 /// The file operations that installing data is made of, each telling whether it worked. Tests replace them to make
@@ -19,6 +21,13 @@ public:
     virtual bool MakeFolder(const QString& path);
     /// Replaces the file atomically by the lines.
     virtual bool WriteLines(const QString& path, const QStringList& lines);
+
+    /// The file and the cause of the last operation that the system refused; kept until the next refusal.
+    std::optional<TWriteFailure> LastFailure;
+
+protected:
+    /// Keeps the failure of `written` and passes on whether it worked.
+    bool Note(const TWriteResult& written);
 };
 
 } // namespace norvel

@@ -84,6 +84,16 @@ bool TDatabase::TryTransaction(const QStringList& tables, const std::function<vo
     }
 }
 
+TWriteResult TDatabase::TryWriteTransaction(const QStringList& tables,
+                                            const std::function<void(TConnection&)>& work) const {
+    try {
+        Transaction(tables, work);
+        return {};
+    } catch (const TDatabaseError& error) {
+        return error.Failure().value_or(TWriteFailure{});
+    }
+}
+
 QString SqlPlaceholders(qsizetype count) {
     return QStringList(count, "?").join(", ");
 }

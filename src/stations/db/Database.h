@@ -38,6 +38,8 @@ public:
     void Transaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const;
     /// The same, but a database failure gives false.
     bool TryTransaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const;
+    /// The same, but a failure names the file and the cause where the disk refused it.
+    TWriteResult TryWriteTransaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const;
 
 private:
     QString folder_;

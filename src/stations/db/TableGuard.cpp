@@ -192,6 +192,14 @@ TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& 
     return check;
 }
 
+std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table, const QDateTime& now) {
+    if (IsMissing(database.TablePath(table)) || CheckTable(database, table) != TTableHealth::Damaged)
+        return std::nullopt;
+    TTableGuard guard(database, table, now);
+    guard.VerifyAndBackup();
+    return guard.Damage();
+}
+
 QString DamageMessage(const std::vector<TDamageReport>& damaged) {
     QStringList paragraphs;
     for (const TDamageReport& report : damaged) {

@@ -63,6 +63,12 @@ struct TUserTableCheck {
 /// Runs the guard of every user table.
 TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now = QDateTime::currentDateTime());
 
+/// The guard of one table for a program other than the route finder, which reads the table as it starts: a damaged
+/// table is repaired as the start-up guard repairs it, a sound or missing one is left alone. The report when it was
+/// damaged.
+std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table,
+                                                const QDateTime& now = QDateTime::currentDateTime());
+
 /// The one message that tells the user about the damaged tables; empty when there were none.
 QString DamageMessage(const std::vector<TDamageReport>& damaged);
 

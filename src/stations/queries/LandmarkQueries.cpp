@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/places/Codes.h"
+#include "stations/db/Schema.h"
 
 namespace norvel {
 namespace {
@@ -161,6 +162,13 @@ bool UpdateLandmarkColumns(const TDatabase& database, const TLandmarkColumns& co
 
 bool DeleteLandmark(const TDatabase& database, const QString& code) {
     return database.TryRunSql("DELETE FROM L8000001 WHERE L80_COL1 = ?", {SqlCode(IdOf(code))}).has_value();
+}
+
+TWriteResult DeleteLandmarks(const TDatabase& database, const QStringList& codes) {
+    return database.TryWriteTransaction({kLandmarkTable}, [&](TConnection& connection) {
+        for (const QString& code : codes)
+            connection.RunSql("DELETE FROM L8000001 WHERE L80_COL1 = ?", {SqlCode(IdOf(code))});
+    });
 }
 
 bool DeleteExpiredLandmarks(const TDatabase& database, const QString& date) {

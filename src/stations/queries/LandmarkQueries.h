@@ -40,6 +40,8 @@ struct TLandmarkColumns {
 bool UpdateLandmarkColumns(const TDatabase& database, const TLandmarkColumns& columns, const QString& oldName);
 
 bool DeleteLandmark(const TDatabase& database, const QString& code);
+/// Removes the landmarks of these codes, all of them or none.
+TWriteResult DeleteLandmarks(const TDatabase& database, const QStringList& codes);
 /// Removes those whose validity ends on or before the date.
 bool DeleteExpiredLandmarks(const TDatabase& database, const QString& date);
 

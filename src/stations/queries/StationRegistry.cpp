@@ -3,6 +3,7 @@
 #include "foundation/places/Codes.h"
 #include "foundation/text/CommaText.h"
 #include "stations/LmEntry.h"
+#include "stations/db/Schema.h"
 
 namespace norvel {
 namespace {
@@ -77,10 +78,10 @@ std::optional<TRegisteredEntry> FindRegisteredStation(const TDatabase& database,
     return TRegisteredEntry{row.Deciphered(0), row.Text(1) == "1"};
 }
 
-bool DeleteRegisteredStations(const TDatabase& database, const QString& code) {
+TWriteResult DeleteRegisteredStations(const TDatabase& database, const QString& code) {
     if (code.isEmpty())
-        return database.TryRunSql("DELETE FROM L5000000").has_value();
-    return database.TryRunSql("DELETE FROM L5000000 WHERE L50_COL1 = ?", {SqlCode(code)}).has_value();
+        return database.TryWriteSql("DELETE FROM L5000000");
+    return database.TryWriteSql("DELETE FROM L5000000 WHERE L50_COL1 = ?", {SqlCode(code)});
 }
 
 void MoveEmptyViasToEnd(TStationSet& set) {
@@ -116,10 +117,14 @@ TWriteResult InsertSet(const TDatabase& database, const TStationSet& set, const 
     return database.TryWriteSql("INSERT INTO L4000000 VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)", values);
 }
 
-bool DeleteStationSet(const TDatabase& database, const TStationSet& set) {
-    TSqlValues values;
-    const QString conditions = SetConditions(set, values);
-    return database.TryRunSql("DELETE FROM L4000000 WHERE " + conditions, values).has_value();
+TWriteResult DeleteStationSets(const TDatabase& database, const std::vector<TStationSet>& sets) {
+    return database.TryWriteTransaction({kStationSetTable}, [&](TConnection& connection) {
+        for (const TStationSet& set : sets) {
+            TSqlValues values;
+            const QString conditions = SetConditions(set, values);
+            connection.RunSql("DELETE FROM L4000000 WHERE " + conditions, values);
+        }
+    });
 }
 
 std::optional<std::vector<TStationSetRow>> ListStationSets(const TDatabase& database, const QString& date,

@@ -25,8 +25,8 @@ struct TRegisteredEntry {
 };
 std::optional<TRegisteredEntry> FindRegisteredStation(const TDatabase& database, const QString& code);
 
-/// False on failure. An empty code removes every entry.
-bool DeleteRegisteredStations(const TDatabase& database, const QString& code = {});
+/// An empty code removes every entry. A failure names the file and the cause where the disk refused it.
+TWriteResult DeleteRegisteredStations(const TDatabase& database, const QString& code = {});
 
 inline constexpr int kSetViaCount = 4;
 
@@ -53,8 +53,8 @@ TWriteResult UpdateSet(const TDatabase& database, const TStationSet& set, const 
                        const TClock& clock = {});
 /// A new set, with a use count of 0. False on failure.
 TWriteResult InsertSet(const TDatabase& database, const TStationSet& set, const TClock& clock = {});
-/// Removes the set with exactly these stations. False on failure.
-bool DeleteStationSet(const TDatabase& database, const TStationSet& set);
+/// Removes the sets with exactly these stations, all of them or none.
+TWriteResult DeleteStationSets(const TDatabase& database, const std::vector<TStationSet>& sets);
 
 /// One line of a list of station sets: what it shows, and the set.
 struct TStationSetRow {

@@ -143,6 +143,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     routes_->view()->setTextElideMode(Qt::ElideNone);
     // The bus window must fit a low screen as well: there the lists give up height first.
     routeGrid_->setMinimumHeight(page ? 90 : 50);
+    // A long route name goes on to a second line rather than lose its destination.
+    routeLabel_->setWordWrap(true);
     stopGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stopGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     stopGrid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -98,6 +98,8 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     SetHint(print_, "結果を印刷");
     heading_ = Named(NewPlainLabel({}), page ? "lblBTtData" : "BR_RouteLabel");
     heading_->setFont(UiFont(page ? 12 : 14, true));
+    // Company, route and stop stay whole in a narrow pane, on two lines where one is too short.
+    heading_->setWordWrap(true);
     directions_ = Named(new QComboBox, page ? "BDistrictComboBox" : "BRDistrictComboBox");
     SetHint(directions_, "方面を指定");
     if (page) {
