@@ -161,6 +161,16 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
             ExpectRidesConnect(network, query, latest);
             EXPECT_LE(timetable.EarliestArrival(from, to, latest.Departure, via), expected);
             EXPECT_GT(timetable.EarliestArrival(from, to, latest.Departure + 1, via), expected);
+
+            // Where the search forward could not be, the search back leaves out, and finds the same journeys.
+            std::vector<int> reach;
+            const std::vector<TJourney> forward = BestJourneys(network, query, {time, false, -1, 1}, &reach);
+            EXPECT_EQ(reach.empty(), via.has_value());
+            TSearchWindow back{forward.back().Arrival, true, -1, 1};
+            back.Bound = time;
+            const std::vector<TJourney> unpruned = BestJourneys(network, query, back);
+            back.Reach = &reach;
+            EXPECT_EQ(BestJourneys(network, query, back), unpruned);
         }
     }
     EXPECT_GT(journeysWithChanges, 50);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
 #include <tuple>
 
 #include "localserver/routing/Raptor.h"
@@ -22,18 +23,29 @@ public:
     std::vector<TPlannedRoute> Plan();
 
 private:
+    // What one search found, with where it could be in time.
+    struct TFound {
+        std::vector<TJourney> Journeys;
+        std::vector<int> Reach;
+    };
+
     std::optional<TJourney> Search(const TQuery& query, int time, std::optional<int> bound = {});
-    TJourney Tighten(const TQuery& query, const TJourney& journey) const;
+    TFound FindWithin(const TQuery& query, int time, int likelyBound) const;
+    TFound Find(const TQuery& query, int time, std::optional<int> bound) const;
+    std::optional<TJourney> Keep(const TQuery& query, TFound found);
+    // The lateness that the alternatives found with `quickest` may reach.
+    int Limit(const TJourney& quickest) const {
+        return Lateness(quickest) + std::max(kLeastTolerance, Duration(quickest));
+    }
+    TJourney Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const;
     void SearchOtherLines(const TJourney& best);
-    void SearchOtherTimes(TJourney journey);
+    std::vector<TFound> FindOtherTimes(TJourney journey) const;
     void DropPoorRoutes(const TJourney& best);
     void Rank();
     void Suggest();
 
     // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
     int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
-    // The lateness of an alternative may go up to this.
-    int Limit(const TJourney& best) const { return Lateness(best) + std::max(kLeastTolerance, Duration(best)); }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
     int WalkingMinutes(const TJourney& journey) const;
 
@@ -56,9 +68,14 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
     const std::optional<TJourney> best = Search(query_, window_.Time);
     if (!best)
         return {};
+    // The later departures follow from the best journey alone, so they are sought while the other lines are; what
+    // they find is kept after those, as if they had been sought after them.
+    std::future<std::vector<TFound>> later =
+        std::async(std::launch::async, [this, &best] { return FindOtherTimes(*best); });
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
-    SearchOtherTimes(*best);
+    for (TFound& found : later.get())
+        Keep(query_, std::move(found));
     Rank();
     if (options_.Suggest)
         Suggest();
@@ -69,29 +86,49 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
 
 // Adds what one search finds, and returns the quickest of it. With a bound, only what is less late than that.
 std::optional<TJourney> TPlanner::Search(const TQuery& query, int time, std::optional<int> bound) {
+    return Keep(query, Find(query, time, bound));
+}
+
+// As Find without a bound, first tried within one that is likely to hold all that is kept. A search that is bounded
+// finds the same journeys among those that are less late than its bound, so its result stands when the limit of what
+// it keeps lies below that bound; otherwise the whole network is searched.
+TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound) const {
+    TFound found = Find(query, time, likelyBound);
+    if (found.Journeys.empty() || Limit(found.Journeys.back()) >= likelyBound)
+        found = Find(query, time, std::nullopt);
+    return found;
+}
+
+TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound) const {
     TSearchWindow window = window_;
     window.Time = time;
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
-    std::vector<TJourney> found = BestJourneys(network_, query, window);
-    if (found.empty())
+    TFound found;
+    found.Journeys = BestJourneys(network_, query, window, &found.Reach);
+    return found;
+}
+
+// Adds what a search found, and returns the quickest of it.
+std::optional<TJourney> TPlanner::Keep(const TQuery& query, TFound found) {
+    if (found.Journeys.empty())
         return std::nullopt;
-    const int limit = Lateness(found.back()) + std::max(kLeastTolerance, Duration(found.back()));
-    for (TJourney& journey : found) {
+    const int limit = Limit(found.Journeys.back());
+    for (TJourney& journey : found.Journeys) {
         if (Lateness(journey) > limit)
             continue;
-        journey = Tighten(query, journey);
+        journey = Tighten(query, journey, found.Reach);
         if (std::ranges::find(routes_, journey, &TPlannedRoute::Journey) != routes_.end())
             continue;
         TPlannedRoute route = Describe(network_, query_, journey, options_.Fares);
         if (!route.Legs.empty())
             routes_.push_back(std::move(route));
     }
-    return found.back();
+    return found.Journeys.back();
 }
 
 // Searches back from the far end, so that the traveller sets out no earlier (or arrives no later) than needed.
-TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey) const {
+TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const {
     if (journey.Rides.empty())
         return journey;
     TSearchWindow back = window_;
@@ -100,6 +137,9 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey) const {
     back.MostRides = int(journey.Rides.size());
     // Only a journey that sets out later (or arrives sooner) would replace this one.
     back.Bound = window_.Backward ? journey.Arrival : journey.Departure;
+    // Where the search that found the journey could not be in time, no journey between its ends passes.
+    if (!reach.empty())
+        back.Reach = &reach;
     const std::vector<TJourney> found = BestJourneys(network_, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
     return shorter ? found.back() : journey;
@@ -108,15 +148,15 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey) const {
 // Leaves out each line of the best journey in turn, then all that cost extra, then all but one operator.
 void TPlanner::SearchOtherLines(const TJourney& best) {
     std::set<std::vector<bool>> tried{query_.LineAllowed};
+    std::vector<TQuery> narrowed;
     const auto searchWithout = [&](auto avoided) {
         TQuery narrower = query_;
         for (int line = 0; line < int(network_.Lines.size()); ++line) {
             if (avoided(line, network_.Lines[line]))
                 narrower.LineAllowed[line] = false;
         }
-        // What arrives later than the limit is dropped with the poor routes, so it is not sought.
         if (tried.insert(narrower.LineAllowed).second)
-            Search(narrower, window_.Time, Limit(best) + 1);
+            narrowed.push_back(std::move(narrower));
     };
     for (size_t i = 0; i < std::min(best.Rides.size(), kMostLinesAvoided); ++i) {
         searchWithout([&](int index, const TNetLine&) { return index == best.Rides[i].Boarding(network_).Line; });
@@ -131,6 +171,16 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
     for (const int company : operators) {
         searchWithout([&](int, const TNetLine& line) { return line.Operator != company || !line.Charges.empty(); });
     }
+    // The searches are sought side by side and kept in turn. What arrives later than the limit is dropped with the
+    // poor routes, so it is not sought.
+    std::vector<std::future<TFound>> found;
+    for (const TQuery& narrower : narrowed) {
+        found.push_back(std::async(std::launch::async, [this, &narrower, bound = Limit(best) + 1] {
+            return Find(narrower, window_.Time, bound);
+        }));
+    }
+    for (size_t i = 0; i < narrowed.size(); ++i)
+        Keep(narrowed[i], found[i].get());
 }
 
 // An alternative must be near the best route, and not lose against another in every respect by much.
@@ -148,15 +198,20 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
     });
 }
 
-// The following (or preceding) departures.
-void TPlanner::SearchOtherTimes(TJourney journey) {
+// The following (or preceding) departures, each sought after the quickest of the one before.
+std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey) const {
+    std::vector<TFound> all;
     for (int more = 1; more < options_.Count && !journey.Rides.empty(); ++more) {
-        const std::optional<TJourney> next =
-            Search(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1);
-        if (!next)
-            return;
-        journey = *next;
+        // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
+        const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
+        TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely);
+        if (found.Journeys.empty())
+            break;
+        // The next is sought after the quickest as it is kept, tightened.
+        journey = Tighten(query_, found.Journeys.back(), found.Reach);
+        all.push_back(std::move(found));
     }
+    return all;
 }
 
 int TPlanner::WalkingMinutes(const TJourney& journey) const {

@@ -72,6 +72,9 @@ class TRaptor {
 public:
     TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
     std::vector<TJourney> Run();
+    // Reach is told and taken only where each station has one state and every change is the station's own.
+    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
+    void TellReach(std::vector<int>& reach) const;
 
 private:
     // How a state was reached in a round.
@@ -112,6 +115,8 @@ private:
     void BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
                       const TReady& ready, TSeat& seat) const;
     TJourney TraceGoal() const;
+    // Whether a search the other way showed that a state needed at `time` cannot be reached by then.
+    bool OutOfReach(int state, int time) const { return reach_ && (*reach_)[StationOf(state)] > -time; }
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -133,6 +138,7 @@ private:
     std::vector<int> marked_;
     TReady goal_;
     int goalAccess_ = 0;
+    const std::vector<int>* reach_ = nullptr;
 };
 
 TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window)
@@ -153,6 +159,15 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
     firstCalls_.assign(network.Patterns.size(), kNever);
+    if (window.Reach && CanTellReach())
+        reach_ = window.Reach;
+}
+
+// What was neither reached nor made ready was left out only for being no sooner than the goal at that moment.
+void TRaptor::TellReach(std::vector<int>& reach) const {
+    reach.resize(stationCount_);
+    for (int station = 0; station < stationCount_; ++station)
+        reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time});
 }
 
 std::vector<TJourney> TRaptor::Run() {
@@ -180,7 +195,7 @@ int TRaptor::Enter(int layer, int station) const {
 }
 
 void TRaptor::Arrive(int state, const TArrival& arrival) {
-    if (arrival.Time >= std::min(bestArrival_[state], goal_.Time))
+    if (arrival.Time >= std::min(bestArrival_[state], goal_.Time) || OutOfReach(state, arrival.Time))
         return;
     bestArrival_[state] = arrival.Time;
     TRound& round = rounds_.back();
@@ -226,7 +241,7 @@ void TRaptor::SpreadArrivals() {
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
-    if (ready < bestReady_[state] && ready < goal_.Time) {
+    if (ready < bestReady_[state] && ready < goal_.Time && !OutOfReach(state, ready)) {
         if (ready_[state].Time == kNever)
             marked_.push_back(state);
         bestReady_[state] = ready;
@@ -445,8 +460,16 @@ TJourney TRaptor::TraceGoal() const {
 
 } // namespace
 
-std::vector<TJourney> BestJourneys(const TNetwork& network, const TQuery& query, const TSearchWindow& window) {
-    return TRaptor(network, query, window).Run();
+std::vector<TJourney> BestJourneys(const TNetwork& network, const TQuery& query, const TSearchWindow& window,
+                                   std::vector<int>* reach) {
+    TRaptor raptor(network, query, window);
+    std::vector<TJourney> journeys = raptor.Run();
+    if (reach) {
+        reach->clear();
+        if (raptor.CanTellReach())
+            raptor.TellReach(*reach);
+    }
+    return journeys;
 }
 
 } // namespace norvel::localserver

@@ -13,10 +13,17 @@ struct TSearchWindow {
     int MostRides = 12;
     /// Journeys that arrive no sooner than this (backward: depart no later) are of no interest and not sought.
     std::optional<int> Bound;
+    /// For each station, no later than when a search the other way, made before, could be there in its own time,
+    /// which is this search's time negated; a state that must be reached sooner than that is not sought.
+    const std::vector<int>* Reach = nullptr;
 };
 
 /// The round-based search RAPTOR (Delling, Pajor and Werneck, 2012). It gives the best journey for each number
 /// of rides that beats all smaller numbers, so the last one arrives first (or, backward, departs last).
-std::vector<TJourney> BestJourneys(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
+/// With `reach`, also the soonest that each station is found to be reached at in this search's time, or its goal's
+/// time where that is sooner, to be handed to a search the other way that is to find only journeys of this one's ends.
+/// Nothing is given where there are vias or rules for changes.
+std::vector<TJourney> BestJourneys(const TNetwork& network, const TQuery& query, const TSearchWindow& window,
+                                   std::vector<int>* reach = nullptr);
 
 } // namespace norvel::localserver
