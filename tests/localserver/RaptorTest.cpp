@@ -1,5 +1,6 @@
 #include "localserver/routing/Raptor.h"
 #include "localserver/FeedFolder.h"
+#include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Planner.h"
 
 #include <QRandomGenerator>
@@ -171,6 +172,30 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
             const std::vector<TJourney> unpruned = BestJourneys(network, query, back);
             back.Reach = &reach;
             EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+
+            // No journey is quicker than the least minutes, and searches that leave out what could not be quicker
+            // than the best so far find the same journeys, also with the reach that such a search gives.
+            const std::vector<int> toGoal = LeastMinutes(network, query, false);
+            const std::vector<int> fromStart = LeastMinutes(network, query, true);
+            if (!via) {
+                EXPECT_LE(time + toGoal[from], expected);
+                EXPECT_LE(time + fromStart[to], expected);
+            }
+            TSearchWindow ahead{time, false, -1, 1};
+            ahead.Least = &toGoal;
+            std::vector<int> leastReach;
+            EXPECT_EQ(BestJourneys(network, query, ahead, &leastReach), forward);
+            back.Least = &fromStart;
+            EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+            back.Reach = leastReach.empty() ? nullptr : &leastReach;
+            EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+            // From the latest departure there is no time to spare on the way.
+            for (const int start : {time, latest.Departure}) {
+                ahead = {start, false, -1, 1, 12, expected + 1};
+                TSearchWindow unbounded = ahead;
+                ahead.Least = &toGoal;
+                EXPECT_EQ(BestJourneys(network, query, ahead), BestJourneys(network, query, unbounded));
+            }
         }
     }
     EXPECT_GT(journeysWithChanges, 50);

@@ -5,6 +5,7 @@
 #include <future>
 #include <tuple>
 
+#include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
 
 namespace norvel::localserver {
@@ -29,9 +30,9 @@ private:
         std::vector<int> Reach;
     };
 
-    std::optional<TJourney> Search(const TQuery& query, int time, std::optional<int> bound = {});
+    std::optional<TJourney> SearchFirst();
     TFound FindWithin(const TQuery& query, int time, int likelyBound) const;
-    TFound Find(const TQuery& query, int time, std::optional<int> bound) const;
+    TFound Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least) const;
     std::optional<TJourney> Keep(const TQuery& query, TFound found);
     // The lateness that the alternatives found with `quickest` may reach.
     int Limit(const TJourney& quickest) const {
@@ -53,6 +54,9 @@ private:
     const TQuery& query_;
     const TPlanOptions& options_;
     TSearchWindow window_;
+    // The least minutes from each station to the goal of the searches, and to their start, for the lines of query_.
+    std::vector<int> towardGoal_;
+    std::vector<int> towardStart_;
     std::vector<TPlannedRoute> routes_;
 };
 
@@ -62,10 +66,12 @@ TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOpti
     window_ = options.Timing == TTiming::LastTrain
                   ? TSearchWindow{kEndOfServiceDay, true, 0, 0}
                   : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
+    towardGoal_ = LeastMinutes(network, query, window_.Backward);
+    towardStart_ = LeastMinutes(network, query, !window_.Backward);
 }
 
 std::vector<TPlannedRoute> TPlanner::Plan() {
-    const std::optional<TJourney> best = Search(query_, window_.Time);
+    const std::optional<TJourney> best = SearchFirst();
     if (!best)
         return {};
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
@@ -84,24 +90,36 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
     return routes_;
 }
 
-// Adds what one search finds, and returns the quickest of it. With a bound, only what is less late than that.
-std::optional<TJourney> TPlanner::Search(const TQuery& query, int time, std::optional<int> bound) {
-    return Keep(query, Find(query, time, bound));
+// Adds what the search at the asked time finds, and returns the quickest of it. The best journey seldom takes much
+// more than twice the least time that the rides to the goal take, and what is kept seldom as long again.
+std::optional<TJourney> TPlanner::SearchFirst() {
+    int least = kNoWay;
+    for (const TAccess& start : window_.Backward ? query_.Destinations : query_.Origins)
+        least = std::min(least, start.Minutes + towardGoal_[start.Station]);
+    if (least >= kNoWay)
+        return Keep(query_, Find(query_, window_.Time, std::nullopt, towardGoal_));
+    const int now = window_.Backward ? -window_.Time : window_.Time;
+    return Keep(query_, FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance));
 }
 
 // As Find without a bound, first tried within one that is likely to hold all that is kept. A search that is bounded
 // finds the same journeys among those that are less late than its bound, so its result stands when the limit of what
-// it keeps lies below that bound; otherwise the whole network is searched.
+// it keeps lies below that bound. Otherwise the quickest journey found gives that limit, and a search within it
+// finds all that is kept; only where nothing was found is the whole network searched.
 TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound) const {
-    TFound found = Find(query, time, likelyBound);
-    if (found.Journeys.empty() || Limit(found.Journeys.back()) >= likelyBound)
-        found = Find(query, time, std::nullopt);
+    TFound found = Find(query, time, likelyBound, towardGoal_);
+    if (found.Journeys.empty())
+        found = Find(query, time, std::nullopt, towardGoal_);
+    else if (const int limit = Limit(found.Journeys.back()); limit >= likelyBound)
+        found = Find(query, time, limit + 1, towardGoal_);
     return found;
 }
 
-TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound) const {
+TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound,
+                                const std::vector<int>& least) const {
     TSearchWindow window = window_;
     window.Time = time;
+    window.Least = &least;
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
     TFound found;
@@ -140,6 +158,8 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey, const s
     // Where the search that found the journey could not be in time, no journey between its ends passes.
     if (!reach.empty())
         back.Reach = &reach;
+    // The lines of query_ include those of any narrower query.
+    back.Least = &towardStart_;
     const std::vector<TJourney> found = BestJourneys(network_, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
     return shorter ? found.back() : journey;
@@ -176,7 +196,7 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
     std::vector<std::future<TFound>> found;
     for (const TQuery& narrower : narrowed) {
         found.push_back(std::async(std::launch::async, [this, &narrower, bound = Limit(best) + 1] {
-            return Find(narrower, window_.Time, bound);
+            return Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward));
         }));
     }
     for (size_t i = 0; i < narrowed.size(); ++i)

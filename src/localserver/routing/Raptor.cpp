@@ -117,6 +117,10 @@ private:
     TJourney TraceGoal() const;
     // Whether a search the other way showed that a state needed at `time` cannot be reached by then.
     bool OutOfReach(int state, int time) const { return reach_ && (*reach_)[StationOf(state)] > -time; }
+    // Whether a state at `time` cannot lead to the goal sooner than it is reached already, or than the bound.
+    bool NoGain(int state, int time) const {
+        return time + (window_.Least ? (*window_.Least)[StationOf(state)] : 0) >= goal_.Time;
+    }
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -163,11 +167,14 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
         reach_ = window.Reach;
 }
 
-// What was neither reached nor made ready was left out only for being no sooner than the goal at that moment.
+// What was neither reached nor made ready was left out only for being unable to reach the goal sooner than it was
+// reached at that moment.
 void TRaptor::TellReach(std::vector<int>& reach) const {
     reach.resize(stationCount_);
-    for (int station = 0; station < stationCount_; ++station)
-        reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time});
+    for (int station = 0; station < stationCount_; ++station) {
+        const int least = window_.Least ? (*window_.Least)[station] : 0;
+        reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time - least});
+    }
 }
 
 std::vector<TJourney> TRaptor::Run() {
@@ -195,7 +202,7 @@ int TRaptor::Enter(int layer, int station) const {
 }
 
 void TRaptor::Arrive(int state, const TArrival& arrival) {
-    if (arrival.Time >= std::min(bestArrival_[state], goal_.Time) || OutOfReach(state, arrival.Time))
+    if (arrival.Time >= bestArrival_[state] || NoGain(state, arrival.Time) || OutOfReach(state, arrival.Time))
         return;
     bestArrival_[state] = arrival.Time;
     TRound& round = rounds_.back();
@@ -241,7 +248,7 @@ void TRaptor::SpreadArrivals() {
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
-    if (ready < bestReady_[state] && ready < goal_.Time && !OutOfReach(state, ready)) {
+    if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
         if (ready_[state].Time == kNever)
             marked_.push_back(state);
         bestReady_[state] = ready;
@@ -262,7 +269,7 @@ void TRaptor::ScanPatterns() {
     for (const int state : marked_) {
         for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
             const int call =
-                window_.Backward ? int(network_.Patterns[ref.Pattern].Calls.size()) - 1 - ref.Call : ref.Call;
+                window_.Backward ? network_.SearchIndex.Spans[ref.Pattern].CallCount - 1 - ref.Call : ref.Call;
             int& first = firstCalls_[ref.Pattern];
             if (first == kNever)
                 scanned_.push_back(ref.Pattern);
@@ -287,9 +294,13 @@ void TRaptor::ScanPatterns() {
 
 template <bool kMirrored>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
-    const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
-    if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
+    // Nothing to do where the pattern's last time that day is before the start, or its first no sooner than the goal.
+    const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
+    const int shift = day * kMinutesPerDay;
+    if ((kMirrored ? -span.FirstDeparture : span.LastArrival) + shift * (kMirrored ? -1 : 1) < startTime_ ||
+        (kMirrored ? -span.LastDeparture : span.FirstArrival) + shift * (kMirrored ? -1 : 1) >= goal_.Time)
         return;
+    const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
     const int layers = int(vias_.size()) + 1;
     std::vector<TSeat>& seats = seats_;
     seats.assign(layers, {});
