@@ -258,5 +258,43 @@ TEST(Raptor, StaysSeatedWhereGettingOffGainsNothing) {
     }
 }
 
+// Three routes are the next three trains, however far apart they run, by departure and by arrival.
+TEST(Planner, FindsTheNextTrainsNearAndFar) {
+    struct TCase {
+        const char* Name;
+        TPlanOptions Options;
+        int Headway;
+        std::vector<int> Departures;
+    };
+    const TCase cases[] = {
+        {"frequent", {.Time = 7 * 60 + 50}, 10, {8 * 60, 8 * 60 + 10, 8 * 60 + 20}},
+        {"hours apart", {.Time = 7 * 60 + 50}, 180, {8 * 60, 11 * 60, 14 * 60}},
+        {"hours apart, by arrival",
+         {.Timing = TTiming::Arrival, .Time = 14 * 60 + 30},
+         180,
+         {14 * 60, 11 * 60, 8 * 60}},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.Name);
+        TFeedFolder feed;
+        QByteArray trips = "route_id,service_id,trip_id\n";
+        QByteArray times;
+        for (int trip = 0; trip < 5; ++trip) {
+            const int start = 8 * 60 + trip * each.Headway;
+            const auto clock = [](int time) { return QString::asprintf("%d:%02d:00", time / 60, time % 60); };
+            trips += QString("r,all,t%1\n").arg(trip).toUtf8();
+            times += QString("t%1,%2,%2,w,1\nt%1,%3,%3,e,2\n").arg(trip).arg(clock(start), clock(start + 20)).toUtf8();
+        }
+        feed.Write("trips.txt", trips);
+        feed.WriteStopTimes(times);
+        const TNetwork network = feed.Load();
+        const TQuery query{kFriday, {{0}}, {{2}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+        std::vector<int> departures;
+        for (const TPlannedRoute& route : PlanRoutes(network, query, each.Options))
+            departures.push_back(route.Journey.Departure);
+        EXPECT_EQ(departures, each.Departures);
+    }
+}
+
 } // namespace
 } // namespace norvel::localserver
