@@ -74,14 +74,18 @@ void TStationGraph::Build(const TNetwork& network) {
 void BuildSearchIndex(TNetwork& network) {
     TSearchIndex& index = network.SearchIndex;
     index.Spans.clear();
+    index.Calls.clear();
     for (const TPattern& pattern : network.Patterns) {
         TPatternSpan& span = index.Spans.emplace_back();
+        span.FirstCall = int(index.Calls.size());
         span.CallCount = int(pattern.Calls.size());
+        for (const TCall& call : pattern.Calls)
+            index.Calls.push_back({call.Station, call.Line, call.CanBoard, call.CanAlight});
         if (pattern.Trips.empty() || pattern.Calls.empty())
             continue;
         const TCallTime first = pattern.Times.front();
         const TCallTime last = pattern.Times.back();
-        span = {span.CallCount, first.Arrival, first.Departure, last.Arrival, last.Departure};
+        span = {span.FirstCall, span.CallCount, first.Arrival, first.Departure, last.Arrival, last.Departure};
     }
     index.Graph.Build(network);
 }

@@ -7,8 +7,17 @@ namespace norvel::localserver {
 
 struct TNetwork;
 
+/// What the search needs of a call of a pattern.
+struct TSearchCall {
+    int Station = 0;
+    int Line = 0;
+    bool CanBoard = true;
+    bool CanAlight = true;
+};
+
 /// The first and the last times of a pattern: its first trip at its first call, its last trip at its last call.
 struct TPatternSpan {
+    int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls
     int CallCount = 0;
     int FirstArrival = 0;
     int FirstDeparture = 0;
@@ -53,6 +62,7 @@ private:
 
 struct TSearchIndex {
     std::vector<TPatternSpan> Spans; ///< by pattern
+    std::vector<TSearchCall> Calls;  ///< the calls of all patterns, pattern by pattern
     TStationGraph Graph;
 };
 

@@ -16,8 +16,11 @@ constexpr int kNone = -1;
 template <bool kMirrored>
 class TPatternView {
 public:
-    TPatternView(const TPattern& pattern, int day)
-        : calls_(pattern.Calls.data()), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
+    TPatternView(const TNetwork& network, int pattern, int day)
+        : TPatternView(network.Patterns[pattern],
+                       network.SearchIndex.Calls.data() + network.SearchIndex.Spans[pattern].FirstCall, day) {}
+    TPatternView(const TPattern& pattern, const TSearchCall* calls, int day)
+        : calls_(calls), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
           callCount_(int(pattern.Calls.size())), tripCount_(int(pattern.Trips.size())), shift_(day * kMinutesPerDay) {}
 
     int CallCount() const { return callCount_; }
@@ -54,12 +57,12 @@ public:
 
 private:
     // The bounds are those of the pattern, which the search never leaves.
-    const TCall& Call(int call) const { return calls_[RealCall(call)]; }
+    const TSearchCall& Call(int call) const { return calls_[RealCall(call)]; }
     const TCallTime& Time(int trip, int call) const {
         return times_[size_t(RealTrip(trip)) * callCount_ + RealCall(call)];
     }
 
-    const TCall* calls_;
+    const TSearchCall* calls_;
     const TTrip* trips_;
     const TCallTime* times_;
     int callCount_;
@@ -300,7 +303,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
     if ((kMirrored ? -span.FirstDeparture : span.LastArrival) + shift * (kMirrored ? -1 : 1) < startTime_ ||
         (kMirrored ? -span.LastDeparture : span.FirstArrival) + shift * (kMirrored ? -1 : 1) >= goal_.Time)
         return;
-    const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
+    const TPatternView<kMirrored> view(network_, pattern, day);
     const int layers = int(vias_.size()) + 1;
     std::vector<TSeat>& seats = seats_;
     seats.assign(layers, {});
