@@ -29,6 +29,10 @@ struct TQuery {
 
     int StandardChange(const TNetwork& network, int station) const;
     int ChangeMinutes(const TNetwork& network, int station) const;
+    /// The minutes of a change at a station under the feed's rule for it (none: the station's own), or nothing where
+    /// the rule rules it out. The time of two stops is the station's for them; that of two trips holds as it stands.
+    std::optional<int> ChangeMinutes(const TNetwork& network, int station,
+                                     const std::optional<TChangeRules::TRule>& rule) const;
     int WalkMinutes(const TWalk& walk) const;
 };
 
