@@ -198,6 +198,9 @@ TEST(FeedTransfers, AreHonouredOrTold) {
          tripsToTrips + ",,t1,zz,4\n",
          "8:00-8:23 1",
          {"transfers.txt:2: to_trip_id \"zz\" is unknown; the row is left out"}},
+        // A row of two platforms holds for those two, and that of their station for the others.
+        {"a row of two platforms", trips, stops + "b1,b2,2,60\nB,B,2,600\n", "8:00-8:20 1", {}},
+        {"the station's own row", trips, stops + "b1,b2,2,600\nB,B,2,60\n", "8:00-8:26 1", {}},
         // Where the first arrival may not change, a later one that may is still sought; and so, searching back,
         // where the last train may not be reached.
         {"a later arrival changes where the first may not",
