@@ -8,6 +8,17 @@ int TQuery::StandardChange(const TNetwork& network, int station) const {
     return std::max(1, network.Stations[station].ChangeMinutes + Margin);
 }
 
+int TQuery::StandardChange(const TNetwork& network, const TRide& before, const TRide& after) const {
+    const int station = after.Boarding(network).Station;
+    if (network.ChangeRules.AnyAt(station)) {
+        const std::optional<TChangeRules::TRule> rule = network.ChangeRules.Between(
+            before.Pattern, before.Trip, before.To, after.Pattern, after.Trip, after.From, before.Day == after.Day);
+        if (rule && !rule->OfTrips && rule->Minutes != TChangeRules::kNoChange)
+            return std::max(1, rule->Minutes + Margin);
+    }
+    return StandardChange(network, station);
+}
+
 int TQuery::ChangeMinutes(const TNetwork& network, int station) const {
     const auto chosen = ChosenChanges.find(station);
     return chosen != ChosenChanges.end() ? chosen->second : StandardChange(network, station);
