@@ -82,7 +82,8 @@ TEST_F(FollowUps, NeverWaitADayForAnEarlierTrain) {
         Search({{"api", "ExtTimeTable"}, {"FT", best.PreviousNextTrainKey}, {"TX", key}, {"FM", "0"}});
     QStringList types;
     for (const TTimetableTrainData& train : *list.LineTimetable->TimetableTrainDataList) {
-        const TTime& departure = *Require(Require(train.FindStationInfo("1")).FindArrivalDepartureTime("departure")).Time;
+        const TTime& departure =
+            *Require(Require(train.FindStationInfo("1")).FindArrivalDepartureTime("departure")).Time;
         types += departure.Hour + ':' + departure.Minute + ' ' + train.TimetableKey.Type;
     }
     EXPECT_EQ(types, QStringList({"8:12 ", "8:15 normal"}));

@@ -294,5 +294,33 @@ TEST(FeedTransfers, HoldForTheNextAndPreviousTrains) {
     }
 }
 
+// The next departure of 線1 at 8:00 reaches 北 in time for two trains of 線2 to 南: the faster one arrives first, but
+// the feed rules out its change to the 8:33 of 線3, which the slower one makes.
+TEST(FeedTransfers, LetAFollowUpChangeFromALaterArrival) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,東,35.0,139.0\nb,北,35.0,139.1\n"
+                            "c,南,35.0,139.2\nd,西,35.0,139.3\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr1,all,u1\nr1,all,u2\nr2,all,v0\nr2,all,v1\nr2,all,v2\n"
+                            "r3,all,w0\nr3,all,w1\nr3,all,w2\n");
+    feed.WriteStopTimes("u1,6:00:00,6:00:00,a,1\nu1,6:10:00,6:10:00,b,2\nu2,8:00:00,8:00:00,a,1\n"
+                        "u2,8:10:00,8:10:00,b,2\nv0,6:15:00,6:15:00,b,1\nv0,6:25:00,6:25:00,c,2\n"
+                        "v1,8:15:00,8:15:00,b,1\nv1,8:25:00,8:25:00,c,2\nv2,8:14:00,8:14:00,b,1\n"
+                        "v2,8:30:00,8:30:00,c,2\nw0,6:30:00,6:30:00,c,1\nw0,6:40:00,6:40:00,d,2\n"
+                        "w1,8:33:00,8:33:00,c,1\nw1,8:40:00,8:40:00,d,2\nw2,9:30:00,9:30:00,c,1\n"
+                        "w2,9:40:00,9:40:00,d,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type\nc,c,v1,w1,3\n");
+    const TNetwork network = feed.Load();
+    const TQuery query{
+        {2025, 6, 11}, {{network.FindStationNamed("東").value()}},   {{network.FindStationNamed("西").value()}}, {},
+        false,         std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<TJourney> found = BestJourneys(network, query, {.Time = 5 * 60 + 55});
+    ASSERT_FALSE(found.empty());
+    ASSERT_EQ(Clock(found.back().Arrival), "6:40");
+    const std::optional<TJourney> next = NeighbourOf(network, query, found.back(), TNeighbour::NextDeparture);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(Clock(next->Departure) + '-' + Clock(next->Arrival), "8:00-8:40");
+}
+
 } // namespace
 } // namespace norvel::localserver
