@@ -124,6 +124,9 @@ private:
     void ReachGoal(int state, int arrivedAt, int previous);
     void ScanPatterns();
     template <bool kMirrored>
+    void ScanAll();
+    // With kRules, the feed has rules for changes.
+    template <bool kMirrored, bool kRules>
     void Scan(int pattern, int day, int firstCall);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
@@ -266,6 +269,11 @@ void TRaptor::EndRound() {
     TRound& round = rounds_.back();
     for (const auto& [state, arrival] : round)
         slots_[state] = kNone;
+    // Only where rules apply can a state have several arrivals in a round.
+    if (!rules_) {
+        std::ranges::sort(round, {}, &TRound::value_type::first);
+        return;
+    }
     std::ranges::sort(round, [](const TRound::value_type& one, const TRound::value_type& other) {
         return std::tie(one.first, one.second.Time) < std::tie(other.first, other.second.Time);
     });
@@ -339,22 +347,30 @@ void TRaptor::ScanPatterns() {
         }
     }
     std::ranges::sort(scanned_);
-    // Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
-    for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
-        const int day = window_.Backward ? window_.LastDay - step : window_.FirstDay + step;
-        for (const int pattern : scanned_) {
-            if (window_.Backward)
-                Scan<true>(pattern, day, firstCalls_[pattern]);
-            else
-                Scan<false>(pattern, day, firstCalls_[pattern]);
-        }
-    }
+    if (window_.Backward)
+        ScanAll<true>();
+    else
+        ScanAll<false>();
     for (const int pattern : scanned_)
         firstCalls_[pattern] = kNever;
     scanned_.clear();
 }
 
+// Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
 template <bool kMirrored>
+void TRaptor::ScanAll() {
+    for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
+        const int day = kMirrored ? window_.LastDay - step : window_.FirstDay + step;
+        for (const int pattern : scanned_) {
+            if (rules_)
+                Scan<kMirrored, true>(pattern, day, firstCalls_[pattern]);
+            else
+                Scan<kMirrored, false>(pattern, day, firstCalls_[pattern]);
+        }
+    }
+}
+
+template <bool kMirrored, bool kRules>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
     const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
     if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
@@ -377,7 +393,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
                     const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
                     return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
                 };
-                if (rules_ && network_.ChangeRules.AnyAt(station)) {
+                if (kRules && network_.ChangeRules.AnyAt(station)) {
                     if (time < goal_.Time)
                         ArriveByRules(state, arrival());
                 } else if (time < std::min(bestArrival_[state], goal_.Time)) {
@@ -395,7 +411,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
             const int state = layer * stationCount_ + station;
             if (const TReady& ready = ready_[state]; ready.Time != kNever)
                 Board(view, day, call, ready, seats[layer]);
-            if (rules_) {
+            if constexpr (kRules) {
                 for (const TReady& ready : ruledOut_[state])
                     BoardByRules(view, pattern, day, call, ready, seats[layer]);
             }
