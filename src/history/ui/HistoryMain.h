@@ -38,6 +38,7 @@ private:
     void LogFilter(const QString& key);
     /// Rebuilds it from the table as the route finder left it; see the definition for what is selected.
     void Reload();
+    /// Lists the entries and selects those with the keys, the first of them current.
     void ShowEntries(const std::vector<TExpenseEntry>& entries, const QStringList& selectedKeys);
     /// The rows for totals and outputs.
     TMemoRows CountedRows() const;

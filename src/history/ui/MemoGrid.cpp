@@ -107,8 +107,10 @@ void TMemoGrid::SetRows(TMemoRows rows, const QStringList& selectedKeys) {
         if (rank < 0)
             continue;
         selection.select(model()->index(index, 0), model()->index(index, columnCount() - 1));
-        if (rank < currentRank)
-            std::tie(current, currentRank) = std::pair(index, rank);
+        if (rank < currentRank) {
+            current = index;
+            currentRank = rank;
+        }
     }
     if (current >= 0) {
         selectionModel()->setCurrentIndex(model()->index(current, Tick), QItemSelectionModel::NoUpdate);

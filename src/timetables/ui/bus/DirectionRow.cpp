@@ -11,8 +11,7 @@ constexpr int kLineGap = 4;
 
 } // namespace
 
-TDirectionRow::TDirectionRow(QWidget* label, QComboBox* list, QWidget* days)
-    : label_(label), list_(list), days_(days) {
+TDirectionRow::TDirectionRow(QWidget* label, QComboBox* list, QWidget* days) : label_(label), list_(list), days_(days) {
     // Its longest entry is what the list asks for.
     list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     int index = 0;
@@ -85,8 +84,7 @@ QSize TDirectionRow::sizeHint() const {
 }
 
 QSize TDirectionRow::minimumSize() const {
-    const int width =
-        std::max(label_->sizeHint().width() + kGap + list_->minimumWidth(), days_->sizeHint().width());
+    const int width = std::max(label_->sizeHint().width() + kGap + list_->minimumWidth(), days_->sizeHint().width());
     const QMargins margins = contentsMargins();
     const int fullWidth = width + margins.left() + margins.right();
     return {fullWidth, heightForWidth(fullWidth)};
