@@ -25,7 +25,8 @@ struct TStopTime {
     TCallTime Time;
     bool CanBoard;
     bool CanAlight;
-    int Stop = -1; // the number of a stop that a row of transfers.txt names
+    int Stop = -1;   // the number of a stop that a row of transfers.txt names
+    int Parent = -1; // that of its station, where a row names that
 };
 
 // A trip as the feed tells it.
@@ -160,6 +161,8 @@ void ReadStopTimes(TFeed& feed, const TIdTable& ids, std::vector<TFeedTrip>& tri
             if (!feed.RuleStops.empty()) {
                 const auto ruled = feed.RuleStops.find(file.Field("stop_id"));
                 trip->Stops.back().Stop = ruled == feed.RuleStops.end() ? -1 : ruled->second;
+                const auto parent = feed.RuleParents.find(file.Field("stop_id"));
+                trip->Stops.back().Parent = parent == feed.RuleParents.end() ? -1 : parent->second;
             }
         } else {
             feed.LeaveOutTrip(file, file.Line(), file.DescribeField("stop_id", "is unknown"), trip->Id);
@@ -516,32 +519,43 @@ public:
 
     void AddRules(const std::vector<TPlace>& places) {
         TChangeRules& rules = feed_.Network.ChangeRules;
-        std::vector<bool> called(feed_.RuleStops.size());
         for (int i = 0; i < int(runs_.size()); ++i) {
             const std::vector<TStopTime>& stops = runs_[i].Source->Stops;
             // Where a through train goes on, the call is the stop of its arrival.
-            for (int k = places[i].FirstCall == 0 ? 0 : 1; k < int(stops.size()); ++k) {
-                if (stops[k].Stop < 0)
-                    continue;
-                called[stops[k].Stop] = true;
-                rules.SetStop(places[i].Pattern, places[i].FirstCall + k, stops[k].Stop);
-            }
+            for (int k = places[i].FirstCall == 0 ? 0 : 1; k < int(stops.size()); ++k)
+                rules.SetStop(places[i].Pattern, places[i].FirstCall + k, stops[k].Stop, stops[k].Parent);
         }
+        AddStopRules();
         for (const TTripTransfer& row : feed_.TripTransfers) {
-            if (row.FromTrip.empty()) {
-                const int station = *feed_.StopIds.Find(row.FromStop);
-                const auto side = [&](const std::string& id) {
-                    const int stop = feed_.RuleStops.at(id);
-                    return called[stop] ? stop : TChangeRules::StationWide(station);
-                };
-                rules.RuleOut(station, side(row.FromStop), side(row.ToStop));
-            } else if (row.Type == kTimed || row.Type == kNotPossible || (row.Type == kMinimumTime && row.Minutes)) {
+            if (!row.FromTrip.empty() &&
+                (row.Type == kTimed || row.Type == kNotPossible || (row.Type == kMinimumTime && row.Minutes)))
                 AddTripRule(row, places);
-            }
         }
     }
 
 private:
+    // The rows of two stops of one station. Where all give the station's own change time, which it takes anyway,
+    // none is needed.
+    void AddStopRules() {
+        std::map<int, std::vector<const TTripTransfer*>> byStation;
+        for (const TTripTransfer& row : feed_.TripTransfers) {
+            if (row.FromTrip.empty())
+                byStation[*feed_.StopIds.Find(row.FromStop)].push_back(&row);
+        }
+        for (const auto& [station, rows] : byStation) {
+            const int own = feed_.Network.Stations[station].ChangeMinutes;
+            const auto minutes = [](const TTripTransfer* row) {
+                return row->Type == kNotPossible ? TChangeRules::kNoChange : *row->Minutes;
+            };
+            if (std::ranges::all_of(rows, [&](const TTripTransfer* row) { return minutes(row) == own; }))
+                continue;
+            for (const TTripTransfer* row : rows) {
+                feed_.Network.ChangeRules.AddStopRule(station, feed_.RuleStops.at(row->FromStop),
+                                                      feed_.RuleStops.at(row->ToStop), minutes(row));
+            }
+        }
+    }
+
     void AddTripRule(const TTripTransfer& row, const std::vector<TPlace>& places) {
         const auto runs = Runs(row);
         if (!runs)
