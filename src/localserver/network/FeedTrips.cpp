@@ -343,9 +343,10 @@ struct TLinkedRuns {
     std::set<std::pair<int, int>> Leaving; // the vehicle goes on, but passengers leave it
 };
 
-// Passengers stay seated where the feed says so, and when a run of the same block leaves at once from the terminus
-// without turning back, unless the feed says that they must leave.
-void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked) {
+// Passengers stay seated where the feed says so, and when a run of the same block and of the same days leaves at once
+// from the terminus without turning back, unless the feed says that they must leave. `alike` gives each service the
+// first of those that run on its dates.
+void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked, const std::vector<int>& alike) {
     for (const auto& [from, to] : linked.Seated) {
         runs[from].Next = to;
         runs[to].Continues = true;
@@ -354,13 +355,13 @@ void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked) {
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = *runs[i].Source;
         if (!source.Block.empty())
-            starting[{source.Block, source.Service, source.Stops.front().Station}].push_back(i);
+            starting[{source.Block, alike[source.Service], source.Stops.front().Station}].push_back(i);
     }
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = *runs[i].Source;
         if (runs[i].Next >= 0)
             continue;
-        const auto candidates = starting.find({source.Block, source.Service, source.Stops.back().Station});
+        const auto candidates = starting.find({source.Block, alike[source.Service], source.Stops.back().Station});
         if (candidates == starting.end())
             continue;
         for (const int next : candidates->second) {
@@ -605,7 +606,7 @@ void ReadTrips(TFeed& feed) {
     const std::vector<TShape> shapes = FindShapes(feed.Network, trips);
     std::vector<TRun> runs = ExpandRuns(trips);
     TTripTransfers transfers(feed, ids, trips, runs);
-    LinkThroughRuns(runs, transfers.Linked());
+    LinkThroughRuns(runs, transfers.Linked(), feed.Network.Calendar.AlikeServices());
     std::vector<TPlace> places;
     feed.Network.Patterns = BuildPatterns(shapes, runs, places);
     if (!feed.TripTransfers.empty())
