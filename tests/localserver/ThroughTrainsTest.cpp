@@ -221,6 +221,12 @@ TEST(FeedTransfers, AreHonouredOrTold) {
         {"a block", blocked, stops, "8:00-8:20 0", {}},
         {"a block that passengers must leave", blocked, tripsToTrips + ",,t1,t2,5\n", "8:00-8:23 1", {}},
         {"staying seated on trips that do not meet", trips, tripsToTrips + ",,t1,t7,4\n", "8:00-8:23 1", {unhonoured}},
+        // On a weekend t2 would be lost to the trip of t1, and on the days of t1 alone it would run without its own.
+        {"staying seated on trips of other days",
+         "route_id,service_id,trip_id\nr1,all,t1\nr2,work,t2\nr2,all,t3\nr2,all,t6\nr3,all,t7\n",
+         tripsToTrips + ",,t1,t2,4\n",
+         "8:00-8:23 1",
+         {unhonoured}},
         {"a row of routes", trips, "from_route_id,to_route_id,transfer_type\nr1,r2,3\n", "8:00-8:23 1", {unhonoured}},
         {"a linked trip of an unknown trip",
          trips,

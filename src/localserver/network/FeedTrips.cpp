@@ -493,7 +493,9 @@ public:
         return std::nullopt;
     }
 
-    TLinkedRuns Linked() {
+    // Rows that keep passengers seated, or make them leave, between trips that meet. Seated, both trips run on the
+    // same days (`alike`, as for blocks), for a run that goes on as another exists only on the days of its first.
+    TLinkedRuns Linked(const std::vector<int>& alike) {
         TLinkedRuns linked;
         std::set<int> continued;
         for (const TTripTransfer& row : feed_.TripTransfers) {
@@ -507,7 +509,9 @@ public:
             const TRun& after = runs_[to];
             const bool meet = before.Source->Stops.back().Station == after.Source->Stops.front().Station &&
                               StartOf(after.Trip) >= before.Trip.Times.back().Arrival && to > from;
-            if (!meet || (row.Type == kInSeat && (linked.Seated.contains(from) || !continued.insert(to).second))) {
+            const bool sameDays = alike[before.Trip.Service] == alike[after.Trip.Service];
+            if (!meet ||
+                (row.Type == kInSeat && (!sameDays || linked.Seated.contains(from) || !continued.insert(to).second))) {
                 ++feed_.UnhonouredTransfers;
             } else if (row.Type == kInSeat) {
                 linked.Seated.emplace(from, to);
@@ -606,7 +610,8 @@ void ReadTrips(TFeed& feed) {
     const std::vector<TShape> shapes = FindShapes(feed.Network, trips);
     std::vector<TRun> runs = ExpandRuns(trips);
     TTripTransfers transfers(feed, ids, trips, runs);
-    LinkThroughRuns(runs, transfers.Linked(), feed.Network.Calendar.AlikeServices());
+    const std::vector<int> alike = feed.Network.Calendar.AlikeServices();
+    LinkThroughRuns(runs, transfers.Linked(alike), alike);
     std::vector<TPlace> places;
     feed.Network.Patterns = BuildPatterns(shapes, runs, places);
     if (!feed.TripTransfers.empty())
