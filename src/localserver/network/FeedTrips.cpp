@@ -343,9 +343,10 @@ struct TLinkedRuns {
     std::set<std::pair<int, int>> Leaving; // the vehicle goes on, but passengers leave it
 };
 
-// Passengers stay seated where the feed says so, and when a run of the same block leaves at once from the terminus
-// without turning back, unless the feed says that they must leave.
-void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked) {
+// Passengers stay seated where the feed says so, and when a run of the same block and of the same days leaves at once
+// from the terminus without turning back, unless the feed says that they must leave. `alike` gives each service the
+// first of those that run on its dates.
+void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked, const std::vector<int>& alike) {
     for (const auto& [from, to] : linked.Seated) {
         runs[from].Next = to;
         runs[to].Continues = true;
@@ -354,13 +355,13 @@ void LinkThroughRuns(std::vector<TRun>& runs, const TLinkedRuns& linked) {
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = *runs[i].Source;
         if (!source.Block.empty())
-            starting[{source.Block, source.Service, source.Stops.front().Station}].push_back(i);
+            starting[{source.Block, alike[source.Service], source.Stops.front().Station}].push_back(i);
     }
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = *runs[i].Source;
         if (runs[i].Next >= 0)
             continue;
-        const auto candidates = starting.find({source.Block, source.Service, source.Stops.back().Station});
+        const auto candidates = starting.find({source.Block, alike[source.Service], source.Stops.back().Station});
         if (candidates == starting.end())
             continue;
         for (const int next : candidates->second) {
@@ -492,7 +493,9 @@ public:
         return std::nullopt;
     }
 
-    TLinkedRuns Linked() {
+    // Rows that keep passengers seated, or make them leave, between trips that meet. Seated, both trips run on the
+    // same days (`alike`, as for blocks), for a run that goes on as another exists only on the days of its first.
+    TLinkedRuns Linked(const std::vector<int>& alike) {
         TLinkedRuns linked;
         std::set<int> continued;
         for (const TTripTransfer& row : feed_.TripTransfers) {
@@ -506,7 +509,9 @@ public:
             const TRun& after = runs_[to];
             const bool meet = before.Source->Stops.back().Station == after.Source->Stops.front().Station &&
                               StartOf(after.Trip) >= before.Trip.Times.back().Arrival && to > from;
-            if (!meet || (row.Type == kInSeat && (linked.Seated.contains(from) || !continued.insert(to).second))) {
+            const bool sameDays = alike[before.Trip.Service] == alike[after.Trip.Service];
+            if (!meet ||
+                (row.Type == kInSeat && (!sameDays || linked.Seated.contains(from) || !continued.insert(to).second))) {
                 ++feed_.UnhonouredTransfers;
             } else if (row.Type == kInSeat) {
                 linked.Seated.emplace(from, to);
@@ -605,7 +610,8 @@ void ReadTrips(TFeed& feed) {
     const std::vector<TShape> shapes = FindShapes(feed.Network, trips);
     std::vector<TRun> runs = ExpandRuns(trips);
     TTripTransfers transfers(feed, ids, trips, runs);
-    LinkThroughRuns(runs, transfers.Linked());
+    const std::vector<int> alike = feed.Network.Calendar.AlikeServices();
+    LinkThroughRuns(runs, transfers.Linked(alike), alike);
     std::vector<TPlace> places;
     feed.Network.Patterns = BuildPatterns(shapes, runs, places);
     if (!feed.TripTransfers.empty())
