@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -748,47 +749,122 @@ struct TChainRun {
     }
 };
 
+// The runs that head a trip of a pattern (those that no other continues), and the chain of shapes of each. Chains are
+// numbered in the order of their first head.
+struct THeads {
+    std::vector<int> Runs;
+    std::vector<int> Chains;
+    std::vector<std::vector<int>> Shapes; ///< of each chain
+
+    THeads(const TTripTable& table, const std::vector<TShape>& shapes, const std::vector<TRun>& runs) {
+        std::vector<int> single(shapes.size(), -1); // the chain of a shape alone
+        std::unordered_map<std::vector<int>, int, TChainHash> numbers;
+        std::vector<int> chain;
+        for (int head = 0; head < int(runs.size()); ++head) {
+            if (runs[head].Continues)
+                continue;
+            Runs.push_back(head);
+            const int shape = table.Trips[runs[head].Trip].Shape;
+            if (runs[head].Next < 0 && single[shape] >= 0) {
+                Chains.push_back(single[shape]);
+                continue;
+            }
+            chain.assign({shape});
+            for (int next = runs[head].Next; next >= 0; next = runs[next].Next)
+                chain.push_back(table.Trips[runs[next].Trip].Shape);
+            const auto [entry, added] = numbers.try_emplace(chain, int(Shapes.size()));
+            if (added)
+                Shapes.push_back(chain);
+            if (chain.size() == 1)
+                single[shape] = entry->second;
+            Chains.push_back(entry->second);
+        }
+    }
+};
+
+// The patterns of one chain: each trip goes to the first of them that it stays behind, or else to a new one.
+struct TChainPatterns {
+    std::vector<int> FirstHeads; ///< of each pattern, among all heads
+    std::vector<int> Trips;      ///< how many each has
+};
+
 // Each run that no other continues heads a trip of a pattern, which is the first of its chain of shapes that the trip
-// stays behind. The trips of each pattern are counted before its table of times is filled, which takes its exact size.
+// stays behind. Chains are sorted into patterns side by side, and patterns are numbered in the order of their first
+// trips; each pattern's trips are counted before its table of times is filled, side by side too.
 std::vector<TPattern> BuildPatterns(const TTripTable& table, const std::vector<TShape>& shapes,
                                     const std::vector<TRun>& runs, std::vector<TPlace>& places) {
-    std::vector<TPattern> patterns;
-    std::vector<std::vector<TCallTime>> lastTimes; // of each pattern's latest trip
-    std::vector<int> trips;                        // of each pattern
+    const THeads heads(table, shapes, runs);
+    std::vector<int> order(heads.Runs.size()); // the heads by chain, each chain's in their order
+    std::vector<int> chainStart(heads.Shapes.size() + 1);
+    for (const int chain : heads.Chains)
+        ++chainStart[chain + 1];
+    for (size_t chain = 0; chain < heads.Shapes.size(); ++chain)
+        chainStart[chain + 1] += chainStart[chain];
+    {
+        std::vector<int> next(chainStart.begin(), chainStart.end() - 1);
+        for (int head = 0; head < int(heads.Runs.size()); ++head)
+            order[next[heads.Chains[head]]++] = head;
+    }
+
     places.assign(runs.size(), {});
-    std::unordered_map<std::vector<int>, std::vector<int>, TChainHash> byChain;
-    TChainRun run;
-    for (int head = 0; head < int(runs.size()); ++head) {
-        if (runs[head].Continues)
-            continue;
-        run.Take(table, runs, head);
-        std::vector<int>& alike = byChain[run.Shapes];
-        auto home = std::ranges::find_if(alike, [&](int index) { return StaysBehind(run.Times, lastTimes[index]); });
-        if (home == alike.end()) {
-            home = alike.insert(alike.end(), int(patterns.size()));
-            patterns.push_back(JoinShapes(shapes, run.Shapes));
-            lastTimes.emplace_back();
-            trips.push_back(0);
+    std::vector<TChainPatterns> chains(heads.Shapes.size());
+    ForEachInParallel(chains.size(), [&](size_t chain) {
+        TChainPatterns& patterns = chains[chain];
+        std::vector<std::vector<TCallTime>> lastTimes; // of each pattern's latest trip
+        TChainRun run;
+        for (int at = chainStart[chain]; at < chainStart[chain + 1]; ++at) {
+            const int head = order[at];
+            run.Take(table, runs, heads.Runs[head]);
+            auto home = std::ranges::find_if(lastTimes, [&](const auto& last) { return StaysBehind(run.Times, last); });
+            if (home == lastTimes.end()) {
+                home = lastTimes.emplace(lastTimes.end());
+                patterns.FirstHeads.push_back(head);
+                patterns.Trips.push_back(0);
+            }
+            const int pattern = int(home - lastTimes.begin());
+            for (const auto& [part, firstCall] : run.Parts)
+                places[part] = {pattern, patterns.Trips[pattern], firstCall};
+            ++patterns.Trips[pattern];
+            *home = run.Times;
         }
-        for (const auto& [part, firstCall] : run.Parts)
-            places[part] = {*home, trips[*home], firstCall};
-        ++trips[*home];
-        lastTimes[*home] = run.Times;
+    });
+
+    // Patterns numbered by their first trips, as if the heads had been taken one by one.
+    std::vector<std::tuple<int, int, int>> firsts; // head, chain, and the pattern among the chain's
+    std::vector<int> chainBase(chains.size() + 1);
+    for (size_t chain = 0; chain < chains.size(); ++chain) {
+        const std::vector<int>& heads = chains[chain].FirstHeads;
+        chainBase[chain + 1] = chainBase[chain] + int(heads.size());
+        for (int local = 0; local < int(heads.size()); ++local)
+            firsts.emplace_back(heads[local], int(chain), local);
     }
-    lastTimes.clear();
-    byChain.clear();
-    for (size_t pattern = 0; pattern < patterns.size(); ++pattern) {
-        patterns[pattern].Trips.reserve(size_t(trips[pattern]));
-        patterns[pattern].Times.reserve(patterns[pattern].Calls.size() * size_t(trips[pattern]));
+    std::ranges::sort(firsts);
+    std::vector<int> numbers(size_t(chainBase.back()));
+    std::vector<TPattern> patterns;
+    patterns.reserve(firsts.size());
+    for (const auto& [head, chain, local] : firsts) {
+        numbers[size_t(chainBase[chain] + local)] = int(patterns.size());
+        TPattern& pattern = patterns.emplace_back(JoinShapes(shapes, heads.Shapes[chain]));
+        pattern.Trips.resize(size_t(chains[chain].Trips[local]));
+        pattern.Times.resize(pattern.Calls.size() * pattern.Trips.size());
     }
-    for (int head = 0; head < int(runs.size()); ++head) {
-        if (runs[head].Continues)
-            continue;
-        run.Take(table, runs, head);
-        TPattern& pattern = patterns[places[head].Pattern];
-        pattern.Trips.push_back({table.Trips[runs[head].Trip].Service, runs[head].Number});
-        pattern.Times.insert(pattern.Times.end(), run.Times.begin(), run.Times.end());
+    for (int head = 0; head < int(heads.Runs.size()); ++head) {
+        const int chain = heads.Chains[head];
+        for (int part = heads.Runs[head]; part >= 0; part = runs[part].Next)
+            places[part].Pattern = numbers[size_t(chainBase[chain] + places[part].Pattern)];
     }
+
+    ForEachInParallel((heads.Runs.size() + kTripsAtOnce - 1) / kTripsAtOnce, [&](size_t group) {
+        TChainRun run;
+        const size_t end = std::min(heads.Runs.size(), (group + 1) * kTripsAtOnce);
+        for (size_t head = group * kTripsAtOnce; head < end; ++head) {
+            const int first = heads.Runs[head];
+            run.Take(table, runs, first);
+            TPattern& pattern = patterns[places[first].Pattern];
+            pattern.Trips[places[first].Trip] = {table.Trips[runs[first].Trip].Service, runs[first].Number};
+            std::ranges::copy(run.Times, pattern.Times.begin() + ptrdiff_t(places[first].Trip * pattern.Calls.size()));
+        }
+    });
     return patterns;
 }
 
