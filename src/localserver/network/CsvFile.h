@@ -34,6 +34,8 @@ public:
     /// Moves to the next row that is not blank; false at the end.
     bool Next();
     int Line() const { return line_; }
+    /// The line ends after the current row, which the rows that follow outnumber by one at most.
+    int LinesLeft() const { return LinesAfter(position_); }
     /// Cuts the rows after the current one into pieces of about `bytes` each.
     std::vector<TPiece> Pieces(size_t bytes) const;
 

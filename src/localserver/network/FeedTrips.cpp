@@ -160,7 +160,10 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
     std::vector<TFeedTrip>& trips = table.Trips;
     TTripTexts texts(table.Texts);
     TByText<int> blocks;
-    for (TCsvFile file = feed.Open("trips.txt"); file.Next();) {
+    TCsvFile file = feed.Open("trips.txt");
+    trips.reserve(size_t(file.LinesLeft()) + 1);
+    table.Ids.Reserve(trips.capacity());
+    while (file.Next()) {
         table.Ids.Add(file, "trip_id", int(trips.size()));
         TFeedTrip& trip = trips.emplace_back();
         const std::optional<int> line = feed.LineIds.Find(file.Required("route_id"));
@@ -175,8 +178,11 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
         trip.Service = *service;
         trip.Direction = file.OptionalInteger("direction_id", 0, 1);
         trip.Headsign = texts.Headsign(file);
-        if (const std::string_view block = file.Field("block_id"); !block.empty())
-            trip.Block = blocks.try_emplace(std::string(block), int(blocks.size())).first->second;
+        if (const std::string_view block = file.Field("block_id"); !block.empty()) {
+            const auto known = blocks.find(block);
+            trip.Block =
+                known != blocks.end() ? known->second : blocks.emplace(block, int(blocks.size())).first->second;
+        }
         std::tie(trip.Kind, trip.Number) = texts.ShortName(file);
     }
 }
