@@ -1,6 +1,7 @@
 #include "tickboard/BoardStations.h"
 
 #include "stations/db/Schema.h"
+#include "stations/queries/BusQueries.h"
 
 namespace norvel {
 namespace {
@@ -91,11 +92,12 @@ std::optional<TBoardNames> LookUpBoardNames(const TDatabase& database, const QSt
         names.Line = lineName->front().Deciphered(0);
     if (!stationName->empty())
         names.Station = stationName->front().Deciphered(0);
+    names.IsBus = IsBusRouteLine(database, names.LineCode);
     return names;
 }
 
 QString BoardCaption(const TBoardNames& names) {
-    return names.Station + "駅・" + names.Line + " " + names.Direction;
+    return names.Station + (names.IsBus ? "・" : "駅・") + names.Line + " " + names.Direction;
 }
 
 } // namespace norvel

@@ -42,11 +42,12 @@ struct TBoardNames {
     QString Station;
     QString Line;
     QString Direction;
+    bool IsBus = false; ///< the line is a bus route, so the station is a stop
 };
 /// Nothing when the tables cannot be read; unknown parts stay empty.
 std::optional<TBoardNames> LookUpBoardNames(const TDatabase& database, const QString& stationKey,
                                             const QString& directionCode);
-/// "東京駅・山手線 品川方面", the caption of a board and the text of its entry.
+/// "東京駅・山手線 品川方面", the caption of a board and the text of its entry; a bus stop has no "駅".
 QString BoardCaption(const TBoardNames& names);
 
 } // namespace norvel

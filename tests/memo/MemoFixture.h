@@ -9,7 +9,10 @@ namespace norvel {
 /// A user with four recorded searches: one in May and three in June 2025, the first of those with two candidates.
 class TMemoFixture : public testing::Test {
 protected:
-    TMemoFixture() {
+    TMemoFixture() { WriteRows(); }
+
+    /// The table as the fixture has it.
+    void WriteRows() const {
         WriteTable(database, kExpenseTable,
                    {Row("20250531080000", "20250531", 1, "0800", "五月-五月", 999, "10"),
                     Row("20250611090000", "20250612", 1, "1059", "東京-横浜", 1480, "10"),

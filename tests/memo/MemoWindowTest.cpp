@@ -17,6 +17,7 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <thread>
 
 namespace norvel {
 namespace {
@@ -38,6 +39,12 @@ class MemoWindow : public TMemoFixture {
 protected:
     MemoWindow() {
         sandbox.InstallSuite();
+        Open();
+    }
+
+    /// A new window on the month of the clock's day.
+    void Open() {
+        window.reset();
         window.emplace(folders, clock, clock.Today());
         window->resize(1200, 500);
         window->show();
@@ -209,7 +216,62 @@ TEST_F(MemoWindow, AReloadWaitsForTheEditDialog) {
         EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_THAT(Stored("L20_COL7"), ElementsAre("999", "210", "260"));
-    EXPECT_THAT(grid->SelectedRows(), ElementsAre(0)); // the last one recorded
+    EXPECT_THAT(grid->SelectedRows(), ElementsAre(1)); // the entry before the deleted one, as the delete left it
+}
+
+// The route finder asks for a reload also when the edit's lock kept it from recording. Taken after the edit, that
+// reload leaves the edited entry selected.
+TEST_F(MemoWindow, AReloadFromTheRouteFinderDuringAnEditKeepsTheEditedEntry) {
+    const TMessageListener listener(kHistoryProgram.Channel);
+    int handled = 0;
+    QObject::connect(&listener, &TMessageListener::Received, &*window, [&](const TProgramMessage& message) {
+        window->HandleMessage(message);
+        ++handled;
+    });
+    Edit(1, [&](THistoryEditForm& dialog) {
+        std::jthread routeFinder([] { EXPECT_TRUE(SendTo(kHistoryProgram, WM_NORVEL_RELOADHISTORY, -1)); });
+        EXPECT_TRUE(WaitUntil([&] { return handled == 1; }));
+        Child<QLineEdit>(dialog, "NoteEdit").setText("会議");
+        Click(dialog, "OKButton");
+    });
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(GridCell(*grid, 1, TMemoGrid::Note1), "会議");
+    EXPECT_THAT(grid->SelectedRows(), ElementsAre(1));
+    EXPECT_EQ(grid->currentRow(), 1);
+}
+
+// A reload selects a search that the route finder has just recorded into the shown period; any other leaves the
+// selection on the entries that were selected, and only when none of them is left takes the last one recorded.
+TEST_F(MemoWindow, AReloadKeepsTheSelectionUnlessASearchWasRecorded) {
+    struct TCase {
+        const char* What;
+        QList<int> Selected;
+        const char* RecordedDate; ///< nothing recorded when empty
+        const char* Removed;      ///< the key of a search that goes meanwhile
+        QList<int> Expected;
+        int Current;
+    };
+    for (const TCase& test :
+         {TCase{"nothing recorded", {1}, "", "", {1}, 1}, TCase{"several selected", {0, 2}, "", "", {0, 2}, 2},
+          TCase{"recorded in the period", {1}, "20250615", "", {3}, 3},
+          TCase{"recorded before the period", {1}, "20250501", "", {1}, 1},
+          TCase{"selected entry gone", {1}, "", "20250611091000", {0}, 0},
+          TCase{"nothing selected", {}, "", "", {0}, 0}}) {
+        SCOPED_TRACE(test.What);
+        WriteRows();
+        Open();
+        for (const int row : test.Selected)
+            ClickCell(row, TMemoGrid::Route, Qt::ControlModifier);
+        ASSERT_EQ(grid->SelectedRows(), test.Selected);
+        if (*test.RecordedDate)
+            database.RunSql("INSERT INTO L2000001 VALUES (" + SqlPlaceholders(25) + ")",
+                            Row("20250620183005", test.RecordedDate, 1, "0900", "品川-大崎", 170, "10"));
+        if (*test.Removed)
+            database.RunSql("DELETE FROM L2000001 WHERE L20_COL1 = ?", {test.Removed});
+        window->HandleMessage(kReload);
+        EXPECT_EQ(grid->SelectedRows(), test.Expected);
+        EXPECT_EQ(grid->currentRow(), test.Current);
+    }
 }
 
 TEST(EntryChecks, NamesTheFirstFault) {

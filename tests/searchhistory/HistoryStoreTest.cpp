@@ -242,7 +242,7 @@ TEST_F(HistoryStoreTest, SearchingATimetableAgainReplacesOnlyTheRecordWithoutCop
     const THistoryKey newer = Record(0, 2, "TimeTableAll");
     QFile::remove(OfflineFilePath(folders_, "c" + newer.Date + newer.Time + "b"));
     THistoryList& list = Window().TimetableList();
-    list.topLevelItem(0)->setSelected(true);
+    list.setCurrentItem(list.topLevelItem(0));
     const TMessageRecorder messages({TModalResult::OK});
     QTest::mouseClick(Window().findChild<QPushButton*>("btnShowResult"), Qt::LeftButton);
 
@@ -252,6 +252,9 @@ TEST_F(HistoryStoreTest, SearchingATimetableAgainReplacesOnlyTheRecordWithoutCop
     EXPECT_EQ(keys[1], older);
     EXPECT_FALSE(LoadHistoryRecord(fixture_.Database(), newer));
     EXPECT_TRUE(CopyExists(older));
+    // The item of the search made again stands where the selected one stood.
+    EXPECT_TRUE(list.topLevelItem(0)->isSelected());
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
 }
 
 TEST_F(HistoryStoreTest, DeletingKeysItemsWhenTheTableFails) {

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(BookmarkFormTest, EntriesAreAddedMovedUpMadeHomeAndKeptFromDeletion) {
     EXPECT_EQ(GetHomeBoardEntry(fixture.Database()), (TBoardKey{"149-0", "1", {}}));
-    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}, "東京駅・山手線 品川方面"));
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}));
     EXPECT_EQ(Find<QLineEdit>("bmStationName")->text(), "東京");
     EXPECT_EQ(Find<QComboBox>("bmDistrict")->currentText(), "品川方面");
 
@@ -77,8 +77,41 @@ TEST_F(BookmarkFormTest, EntriesAreAddedMovedUpMadeHomeAndKeptFromDeletion) {
     EXPECT_EQ(form.Chosen()->DirectionCode, "2");
 }
 
+// A board on a bus route is a stop, which its entry and caption call no 駅; a line of the same station stays a 駅.
+TEST_F(BookmarkFormTest, ABusStopIsNoStation) {
+    // The bus route 都05 also calls at 東京: the bus route table lists it under the line's code and name.
+    const TDatabase& database = fixture.Database();
+    const auto insert = [&](const char* table, const TSqlValues& row) {
+        TConnection(database.TablePath(table), TOpenMode::ReadWrite)
+            .RunSql(QString("INSERT INTO %1 VALUES (%2)").arg(table, SqlPlaceholders(std::ssize(row))), row);
+    };
+    insert(kLineTable, {11, SqlEnciphered("都05")});
+    insert(kLineStationTable, {11, 1001, "160-0", 3});
+    insert(kDirectionTable, {11, 1001, 1, 4});
+    insert(kDirectionNameTable, {4, SqlEnciphered("晴海方面")});
+    // A rail line that shares a bus route's code but not its name stays a line.
+    insert(kBusRouteTable, {1001001, SqlEnciphered("渋88")});
+
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}));
+    Click("AddBitBtn");
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"160-0", "1", "0"}));
+    EXPECT_EQ(Find<QComboBox>("bmLineName")->currentText(), "都05");
+    Click("AddBitBtn");
+    EXPECT_THAT(ListTexts("BookmarkListBox"), ElementsAre("　東京・都05 晴海方面", "★東京駅・山手線 品川方面"));
+    EXPECT_EQ(BoardCaption(*LookUpBoardNames(database, "160-0", "1")), "東京・都05 晴海方面");
+    EXPECT_EQ(BoardCaption(*LookUpBoardNames(database, "149-0", "1")), "東京駅・山手線 品川方面");
+
+    // The shown board's entry is found by its key, also where an earlier version wrote 駅 after a stop.
+    database.RunSql("UPDATE L7000000 SET L70_COL3 = ? WHERE L70_COL1 = '160-0'",
+                    {SqlEnciphered("東京駅・都05 晴海方面")});
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"160-0", "1", "0"}));
+    EXPECT_EQ(Find<QListWidget>("BookmarkListBox")->currentRow(), 0);
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}));
+    EXPECT_EQ(Find<QListWidget>("BookmarkListBox")->currentRow(), 1);
+}
+
 TEST_F(BookmarkFormTest, AStationWhoseLineHasNoDirectionsLeavesNothingToAdd) {
-    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}, {}));
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}));
     Find<QLineEdit>("bmStationName")->setText("新橋");
     form.ChangeFocus();
     EXPECT_EQ(Find<QComboBox>("bmLineName")->currentText(), "山手線");
@@ -95,7 +128,7 @@ TEST_F(BookmarkFormTest, AStationWhoseLineHasNoDirectionsLeavesNothingToAdd) {
                 ElementsAre("駅名を入力してください。", "駅名は候補リストから選択してください。"));
     EXPECT_TRUE(LoadBoardEntries(fixture.Database()).empty());
     // A board whose direction the local tables do not know cannot be edited here.
-    EXPECT_FALSE(form.PrepareForCurrentBoard({"149-0", "7", "0"}, {}));
+    EXPECT_FALSE(form.PrepareForCurrentBoard({"149-0", "7", "0"}));
 }
 
 TEST_F(BookmarkFormTest, ThePalettePicksAStationOfALine) {
@@ -108,7 +141,7 @@ TEST_F(BookmarkFormTest, ThePalettePicksAStationOfALine) {
     });
     // The map's areas are those of the shipped tables, in which Tokyo lies in area 0.
     WriteTable(fixture.Database(), kPrefectureTable, {{13, "東京都", 0}, {14, "神奈川県", 0}});
-    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}, {}));
+    ASSERT_TRUE(form.PrepareForCurrentBoard({"149-0", "1", "0"}));
     Click("bbtTSearchStation");
     EXPECT_EQ(pick.Count, 1);
     EXPECT_EQ(Find<QLineEdit>("bmStationName")->text(), "新宿");

@@ -9,10 +9,13 @@
 #include "platform/UntoldFailures.h"
 #include "platform/ui/media/Media.h"
 #include "server/net/ServerErrors.h"
+#include "stations/db/TableGuard.h"
 #include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "support/localserver/LocalServer.h"
+#include "support/localserver/LoopBusFeed.h"
 #include "support/xdisplay/XDisplay.h"
+#include "tickboard/BoardStations.h"
 #include "tickboard/HandBack.h"
 #include "tickboard/ui/StationSelect.h"
 #include "tickboard/ui/TickerAlarm.h"
@@ -373,6 +376,36 @@ TEST_F(TickboardTest, HandsTheBoardsStationAndTrainsBackToTheRouteFinder) {
     EXPECT_EQ(messages.TakeTexts(),
               QStringList{"ファイルの作成に失敗しました。\r\n\r\n" + launchFile + "\r\n" + WriteFailureCause(EISDIR)});
     EXPECT_EQ(sandbox.RecordedRuns("norvel").size(), 3);
+}
+
+// A bus stop's board is captioned without 駅, whether its buses run that day or not.
+TEST(BusTickboardTest, ABusStopsBoardIsNoStation) {
+    const TLoopBusFeed feed;
+    const TSandbox sandbox;
+    sandbox.InstallSuite();
+    feed.ExportTo(sandbox.Folders().Program);
+    feed.ExportTo(sandbox.Folders().UserData);
+    const TLocalServer localServer{sandbox, TLocalServer::kUsualTime, feed.Path()};
+    TServerSession session{sandbox.Folders(), ReadSettings(sandbox.Folders())};
+    const TTestClock clock{At(TLocalServer::kUsualTime)};
+    TScriptedServer server{session, clock};
+    TStationData stations{sandbox.Folders().UserData};
+    stations.StartStationLoader();
+    stations.WaitForLoaders();
+    TMedia media{sandbox.Folders().Program};
+    const TMessageRecorder messages;
+    RunUserTableBackups(stations.Database());
+    AddBoardEntry(stations.Database(), {"101-0", "1", "ターミナル・環状線", false}); // the loop's first stop
+
+    TNorvel90C971B8Tickboard window({sandbox.Folders(), stations, server, media, clock}, *ParseTickerCommandLine({}));
+    window.show();
+    ASSERT_TRUE(window.FormCreateSub());
+    const QString caption = window.windowTitle();
+    EXPECT_THAT(caption.toStdString(), testing::StartsWith("ターミナル・環状線 "));
+    server.BoardFailure = kNoTrainsRunning;
+    window.findChild<QRadioButton*>("HolidayRadio")->click();
+    EXPECT_EQ(window.findChild<QListWidget*>("Plate")->item(0)->text(), kNoTrainsRunning);
+    EXPECT_EQ(window.windowTitle(), caption);
 }
 
 TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHeight) {

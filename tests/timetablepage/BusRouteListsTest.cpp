@@ -220,5 +220,37 @@ TEST_F(BusPageNamesTest, AWiderWindowShowsTheWholeRouteNames) {
         << grid.columnWidth(0);
 }
 
+// The direction list is as wide as its longest entry at every size of the window; where the page is too narrow for
+// the day buttons beside it, they go below it, inside the page.
+TEST_F(BusPageNamesTest, TheDirectionListShowsItsLongestEntryAtEverySize) {
+    Board("駅前");
+    Click("bbtShowBTimeTable");
+    const auto& view = *Window().findChild<TBusTimetableView*>();
+    ASSERT_TRUE(view.Shown());
+    const auto& list = Find<QComboBox>("BDistrictComboBox");
+    ASSERT_EQ(list.currentText(), "フェリーターミナル前");
+    QComboBox whole;
+    whole.setFont(list.font());
+    whole.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    whole.addItem(list.currentText());
+    const int needed = whole.sizeHint().width();
+    const auto inView = [&](const QWidget& widget) { return QRect(widget.mapTo(&view, QPoint()), widget.size()); };
+    for (const QSize size : {QSize(800, 600), QSize(1280, 900), QSize(800, 600)}) {
+        SCOPED_TRACE(size.width());
+        Window().resize(size);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.width() >= needed; })) << list.width() << " < " << needed;
+        for (const char* day : {"BWeekdayRadioButton", "BSaturdayRadioButton", "BHolidayRadioButton"}) {
+            const QRect radio = inView(Find<QWidget>(day));
+            EXPECT_TRUE(view.rect().contains(radio)) << day;
+            EXPECT_FALSE(radio.intersects(inView(list))) << day;
+        }
+        EXPECT_TRUE(view.rect().contains(inView(list)));
+    }
+    // Where there is room, the buttons stand beside the list.
+    Window().resize(1280, 900);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return inView(Find<QWidget>("BWeekdayRadioButton")).left() > inView(list).right(); }));
+}
+
 } // namespace
 } // namespace norvel

@@ -115,13 +115,25 @@ void TNorvel90C971B8History::closeEvent(QCloseEvent*) {
 }
 
 void TNorvel90C971B8History::LogFilter(const QString& key) {
-    grid_->SetRows(MakeMemoRows(ReadExpenseEntries(database_, panel_->First(), panel_->Last())), key);
-    panel_->EnableButtons(grid_->rowCount() > 0, workbookAvailable_);
+    ShowEntries(ReadExpenseEntries(database_, panel_->First(), panel_->Last()), {key});
 }
 
+// A search that the route finder has just recorded lies at the table's end, and is shown selected. Any other reload,
+// such as the one the route finder asks for when the edit dialog's lock kept it from recording, leaves the selection
+// on the entries that were selected; only when none of them is left is the last one recorded selected.
 void TNorvel90C971B8History::Reload() {
     const std::vector<TExpenseEntry> entries = ReadExpenseEntries(database_, panel_->First(), panel_->Last());
-    LogFilter(entries.empty() ? QString() : entries.back().Key);
+    const QString last = entries.empty() ? QString() : entries.back().Key;
+    const bool recorded = !last.isEmpty() && !grid_->Lists(last);
+    const QStringList selected = grid_->SelectedKeys();
+    const bool selectedStays =
+        std::ranges::any_of(entries, [&](const TExpenseEntry& entry) { return selected.contains(entry.Key); });
+    ShowEntries(entries, !recorded && selectedStays ? selected : QStringList{last});
+}
+
+void TNorvel90C971B8History::ShowEntries(const std::vector<TExpenseEntry>& entries, const QStringList& selectedKeys) {
+    grid_->SetRows(MakeMemoRows(entries), selectedKeys);
+    panel_->EnableButtons(grid_->rowCount() > 0, workbookAvailable_);
 }
 
 TMemoRows TNorvel90C971B8History::CountedRows() const {

@@ -36,8 +36,10 @@ private:
 
     /// Rebuilds the list and selects the entry with that key.
     void LogFilter(const QString& key);
-    /// Rebuilds it and selects the entry that was recorded last.
+    /// Rebuilds it from the table as the route finder left it; see the definition for what is selected.
     void Reload();
+    /// Lists the entries and selects those with the keys, the first of them current.
+    void ShowEntries(const std::vector<TExpenseEntry>& entries, const QStringList& selectedKeys);
     /// The rows for totals and outputs.
     TMemoRows CountedRows() const;
     /// The one selected entry. With several, the message is shown.

@@ -93,15 +93,28 @@ TMemoGrid::TMemoGrid() {
     });
 }
 
-void TMemoGrid::SetRows(TMemoRows rows, const QString& selectedKey) {
+void TMemoGrid::SetRows(TMemoRows rows, const QStringList& selectedKeys) {
     const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     rows_ = std::move(rows);
     selectionModel()->clear();
     setRowCount(static_cast<int>(rows_.size()));
+    QItemSelection selection;
+    int current = -1;
+    qsizetype currentRank = selectedKeys.size();
     for (int index = 0; index < rowCount(); ++index) {
         ShowRow(index);
-        if (rows_[index].Entry.Key == selectedKey)
-            setCurrentCell(index, Tick, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const qsizetype rank = selectedKeys.indexOf(rows_[index].Entry.Key);
+        if (rank < 0)
+            continue;
+        selection.select(model()->index(index, 0), model()->index(index, columnCount() - 1));
+        if (rank < currentRank) {
+            current = index;
+            currentRank = rank;
+        }
+    }
+    if (current >= 0) {
+        selectionModel()->setCurrentIndex(model()->index(current, Tick), QItemSelectionModel::NoUpdate);
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
     WidenForNumbers();
     updateGeometries();
@@ -150,6 +163,19 @@ QList<int> TMemoGrid::SelectedRows() const {
         rows << index.row();
     std::ranges::sort(rows);
     return rows;
+}
+
+QStringList TMemoGrid::SelectedKeys() const {
+    QStringList keys;
+    for (const int index : SelectedRows())
+        keys << rows_[index].Entry.Key;
+    if (const int current = currentRow(); current >= 0 && selectionModel()->isRowSelected(current))
+        keys.move(keys.indexOf(rows_[current].Entry.Key), 0);
+    return keys;
+}
+
+bool TMemoGrid::Lists(const QString& key) const {
+    return std::ranges::any_of(rows_, [&](const TMemoRow& row) { return row.Entry.Key == key; });
 }
 
 void TMemoGrid::keyPressEvent(QKeyEvent* event) {

@@ -30,11 +30,14 @@ public:
     TMemoGrid();
 
     const TMemoRows& Rows() const { return rows_; }
-    /// Keeps the scroll position, and selects the row with that key.
-    void SetRows(TMemoRows rows, const QString& selectedKey);
+    /// Keeps the scroll position, and selects the rows with those keys; the first that is listed becomes current.
+    void SetRows(TMemoRows rows, const QStringList& selectedKeys);
     void SetRow(int index, const TMemoRow& row);
     /// In list order.
     QList<int> SelectedRows() const;
+    /// The keys of the selected rows, the current row's first.
+    QStringList SelectedKeys() const;
+    bool Lists(const QString& key) const;
 
 signals:
     void TickToggleRequested(int row);

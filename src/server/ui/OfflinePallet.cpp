@@ -383,11 +383,15 @@ void TfrmOfflinePallet::AddTimetableItem(const std::vector<THistoryRecord>& same
         names = BusColumns(newest);
     else
         names = {newest.ExtraValue("fromAirName"), "飛行機時刻表", newest.ExtraValue("toAirName")};
-    // One item stands for one set of names.
+    // One item stands for one set of names. The new item takes the place of the old in the user's selection.
     QTreeWidget& list = *timetable_.List;
+    bool wasSelected = false;
+    bool wasCurrent = false;
     for (int index = 0; index < list.topLevelItemCount(); ++index) {
         const QTreeWidgetItem* other = list.topLevelItem(index);
         if (other->text(3) == names[0] && other->text(4) == names[1] && other->text(5) == names[2]) {
+            wasSelected = other->isSelected();
+            wasCurrent = list.currentItem() == other;
             delete other;
             break;
         }
@@ -403,6 +407,9 @@ void TfrmOfflinePallet::AddTimetableItem(const std::vector<THistoryRecord>& same
     SetKeys(*item, keys);
     item->setData(kMark, kKindRole, static_cast<int>(newest.Kind));
     list.addTopLevelItem(item);
+    if (wasCurrent)
+        list.setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    item->setSelected(wasSelected);
 }
 
 void TfrmOfflinePallet::AddRecorded(const THistoryKey& key) {

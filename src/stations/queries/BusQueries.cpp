@@ -254,6 +254,14 @@ QString GetBusRouteName(const TDatabase& database, const QString& route) {
     return database.FirstRow("SELECT DK0_COL2 FROM DK000000 WHERE DK0_COL1 = ?", {SqlCode(route)}).Deciphered(0);
 }
 
+bool IsBusRouteLine(const TDatabase& database, const QString& line) {
+    const std::optional<TRows> rows =
+        database.TryRunSql("SELECT 1 FROM DF000000 JOIN DK000000 ON DK0_COL1 = DF0_COL1 AND DK0_COL2 = DF0_COL2 "
+                           "WHERE DF0_COL1 = ?",
+                           {SqlCode(line)});
+    return rows && !rows->empty();
+}
+
 QString GetBusDestinationName(const TDatabase& database, const QString& destination) {
     return database.FirstRow("SELECT DL0_COL2 FROM DL000000 WHERE DL0_COL1 = ?", {SqlCode(destination)}).Deciphered(0);
 }

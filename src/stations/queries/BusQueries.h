@@ -129,6 +129,9 @@ struct TBusStopNames {
 };
 TBusStopNames GetBusStopNames(const TDatabase& database, const QString& company, const QString& stop, TBusSet set);
 QString GetBusRouteName(const TDatabase& database, const QString& route);
+/// Whether a line of the station timetables is a bus route, which the bus route table lists under the line's code
+/// and name. False when the tables cannot be read.
+bool IsBusRouteLine(const TDatabase& database, const QString& line);
 QString GetBusDestinationName(const TDatabase& database, const QString& destination);
 
 } // namespace norvel

@@ -2,6 +2,7 @@
 
 #include "controls/MessageDialog.h"
 #include "controls/Theme.h"
+#include "stations/queries/BusQueries.h"
 #include "stations/ui/Fillers.h"
 #include "stations/ui/StationEdit.h"
 #include "tickboard/ui/LinePallet.h"
@@ -133,7 +134,7 @@ TBookmarkForm::TBookmarkForm(TStationData& data, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TBookmarkForm::PrepareForCurrentBoard(const TBoardKey& board, const QString& shownCaption) {
+bool TBookmarkForm::PrepareForCurrentBoard(const TBoardKey& board) {
     chosen_.reset();
     const TLineAtStation shown = GetLineStationInfo(data_.Database(), board.StationKey);
     bmStationName_->SetStationByCode(shown.StationCode);
@@ -150,13 +151,13 @@ bool TBookmarkForm::PrepareForCurrentBoard(const TBoardKey& board, const QString
     if (bmLineName_->currentIndex() < 0 || bmDistrict_->currentIndex() < 0)
         return false;
     AddBitBtn_->setEnabled(true);
-    LoadBookmarkList(shownCaption);
+    LoadBookmarkList(&board);
     if (!SelectedEntry())
         AddBitBtn_->setFocus();
     return true;
 }
 
-void TBookmarkForm::LoadBookmarkList(const QString& captionToSelect) {
+void TBookmarkForm::LoadBookmarkList(const TBoardKey* shown) {
     entries_ = LoadBoardEntries(data_.Database());
     BookmarkListBox_->clear();
     for (const TBoardEntry& entry : entries_)
@@ -165,9 +166,12 @@ void TBookmarkForm::LoadBookmarkList(const QString& captionToSelect) {
     HomeBitBtn_->setEnabled(false);
     DeleteBitBtn_->setEnabled(false);
     SetBitBtn_->setEnabled(false);
-    if (captionToSelect.isEmpty())
+    if (!shown)
         return;
-    const auto found = std::ranges::find(entries_, captionToSelect, &TBoardEntry::DisplayText);
+    // By the board's key: the text of an entry need not be the caption that the board shows.
+    const auto found = std::ranges::find_if(entries_, [&](const TBoardEntry& entry) {
+        return entry.StationKey == shown->StationKey && entry.DirectionCode == shown->DirectionCode;
+    });
     if (found != entries_.end())
         BookmarkListBox_->setCurrentRow(static_cast<int>(found - entries_.begin()));
 }
@@ -255,9 +259,13 @@ void TBookmarkForm::AddBitBtnClick() {
     AddBitBtn_->setEnabled(false);
     if (!ValidateStationName() || entryStationKey_.isEmpty() || entryDirectionCode_.isEmpty())
         return;
-    const TBoardEntry entry{
-        entryStationKey_, entryDirectionCode_,
-        bmStationName_->text() + "駅・" + bmLineName_->currentText() + " " + bmDistrict_->currentText(), false};
+    const QString line = bmLineName_->currentData().toString();
+    const TBoardEntry entry{entryStationKey_, entryDirectionCode_,
+                            BoardCaption({.Station = bmStationName_->text(),
+                                          .Line = bmLineName_->currentText(),
+                                          .Direction = bmDistrict_->currentText(),
+                                          .IsBus = IsBusRouteLine(data_.Database(), line)}),
+                            false};
     try {
         AddBoardEntry(data_.Database(), entry);
     } catch (const TError& error) {

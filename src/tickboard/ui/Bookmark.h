@@ -22,9 +22,9 @@ class TBookmarkForm : public QDialog {
 public:
     TBookmarkForm(TStationData& data, QWidget* parent = nullptr);
 
-    /// Fills the inputs with the shown board and selects its entry by the window's caption. False when the board's
-    /// line or direction is not among those of its station.
-    bool PrepareForCurrentBoard(const TBoardKey& board, const QString& shownCaption);
+    /// Fills the inputs with the shown board and selects its entry. False when the board's line or direction is not
+    /// among those of its station.
+    bool PrepareForCurrentBoard(const TBoardKey& board);
 
     /// The entry that "設定" chose; nothing after "キャンセル".
     const std::optional<TBoardEntry>& Chosen() const { return chosen_; }
@@ -35,7 +35,8 @@ public:
     void TakeStationAndLine(const QString& stationCode, const QString& lineCode);
 
 private:
-    void LoadBookmarkList(const QString& captionToSelect = {});
+    /// Selects the entry of the board when it is given.
+    void LoadBookmarkList(const TBoardKey* shown = nullptr);
     void bmLineNameChange();
     void bmDistrictChange();
     void AddBitBtnClick();

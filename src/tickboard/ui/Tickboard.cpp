@@ -380,7 +380,7 @@ void TNorvel90C971B8Tickboard::BookmarkBitBtnClick() {
         services_.Stations.WaitForLoaders();
     if (!bookmarkForm_)
         bookmarkForm_ = new TBookmarkForm(services_.Stations, this);
-    if (!bookmarkForm_->PrepareForCurrentBoard(board_, windowTitle()))
+    if (!bookmarkForm_->PrepareForCurrentBoard(board_))
         return;
     tmrJiko_.stop();
     if (bookmarkForm_->exec() != QDialog::Accepted || !bookmarkForm_->Chosen() || ending_) {

@@ -14,6 +14,7 @@
 #include "timetables/ui/DayRadios.h"
 #include "timetables/ui/Named.h"
 #include "timetables/ui/TimetableBrowser.h"
+#include "timetables/ui/bus/DirectionRow.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -103,8 +104,7 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     directions_ = Named(new QComboBox, page ? "BDistrictComboBox" : "BRDistrictComboBox");
     SetHint(directions_, "方面を指定");
     if (page) {
-        // The list takes its width where the window has room for it, and gives way to the day buttons where not.
-        directions_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The list is as wide as its longest entry where the page has room for it; narrower only where the page is.
         directions_->setMinimumWidth(kNarrowestDirectionList);
         directions_->setMaximumWidth(kDirectionListWidth);
     } else
@@ -124,12 +124,8 @@ TBusTimetableView::TBusTimetableView(const TTimetableServices& services, TBusPla
     top_->setSpacing(8);
     top_->addWidget(print_);
     top_->addWidget(heading_, 1);
-    auto* conditions = new QHBoxLayout;
-    conditions->setSpacing(8);
-    conditions->addWidget(Named(NewPlainLabel("方面"), page ? "BDirectionLabel" : "lblBRDirection"));
-    conditions->addWidget(directions_, 1);
-    conditions->addWidget(days_);
-    conditions->addStretch();
+    auto* conditions = new TDirectionRow(Named(NewPlainLabel("方面"), page ? "BDirectionLabel" : "lblBRDirection"),
+                                         directions_, days_);
     auto* headerColumn = new QVBoxLayout(header_);
     headerColumn->setContentsMargins(4, 4, 4, 2);
     headerColumn->setSpacing(6);
