@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <numeric>
 #include <set>
 #include <span>
 #include <tuple>
@@ -35,12 +36,16 @@ struct TStopPlace {
 
 // A row of stop_times.txt; times in minutes. Its stop is one of the trip table's places.
 struct TStopTime {
-    int Sequence;
-    int FileLine;
     TCallTime Time;
     unsigned Place : 30;
     unsigned CanBoard : 1;
     unsigned CanAlight : 1;
+};
+
+// Where a row of stop_times.txt stands, which matters only until the stops of its trip are in order and checked.
+struct TRowOrder {
+    int Sequence;
+    int FileLine;
 };
 
 // A trip as the feed tells it. Its stop times lie side by side in the trip table's rows.
@@ -64,12 +69,16 @@ struct TTripTable {
     TIdTable Ids; ///< a trip's index is the number of its trip_id
     std::vector<TFeedTrip> Trips;
     std::unique_ptr<TStopTime[]> Rows;
+    std::unique_ptr<TRowOrder[]> Orders; ///< of the rows, until they are checked
     size_t RowCount = 0;
     std::vector<TStopPlace> Places; ///< by the number of the stop_id among the feed's
     std::vector<QString> Texts;     ///< headsigns and kinds, each once; the first is empty
     std::vector<std::vector<int>> Starts;
 
     std::span<TStopTime> StopsOf(const TFeedTrip& trip) const { return {Rows.get() + trip.First, size_t(trip.Stops)}; }
+    std::span<TRowOrder> OrdersOf(const TFeedTrip& trip) const {
+        return {Orders.get() + trip.First, size_t(trip.Stops)};
+    }
     int StationOf(const TStopTime& stop) const { return Places[stop.Place].Station; }
     std::string_view IdOf(const TFeedTrip& trip) const { return Ids.IdAt(size_t(&trip - Trips.data())); }
     QString IdText(const TFeedTrip& trip) const {
@@ -187,7 +196,7 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
     }
 }
 
-TStopTime ReadStopTime(const TCsvFile& file, size_t place) {
+std::pair<TStopTime, TRowOrder> ReadStopTime(const TCsvFile& file, size_t place) {
     const std::optional<int> arrival = file.OptionalSeconds("arrival_time");
     const std::optional<int> departure = file.OptionalSeconds("departure_time");
     TCallTime time{kNoTime, kNoTime};
@@ -196,7 +205,7 @@ TStopTime ReadStopTime(const TCsvFile& file, size_t place) {
     const int sequence = file.Integer("stop_sequence", 0, INT_MAX);
     const bool canBoard = file.OptionalInteger("pickup_type", 0, 3) != kNoPassengers;
     const bool canAlight = file.OptionalInteger("drop_off_type", 0, 3) != kNoPassengers;
-    return {sequence, file.Line(), time, unsigned(place), canBoard, canAlight};
+    return {{time, unsigned(place), canBoard, canAlight}, {sequence, file.Line()}};
 }
 
 // What is wrong with a trip's times: the line of the stop where it shows, and why.
@@ -206,24 +215,38 @@ struct TTimingFault {
 };
 
 // The first stop at which a trip cannot run as the feed tells it, and why.
-std::optional<TTimingFault> FindTimingFault(std::span<const TStopTime> stops) {
+std::optional<TTimingFault> FindTimingFault(std::span<const TStopTime> stops, std::span<const TRowOrder> orders) {
     int latest = 0;
     for (size_t i = 0; i < stops.size(); ++i) {
         const TStopTime& stop = stops[i];
-        if (i > 0 && stop.Sequence == stops[i - 1].Sequence)
-            return TTimingFault{stop.FileLine, "stop_sequence is used twice"};
+        const int line = orders[i].FileLine;
+        if (i > 0 && orders[i].Sequence == orders[i - 1].Sequence)
+            return TTimingFault{line, "stop_sequence is used twice"};
         if (stop.Time.Arrival == kNoTime) {
             if (i == 0 || i + 1 == stops.size())
-                return TTimingFault{stop.FileLine, "the first and the last stop need a time"};
+                return TTimingFault{line, "the first and the last stop need a time"};
             continue;
         }
         if (stop.Time.Arrival < latest || stop.Time.Departure < stop.Time.Arrival)
-            return TTimingFault{stop.FileLine, "the time runs backwards"};
+            return TTimingFault{line, "the time runs backwards"};
         if (stop.Time.Departure >= kLatestTime)
-            return TTimingFault{stop.FileLine, "the time is 48 hours or more after the service day begins"};
+            return TTimingFault{line, "the time is 48 hours or more after the service day begins"};
         latest = stop.Time.Departure;
     }
     return std::nullopt;
+}
+
+// Puts the stops of a trip in the order of their stop_sequence, those of one sequence as the file has them.
+void SortBySequence(std::span<TStopTime> stops, std::span<TRowOrder> orders) {
+    std::vector<size_t> order(stops.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](size_t row) { return orders[row].Sequence; });
+    const std::vector<TStopTime> oldStops(stops.begin(), stops.end());
+    const std::vector<TRowOrder> oldOrders(orders.begin(), orders.end());
+    for (size_t i = 0; i < order.size(); ++i) {
+        stops[i] = oldStops[order[i]];
+        orders[i] = oldOrders[order[i]];
+    }
 }
 
 // The places of all stops that stop_times.txt can name, by the number of their stop_id.
@@ -253,7 +276,7 @@ struct TPieceEvent {
 // Reads the rows of a piece into `rows`. A row of a trip that an earlier piece leaves out is read too, and what is
 // wrong with it is told as a fault of that trip, which counts only if the trip is still served.
 std::vector<TPieceEvent> ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const TTripTable& table,
-                                   const TIdTable& stops, TStopTime* rows) {
+                                   const TIdTable& stops, TStopTime* rows, TRowOrder* orders) {
     using TKind = TPieceEvent::TKind;
     std::vector<TPieceEvent> events;
     TCsvFile file(whole, piece);
@@ -277,7 +300,7 @@ std::vector<TPieceEvent> ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece
                 continue;
             try {
                 if (const std::optional<size_t> place = stops.FindEntry(file.Required("stop_id"))) {
-                    rows[count] = ReadStopTime(file, *place);
+                    std::tie(rows[count], orders[count]) = ReadStopTime(file, *place);
                     if (events.empty() || events.back().Kind != TKind::Rows || events.back().Trip != trip)
                         events.push_back({TKind::Rows, trip, count, count});
                     events.back().End = ++count;
@@ -339,19 +362,26 @@ public:
             total += size_t(trip.Stops);
         }
         std::unique_ptr<TStopTime[]> rows(new TStopTime[total]);
+        std::unique_ptr<TRowOrder[]> orders(new TRowOrder[total]);
         size_t at = 0;
+        const auto take = [&](size_t from, size_t count) {
+            std::copy_n(table_.Rows.get() + from, count, rows.get() + at);
+            std::copy_n(table_.Orders.get() + from, count, orders.get() + at);
+            at += count;
+        };
         for (TFeedTrip& trip : table_.Trips) {
             const auto stretches = apart_.find(int(&trip - table_.Trips.data()));
             const size_t first = at;
             if (stretches == apart_.end()) {
-                at = std::copy_n(table_.Rows.get() + trip.First, trip.Stops, rows.get() + at) - rows.get();
+                take(trip.First, size_t(trip.Stops));
             } else {
                 for (const auto& [from, count] : stretches->second)
-                    at = std::copy_n(table_.Rows.get() + from, count, rows.get() + at) - rows.get();
+                    take(from, count);
             }
             trip.First = first;
         }
         table_.Rows = std::move(rows);
+        table_.Orders = std::move(orders);
         table_.RowCount = total;
     }
 
@@ -371,9 +401,11 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
     for (size_t piece = 0; piece < pieces.size(); ++piece)
         stretches[piece + 1] = stretches[piece] + size_t(pieces[piece].Lines) + 1;
     table.Rows.reset(new TStopTime[stretches.back()]);
+    table.Orders.reset(new TRowOrder[stretches.back()]);
     std::vector<std::vector<TPieceEvent>> events(pieces.size());
     ForEachInParallel(pieces.size(), [&](size_t piece) {
-        events[piece] = ReadPiece(file, pieces[piece], table, feed.StopIds, table.Rows.get() + stretches[piece]);
+        events[piece] = ReadPiece(file, pieces[piece], table, feed.StopIds, table.Rows.get() + stretches[piece],
+                                  table.Orders.get() + stretches[piece]);
     });
 
     std::set<std::string, std::less<>> unknownTrips;
@@ -412,6 +444,7 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
         }
         std::memmove(static_cast<void*>(table.Rows.get() + kept), table.Rows.get() + stretches[piece],
                      count * sizeof(TStopTime));
+        std::memmove(table.Orders.get() + kept, table.Orders.get() + stretches[piece], count * sizeof(TRowOrder));
         kept += count;
     }
     table.RowCount = kept;
@@ -426,9 +459,10 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
             if (table.Trips[index].LeftOut)
                 continue;
             const std::span<TStopTime> stops = table.StopsOf(table.Trips[index]);
-            if (!std::ranges::is_sorted(stops, {}, &TStopTime::Sequence))
-                std::ranges::stable_sort(stops, {}, &TStopTime::Sequence);
-            if (const std::optional<TTimingFault> fault = FindTimingFault(stops))
+            const std::span<TRowOrder> orders = table.OrdersOf(table.Trips[index]);
+            if (!std::ranges::is_sorted(orders, {}, &TRowOrder::Sequence))
+                SortBySequence(stops, orders);
+            if (const std::optional<TTimingFault> fault = FindTimingFault(stops, orders))
                 faults[group].emplace_back(int(index), *fault);
         }
     });
@@ -438,6 +472,7 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
             table.Trips[index].LeftOut = true;
         }
     }
+    table.Orders.reset();
 }
 
 void ReadFrequencies(const TFeed& feed, TTripTable& table) {
