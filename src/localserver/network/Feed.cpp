@@ -265,7 +265,8 @@ std::optional<size_t> TIdTable::FindEntry(std::string_view id) const {
     return entry == 0 ? std::nullopt : std::optional(size_t(entry - 1));
 }
 
-// Eight bytes at a time, each mixed in by a multiplication.
+// Eight bytes at a time, each mixed in by a multiplication, and the whole mixed again so that identifiers that differ
+// in a digit fall far apart.
 uint64_t TIdTable::HashOf(std::string_view id) {
     constexpr uint64_t kMix = 0x9E3779B97F4A7C15;
     uint64_t hash = kMix ^ id.size();
@@ -279,9 +280,10 @@ uint64_t TIdTable::HashOf(std::string_view id) {
     uint64_t rest = 0;
     if (at < id.size())
         std::memcpy(&rest, id.data() + at, id.size() - at);
-    hash = (hash ^ rest) * kMix;
-    hash ^= hash >> 32;
-    return hash;
+    hash ^= rest;
+    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCD;
+    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53;
+    return hash ^ (hash >> 33);
 }
 
 size_t TIdTable::SlotOf(std::string_view id, uint64_t hash) const {
