@@ -261,29 +261,42 @@ std::vector<TStopPlace> StopPlaces(const TFeed& feed) {
     return places;
 }
 
-// What the rows of one piece of stop_times.txt told, in their order, so that warnings and errors can be told in the
+// What a row of one piece of stop_times.txt told beside its stop time, so that warnings and errors can be told in the
 // order of the file once all pieces have been read.
 struct TPieceEvent {
-    enum class TKind { Rows, UnknownTrip, UnknownStop, Fault };
-    TKind Kind = TKind::Rows;
-    int Trip = -1;    ///< whose rows, unknown stop or faulty row it is; -1 for a fault that refuses the file
-    size_t First = 0; ///< of rows: the first of the piece's and the end
-    size_t End = 0;
+    enum class TKind { UnknownTrip, UnknownStop, Fault };
+    TKind Kind = TKind::Fault;
+    int Trip = -1;  ///< whose unknown stop or faulty row it is; -1 for a fault that refuses the file
     std::string Id; ///< of an unknown trip
     QString Text;   ///< the warning or the error
 };
 
+// Rows of one trip, one after another in a piece.
+struct TSegment {
+    int Trip = 0;
+    uint32_t First = 0;
+    uint32_t End = 0;
+};
+
+struct TPieceRows {
+    std::vector<TSegment> Segments;
+    std::vector<TPieceEvent> Events;
+    size_t Count = 0;
+};
+
 // Reads the rows of a piece into `rows`. A row of a trip that an earlier piece leaves out is read too, and what is
 // wrong with it is told as a fault of that trip, which counts only if the trip is still served.
-std::vector<TPieceEvent> ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const TTripTable& table,
-                                   const TIdTable& stops, TStopTime* rows, TRowOrder* orders) {
+TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const TTripTable& table,
+                     const TIdTable& stops, TStopTime* rows, TRowOrder* orders) {
     using TKind = TPieceEvent::TKind;
-    std::vector<TPieceEvent> events;
+    TPieceRows read;
+    std::vector<TPieceEvent>& events = read.Events;
+    std::vector<TSegment>& segments = read.Segments;
     TCsvFile file(whole, piece);
     std::set<int> leftOut; // by an unknown stop of this piece
     std::string_view lastId;
     int trip = -1;
-    size_t count = 0;
+    uint32_t count = 0;
     try {
         while (file.Next()) {
             if (const std::string_view id = file.Required("trip_id"); id != lastId) {
@@ -291,7 +304,7 @@ std::vector<TPieceEvent> ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece
                 const std::optional<int> index = table.Ids.Find(id);
                 trip = index.value_or(-1);
                 if (!index) {
-                    events.push_back({TKind::UnknownTrip, -1, 0, 0, std::string(id),
+                    events.push_back({TKind::UnknownTrip, -1, std::string(id),
                                       file.Describe(file.Line(), file.DescribeField("trip_id", "is unknown") +
                                                                      "; its stop times are left out")});
                 }
@@ -301,28 +314,27 @@ std::vector<TPieceEvent> ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece
             try {
                 if (const std::optional<size_t> place = stops.FindEntry(file.Required("stop_id"))) {
                     std::tie(rows[count], orders[count]) = ReadStopTime(file, *place);
-                    if (events.empty() || events.back().Kind != TKind::Rows || events.back().Trip != trip)
-                        events.push_back({TKind::Rows, trip, count, count});
-                    events.back().End = ++count;
+                    if (segments.empty() || segments.back().Trip != trip)
+                        segments.push_back({trip, count, count});
+                    segments.back().End = ++count;
                 } else {
                     leftOut.insert(trip);
                     const QString reason = file.DescribeField("stop_id", "is unknown");
                     events.push_back({TKind::UnknownStop,
                                       trip,
-                                      0,
-                                      0,
                                       {},
                                       file.Describe(file.Line(), QString("%1; trip \"%2\" is left out")
                                                                      .arg(reason, table.IdText(table.Trips[trip])))});
                 }
             } catch (const TError& error) {
-                events.push_back({TKind::Fault, trip, 0, 0, {}, error.Message()});
+                events.push_back({TKind::Fault, trip, {}, error.Message()});
             }
         }
     } catch (const TError& error) {
-        events.push_back({TKind::Fault, -1, 0, 0, {}, error.Message()});
+        events.push_back({TKind::Fault, -1, {}, error.Message()});
     }
-    return events;
+    read.Count = count;
+    return read;
 }
 
 // Gives each trip its rows, in the order of the file: where a trip's rows lie apart, the rows are put in the order
@@ -402,25 +414,20 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
         stretches[piece + 1] = stretches[piece] + size_t(pieces[piece].Lines) + 1;
     table.Rows.reset(new TStopTime[stretches.back()]);
     table.Orders.reset(new TRowOrder[stretches.back()]);
-    std::vector<std::vector<TPieceEvent>> events(pieces.size());
+    std::vector<TPieceRows> read(pieces.size());
     ForEachInParallel(pieces.size(), [&](size_t piece) {
-        events[piece] = ReadPiece(file, pieces[piece], table, feed.StopIds, table.Rows.get() + stretches[piece],
-                                  table.Orders.get() + stretches[piece]);
+        read[piece] = ReadPiece(file, pieces[piece], table, feed.StopIds, table.Rows.get() + stretches[piece],
+                                table.Orders.get() + stretches[piece]);
     });
 
     std::set<std::string, std::less<>> unknownTrips;
     TTripRows rows(table);
     size_t kept = 0;
+    // The rows of a trip that is left out matter no more, so the rows of a piece can be taken after what it told.
     for (size_t piece = 0; piece < pieces.size(); ++piece) {
-        size_t count = 0;
-        for (const TPieceEvent& event : events[piece]) {
+        for (const TPieceEvent& event : read[piece].Events) {
             TFeedTrip* trip = event.Trip < 0 ? nullptr : &table.Trips[event.Trip];
             switch (event.Kind) {
-            case TKind::Rows:
-                count = event.End;
-                if (!trip->LeftOut)
-                    rows.Add(event.Trip, kept + event.First, event.End - event.First);
-                break;
             case TKind::UnknownTrip:
                 if (unknownTrips.emplace(event.Id).second) {
                     if (feed.Warnings)
@@ -442,13 +449,18 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
                 break;
             }
         }
+        for (const TSegment& segment : read[piece].Segments) {
+            if (!table.Trips[segment.Trip].LeftOut)
+                rows.Add(segment.Trip, kept + segment.First, segment.End - segment.First);
+        }
+        const size_t count = read[piece].Count;
         std::memmove(static_cast<void*>(table.Rows.get() + kept), table.Rows.get() + stretches[piece],
                      count * sizeof(TStopTime));
         std::memmove(table.Orders.get() + kept, table.Orders.get() + stretches[piece], count * sizeof(TRowOrder));
         kept += count;
+        read[piece] = {};
     }
     table.RowCount = kept;
-    events.clear();
     rows.Close();
 
     std::vector<std::vector<std::pair<int, TTimingFault>>> faults((table.Trips.size() + kTripsAtOnce - 1) /
