@@ -844,8 +844,8 @@ struct TChainPatterns {
 // Each run that no other continues heads a trip of a pattern, which is the first of its chain of shapes that the trip
 // stays behind. Chains are sorted into patterns side by side, and patterns are numbered in the order of their first
 // trips; each pattern's trips are counted before its table of times is filled, side by side too.
-std::vector<TPattern> BuildPatterns(const TTripTable& table, const std::vector<TShape>& shapes,
-                                    const std::vector<TRun>& runs, std::vector<TPlace>& places) {
+std::vector<TPattern> BuildPatterns(const TTripTable& table, std::vector<TShape> shapes, const std::vector<TRun>& runs,
+                                    std::vector<TPlace>& places) {
     const THeads heads(table, shapes, runs);
     std::vector<int> order(heads.Runs.size()); // the heads by chain, each chain's in their order
     std::vector<int> chainStart(heads.Shapes.size() + 1);
@@ -897,9 +897,14 @@ std::vector<TPattern> BuildPatterns(const TTripTable& table, const std::vector<T
     patterns.reserve(firsts.size());
     for (const auto& [head, chain, local] : firsts) {
         numbers[size_t(chainBase[chain] + local)] = int(patterns.size());
-        TPattern& pattern = patterns.emplace_back(JoinShapes(shapes, heads.Shapes[chain]));
-        pattern.Trips.resize(size_t(chains[chain].Trips[local]));
-        pattern.Times.resize(pattern.Calls.size() * pattern.Trips.size());
+        patterns.push_back(JoinShapes(shapes, heads.Shapes[chain]));
+    }
+    // The patterns have the calls of the shapes, whose names they share.
+    shapes = {};
+    for (size_t pattern = 0; pattern < patterns.size(); ++pattern) {
+        const auto [head, chain, local] = firsts[pattern];
+        patterns[pattern].Trips.resize(size_t(chains[chain].Trips[local]));
+        patterns[pattern].Times.resize(patterns[pattern].Calls.size() * patterns[pattern].Trips.size());
     }
     for (int head = 0; head < int(heads.Runs.size()); ++head) {
         const int chain = heads.Chains[head];
@@ -1072,12 +1077,12 @@ void ReadTrips(TFeed& feed) {
     for (TFeedTrip& trip : table.Trips)
         trip.LeftOut = trip.LeftOut || trip.Stops < 2;
     GuessDirections(table);
-    const std::vector<TShape> shapes = FindShapes(feed.Network, table);
+    std::vector<TShape> shapes = FindShapes(feed.Network, table);
     std::vector<TRun> runs = ExpandRuns(table);
     TTripTransfers transfers(feed, table, runs);
     LinkThroughRuns(table, runs, transfers.Linked());
     std::vector<TPlace> places;
-    feed.Network.Patterns = BuildPatterns(table, shapes, runs, places);
+    feed.Network.Patterns = BuildPatterns(table, std::move(shapes), runs, places);
     if (!feed.TripTransfers.empty())
         transfers.AddRules(places);
 }
