@@ -138,7 +138,8 @@ TEST(ThroughTrains, TellTrainNumbersFromKinds) {
 
 // 甲 to 丙: a train of 線1 reaches platform 1 of 乙 at 8:10, where trains of 線2 leave from platform 2 at 8:12 and
 // 8:15 and from platform 3 at 8:16; 乙 takes 3 minutes to change. A train of 線3 leaves 丁, 330 m away, at 8:18.
-TFeedFolder TransferFeed(const QByteArray& trips, const QByteArray& transfers) {
+// `more` adds stop times, such as those of a slower train of 線1.
+TFeedFolder TransferFeed(const QByteArray& trips, const QByteArray& transfers, const QByteArray& more = {}) {
     TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,甲,35.0,139.0,\n"
                             "B,乙,35.0,139.1,\nb1,乙1番線,35.0,139.1,B\nb2,乙2番線,35.0,139.1,B\n"
@@ -149,7 +150,8 @@ TFeedFolder TransferFeed(const QByteArray& trips, const QByteArray& transfers) {
                         "t2,8:12:00,8:12:00,b2,1,0,0\nt2,8:20:00,8:20:00,c,2,0,0\n"
                         "t3,8:15:00,8:15:00,b2,1,0,0\nt3,8:23:00,8:23:00,c,2,0,0\n"
                         "t6,8:16:00,8:16:00,b3,1,0,0\nt6,8:26:00,8:26:00,c,2,0,0\n"
-                        "t7,8:18:00,8:18:00,y,1,0,0\nt7,8:22:00,8:22:00,c,2,0,0\n");
+                        "t7,8:18:00,8:18:00,y,1,0,0\nt7,8:22:00,8:22:00,c,2,0,0\n" +
+                        more);
     feed.Write("transfers.txt", transfers);
     return feed;
 }
@@ -162,12 +164,17 @@ TEST(FeedTransfers, AreHonouredOrTold) {
     const QByteArray stops = "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n";
     const QByteArray tripsToTrips = "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type\n";
     const QString unhonoured = "transfers.txt: 1 row cannot be honoured and is left out";
+    // A slower train of 線1 leaves 甲 before the first and reaches platform 3 of 乙 after it, at 8:12.
+    const QByteArray slower = trips + "r1,all,t8,\n";
+    const QByteArray slowerTimes = "t8,7:58:00,7:58:00,a,1,0,0\nt8,8:12:00,8:12:00,b3,2,0,0\n";
     const struct {
         const char* Case;
         QByteArray Trips;
         QByteArray Transfers;
         const char* Route;
         QStringList Warnings;
+        QByteArray StopTimes = {};
+        int ArriveBy = 0; // also searched for an arrival by then
     } cases[] = {
         {"the station's own change time", trips, stops, "8:00-8:23 1", {}},
         {"a change between two platforms ruled out", trips, stops + "b1,b2,3,\n", "8:00-8:26 1", {}},
@@ -191,10 +198,40 @@ TEST(FeedTransfers, AreHonouredOrTold) {
          tripsToTrips + ",,t1,zz,4\n",
          "8:00-8:23 1",
          {"transfers.txt:2: to_trip_id \"zz\" is unknown; the row is left out"}},
+        // A row of two platforms holds for those two, and that of their station for the others.
+        {"a row of two platforms", trips, stops + "b1,b2,2,60\nB,B,2,600\n", "8:00-8:20 1", {}},
+        {"the station's own row", trips, stops + "b1,b2,2,600\nB,B,2,60\n", "8:00-8:26 1", {}},
+        // Where the first arrival may not change, a later one that may is still sought; and so, searching back,
+        // where the last train may not be reached.
+        {"a later arrival changes where the first may not",
+         slower,
+         stops + "b1,b2,3,\n",
+         "7:58-8:23 1",
+         {},
+         slowerTimes},
+        {"a later arrival changes where the first's trip may not",
+         slower,
+         tripsToTrips + "b1,b2,t1,t3,3\n",
+         "7:58-8:23 1",
+         {},
+         slowerTimes},
+        {"a later arrival makes a timed transfer",
+         slower,
+         tripsToTrips + "b3,b2,t8,t2,1\n",
+         "7:58-8:20 1",
+         {},
+         slowerTimes},
+        {"the last train may not be reached",
+         trips,
+         tripsToTrips + "b1,b3,t1,t6,3\n",
+         "8:00-8:23 1",
+         {},
+         {},
+         8 * 60 + 26},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Case);
-        const TFeedFolder feed = TransferFeed(each.Trips, each.Transfers);
+        const TFeedFolder feed = TransferFeed(each.Trips, each.Transfers, each.StopTimes);
         QStringList warnings;
         const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
         EXPECT_EQ(warnings, each.Warnings);
@@ -204,6 +241,9 @@ TEST(FeedTransfers, AreHonouredOrTold) {
         if (route != "none") {
             const QTime arrival = QTime::fromString(route.section(' ', 0, 0).section('-', 1), "h:mm");
             EXPECT_EQ(Best(network, "甲", "丙", arrival.hour() * 60 + arrival.minute(), TTiming::Arrival), route);
+        }
+        if (each.ArriveBy != 0) {
+            EXPECT_EQ(Best(network, "甲", "丙", each.ArriveBy, TTiming::Arrival), each.Route);
         }
     }
 }
@@ -252,6 +292,34 @@ TEST(FeedTransfers, HoldForTheNextAndPreviousTrains) {
         }
         EXPECT_EQ(routes, each.Routes);
     }
+}
+
+// The next departure of 線1 at 8:00 reaches 北 in time for two trains of 線2 to 南: the faster one arrives first, but
+// the feed rules out its change to the 8:33 of 線3, which the slower one makes.
+TEST(FeedTransfers, LetAFollowUpChangeFromALaterArrival) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,東,35.0,139.0\nb,北,35.0,139.1\n"
+                            "c,南,35.0,139.2\nd,西,35.0,139.3\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr1,all,u1\nr1,all,u2\nr2,all,v0\nr2,all,v1\nr2,all,v2\n"
+                            "r3,all,w0\nr3,all,w1\nr3,all,w2\n");
+    feed.WriteStopTimes("u1,6:00:00,6:00:00,a,1\nu1,6:10:00,6:10:00,b,2\nu2,8:00:00,8:00:00,a,1\n"
+                        "u2,8:10:00,8:10:00,b,2\nv0,6:15:00,6:15:00,b,1\nv0,6:25:00,6:25:00,c,2\n"
+                        "v1,8:15:00,8:15:00,b,1\nv1,8:25:00,8:25:00,c,2\nv2,8:14:00,8:14:00,b,1\n"
+                        "v2,8:30:00,8:30:00,c,2\nw0,6:30:00,6:30:00,c,1\nw0,6:40:00,6:40:00,d,2\n"
+                        "w1,8:33:00,8:33:00,c,1\nw1,8:40:00,8:40:00,d,2\nw2,9:30:00,9:30:00,c,1\n"
+                        "w2,9:40:00,9:40:00,d,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type\nc,c,v1,w1,3\n");
+    const TNetwork network = feed.Load();
+    const TQuery query{
+        {2025, 6, 11}, {{network.FindStationNamed("東").value()}},   {{network.FindStationNamed("西").value()}}, {},
+        false,         std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<TJourney> found = BestJourneys(network, query, {.Time = 5 * 60 + 55});
+    ASSERT_FALSE(found.empty());
+    ASSERT_EQ(Clock(found.back().Arrival), "6:40");
+    const std::optional<TJourney> next = NeighbourOf(network, query, found.back(), TNeighbour::NextDeparture);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(Clock(next->Departure) + '-' + Clock(next->Arrival), "8:00-8:40");
 }
 
 } // namespace

@@ -223,7 +223,10 @@ void TRouteWriter::WriteChange(const TLeg& before, const TLeg& after) {
     if (!before.Ride || before.Group == after.Group)
         return;
     const TQuery& query = search_.Query;
-    const int standard = query.StandardChange(network_, after.From);
+    const int standard =
+        after.Ride && before.Ride->Alighting(network_).Station == after.Ride->Boarding(network_).Station
+            ? query.StandardChange(network_, *before.Ride, *after.Ride)
+            : query.StandardChange(network_, after.From);
     const auto list = out_.Open("changeTimeList");
     out_.Duration("changeTime", standard, "default");
     out_.Duration("changeTime", std::min(standard, after.Departure - before.Arrival), "real");

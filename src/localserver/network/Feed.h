@@ -48,8 +48,8 @@ private:
     std::vector<uint32_t> slots_; ///< an entry and 1, or 0 where free; a power of two of them
 };
 
-/// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out a change
-/// within one station. Empty identifiers are those that the row does not name.
+/// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out or times a
+/// change within one station. Empty identifiers are those that the row does not name.
 struct TTripTransfer {
     int FileLine = 0;
     int Type = 0;
@@ -78,11 +78,12 @@ struct TFeed {
     QSet<QString> LossyNames;           ///< told already
     std::vector<QStringList> Spellings; ///< of each station: the names of the places that it joins
     std::vector<TTripTransfer> TripTransfers;
-    std::map<std::string, int, std::less<>> RuleStops; ///< the stops that those rows name, numbered
-    int UnhonouredTransfers = 0;                       ///< rows of transfers.txt that cannot be honoured
-    std::set<int> FixedCodes;                          ///< stations whose code stations.txt gives
-    std::map<std::string, int, std::less<>> Zones;     ///< zone_id: its number
-    std::map<std::string, int, std::less<>> StopZones; ///< stop_id: the number of its zone
+    std::map<std::string, int, std::less<>> RuleStops;   ///< the stops that those rows name, numbered
+    std::map<std::string, int, std::less<>> RuleParents; ///< platforms of stations that those rows name: the number
+    int UnhonouredTransfers = 0;                         ///< rows of transfers.txt that cannot be honoured
+    std::set<int> FixedCodes;                            ///< stations whose code stations.txt gives
+    std::map<std::string, int, std::less<>> Zones;       ///< zone_id: its number
+    std::map<std::string, int, std::less<>> StopZones;   ///< stop_id: the number of its zone
 
     /// The number of a zone_id, which it gets when it is first named.
     int Zone(std::string_view id);

@@ -399,7 +399,7 @@ void ReadTransfers(TFeed& feed) {
     TCsvFile file = feed.OpenOptional("transfers.txt");
     if (!file.Exists())
         ConnectNeighbours(network);
-    // A station that the feed made of several places changes in the longest time that it gives between them.
+    // A change that no row names takes the longest time that the feed gives between the parts of its station.
     std::vector<bool> changeGiven(network.Stations.size());
     std::set<std::pair<int, int>> apart; // stations between which the feed rules out any change
     while (file.Next()) {
@@ -430,7 +430,14 @@ void ReadTransfers(TFeed& feed) {
         const std::optional<int> minutes = seconds ? std::optional(std::max(1, (*seconds + 59) / 60)) : std::nullopt;
         const std::string_view fromStop = file.Field("from_stop_id");
         const std::string_view toStop = file.Field("to_stop_id");
-        if (namesTrips || (type == kNotPossible && *stations[0] == *stations[1])) {
+        // A rule between two stops of one station holds for those two, and one of a parent station for its platforms.
+        const bool withinStation = !namesTrips && *stations[0] == *stations[1] && (type == kNotPossible || minutes);
+        if (withinStation && minutes && type != kNotPossible) {
+            int& change = network.Stations[*stations[0]].ChangeMinutes;
+            change = changeGiven[*stations[0]] ? std::max(change, *minutes) : *minutes;
+            changeGiven[*stations[0]] = true;
+        }
+        if (namesTrips || withinStation) {
             for (const std::string_view stop : {fromStop, toStop}) {
                 if (!stop.empty())
                     feed.RuleStop(stop);
@@ -441,14 +448,16 @@ void ReadTransfers(TFeed& feed) {
         }
         const int from = *stations[0];
         const int to = *stations[1];
-        if (type == kNotPossible) {
+        if (type == kNotPossible)
             apart.insert({from, to});
-        } else if (from != to) {
+        else if (from != to)
             AddWalk(network, from, to, minutes ? *minutes : WalkingMinutes(network, from, to));
-        } else if (minutes) {
-            int& change = network.Stations[from].ChangeMinutes;
-            change = changeGiven[from] ? std::max(change, *minutes) : *minutes;
-            changeGiven[from] = true;
+    }
+    // Where a row names a station, its platforms are known by its number.
+    if (!feed.RuleStops.empty()) {
+        for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
+            if (const auto parent = feed.RuleStops.find(stops.Field("parent_station")); parent != feed.RuleStops.end())
+                feed.RuleParents.emplace(stops.Field("stop_id"), parent->second);
         }
     }
     for (const auto& [from, to] : apart) {

@@ -26,12 +26,13 @@ constexpr size_t kPieceBytes = size_t(4) << 20;
 // Trips are sorted and checked side by side in groups of this many.
 constexpr size_t kTripsAtOnce = 4096;
 
-// A stop that stop_times.txt can name: its station, its fare zone, and its number among the stops that rows of
-// transfers.txt name (-1 for none).
+// A stop that stop_times.txt can name: its station, its fare zone, its number among the stops that rows of
+// transfers.txt name and that of its station, where a row names that (-1 for none).
 struct TStopPlace {
     int Station = 0;
     int Zone = kNoZone;
     int Stop = -1;
+    int Parent = -1;
 };
 
 // A row of stop_times.txt; times in minutes. Its stop is one of the trip table's places.
@@ -255,8 +256,10 @@ std::vector<TStopPlace> StopPlaces(const TFeed& feed) {
     for (size_t entry = 0; entry < places.size(); ++entry) {
         const std::string_view id = feed.StopIds.IdAt(entry);
         const auto ruled = feed.RuleStops.find(id);
+        const auto parent = feed.RuleParents.find(id);
         places[entry] = {feed.StopIds.IndexAt(entry), feed.ZoneOfStop(id),
-                         ruled == feed.RuleStops.end() ? -1 : ruled->second};
+                         ruled == feed.RuleStops.end() ? -1 : ruled->second,
+                         parent == feed.RuleParents.end() ? -1 : parent->second};
     }
     return places;
 }
@@ -992,29 +995,19 @@ public:
 
     void AddRules(const std::vector<TPlace>& places) {
         TChangeRules& rules = feed_.Network.ChangeRules;
-        std::vector<bool> called(feed_.RuleStops.size());
         for (int i = 0; i < int(runs_.size()); ++i) {
             const std::span<const TStopTime> stops = table_.StopsOf(table_.Trips[runs_[i].Trip]);
             // Where a through train goes on, the call is the stop of its arrival.
             for (int k = places[i].FirstCall == 0 ? 0 : 1; k < int(stops.size()); ++k) {
-                const int stop = table_.Places[stops[k].Place].Stop;
-                if (stop < 0)
-                    continue;
-                called[stop] = true;
-                rules.SetStop(places[i].Pattern, places[i].FirstCall + k, stop);
+                const TStopPlace& place = table_.Places[stops[k].Place];
+                rules.SetStop(places[i].Pattern, places[i].FirstCall + k, place.Stop, place.Parent);
             }
         }
+        AddStopRules();
         for (const TTripTransfer& row : feed_.TripTransfers) {
-            if (row.FromTrip.empty()) {
-                const int station = *feed_.StopIds.Find(row.FromStop);
-                const auto side = [&](const std::string& id) {
-                    const int stop = feed_.RuleStops.at(id);
-                    return called[stop] ? stop : TChangeRules::StationWide(station);
-                };
-                rules.RuleOut(station, side(row.FromStop), side(row.ToStop));
-            } else if (row.Type == kTimed || row.Type == kNotPossible || (row.Type == kMinimumTime && row.Minutes)) {
+            if (!row.FromTrip.empty() &&
+                (row.Type == kTimed || row.Type == kNotPossible || (row.Type == kMinimumTime && row.Minutes)))
                 AddTripRule(row, places);
-            }
         }
     }
 
@@ -1026,6 +1019,28 @@ private:
     int RunOf(const std::string& id) const {
         const std::optional<int> trip = table_.Ids.Find(id);
         return trip ? runOf_[*trip] : kNoRun;
+    }
+
+    // The rows of two stops of one station. Where all give the station's own change time, which it takes anyway,
+    // none is needed.
+    void AddStopRules() {
+        std::map<int, std::vector<const TTripTransfer*>> byStation;
+        for (const TTripTransfer& row : feed_.TripTransfers) {
+            if (row.FromTrip.empty())
+                byStation[*feed_.StopIds.Find(row.FromStop)].push_back(&row);
+        }
+        for (const auto& [station, rows] : byStation) {
+            const int own = feed_.Network.Stations[station].ChangeMinutes;
+            const auto minutes = [](const TTripTransfer* row) {
+                return row->Type == kNotPossible ? TChangeRules::kNoChange : *row->Minutes;
+            };
+            if (std::ranges::all_of(rows, [&](const TTripTransfer* row) { return minutes(row) == own; }))
+                continue;
+            for (const TTripTransfer* row : rows) {
+                feed_.Network.ChangeRules.AddStopRule(station, feed_.RuleStops.at(row->FromStop),
+                                                      feed_.RuleStops.at(row->ToStop), minutes(row));
+            }
+        }
     }
 
     void AddTripRule(const TTripTransfer& row, const std::vector<TPlace>& places) {

@@ -8,9 +8,32 @@ int TQuery::StandardChange(const TNetwork& network, int station) const {
     return std::max(1, network.Stations[station].ChangeMinutes + Margin);
 }
 
+int TQuery::StandardChange(const TNetwork& network, const TRide& before, const TRide& after) const {
+    const int station = after.Boarding(network).Station;
+    if (network.ChangeRules.AnyAt(station)) {
+        const std::optional<TChangeRules::TRule> rule = network.ChangeRules.Between(
+            before.Pattern, before.Trip, before.To, after.Pattern, after.Trip, after.From, before.Day == after.Day);
+        if (rule && !rule->OfTrips && rule->Minutes != TChangeRules::kNoChange)
+            return std::max(1, rule->Minutes + Margin);
+    }
+    return StandardChange(network, station);
+}
+
 int TQuery::ChangeMinutes(const TNetwork& network, int station) const {
     const auto chosen = ChosenChanges.find(station);
     return chosen != ChosenChanges.end() ? chosen->second : StandardChange(network, station);
+}
+
+std::optional<int> TQuery::ChangeMinutes(const TNetwork& network, int station,
+                                         const std::optional<TChangeRules::TRule>& rule) const {
+    if (!rule)
+        return ChangeMinutes(network, station);
+    if (rule->Minutes == TChangeRules::kNoChange)
+        return std::nullopt;
+    if (rule->OfTrips)
+        return rule->Minutes;
+    const auto chosen = ChosenChanges.find(station);
+    return chosen != ChosenChanges.end() ? chosen->second : std::max(1, rule->Minutes + Margin);
 }
 
 int TQuery::WalkMinutes(const TWalk& walk) const {
@@ -36,16 +59,12 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
     const int to = after.Boarding(network).Station;
     if (from != to)
         return WalkBetween(network, query, from, to);
-    if (network.ChangeRules.AnyAt(from)) {
-        // As in the search: a rule out holds on any day, the time of two trips only between trips of one day.
-        const std::optional<int> rule = network.ChangeRules.Between(from, before.Pattern, before.Trip, before.To,
-                                                                    after.Pattern, after.Trip, after.From);
-        if (rule == TChangeRules::kNoChange)
-            return std::nullopt;
-        if (rule && before.Day == after.Day)
-            return rule;
-    }
-    return query.ChangeMinutes(network, from);
+    if (!network.ChangeRules.AnyAt(from))
+        return query.ChangeMinutes(network, from);
+    // As in the search: a rule out holds on any day, the time of two trips only between trips of one day.
+    return query.ChangeMinutes(network, from,
+                               network.ChangeRules.Between(before.Pattern, before.Trip, before.To, after.Pattern,
+                                                           after.Trip, after.From, before.Day == after.Day));
 }
 
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {

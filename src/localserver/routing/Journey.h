@@ -8,6 +8,8 @@
 // Times of a search are minutes from the midnight that begins its date; they can be negative or pass a day.
 namespace norvel::localserver {
 
+struct TRide;
+
 /// A station through which a journey can begin or end, and the way between it and the traveller's place.
 struct TAccess {
     int Station = 0;
@@ -28,7 +30,13 @@ struct TQuery {
     std::map<int, int> ChosenChanges; ///< station: the minutes that the traveller wants for changing there
 
     int StandardChange(const TNetwork& network, int station) const;
+    /// As the station's, where the feed gives a time of its own for a change between the stops of two rides.
+    int StandardChange(const TNetwork& network, const TRide& before, const TRide& after) const;
     int ChangeMinutes(const TNetwork& network, int station) const;
+    /// The minutes of a change at a station under the feed's rule for it (none: the station's own), or nothing where
+    /// the rule rules it out. The time of two stops is the station's for them; that of two trips holds as it stands.
+    std::optional<int> ChangeMinutes(const TNetwork& network, int station,
+                                     const std::optional<TChangeRules::TRule>& rule) const;
     int WalkMinutes(const TWalk& walk) const;
 };
 

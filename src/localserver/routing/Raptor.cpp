@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <ranges>
-#include <stdexcept>
+#include <tuple>
 
 namespace norvel::localserver {
 namespace {
@@ -81,9 +81,9 @@ private:
     struct TArrival {
         int Time = kNever;
         TRide Ride;
-        int Previous = kNone; // the arrival of the round before; in round 0 the index of the access
+        int Previous = kNone; // the place of the arrival in the round before; in round 0 the index of the access
     };
-    // From when a state can be boarded at, and after which arrival.
+    // From when a state can be boarded at, and after which arrival of the last round.
     struct TReady {
         int Time = kNever;
         int Previous = kNone;
@@ -96,24 +96,43 @@ private:
     };
     // A round's arrivals, in the order of their states once the round is over.
     using TRound = std::vector<std::pair<int, TArrival>>;
+    // A ride's arrival at a station where the feed has rules for changes. A later arrival can make changes that an
+    // earlier one cannot, so each that no other outdoes is kept.
+    struct TKept {
+        int Time = 0;
+        int Soonest = 0;    // no trip can be boarded sooner after it
+        int Ready = kNever; // from when any trip can be boarded; kNever where rules decide
+        std::pair<int, int> Stops;
+        bool OfTrips = false;
+
+        // Whether every boarding that `other` allows is allowed after this, as soon or sooner.
+        bool Outdoes(const TKept& other) const {
+            return Ready <= other.Soonest || (!OfTrips && !other.OfTrips && Stops == other.Stops && Time <= other.Time);
+        }
+    };
 
     int StationOf(int state) const { return state % stationCount_; }
     int LayerOf(int state) const { return state / stationCount_; }
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
+    void ArriveByRules(int state, const TArrival& arrival);
+    TChangeRules::TSide RulesAfter(const TRide& ride) const;
     void EndRound();
-    const TArrival& ArrivalIn(size_t round, int state) const;
+    const TArrival& ArrivalIn(size_t round, int index) const { return rounds_[round][index].second; }
     void SpreadArrivals();
     void Offer(int state, int ready, int arrivedAt, int previous);
+    void ReachGoal(int state, int arrivedAt, int previous);
     void ScanPatterns();
     template <bool kMirrored>
+    void ScanAll();
+    // With kRules, the feed has rules for changes.
+    template <bool kMirrored, bool kRules>
     void Scan(int pattern, int day, int firstCall);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
-    const TArrival* ChangingFrom(int station, const TReady& ready) const;
     template <bool kMirrored>
-    void BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
-                      const TReady& ready, TSeat& seat) const;
+    void BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TReady& ready,
+                      TSeat& seat) const;
     TJourney TraceGoal() const;
     // Whether a search the other way showed that a state needed at `time` cannot be reached by then.
     bool OutOfReach(int state, int time) const { return reach_ && (*reach_)[StationOf(state)] > -time; }
@@ -134,8 +153,11 @@ private:
     std::vector<TSeat> seats_;
     std::vector<int> bestArrival_;
     std::vector<int> bestReady_;
-    std::vector<TReady> ready_; // only what the last round improved
+    std::vector<TReady> ready_; // only what the last round improved; where rules apply, only what they do not decide
     std::vector<int> marked_;
+    const bool rules_;                          // whether the feed has rules for changes
+    std::vector<std::vector<TKept>> kept_;      // by state, where rules apply
+    std::vector<std::vector<TReady>> ruledOut_; // what the last round made ready where rules decide the boardings
     TReady goal_;
     int goalAccess_ = 0;
     const std::vector<int>* reach_ = nullptr;
@@ -144,7 +166,8 @@ private:
 TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window)
     : network_(network), query_(query), window_(window), starts_(window.Backward ? query.Destinations : query.Origins),
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
-      startTime_(window.Backward ? -window.Time : window.Time), vias_(query.Vias) {
+      startTime_(window.Backward ? -window.Time : window.Time), vias_(query.Vias),
+      rules_(!network.ChangeRules.Empty()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     for (int day = window.FirstDay; day <= window.LastDay; ++day) {
@@ -156,6 +179,10 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestReady_.assign(states, kNever);
     ready_.resize(states);
     slots_.assign(states, kNone);
+    if (rules_) {
+        kept_.resize(states);
+        ruledOut_.resize(states);
+    }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
     firstCalls_.assign(network.Patterns.size(), kNever);
@@ -207,34 +234,80 @@ void TRaptor::Arrive(int state, const TArrival& arrival) {
     }
 }
 
+// Where rules apply, the arrivals are kept by whether another outdoes them rather than by their time alone. What
+// can board any trip from a time makes ready only then, so bestReady_ there holds only such readiness.
+void TRaptor::ArriveByRules(int state, const TArrival& arrival) {
+    const int station = StationOf(state);
+    const TChangeRules::TSide side = RulesAfter(arrival.Ride);
+    const int change = query_.ChangeMinutes(network_, station);
+    TKept kept{arrival.Time, arrival.Time + change, arrival.Time + change, side.Stops, side.OfTrips};
+    if (side.Any) {
+        int shortest = std::min(change, side.ShortestOfTrips);
+        if (side.ShortestOfStops != TChangeRules::kNoMinutes)
+            shortest = std::min(
+                shortest, *query_.ChangeMinutes(network_, station, TChangeRules::TRule{side.ShortestOfStops, false}));
+        kept.Soonest = arrival.Time + shortest;
+        kept.Ready = kNever;
+    }
+    std::vector<TKept>& all = kept_[state];
+    if (bestReady_[state] <= kept.Soonest ||
+        std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); }))
+        return;
+    std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
+    all.push_back(kept);
+    bestArrival_[state] = std::min(bestArrival_[state], arrival.Time);
+    rounds_.back().emplace_back(state, arrival);
+}
+
+// The rules for changes after a ride; in a backward search, those for changes onto it.
+TChangeRules::TSide TRaptor::RulesAfter(const TRide& ride) const {
+    return window_.Backward ? network_.ChangeRules.Side(ride.Pattern, ride.Trip, ride.From, true)
+                            : network_.ChangeRules.Side(ride.Pattern, ride.Trip, ride.To, false);
+}
+
 void TRaptor::EndRound() {
     TRound& round = rounds_.back();
     for (const auto& [state, arrival] : round)
         slots_[state] = kNone;
-    std::ranges::sort(round, {}, &TRound::value_type::first);
-}
-
-const TRaptor::TArrival& TRaptor::ArrivalIn(size_t round, int state) const {
-    const TRound& arrivals = rounds_[round];
-    const auto found = std::ranges::lower_bound(arrivals, state, {}, &TRound::value_type::first);
-    if (found == arrivals.end() || found->first != state)
-        throw std::out_of_range("a journey leads to a state that its round did not reach");
-    return found->second;
+    // Only where rules apply can a state have several arrivals in a round.
+    if (!rules_) {
+        std::ranges::sort(round, {}, &TRound::value_type::first);
+        return;
+    }
+    std::ranges::sort(round, [](const TRound::value_type& one, const TRound::value_type& other) {
+        return std::tie(one.first, one.second.Time) < std::tie(other.first, other.second.Time);
+    });
 }
 
 // Changes and walks after the arrivals of the last round.
 void TRaptor::SpreadArrivals() {
     EndRound();
-    for (const int state : marked_)
+    for (const int state : marked_) {
         ready_[state] = {};
+        if (rules_)
+            ruledOut_[state].clear();
+    }
     marked_.clear();
-    for (const auto& [state, arrival] : rounds_.back()) {
+    const TRound& round = rounds_.back();
+    for (int index = 0; index < int(round.size()); ++index) {
+        const auto& [state, arrival] = round[index];
         const TNetStation& station = network_.Stations[StationOf(state)];
-        const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
-        Offer(state, arrival.Time + change, arrival.Time, state);
+        if (rules_ && rounds_.size() > 1 && network_.ChangeRules.AnyAt(StationOf(state)) &&
+            RulesAfter(arrival.Ride).Any) {
+            // Which trips it can change to, and when, is for the rules to say as each is boarded.
+            if (arrival.Time < goal_.Time) {
+                if (ready_[state].Time == kNever && ruledOut_[state].empty())
+                    marked_.push_back(state);
+                ruledOut_[state].push_back({arrival.Time, index});
+            }
+            ReachGoal(state, arrival.Time, index);
+        } else {
+            const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
+            Offer(state, arrival.Time + change, arrival.Time, index);
+        }
         for (const TWalk& walk : window_.Backward ? station.WalksIn : station.WalksOut) {
             const int time = arrival.Time + query_.WalkMinutes(walk);
-            Offer(Enter(LayerOf(state), walk.Station), time, time, state);
+            Offer(Enter(LayerOf(state), walk.Station), time, time, index);
         }
     }
 }
@@ -242,11 +315,15 @@ void TRaptor::SpreadArrivals() {
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
     if (ready < bestReady_[state] && ready < goal_.Time && !OutOfReach(state, ready)) {
-        if (ready_[state].Time == kNever)
+        if (ready_[state].Time == kNever && (!rules_ || ruledOut_[state].empty()))
             marked_.push_back(state);
         bestReady_[state] = ready;
         ready_[state] = {ready, previous};
     }
+    ReachGoal(state, arrivedAt, previous);
+}
+
+void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
     if (LayerOf(state) < int(vias_.size()))
         return;
     for (int access = 0; access < int(goals_.size()); ++access) {
@@ -270,22 +347,30 @@ void TRaptor::ScanPatterns() {
         }
     }
     std::ranges::sort(scanned_);
-    // Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
-    for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
-        const int day = window_.Backward ? window_.LastDay - step : window_.FirstDay + step;
-        for (const int pattern : scanned_) {
-            if (window_.Backward)
-                Scan<true>(pattern, day, firstCalls_[pattern]);
-            else
-                Scan<false>(pattern, day, firstCalls_[pattern]);
-        }
-    }
+    if (window_.Backward)
+        ScanAll<true>();
+    else
+        ScanAll<false>();
     for (const int pattern : scanned_)
         firstCalls_[pattern] = kNever;
     scanned_.clear();
 }
 
+// Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
 template <bool kMirrored>
+void TRaptor::ScanAll() {
+    for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
+        const int day = kMirrored ? window_.LastDay - step : window_.FirstDay + step;
+        for (const int pattern : scanned_) {
+            if (rules_)
+                Scan<kMirrored, true>(pattern, day, firstCalls_[pattern]);
+            else
+                Scan<kMirrored, false>(pattern, day, firstCalls_[pattern]);
+        }
+    }
+}
+
+template <bool kMirrored, bool kRules>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
     const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
     if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
@@ -304,9 +389,15 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
             const int state = Enter(layer, station);
             if (view.CanAlight(call)) {
                 const int time = view.Arrival(seat.Trip, call);
-                if (time < std::min(bestArrival_[state], goal_.Time)) {
+                const auto arrival = [&] {
                     const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
-                    Arrive(state, {time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous});
+                    return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
+                };
+                if (kRules && network_.ChangeRules.AnyAt(station)) {
+                    if (time < goal_.Time)
+                        ArriveByRules(state, arrival());
+                } else if (time < std::min(bestArrival_[state], goal_.Time)) {
+                    Arrive(state, arrival());
                 }
             }
             // A via is also passed by staying on a train that calls there.
@@ -317,13 +408,13 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
         if (!view.CanBoard(call))
             continue;
         for (int layer = 0; layer < layers; ++layer) {
-            const TReady& ready = ready_[layer * stationCount_ + station];
-            if (ready.Time == kNever)
-                continue;
-            if (const TArrival* before = ChangingFrom(station, ready))
-                BoardByRules(view, pattern, day, call, *before, ready, seats[layer]);
-            else
+            const int state = layer * stationCount_ + station;
+            if (const TReady& ready = ready_[state]; ready.Time != kNever)
                 Board(view, day, call, ready, seats[layer]);
+            if constexpr (kRules) {
+                for (const TReady& ready : ruledOut_[state])
+                    BoardByRules(view, pattern, day, call, ready, seats[layer]);
+            }
         }
     }
 }
@@ -342,17 +433,11 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, cons
         seat = {trip, call, ready.Previous};
 }
 
-// The ride that a change at a station where the feed has rules for changes comes from; nothing for a walk or a start.
-const TRaptor::TArrival* TRaptor::ChangingFrom(int station, const TReady& ready) const {
-    if (!network_.ChangeRules.AnyAt(station) || rounds_.size() < 3 || StationOf(ready.Previous) != station)
-        return nullptr;
-    return &ArrivalIn(rounds_.size() - 2, ready.Previous);
-}
-
-// As Board, where the feed may rule a change out or give it its own time.
+// As Board after a ride whose changes the feed's rules decide: they may rule a change out or give it its own time.
 template <bool kMirrored>
-void TRaptor::BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TArrival& before,
-                           const TReady& ready, TSeat& seat) const {
+void TRaptor::BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TReady& ready,
+                           TSeat& seat) const {
+    const TArrival& before = ArrivalIn(rounds_.size() - 2, ready.Previous);
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     const auto trips = std::views::iota(0, end);
     const std::vector<char>& running = running_[day - window_.FirstDay];
@@ -366,17 +451,13 @@ void TRaptor::BoardByRules(const TPatternView<kMirrored>& view, int pattern, int
         // Rules run forward in time; in a backward search the ride before is the later one.
         const int realTrip = view.RealTrip(trip);
         const bool sameDay = ride.Day == day;
-        std::optional<int> rule = window_.Backward
-                                      ? network_.ChangeRules.Between(station, pattern, realTrip, view.RealCall(call),
-                                                                     ride.Pattern, ride.Trip, ride.From)
-                                      : network_.ChangeRules.Between(station, ride.Pattern, ride.Trip, ride.To, pattern,
-                                                                     realTrip, view.RealCall(call));
-        if (rule && *rule != TChangeRules::kNoChange && !sameDay)
-            rule.reset();
-        if (rule == TChangeRules::kNoChange)
-            continue;
-        const int earliest = rule ? before.Time + *rule : ready.Time;
-        if (view.Departure(trip, call) >= earliest) {
+        const std::optional<TChangeRules::TRule> rule =
+            window_.Backward ? network_.ChangeRules.Between(pattern, realTrip, view.RealCall(call), ride.Pattern,
+                                                            ride.Trip, ride.From, sameDay)
+                             : network_.ChangeRules.Between(ride.Pattern, ride.Trip, ride.To, pattern, realTrip,
+                                                            view.RealCall(call), sameDay);
+        const std::optional<int> minutes = query_.ChangeMinutes(network_, station, rule);
+        if (minutes && view.Departure(trip, call) >= before.Time + *minutes) {
             seat = {trip, call, ready.Previous};
             return;
         }
@@ -422,15 +503,26 @@ void StaySeated(const TNetwork& network, const TQuery& query, std::vector<TRide>
         }
         const int alighting = before.Alighting(network).Station;
         const int boarding = after.Boarding(network).Station;
+        // The change that takes the place of the walk must be one that the feed allows.
+        const auto connects = [&](const TRide& one, const TRide& other) {
+            const std::optional<int> change = TransferMinutes(network, query, one, other);
+            return change && one.Arrival(network) + *change <= other.Departure(network);
+        };
         if (alighting != boarding) {
-            const auto on = CallAlong(network, query, before, before.To, boarding, true);
-            const auto earlier = CallAlong(network, query, after, after.From, alighting, false);
-            if (on && before.TimeAt(network, *on).Arrival + query.ChangeMinutes(network, boarding) <=
-                          after.Departure(network)) {
-                before.To = *on;
-            } else if (earlier && after.TimeAt(network, *earlier).Departure >=
-                                      before.Arrival(network) + query.ChangeMinutes(network, alighting)) {
-                after.From = *earlier;
+            TRide further = before;
+            TRide sooner = after;
+            if (const auto on = CallAlong(network, query, before, before.To, boarding, true)) {
+                further.To = *on;
+                if (connects(further, after)) {
+                    before = further;
+                    ++i;
+                    continue;
+                }
+            }
+            if (const auto earlier = CallAlong(network, query, after, after.From, alighting, false)) {
+                sooner.From = *earlier;
+                if (connects(before, sooner))
+                    after = sooner;
             }
         }
         ++i;
