@@ -121,6 +121,35 @@ TEST(ThroughTrains, KeepTheirDirectionsOnALineThatABlockLeavesAndReenters) {
     EXPECT_EQ(network.DirectionName(fourth, hill, 1), "二丁目・一丁目方面");
 }
 
+// A block is its trips on the days that they share: two operators may name the same days by services of their own.
+// The train of 本線 runs on at 東 as one of 支線 to 岬, under the service of 支線's operator.
+TEST(ThroughTrains, RunOnUnderServicesOfTheSameDays) {
+    const struct {
+        const char* Case;
+        QByteArray Calendar;
+        const char* Route;
+    } cases[] = {
+        {"the same days", "daily,1,1,1,1,1,1,1,20250101,20251231\n", "8:00-8:32 0"},
+        // The onward trip does not run on the Wednesday of the search, so no train goes on to 岬 that day.
+        {"other days", "daily,0,0,0,0,0,0,1,20250101,20251231\n", "none"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\n"
+                                "e,東,34.7,135.2\nc,岬,34.7,135.3\n");
+        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\nb,支線,2\n");
+        feed.Write("calendar.txt",
+                   "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                   "all,1,1,1,1,1,1,1,20250101,20251231\n" +
+                       each.Calendar);
+        feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nr,all,t,k\nb,daily,u,k\n");
+        feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                            "u,8:22:00,8:22:00,e,1\nu,8:32:00,8:32:00,c,2\n");
+        EXPECT_EQ(Best(feed.Load(), "西", "岬", 7 * 60 + 50), each.Route);
+    }
+}
+
 // A short name of letters and digits is the train's number; one in words, even with a digit, is its kind.
 TEST(ThroughTrains, TellTrainNumbersFromKinds) {
     const TFeedFolder feed;
@@ -192,6 +221,12 @@ TEST(FeedTransfers, AreHonouredOrTold) {
         {"a block", blocked, stops, "8:00-8:20 0", {}},
         {"a block that passengers must leave", blocked, tripsToTrips + ",,t1,t2,5\n", "8:00-8:23 1", {}},
         {"staying seated on trips that do not meet", trips, tripsToTrips + ",,t1,t7,4\n", "8:00-8:23 1", {unhonoured}},
+        // On a weekend t2 would be lost to the trip of t1, and on the days of t1 alone it would run without its own.
+        {"staying seated on trips of other days",
+         "route_id,service_id,trip_id\nr1,all,t1\nr2,work,t2\nr2,all,t3\nr2,all,t6\nr3,all,t7\n",
+         tripsToTrips + ",,t1,t2,4\n",
+         "8:00-8:23 1",
+         {unhonoured}},
         {"a row of routes", trips, "from_route_id,to_route_id,transfer_type\nr1,r2,3\n", "8:00-8:23 1", {unhonoured}},
         {"a linked trip of an unknown trip",
          trips,

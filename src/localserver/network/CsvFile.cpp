@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "localserver/network/Parallel.h"
 #include "platform/Error.h"
 
 namespace norvel::localserver {
@@ -32,6 +33,8 @@ constexpr TRequiredColumns kRequiredColumns[] = {
 };
 /// Rows this far behind are given back to the system, so that a large file is never wholly in memory.
 constexpr size_t kReleaseBytes = size_t(32) << 20;
+/// The text is checked in stretches of this size side by side.
+constexpr size_t kCheckBytes = size_t(4) << 20;
 
 QString ToText(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
@@ -61,6 +64,7 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
         if (mapped == MAP_FAILED)
             throw TError(file.fileName() + ": cannot be read");
         bytes_ = static_cast<char*>(mapped);
+        mapped_ = true;
     }
     CheckText();
     if (std::string_view(bytes_, size_).starts_with(kByteOrderMark))
@@ -81,9 +85,90 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
     }
 }
 
+TCsvFile::TCsvFile(const TCsvFile& file, const TPiece& piece)
+    : name_(file.name_), exists_(file.exists_), bytes_(file.bytes_), size_(piece.End), position_(piece.Begin),
+      nextLine_(piece.Line), columns_(file.columns_) {
+    static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
+    released_ = (piece.Begin + kPage - 1) / kPage * kPage;
+}
+
 TCsvFile::~TCsvFile() {
-    if (bytes_ != nullptr)
+    if (mapped_)
         ::munmap(bytes_, size_);
+}
+
+std::vector<TCsvFile::TPiece> TCsvFile::Pieces(size_t bytes) const {
+    std::vector<TPiece> pieces;
+    for (size_t begin = position_; begin < size_;) {
+        const size_t end = RowStartFrom(begin, std::min(size_, begin + std::max<size_t>(bytes, 1)), quoted_);
+        pieces.push_back({begin, end, 0, 0});
+        // Quotes are followed row by row, which reads the whole piece.
+        if (quoted_)
+            GiveBack(begin, end);
+        begin = end;
+    }
+    // A row's line is one more than the line ends before it, also those within quotes: the lines of the stretches
+    // that the check counted, and of what lies between the start of a stretch and that of a piece.
+    size_t at = position_;
+    int line = nextLine_;
+    auto stretch = std::ranges::upper_bound(stretches_, position_, {}, &TPiece::Begin);
+    for (TPiece& piece : pieces) {
+        for (; stretch != stretches_.end() && stretch->Begin <= piece.Begin; ++stretch) {
+            at = stretch->Begin;
+            line = stretch->Line;
+        }
+        line += int(std::count(bytes_ + at, bytes_ + piece.Begin, '\n'));
+        at = piece.Begin;
+        piece.Line = line;
+    }
+    for (size_t piece = 0; piece < pieces.size(); ++piece) {
+        const int next = piece + 1 < pieces.size() ? pieces[piece + 1].Line : nextLine_ + LinesAfter(position_);
+        pieces[piece].Lines = next - pieces[piece].Line;
+    }
+    return pieces;
+}
+
+int TCsvFile::LinesAfter(size_t from) const {
+    const auto first = std::ranges::upper_bound(stretches_, from, {}, &TPiece::Begin);
+    int lines = int(std::count(bytes_ + from, bytes_ + (first == stretches_.end() ? size_ : first->Begin), '\n'));
+    for (auto stretch = first; stretch != stretches_.end(); ++stretch)
+        lines += stretch->Lines;
+    return lines;
+}
+
+// Only a quote that begins a field opens one, and only a quote that is not doubled closes it.
+size_t TCsvFile::RowStartFrom(size_t from, size_t target, bool quoted) const {
+    if (target >= size_)
+        return size_;
+    const std::string_view bytes(bytes_, size_);
+    if (!quoted) {
+        const size_t end = bytes.find('\n', std::max(from, target - 1));
+        return end == bytes.npos ? size_ : end + 1;
+    }
+    size_t at = from;
+    while (at < target) {
+        for (bool fieldStart = true;;) {
+            if (at >= size_)
+                return size_;
+            if (fieldStart && bytes_[at] == '"') {
+                for (++at;; at += 2) {
+                    at = bytes.find('"', at);
+                    if (at == bytes.npos)
+                        return size_;
+                    if (at + 1 >= size_ || bytes_[at + 1] != '"')
+                        break;
+                }
+                ++at;
+                fieldStart = false;
+                continue;
+            }
+            const char byte = bytes_[at++];
+            if (byte == '\n')
+                break;
+            fieldStart = byte == ',';
+        }
+    }
+    return at;
 }
 
 // Pages that hold only bytes before `end` are read again from the file, should they be needed.
@@ -97,26 +182,45 @@ void TCsvFile::Release(size_t end) {
 }
 
 // Identifiers are text as much as names are: a stop_id that is not UTF-8 is a broken file, not an unknown stop.
-// It is checked a piece at a time, each ending with a line.
+// The file is checked in stretches side by side, each ending with a line and given back once checked; they also
+// count their lines and look for quotes, which tell where pieces of the file can begin.
 void TCsvFile::CheckText() {
     const std::string_view bytes(bytes_, size_);
-    bool valid = true;
-    for (size_t start = 0; valid && start < size_;) {
-        const size_t end = std::min(bytes.find('\n', std::min(start + kReleaseBytes, size_)), size_);
-        valid = QByteArrayView(bytes_ + start, qsizetype(end - start)).isValidUtf8();
+    for (size_t start = 0; start < size_;) {
+        const size_t end = RowStartFrom(start, std::min(size_, start + kCheckBytes), false);
+        stretches_.push_back({start, end, 0});
         start = end;
-        Release(start);
     }
-    released_ = 0;
-    if (valid)
+    std::vector<char> valid(stretches_.size()), quoted(stretches_.size());
+    ForEachInParallel(stretches_.size(), [&](size_t each) {
+        const TPiece& stretch = stretches_[each];
+        const std::string_view text = bytes.substr(stretch.Begin, stretch.End - stretch.Begin);
+        valid[each] = QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8();
+        quoted[each] = text.find('"') != text.npos;
+        stretches_[each].Lines = int(std::ranges::count(text, '\n'));
+        GiveBack(stretch.Begin, stretch.End);
+    });
+    quoted_ = std::ranges::find(quoted, 1) != quoted.end();
+    for (int stretch = 0, line = 1; stretch < int(stretches_.size()); line += stretches_[stretch++].Lines)
+        stretches_[stretch].Line = line;
+    const auto broken = std::ranges::find(valid, 0);
+    if (broken == valid.end())
         return;
-    int line = 1;
-    for (size_t start = 0; start < size_; ++line) {
+    const TPiece& stretch = stretches_[broken - valid.begin()];
+    for (size_t start = stretch.Begin, line = size_t(stretch.Line); start < stretch.End; ++line) {
         const size_t end = std::min(bytes.find('\n', start), size_);
         if (!QByteArrayView(bytes_ + start, qsizetype(end - start)).isValidUtf8())
-            FailAt(line, "the text is not UTF-8");
+            FailAt(int(line), "the text is not UTF-8");
         start = end + 1;
     }
+}
+
+void TCsvFile::GiveBack(size_t begin, size_t end) const {
+    static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t from = (begin + kPage - 1) / kPage * kPage;
+    const size_t until = end / kPage * kPage;
+    if (from < until)
+        ::madvise(bytes_ + from, until - from, MADV_DONTNEED);
 }
 
 bool TCsvFile::Next() {
@@ -130,6 +234,8 @@ bool TCsvFile::Next() {
             Fail("more fields than columns");
         return true;
     }
+    if (!mapped_ && bytes_ != nullptr)
+        Release(size_);
     return false;
 }
 

@@ -14,8 +14,18 @@ namespace norvel::localserver {
 class TCsvFile {
 public:
     enum class TPresence { Required, Optional };
+    /// A stretch of whole rows, which a reader of its own can read while others read the rest of the file.
+    struct TPiece {
+        size_t Begin = 0;
+        size_t End = 0;
+        int Line = 0;  ///< of its first row
+        int Lines = 0; ///< the line ends within it, which no row can outnumber by more than one
+    };
 
     TCsvFile(const QString& folder, const QString& name, TPresence presence);
+    /// Reads one piece of `file` with its columns. It is valid as long as `file`, and gives back the pages that lie
+    /// wholly within the piece once it has read them.
+    TCsvFile(const TCsvFile& file, const TPiece& piece);
     TCsvFile(const TCsvFile&) = delete;
     TCsvFile& operator=(const TCsvFile&) = delete;
     ~TCsvFile();
@@ -24,6 +34,10 @@ public:
     /// Moves to the next row that is not blank; false at the end.
     bool Next();
     int Line() const { return line_; }
+    /// The line ends after the current row, which the rows that follow outnumber by one at most.
+    int LinesLeft() const { return LinesAfter(position_); }
+    /// Cuts the rows after the current one into pieces of about `bytes` each.
+    std::vector<TPiece> Pieces(size_t bytes) const;
 
     /// The field of the current row; empty when the file has no such column. Valid as long as the file, though one
     /// of a row read long ago may then show the quotes of the file again.
@@ -50,18 +64,28 @@ public:
 private:
     void CheckText();
     void Release(size_t end);
+    /// Gives back the pages that lie wholly between the two.
+    void GiveBack(size_t begin, size_t end) const;
+    /// The line ends from `from` to the end of the file.
+    int LinesAfter(size_t from) const;
     void ReadRow();
     std::string_view ReadQuotedField();
     std::string_view ReadPlainField();
+    /// The first start of a row at `target` or after it, reading rows from `from`, where one begins. Only a file
+    /// with quotes has to be read row by row for that.
+    size_t RowStartFrom(size_t from, size_t target, bool quoted) const;
 
     QString name_;
     bool exists_ = false;
     char* bytes_ = nullptr; ///< the file, mapped privately: a quoted field is undone in place
-    size_t size_ = 0;
-    size_t released_ = 0; ///< the bytes before this have been given back to the system
+    size_t size_ = 0;       ///< of a piece, where it ends
+    bool mapped_ = false;   ///< false in the reader of a piece, which shares the mapping
+    size_t released_ = 0;   ///< the bytes before this have been given back to the system
     size_t position_ = 0;
     int line_ = 0;
     int nextLine_ = 1;
+    bool quoted_ = false;           ///< whether there is a quote anywhere
+    std::vector<TPiece> stretches_; ///< of the check of the text, which counts their lines
     std::vector<std::string> header_;
     std::vector<std::string_view> columns_;
     std::vector<std::string_view> fields_;

@@ -1,6 +1,7 @@
 #include "localserver/network/Feed.h"
 
 #include <QRegularExpression>
+#include <cstring>
 #include <tuple>
 
 #include "localserver/network/NameForms.h"
@@ -215,8 +216,16 @@ void ReadVersion(TFeed& feed) {
 } // namespace
 
 void TIdTable::Add(const TCsvFile& file, std::string_view column, int index) {
-    if (!indexes_.emplace(file.Required(column), index).second)
+    const std::string_view id = file.Required(column);
+    const uint64_t hash = HashOf(id);
+    if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size())
+        Grow(std::max<size_t>(64, slots_.size() * 2));
+    const size_t slot = SlotOf(id, hash);
+    if (slots_[slot] != 0)
         file.FailField(column, "is used twice");
+    slots_[slot] = uint32_t(entries_.size() + 1);
+    entries_.push_back({text_.size(), uint32_t(id.size()), uint32_t(hash), index});
+    text_ += id;
 }
 
 int TIdTable::Get(const TCsvFile& file, std::string_view column) const {
@@ -227,13 +236,78 @@ int TIdTable::Get(const TCsvFile& file, std::string_view column) const {
 }
 
 void TIdTable::Remap(const std::vector<int>& indexes) {
-    for (auto& [id, index] : indexes_)
-        index = indexes[index];
+    for (TEntry& entry : entries_)
+        entry.Index = indexes[entry.Index];
+}
+
+void TIdTable::Reserve(size_t count) {
+    entries_.reserve(count);
+    size_t wanted = 64;
+    while (wanted < count * 2)
+        wanted *= 2;
+    if (wanted > slots_.size())
+        Grow(wanted);
+}
+
+std::string_view TIdTable::IdAt(size_t entry) const {
+    return std::string_view(text_).substr(entries_[entry].Offset, entries_[entry].Size);
 }
 
 std::optional<int> TIdTable::Find(std::string_view id) const {
-    const auto found = indexes_.find(id);
-    return found == indexes_.end() ? std::nullopt : std::optional(found->second);
+    const std::optional<size_t> entry = FindEntry(id);
+    return entry ? std::optional(entries_[*entry].Index) : std::nullopt;
+}
+
+std::optional<size_t> TIdTable::FindEntry(std::string_view id) const {
+    if (slots_.empty())
+        return std::nullopt;
+    const uint32_t entry = slots_[SlotOf(id, HashOf(id))];
+    return entry == 0 ? std::nullopt : std::optional(size_t(entry - 1));
+}
+
+// Eight bytes at a time, each mixed in by a multiplication, and the whole mixed again so that identifiers that differ
+// in a digit fall far apart.
+uint64_t TIdTable::HashOf(std::string_view id) {
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15;
+    uint64_t hash = kMix ^ id.size();
+    size_t at = 0;
+    for (; at + 8 <= id.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, id.data() + at, 8);
+        hash = (hash ^ word) * kMix;
+        hash ^= hash >> 29;
+    }
+    uint64_t rest = 0;
+    if (at < id.size())
+        std::memcpy(&rest, id.data() + at, id.size() - at);
+    hash ^= rest;
+    hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCD;
+    hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53;
+    return hash ^ (hash >> 33);
+}
+
+size_t TIdTable::SlotOf(std::string_view id, uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = uint32_t(hash) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t entry = slots_[slot];
+        if (entry == 0)
+            return slot;
+        const TEntry& known = entries_[entry - 1];
+        if (known.Hash == uint32_t(hash) && known.Size == id.size() &&
+            (id.empty() || std::memcmp(text_.data() + known.Offset, id.data(), id.size()) == 0))
+            return slot;
+    }
+}
+
+void TIdTable::Grow(size_t size) {
+    slots_.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t entry = 0; entry < entries_.size(); ++entry) {
+        size_t slot = entries_[entry].Hash & mask;
+        while (slots_[slot] != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = uint32_t(entry + 1);
+    }
 }
 
 void TFeed::Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QSet>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "localserver/network/CsvFile.h"
 #include "localserver/network/Network.h"
@@ -12,23 +12,40 @@
 // The steps of LoadNetwork, and what they share.
 namespace norvel::localserver {
 
-/// Turns the identifiers of a feed into indexes.
+/// Turns the identifiers of a feed into indexes. The identifiers lie one after another in one text, and an open table
+/// of their numbers finds them, so that a feed of millions of trips costs no allocation for each.
 class TIdTable {
 public:
     /// Both refuse the current row: Add when its identifier is taken, Get when it is unknown.
     void Add(const TCsvFile& file, std::string_view column, int index);
     int Get(const TCsvFile& file, std::string_view column) const;
     std::optional<int> Find(std::string_view id) const;
+    /// The number of the identifier in the order of adding, from 0.
+    std::optional<size_t> FindEntry(std::string_view id) const;
     /// Gives each index its place in `indexes`, where -1 stands for one that is left out.
     void Remap(const std::vector<int>& indexes);
+    /// Makes room for this many identifiers in all.
+    void Reserve(size_t count);
+    size_t Size() const { return entries_.size(); }
+    /// The identifier added as the `entry`th, from 0, and its index.
+    std::string_view IdAt(size_t entry) const;
+    int IndexAt(size_t entry) const { return entries_[entry].Index; }
 
 private:
-    // Looks a string_view up without making a string of it.
-    struct THash {
-        using is_transparent = void;
-        size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    struct TEntry {
+        size_t Offset = 0;
+        uint32_t Size = 0;
+        uint32_t Hash = 0;
+        int Index = 0;
     };
-    std::unordered_map<std::string, int, THash, std::equal_to<>> indexes_;
+    static uint64_t HashOf(std::string_view id);
+    /// The slot that holds the identifier, or the free one where it would go.
+    size_t SlotOf(std::string_view id, uint64_t hash) const;
+    void Grow(size_t size);
+
+    std::string text_;
+    std::vector<TEntry> entries_;
+    std::vector<uint32_t> slots_; ///< an entry and 1, or 0 where free; a power of two of them
 };
 
 /// A row of transfers.txt that is applied to the trips once they are known: it names trips, or it rules out or times a

@@ -1,6 +1,7 @@
 #include "localserver/network/ServiceCalendar.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace norvel::localserver {
 namespace {
@@ -44,6 +45,25 @@ QDate TServiceCalendar::TypicalDate(TDayType type, QDate today) const {
             irregular = date;
     }
     return irregular;
+}
+
+std::vector<int> TServiceCalendar::AlikeServices() const {
+    std::vector<std::vector<std::pair<qint64, bool>>> exceptions(Services.size());
+    for (const auto& [date, services] : Exceptions) {
+        for (const auto& [service, runs] : services)
+            exceptions[service].emplace_back(date.toJulianDay(), runs);
+    }
+    std::map<std::tuple<unsigned long, qint64, qint64, std::vector<std::pair<qint64, bool>>>, int> first;
+    std::vector<int> alike;
+    for (int i = 0; i < int(Services.size()); ++i) {
+        const TServiceDays& days = Services[i];
+        alike.push_back(first
+                            .try_emplace({days.Weekdays.to_ulong(), days.First.toJulianDay(), days.Last.toJulianDay(),
+                                          std::move(exceptions[i])},
+                                         i)
+                            .first->second);
+    }
+    return alike;
 }
 
 } // namespace norvel::localserver

@@ -33,6 +33,9 @@ struct TServiceCalendar {
     TDayType DayType(QDate date) const;
     /// The date near `today`, and within the feed's validity, whose trains stand for the day type.
     QDate TypicalDate(TDayType type, QDate today) const;
+    /// For each service, the first that the feed gives the same regular days and the same exceptions, and so the
+    /// same dates.
+    std::vector<int> AlikeServices() const;
 };
 
 } // namespace norvel::localserver
