@@ -1,5 +1,6 @@
 #include "localserver/routing/Raptor.h"
 #include "localserver/FeedFolder.h"
+#include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Planner.h"
 
 #include <QRandomGenerator>
@@ -171,6 +172,30 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
             const std::vector<TJourney> unpruned = BestJourneys(network, query, back);
             back.Reach = &reach;
             EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+
+            // No journey is quicker than the least minutes, and searches that leave out what could not be quicker
+            // than the best so far find the same journeys, also with the reach that such a search gives.
+            const std::vector<int> toGoal = LeastMinutes(network, query, false);
+            const std::vector<int> fromStart = LeastMinutes(network, query, true);
+            if (!via) {
+                EXPECT_LE(time + toGoal[from], expected);
+                EXPECT_LE(time + fromStart[to], expected);
+            }
+            TSearchWindow ahead{time, false, -1, 1};
+            ahead.Least = &toGoal;
+            std::vector<int> leastReach;
+            EXPECT_EQ(BestJourneys(network, query, ahead, &leastReach), forward);
+            back.Least = &fromStart;
+            EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+            back.Reach = leastReach.empty() ? nullptr : &leastReach;
+            EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+            // From the latest departure there is no time to spare on the way.
+            for (const int start : {time, latest.Departure}) {
+                ahead = {start, false, -1, 1, 12, expected + 1};
+                TSearchWindow unbounded = ahead;
+                ahead.Least = &toGoal;
+                EXPECT_EQ(BestJourneys(network, query, ahead), BestJourneys(network, query, unbounded));
+            }
         }
     }
     EXPECT_GT(journeysWithChanges, 50);
@@ -230,6 +255,44 @@ TEST(Raptor, StaysSeatedWhereGettingOffGainsNothing) {
             EXPECT_EQ(routes.front().Journey.Arrival, 10 * 60 + 30);
             ExpectRidesConnect(network, query, routes.front().Journey);
         }
+    }
+}
+
+// Three routes are the next three trains, however far apart they run, by departure and by arrival.
+TEST(Planner, FindsTheNextTrainsNearAndFar) {
+    struct TCase {
+        const char* Name;
+        TPlanOptions Options;
+        int Headway;
+        std::vector<int> Departures;
+    };
+    const TCase cases[] = {
+        {"frequent", {.Time = 7 * 60 + 50}, 10, {8 * 60, 8 * 60 + 10, 8 * 60 + 20}},
+        {"hours apart", {.Time = 7 * 60 + 50}, 180, {8 * 60, 11 * 60, 14 * 60}},
+        {"hours apart, by arrival",
+         {.Timing = TTiming::Arrival, .Time = 14 * 60 + 30},
+         180,
+         {14 * 60, 11 * 60, 8 * 60}},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.Name);
+        TFeedFolder feed;
+        QByteArray trips = "route_id,service_id,trip_id\n";
+        QByteArray times;
+        for (int trip = 0; trip < 5; ++trip) {
+            const int start = 8 * 60 + trip * each.Headway;
+            const auto clock = [](int time) { return QString::asprintf("%d:%02d:00", time / 60, time % 60); };
+            trips += QString("r,all,t%1\n").arg(trip).toUtf8();
+            times += QString("t%1,%2,%2,w,1\nt%1,%3,%3,e,2\n").arg(trip).arg(clock(start), clock(start + 20)).toUtf8();
+        }
+        feed.Write("trips.txt", trips);
+        feed.WriteStopTimes(times);
+        const TNetwork network = feed.Load();
+        const TQuery query{kFriday, {{0}}, {{2}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+        std::vector<int> departures;
+        for (const TPlannedRoute& route : PlanRoutes(network, query, each.Options))
+            departures.push_back(route.Journey.Departure);
+        EXPECT_EQ(departures, each.Departures);
     }
 }
 

@@ -405,6 +405,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));
     }
+    BuildSearchIndex(feed.Network);
     return std::move(feed.Network);
 }
 

@@ -136,6 +136,8 @@ void ReadSideTables(TFeed& feed);
 void ReadFares(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);
+/// Derives what the route search reads most from the finished network.
+void BuildSearchIndex(TNetwork& network);
 /// Gives the programs' built-in station code to the station that they mean by it.
 void GiveHomeCode(TFeed& feed);
 

@@ -11,6 +11,7 @@
 #include "localserver/network/ChangeRules.h"
 #include "localserver/network/FareTable.h"
 #include "localserver/network/Geography.h"
+#include "localserver/network/SearchIndex.h"
 #include "localserver/network/ServiceCalendar.h"
 
 // The transport network in memory. Its parts refer to each other by index; only a field named Code is
@@ -170,6 +171,7 @@ struct TNetwork {
     QHash<int, int> StationByCode;
     TChangeRules ChangeRules;
     TFareTable Fares;
+    TSearchIndex SearchIndex;
 
     std::optional<int> FindStation(int code) const;
     std::optional<int> FindStationNamed(const QString& name) const;

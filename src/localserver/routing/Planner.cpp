@@ -4,7 +4,9 @@
 #include <climits>
 #include <future>
 #include <tuple>
+#include <utility>
 
+#include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
 
 namespace norvel::localserver {
@@ -15,6 +17,8 @@ constexpr int kEndOfServiceDay = 28 * 60;
 // An alternative may be this much worse than the best route, or take that route's time again.
 constexpr int kLeastTolerance = 45;
 constexpr size_t kMostLinesAvoided = 4;
+// Routes ranked by time alone seldom arrive later than this many minutes for each route asked for after the best.
+constexpr int kHorizonPerRoute = 20;
 
 // Gathers candidates from several searches and ranks them.
 class TPlanner {
@@ -23,16 +27,19 @@ public:
     std::vector<TPlannedRoute> Plan();
 
 private:
-    // What one search found, with where it could be in time.
+    // What one search found, with where it could be in time, and its journeys as they are kept.
     struct TFound {
         std::vector<TJourney> Journeys;
         std::vector<int> Reach;
+        std::vector<TJourney> Tightened; ///< for each journey that is kept
     };
 
-    std::optional<TJourney> Search(const TQuery& query, int time, std::optional<int> bound = {});
+    std::vector<TPlannedRoute> PlanAll();
+    std::optional<TJourney> SearchFirst();
     TFound FindWithin(const TQuery& query, int time, int likelyBound) const;
-    TFound Find(const TQuery& query, int time, std::optional<int> bound) const;
-    std::optional<TJourney> Keep(const TQuery& query, TFound found);
+    TFound Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least) const;
+    void TightenKept(const TQuery& query, TFound& found) const;
+    std::optional<TJourney> Keep(TFound found);
     // The lateness that the alternatives found with `quickest` may reach.
     int Limit(const TJourney& quickest) const {
         return Lateness(quickest) + std::max(kLeastTolerance, Duration(quickest));
@@ -53,6 +60,13 @@ private:
     const TQuery& query_;
     const TPlanOptions& options_;
     TSearchWindow window_;
+    // The least minutes from each station to the goal of the searches, and to their start, for the lines of query_.
+    std::vector<int> towardGoal_;
+    std::vector<int> towardStart_;
+    // Whether only what lies before a horizon near the best journey is sought, and that horizon once it is known:
+    // what is no less late is not sought.
+    bool nearOnly_ = false;
+    std::optional<int> horizon_;
     std::vector<TPlannedRoute> routes_;
 };
 
@@ -62,10 +76,31 @@ TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOpti
     window_ = options.Timing == TTiming::LastTrain
                   ? TSearchWindow{kEndOfServiceDay, true, 0, 0}
                   : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
+    towardGoal_ = LeastMinutes(network, query, window_.Backward);
+    towardStart_ = LeastMinutes(network, query, !window_.Backward);
 }
 
+// Where routes are ranked by time alone and none is suggested, those that arrive later than the last one shown
+// do not matter. So only what is less late than a horizon near the best journey is sought first, which finds the
+// same routes less late than that; when they are enough, the rest could not be shown. Otherwise all is sought.
 std::vector<TPlannedRoute> TPlanner::Plan() {
-    const std::optional<TJourney> best = Search(query_, window_.Time);
+    if (options_.Priority == TPriority::Time && !options_.Suggest) {
+        nearOnly_ = true;
+        std::vector<TPlannedRoute> routes = PlanAll();
+        nearOnly_ = false;
+        const std::optional<int> horizon = std::exchange(horizon_, std::nullopt);
+        const bool enough =
+            int(routes.size()) == options_.Count &&
+            std::ranges::all_of(routes, [&](const TPlannedRoute& route) { return Lateness(route.Journey) < *horizon; });
+        if (!horizon || enough)
+            return routes;
+        routes_.clear();
+    }
+    return PlanAll();
+}
+
+std::vector<TPlannedRoute> TPlanner::PlanAll() {
+    const std::optional<TJourney> best = SearchFirst();
     if (!best)
         return {};
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
@@ -75,7 +110,7 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
     for (TFound& found : later.get())
-        Keep(query_, std::move(found));
+        Keep(std::move(found));
     Rank();
     if (options_.Suggest)
         Suggest();
@@ -84,24 +119,60 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
     return routes_;
 }
 
-// Adds what one search finds, and returns the quickest of it. With a bound, only what is less late than that.
-std::optional<TJourney> TPlanner::Search(const TQuery& query, int time, std::optional<int> bound) {
-    return Keep(query, Find(query, time, bound));
+// Adds what the search at the asked time finds, and returns the quickest of it. The best journey seldom takes much
+// more than twice the least time that the rides to the goal take, and what is kept seldom as long again; where only
+// what lies near the best is sought, the best seldom takes more than one and a half times that least time and two
+// hours. The horizon is set from the best journey.
+std::optional<TJourney> TPlanner::SearchFirst() {
+    int least = kNoWay;
+    for (const TAccess& start : window_.Backward ? query_.Destinations : query_.Origins)
+        least = std::min(least, start.Minutes + towardGoal_[start.Station]);
+    const int now = window_.Backward ? -window_.Time : window_.Time;
+    TFound found;
+    std::optional<int> bound;
+    if (least >= kNoWay) {
+        found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+    } else if (!nearOnly_) {
+        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance);
+    } else {
+        bound = now + least * 3 / 2 + 120;
+        found = Find(query_, window_.Time, bound, towardGoal_);
+        if (found.Journeys.empty()) {
+            bound.reset();
+            found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+        }
+    }
+    if (nearOnly_ && !found.Journeys.empty()) {
+        horizon_ = Lateness(found.Journeys.back()) + kHorizonPerRoute * options_.Count;
+        if (bound && *horizon_ > *bound)
+            found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+    }
+    TightenKept(query_, found);
+    return Keep(std::move(found));
 }
 
 // As Find without a bound, first tried within one that is likely to hold all that is kept. A search that is bounded
 // finds the same journeys among those that are less late than its bound, so its result stands when the limit of what
-// it keeps lies below that bound; otherwise the whole network is searched.
+// it keeps lies below that bound. Otherwise the quickest journey found gives that limit, and a search within it
+// finds all that is kept; only where nothing was found is the whole network searched.
 TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound) const {
-    TFound found = Find(query, time, likelyBound);
-    if (found.Journeys.empty() || Limit(found.Journeys.back()) >= likelyBound)
-        found = Find(query, time, std::nullopt);
+    if (horizon_)
+        return Find(query, time, std::nullopt, towardGoal_);
+    TFound found = Find(query, time, likelyBound, towardGoal_);
+    if (found.Journeys.empty())
+        found = Find(query, time, std::nullopt, towardGoal_);
+    else if (const int limit = Limit(found.Journeys.back()); limit >= likelyBound)
+        found = Find(query, time, limit + 1, towardGoal_);
     return found;
 }
 
-TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound) const {
+TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound,
+                                const std::vector<int>& least) const {
     TSearchWindow window = window_;
     window.Time = time;
+    window.Least = &least;
+    if (horizon_)
+        bound = std::min(bound.value_or(*horizon_), *horizon_);
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
     TFound found;
@@ -109,22 +180,41 @@ TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int
     return found;
 }
 
-// Adds what a search found, and returns the quickest of it.
-std::optional<TJourney> TPlanner::Keep(const TQuery& query, TFound found) {
+// Tightens the journeys that Keep keeps, side by side.
+void TPlanner::TightenKept(const TQuery& query, TFound& found) const {
+    found.Tightened = found.Journeys;
+    if (found.Journeys.empty())
+        return;
+    const int limit = Limit(found.Journeys.back());
+    std::vector<std::pair<size_t, std::future<TJourney>>> others;
+    for (size_t i = 0; i + 1 < found.Journeys.size(); ++i) {
+        if (Lateness(found.Journeys[i]) <= limit) {
+            others.emplace_back(i, std::async(std::launch::async, [this, &query, &found, i] {
+                                    return Tighten(query, found.Journeys[i], found.Reach);
+                                }));
+        }
+    }
+    found.Tightened.back() = Tighten(query, found.Journeys.back(), found.Reach);
+    for (auto& [i, tightened] : others)
+        found.Tightened[i] = tightened.get();
+}
+
+// Adds what a search found, tightened, and returns the quickest of it.
+std::optional<TJourney> TPlanner::Keep(TFound found) {
     if (found.Journeys.empty())
         return std::nullopt;
     const int limit = Limit(found.Journeys.back());
-    for (TJourney& journey : found.Journeys) {
-        if (Lateness(journey) > limit)
+    for (size_t i = 0; i < found.Journeys.size(); ++i) {
+        if (Lateness(found.Journeys[i]) > limit)
             continue;
-        journey = Tighten(query, journey, found.Reach);
+        const TJourney& journey = found.Tightened[i];
         if (std::ranges::find(routes_, journey, &TPlannedRoute::Journey) != routes_.end())
             continue;
         TPlannedRoute route = Describe(network_, query_, journey, options_.Fares);
         if (!route.Legs.empty())
             routes_.push_back(std::move(route));
     }
-    return found.Journeys.back();
+    return found.Tightened.back();
 }
 
 // Searches back from the far end, so that the traveller sets out no earlier (or arrives no later) than needed.
@@ -140,6 +230,8 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey, const s
     // Where the search that found the journey could not be in time, no journey between its ends passes.
     if (!reach.empty())
         back.Reach = &reach;
+    // The lines of query_ include those of any narrower query.
+    back.Least = &towardStart_;
     const std::vector<TJourney> found = BestJourneys(network_, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
     return shorter ? found.back() : journey;
@@ -176,11 +268,13 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
     std::vector<std::future<TFound>> found;
     for (const TQuery& narrower : narrowed) {
         found.push_back(std::async(std::launch::async, [this, &narrower, bound = Limit(best) + 1] {
-            return Find(narrower, window_.Time, bound);
+            TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward));
+            TightenKept(narrower, each);
+            return each;
         }));
     }
-    for (size_t i = 0; i < narrowed.size(); ++i)
-        Keep(narrowed[i], found[i].get());
+    for (std::future<TFound>& each : found)
+        Keep(each.get());
 }
 
 // An alternative must be near the best route, and not lose against another in every respect by much.
@@ -208,7 +302,8 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey) const {
         if (found.Journeys.empty())
             break;
         // The next is sought after the quickest as it is kept, tightened.
-        journey = Tighten(query_, found.Journeys.back(), found.Reach);
+        TightenKept(query_, found);
+        journey = found.Tightened.back();
         all.push_back(std::move(found));
     }
     return all;

@@ -16,8 +16,11 @@ constexpr int kNone = -1;
 template <bool kMirrored>
 class TPatternView {
 public:
-    TPatternView(const TPattern& pattern, int day)
-        : calls_(pattern.Calls.data()), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
+    TPatternView(const TNetwork& network, int pattern, int day)
+        : TPatternView(network.Patterns[pattern],
+                       network.SearchIndex.Calls.data() + network.SearchIndex.Spans[pattern].FirstCall, day) {}
+    TPatternView(const TPattern& pattern, const TSearchCall* calls, int day)
+        : calls_(calls), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
           callCount_(int(pattern.Calls.size())), tripCount_(int(pattern.Trips.size())), shift_(day * kMinutesPerDay) {}
 
     int CallCount() const { return callCount_; }
@@ -54,12 +57,12 @@ public:
 
 private:
     // The bounds are those of the pattern, which the search never leaves.
-    const TCall& Call(int call) const { return calls_[RealCall(call)]; }
+    const TSearchCall& Call(int call) const { return calls_[RealCall(call)]; }
     const TCallTime& Time(int trip, int call) const {
         return times_[size_t(RealTrip(trip)) * callCount_ + RealCall(call)];
     }
 
-    const TCall* calls_;
+    const TSearchCall* calls_;
     const TTrip* trips_;
     const TCallTime* times_;
     int callCount_;
@@ -136,6 +139,10 @@ private:
     TJourney TraceGoal() const;
     // Whether a search the other way showed that a state needed at `time` cannot be reached by then.
     bool OutOfReach(int state, int time) const { return reach_ && (*reach_)[StationOf(state)] > -time; }
+    // Whether a state at `time` cannot lead to the goal sooner than it is reached already, or than the bound.
+    bool NoGain(int state, int time) const {
+        return time + (window_.Least ? (*window_.Least)[StationOf(state)] : 0) >= goal_.Time;
+    }
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -190,11 +197,14 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
         reach_ = window.Reach;
 }
 
-// What was neither reached nor made ready was left out only for being no sooner than the goal at that moment.
+// What was neither reached nor made ready was left out only for being unable to reach the goal sooner than it was
+// reached at that moment.
 void TRaptor::TellReach(std::vector<int>& reach) const {
     reach.resize(stationCount_);
-    for (int station = 0; station < stationCount_; ++station)
-        reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time});
+    for (int station = 0; station < stationCount_; ++station) {
+        const int least = window_.Least ? (*window_.Least)[station] : 0;
+        reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time - least});
+    }
 }
 
 std::vector<TJourney> TRaptor::Run() {
@@ -222,7 +232,7 @@ int TRaptor::Enter(int layer, int station) const {
 }
 
 void TRaptor::Arrive(int state, const TArrival& arrival) {
-    if (arrival.Time >= std::min(bestArrival_[state], goal_.Time) || OutOfReach(state, arrival.Time))
+    if (arrival.Time >= bestArrival_[state] || NoGain(state, arrival.Time) || OutOfReach(state, arrival.Time))
         return;
     bestArrival_[state] = arrival.Time;
     TRound& round = rounds_.back();
@@ -295,7 +305,7 @@ void TRaptor::SpreadArrivals() {
         if (rules_ && rounds_.size() > 1 && network_.ChangeRules.AnyAt(StationOf(state)) &&
             RulesAfter(arrival.Ride).Any) {
             // Which trips it can change to, and when, is for the rules to say as each is boarded.
-            if (arrival.Time < goal_.Time) {
+            if (!NoGain(state, arrival.Time)) {
                 if (ready_[state].Time == kNever && ruledOut_[state].empty())
                     marked_.push_back(state);
                 ruledOut_[state].push_back({arrival.Time, index});
@@ -314,7 +324,7 @@ void TRaptor::SpreadArrivals() {
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
-    if (ready < bestReady_[state] && ready < goal_.Time && !OutOfReach(state, ready)) {
+    if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
         if (ready_[state].Time == kNever && (!rules_ || ruledOut_[state].empty()))
             marked_.push_back(state);
         bestReady_[state] = ready;
@@ -339,7 +349,7 @@ void TRaptor::ScanPatterns() {
     for (const int state : marked_) {
         for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
             const int call =
-                window_.Backward ? int(network_.Patterns[ref.Pattern].Calls.size()) - 1 - ref.Call : ref.Call;
+                window_.Backward ? network_.SearchIndex.Spans[ref.Pattern].CallCount - 1 - ref.Call : ref.Call;
             int& first = firstCalls_[ref.Pattern];
             if (first == kNever)
                 scanned_.push_back(ref.Pattern);
@@ -372,9 +382,13 @@ void TRaptor::ScanAll() {
 
 template <bool kMirrored, bool kRules>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
-    const TPatternView<kMirrored> view(network_.Patterns[pattern], day);
-    if (view.Arrival(view.TripCount() - 1, view.CallCount() - 1) < startTime_)
+    // Nothing to do where the pattern's last time that day is before the start, or its first no sooner than the goal.
+    const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
+    const int shift = day * kMinutesPerDay;
+    if ((kMirrored ? -span.FirstDeparture : span.LastArrival) + shift * (kMirrored ? -1 : 1) < startTime_ ||
+        (kMirrored ? -span.LastDeparture : span.FirstArrival) + shift * (kMirrored ? -1 : 1) >= goal_.Time)
         return;
+    const TPatternView<kMirrored> view(network_, pattern, day);
     const int layers = int(vias_.size()) + 1;
     std::vector<TSeat>& seats = seats_;
     seats.assign(layers, {});
@@ -394,7 +408,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
                     return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
                 };
                 if (kRules && network_.ChangeRules.AnyAt(station)) {
-                    if (time < goal_.Time)
+                    if (!NoGain(state, time))
                         ArriveByRules(state, arrival());
                 } else if (time < std::min(bestArrival_[state], goal_.Time)) {
                     Arrive(state, arrival());

@@ -16,6 +16,9 @@ struct TSearchWindow {
     /// For each station, no later than when a search the other way, made before, could be there in its own time,
     /// which is this search's time negated; a state that must be reached sooner than that is not sought.
     const std::vector<int>* Reach = nullptr;
+    /// For each station, no more than the minutes from there to the goal (`LeastMinutes`): a state that could not
+    /// reach the goal sooner than the bound or the journeys found so far is not sought.
+    const std::vector<int>* Least = nullptr;
 };
 
 /// The round-based search RAPTOR (Delling, Pajor and Werneck, 2012). It gives the best journey for each number

@@ -1,0 +1,93 @@
+#include "localserver/network/SearchIndex.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "localserver/network/Network.h"
+
+namespace norvel::localserver {
+namespace {
+
+struct TLinkRow {
+    int From = 0;
+    TStationLink Link;
+};
+
+// The rows in order of the station that they are listed at, each pair of stations and line once at its least time.
+void Gather(std::vector<TLinkRow>& rows, int stations, std::vector<int>& starts, std::vector<TStationLink>& links) {
+    std::ranges::sort(rows, [](const TLinkRow& a, const TLinkRow& b) {
+        return std::tie(a.From, a.Link.Station, a.Link.Line, a.Link.Minutes) <
+               std::tie(b.From, b.Link.Station, b.Link.Line, b.Link.Minutes);
+    });
+    starts.assign(stations + 1, 0);
+    links.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TLinkRow& row = rows[i];
+        if (i > 0 && rows[i - 1].From == row.From && rows[i - 1].Link.Station == row.Link.Station &&
+            rows[i - 1].Link.Line == row.Link.Line)
+            continue;
+        links.push_back(row.Link);
+        ++starts[row.From + 1];
+    }
+    for (int station = 0; station < stations; ++station)
+        starts[station + 1] += starts[station];
+}
+
+} // namespace
+
+// A trip's times never run backwards, so a ride over several calls takes at least the sum of the least times
+// between them.
+void TStationGraph::Build(const TNetwork& network) {
+    std::vector<TLinkRow> out;
+    std::vector<TLinkRow> in;
+    std::vector<int> least;
+    for (const TPattern& pattern : network.Patterns) {
+        const size_t calls = pattern.Calls.size();
+        least.assign(calls, INT_MAX);
+        for (size_t trip = 0; trip < pattern.Trips.size(); ++trip) {
+            const TCallTime* times = pattern.Times.data() + trip * calls;
+            for (size_t call = 0; call + 1 < calls; ++call)
+                least[call] = std::min(least[call], times[call + 1].Arrival - times[call].Departure);
+        }
+        for (size_t call = 0; call + 1 < calls && !pattern.Trips.empty(); ++call) {
+            const int from = pattern.Calls[call].Station;
+            const int to = pattern.Calls[call + 1].Station;
+            if (from == to)
+                continue;
+            const int line = pattern.Calls[call].Line;
+            const int minutes = std::max(0, least[call]);
+            out.push_back({from, {to, line, minutes}});
+            in.push_back({to, {from, line, minutes}});
+        }
+    }
+    for (int station = 0; station < int(network.Stations.size()); ++station) {
+        for (const TWalk& walk : network.Stations[station].WalksOut) {
+            out.push_back({station, {walk.Station, TStationLink::kWalk, walk.Minutes}});
+            in.push_back({walk.Station, {station, TStationLink::kWalk, walk.Minutes}});
+        }
+    }
+    const int stations = int(network.Stations.size());
+    Gather(out, stations, outStart_, out_);
+    Gather(in, stations, inStart_, in_);
+}
+
+void BuildSearchIndex(TNetwork& network) {
+    TSearchIndex& index = network.SearchIndex;
+    index.Spans.clear();
+    index.Calls.clear();
+    for (const TPattern& pattern : network.Patterns) {
+        TPatternSpan& span = index.Spans.emplace_back();
+        span.FirstCall = int(index.Calls.size());
+        span.CallCount = int(pattern.Calls.size());
+        for (const TCall& call : pattern.Calls)
+            index.Calls.push_back({call.Station, call.Line, call.CanBoard, call.CanAlight});
+        if (pattern.Trips.empty() || pattern.Calls.empty())
+            continue;
+        const TCallTime first = pattern.Times.front();
+        const TCallTime last = pattern.Times.back();
+        span = {span.FirstCall, span.CallCount, first.Arrival, first.Departure, last.Arrival, last.Departure};
+    }
+    index.Graph.Build(network);
+}
+
+} // namespace norvel::localserver

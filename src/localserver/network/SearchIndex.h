@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+// What the route search reads most often, derived from the patterns and kept small so that it stays in the caches.
+namespace norvel::localserver {
+
+struct TNetwork;
+
+/// What the search needs of a call of a pattern.
+struct TSearchCall {
+    int Station = 0;
+    int Line = 0;
+    bool CanBoard = true;
+    bool CanAlight = true;
+};
+
+/// The first and the last times of a pattern: its first trip at its first call, its last trip at its last call.
+struct TPatternSpan {
+    int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls
+    int CallCount = 0;
+    int FirstArrival = 0;
+    int FirstDeparture = 0;
+    int LastArrival = 0;
+    int LastDeparture = 0;
+};
+
+/// A way from one station to another: a line's trains at the least minutes that any of them takes between two
+/// successive calls, or a walk.
+struct TStationLink {
+    static constexpr int kWalk = -1;
+
+    int Station = 0;
+    int Line = kWalk;
+    int Minutes = 0; ///< of a walk, as the feed gives it
+};
+
+/// The stations as a graph, with the links that leave each one and those that reach it.
+class TStationGraph {
+public:
+    struct TLinks {
+        const TStationLink* First;
+        const TStationLink* Last;
+        const TStationLink* begin() const { return First; }
+        const TStationLink* end() const { return Last; }
+    };
+
+    TLinks Leaving(int station) const {
+        return {out_.data() + outStart_[station], out_.data() + outStart_[station + 1]};
+    }
+    TLinks Reaching(int station) const { return {in_.data() + inStart_[station], in_.data() + inStart_[station + 1]}; }
+
+    /// From the patterns and walks of a network whose patterns are complete.
+    void Build(const TNetwork& network);
+
+private:
+    std::vector<int> outStart_;
+    std::vector<TStationLink> out_;
+    std::vector<int> inStart_;
+    std::vector<TStationLink> in_;
+};
+
+struct TSearchIndex {
+    std::vector<TPatternSpan> Spans; ///< by pattern
+    std::vector<TSearchCall> Calls;  ///< the calls of all patterns, pattern by pattern
+    TStationGraph Graph;
+};
+
+} // namespace norvel::localserver
