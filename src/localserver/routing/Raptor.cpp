@@ -260,11 +260,16 @@ void TRaptor::ArriveByRules(int state, const TArrival& arrival) {
         kept.Ready = kNever;
     }
     std::vector<TKept>& all = kept_[state];
-    if (bestReady_[state] <= kept.Soonest ||
-        std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); }))
+    const bool outdone = bestReady_[state] <= kept.Soonest ||
+                         std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); });
+    // An arrival that boards nothing sooner than another still reaches the goal and walks on sooner where it comes
+    // first.
+    if (outdone && arrival.Time >= bestArrival_[state])
         return;
-    std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
-    all.push_back(kept);
+    if (!outdone) {
+        std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
+        all.push_back(kept);
+    }
     bestArrival_[state] = std::min(bestArrival_[state], arrival.Time);
     rounds_.back().emplace_back(state, arrival);
 }
