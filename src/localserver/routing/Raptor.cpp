@@ -289,7 +289,9 @@ void TRaptor::EndRound() {
         std::ranges::sort(round, {}, &TRound::value_type::first);
         return;
     }
-    std::ranges::sort(round, [](const TRound::value_type& one, const TRound::value_type& other) {
+    // Arrivals of a state at one time stay in the order they were found in, so that which of them a journey takes
+    // does not depend on what else the round holds, such as the states that a search leaves out.
+    std::ranges::stable_sort(round, [](const TRound::value_type& one, const TRound::value_type& other) {
         return std::tie(one.first, one.second.Time) < std::tie(other.first, other.second.Time);
     });
 }
