@@ -260,11 +260,16 @@ void TRaptor::ArriveByRules(int state, const TArrival& arrival) {
         kept.Ready = kNever;
     }
     std::vector<TKept>& all = kept_[state];
-    if (bestReady_[state] <= kept.Soonest ||
-        std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); }))
+    const bool outdone = bestReady_[state] <= kept.Soonest ||
+                         std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); });
+    // An arrival that boards nothing sooner than another still reaches the goal and walks on sooner where it comes
+    // first.
+    if (outdone && arrival.Time >= bestArrival_[state])
         return;
-    std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
-    all.push_back(kept);
+    if (!outdone) {
+        std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
+        all.push_back(kept);
+    }
     bestArrival_[state] = std::min(bestArrival_[state], arrival.Time);
     rounds_.back().emplace_back(state, arrival);
 }
@@ -284,7 +289,9 @@ void TRaptor::EndRound() {
         std::ranges::sort(round, {}, &TRound::value_type::first);
         return;
     }
-    std::ranges::sort(round, [](const TRound::value_type& one, const TRound::value_type& other) {
+    // Arrivals of a state at one time stay in the order they were found in, so that which of them a journey takes
+    // does not depend on what else the round holds, such as the states that a search leaves out.
+    std::ranges::stable_sort(round, [](const TRound::value_type& one, const TRound::value_type& other) {
         return std::tie(one.first, one.second.Time) < std::tie(other.first, other.second.Time);
     });
 }
