@@ -30,9 +30,9 @@ void ForEachInParallel(size_t count, const std::function<void(size_t)>& work) {
         }
     };
     {
-        std::vector<std::jthread> helpers;
-        for (size_t helper = 1; helper < threads; ++helper)
-            helpers.emplace_back(run);
+        std::vector<std::jthread> workers;
+        for (size_t worker = 1; worker < threads; ++worker)
+            workers.emplace_back(run);
         run();
     }
     if (failure)
