@@ -6,6 +6,7 @@
 
 #include "stations/db/Schema.h"
 #include "stations/db/TableWriter.h"
+#include "stations/queries/StationRegistry.h"
 #include "stations/ui/StationEdit.h"
 #include "support/Sandbox.h"
 #include "support/controls/Dialogs.h"
@@ -175,6 +176,32 @@ TEST(BoardNamesTest, KeysFromOtherProgramsAreValuesNotSql) {
     ASSERT_TRUE(injected);
     EXPECT_EQ(injected->Station, "");
     EXPECT_EQ(injected->Line, "");
+}
+
+TEST_F(BookmarkFormTest, BothStationFormsOfferTheRegisteredStationsBesideTheirInput) {
+    ASSERT_EQ(RegisterStation(fixture.Data().Database(), "1004", "", false), TRegisterOutcome::Saved);
+    const TSandbox sandbox;
+    const TTestClock clock{QDateTime({2026, 3, 1}, {8, 5})};
+    TfrmTimeTickStationSelectForm destination(sandbox.Folders(), fixture.Data(), clock);
+    destination.PrepareForRow("1001", "0805", "20260301");
+    destination.show();
+    for (QDialog* window : std::initializer_list<QDialog*>{&form, &destination}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        auto* input = window->findChild<TStationEdit*>();
+        auto* drop = window->findChild<QListWidget*>("lbxStationlist");
+        auto* button = window->findChild<QPushButton*>("spdbtnStationlist");
+        input->setText("東京");
+        button->click();
+        ASSERT_TRUE(drop->isVisible());
+        ASSERT_EQ(drop->count(), 1);
+        EXPECT_EQ(drop->item(0)->text(), "新宿");
+        button->click();
+        EXPECT_FALSE(drop->isVisible());
+        button->click();
+        emit drop->itemClicked(drop->item(0));
+        EXPECT_EQ(input->text(), "新宿");
+        EXPECT_FALSE(drop->isVisible());
+    }
 }
 
 TEST_F(BookmarkFormTest, NoStationInputOfTheTickerTakesACandidateOfATextTypedOver) {

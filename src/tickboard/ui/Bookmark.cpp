@@ -6,6 +6,7 @@
 #include "stations/ui/Fillers.h"
 #include "stations/ui/StationEdit.h"
 #include "tickboard/ui/LinePallet.h"
+#include "tickboard/ui/RegisteredStationDrop.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -39,11 +40,6 @@ QLabel* BoldLabel(const QString& text) {
     QLabel* label = NewPlainLabel(text);
     label->setFont(UiFont(12, true));
     return label;
-}
-
-/// The registered station's name: the item up to its first blank.
-QString NameOfRegisteredItem(const QString& item) {
-    return item.section(' ', 0, 0);
 }
 
 } // namespace
@@ -322,15 +318,7 @@ void TBookmarkForm::SetBitBtnClick() {
 }
 
 void TBookmarkForm::spdbtnStationlistClick() {
-    if (lbxStationlist_->isVisible()) {
-        lbxStationlist_->hide();
-        return;
-    }
-    bmStationName_->HideCandidates();
-    FillRegisteredStationList(*lbxStationlist_, data_.Database());
-    lbxStationlist_->move(spdbtnStationlist_->mapToGlobal(QPoint(spdbtnStationlist_->width(), 0)));
-    lbxStationlist_->show();
-    lbxStationlist_->setFocus();
+    ToggleRegisteredStationDrop(*lbxStationlist_, *spdbtnStationlist_, *bmStationName_, data_.Database());
 }
 
 void TBookmarkForm::TakeRegisteredStation() {

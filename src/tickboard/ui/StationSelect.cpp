@@ -2,9 +2,9 @@
 
 #include "controls/MessageDialog.h"
 #include "controls/Theme.h"
-#include "stations/ui/Fillers.h"
 #include "stations/ui/StationEdit.h"
 #include "tickboard/HandBack.h"
+#include "tickboard/ui/RegisteredStationDrop.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -109,20 +109,12 @@ void TfrmTimeTickStationSelectForm::EnableSearchIfNamed() {
 }
 
 void TfrmTimeTickStationSelectForm::spdbtnStationlistClick() {
-    if (lbxStationlist_->isVisible()) {
-        lbxStationlist_->hide();
-        return;
-    }
-    edtStationTo_->HideCandidates();
-    FillRegisteredStationList(*lbxStationlist_, data_.Database());
-    lbxStationlist_->move(spdbtnStationlist_->mapToGlobal(QPoint(spdbtnStationlist_->width(), 0)));
-    lbxStationlist_->show();
-    lbxStationlist_->setFocus();
+    ToggleRegisteredStationDrop(*lbxStationlist_, *spdbtnStationlist_, *edtStationTo_, data_.Database());
 }
 
 void TfrmTimeTickStationSelectForm::TakeRegisteredStation() {
     if (QListWidgetItem* item = lbxStationlist_->currentItem())
-        edtStationTo_->setText(item->text().section(' ', 0, 0));
+        edtStationTo_->setText(NameOfRegisteredItem(item->text()));
     lbxStationlist_->hide();
     EnableSearchIfNamed();
 }
