@@ -37,6 +37,7 @@ struct TOperator {
     QString Name;
     QString Phone;
     std::map<double, int> FareScale; ///< up to km: yen
+    std::map<int, double> PassTerms; ///< the commuter passes it sells: months, and how many single fares each costs
     TBusSearch BusSearch = TBusSearch::ByRoute;
     int AirlineCode = 0; ///< 0 when it does not fly
 
