@@ -24,8 +24,13 @@ protected:
     }
 
     TRoute Best(const QString& from, const QString& to, const QString& time, const QString& pass = {}) {
+        return Best(session_, from, to, time, pass);
+    }
+
+    TRoute Best(TServerSession& session, const QString& from, const QString& to, const QString& time,
+                const QString& pass = {}) {
         THashString params{{"history_off", "1"}};
-        session_.AddCommonSearchParams(params);
+        session.AddCommonSearchParams(params);
         for (const auto& [key, value] : THashString{{"api", "Norikae"},
                                                     {"SF", Code(from)},
                                                     {"ST", Code(to)},
@@ -35,7 +40,7 @@ protected:
             params.Put(key, value);
         if (!pass.isEmpty())
             params.Put("CS", pass);
-        TNorikae request(session_, params);
+        TNorikae request(session, params);
         request.Execute();
         return request.GetResult()->RouteList->First();
     }
@@ -64,6 +69,9 @@ TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
         {"岬町", "森下", "0900", 220, {"丘線 220", "森線 220 same ticket"}},
         {"岬町", "森下", "1030", 440, {"丘線 220", "森線 220"}},
         {"森下", "湖畔", "0900", 180, {"湖線 180"}},
+        // A pair that the rules miss pays the one price of its route, and never less than the least of them.
+        {"湖畔", "谷奥", "1025", 210, {"谷線 210"}},
+        {"谷奥", "峠下", "1040", 400, {"峠線 400"}},
     };
     for (const TFareCase& each : cases) {
         SCOPED_TRACE(std::string(each.From) + " to " + each.To + " at " + each.Time);
@@ -80,10 +88,28 @@ TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
     }
 }
 
+// A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that
+// the rider holds can still be registered.
+TEST_F(FeedFares, ShowOnlyThePassesThatTheFeedSells) {
+    const TRoute unsold = Best("駅前", "港口", "0900");
+    EXPECT_TRUE(unsold.FindCommuterFareList("business")->IsEmpty());
+    EXPECT_FALSE(unsold.FindCommuterFareList("business")->CommuterRegistKey.isEmpty());
+
+    feed_.Write("passes.txt", "agency_id,months,single_fares\nkb,1,40\nkb,6,201.5\n");
+    const TSandbox sandbox;
+    const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
+    TServerSession session(sandbox.Folders(), TSettings());
+    session.SetCurrentDate(TLocalServer::kUsualDate);
+    const TRoute sold = Best(session, "駅前", "岬町", "0900");
+    std::vector<std::string> terms;
+    for (const TCommuterFare& fare : *sold.FindCommuterFareList("business"))
+        terms.push_back((fare.Term + ' ' + fare.Fare).toStdString());
+    EXPECT_THAT(terms, ElementsAreArray({"1ヶ月 22000", "6ヶ月 110830"})); // 550 yen a ride
+}
+
 // With a pass over the first bus, the rest is paid at the feed's fare of what lies outside it.
 TEST_F(FeedFares, APassLeavesTheFareOfTheRidesBeyondIt) {
     const TRoute harbour = Best("駅前", "港口", "0900");
-    ASSERT_EQ(harbour.FindCommuterFareList("business")->First().Fare.toInt(), 250 * 30);
     const QString pass = harbour.FindCommuterFareList("business")->CommuterRegistKey;
     const TRoute cape = Best("駅前", "岬町", "0900", pass);
     EXPECT_EQ(cape.Fare, "550");
@@ -101,7 +127,7 @@ TEST_F(FeedFares, TheExportTellsHowManyPairsTheRulesLeaveToTheDistance) {
     EXPECT_EQ(server.exitCode(), 0);
     // The feed has no readings, whose guesses the export tells after it.
     EXPECT_EQ(QString::fromUtf8(server.readAllStandardError()).section('\n', 0, 0),
-              "norvel-server: fare_rules.txt gives no fare for 1 pair of stops; it is priced by distance");
+              "norvel-server: fare_rules.txt gives no fare for 3 pairs of stops; they are priced by distance");
 }
 
 } // namespace

@@ -95,8 +95,7 @@ void TRouteWriter::WriteRoute(const TPlannedRoute& route) {
 
 void TRouteWriter::WritePassPrices(const TPlannedRoute& route) {
     const auto list = out_.Open("commuterFareList", {{"type", "business"}});
-    out_.Leaf("commuterRegistKey",
-              route.Fare.PassPrices.empty() ? QString() : TCommuterPass::KeyOf(network_, route.Legs));
+    out_.Leaf("commuterRegistKey", route.Fare.PassOffered ? TCommuterPass::KeyOf(network_, route.Legs) : QString());
     for (const auto& [months, yen] : route.Fare.PassPrices) {
         const auto price = out_.Open("commuterFare");
         out_.Leaf("term", QString("%1ヶ月").arg(months));

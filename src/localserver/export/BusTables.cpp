@@ -67,15 +67,24 @@ struct TRouteStop {
     bool IsReached = false;
 };
 
-/// The stations at which a pattern calls while it runs on the line in the direction, in its order.
-std::vector<int> StationsOnLine(const TPattern& pattern, int line, int direction) {
+/// The stations at which each trip of a pattern calls while it runs on the line in the direction, in its order. A
+/// block runs its trips on as one, but each trip of it is one run of the route.
+std::vector<std::vector<int>> StationsOnLine(const TPattern& pattern, int line, int direction) {
     const std::vector<TCall>& calls = pattern.Calls;
-    const auto onLine = [&](size_t call) { return calls[call].Line == line && calls[call].Direction == direction; };
-    std::vector<int> stations;
-    for (size_t call = 0; call < calls.size(); ++call)
-        if (onLine(call) || (call > 0 && onLine(call - 1)))
-            stations.push_back(calls[call].Station);
-    return stations;
+    const auto onLine = [&](int call) { return calls[call].Line == line && calls[call].Direction == direction; };
+    std::vector<std::vector<int>> trips;
+    auto join = pattern.Joins.begin();
+    for (int first = 0; first + 1 < int(calls.size());) {
+        const int last = join == pattern.Joins.end() ? int(calls.size()) - 1 : *join++;
+        std::vector<int> stations;
+        for (int call = first; call <= last; ++call)
+            if ((call < last && onLine(call)) || (call > first && onLine(call - 1)))
+                stations.push_back(calls[call].Station);
+        if (!stations.empty())
+            trips.push_back(std::move(stations));
+        first = last;
+    }
+    return trips;
 }
 
 bool CallsTwiceAtOne(std::vector<int> stations) {
@@ -91,16 +100,18 @@ std::vector<int> LoopOrder(const TNetwork& network, int line, int direction) {
     for (const int station : network.Lines[line].Stations)
         for (const TCallRef& ref : network.Departures(station, line, direction))
             patterns.insert(ref.Pattern);
-    std::vector<int> order;
+    std::vector<std::vector<int>> runs;
     for (const int pattern : patterns)
-        if (std::vector<int> run = StationsOnLine(network.Patterns[pattern], line, direction);
-            run.size() > order.size() && CallsTwiceAtOne(run))
-            order = std::move(run);
+        std::ranges::move(StationsOnLine(network.Patterns[pattern], line, direction), std::back_inserter(runs));
+    std::vector<int> order;
+    for (std::vector<int>& run : runs)
+        if (run.size() > order.size() && CallsTwiceAtOne(run))
+            order = run;
     if (order.empty())
         return order;
-    for (const int pattern : patterns) {
+    for (const std::vector<int>& run : runs) {
         auto place = order.begin();
-        for (const int station : StationsOnLine(network.Patterns[pattern], line, direction)) {
+        for (const int station : run) {
             const auto found = std::ranges::find(order, station);
             place = (found != order.end() ? found : order.insert(place, station)) + 1;
         }

@@ -33,10 +33,18 @@ struct TFareChoice {
 /// Line, origin zone and destination zone of a rule; kAnyLine and kNoZone where it leaves them open.
 using TFareKey = std::tuple<int, int, int>;
 
+/// The lowest and the highest price that the rules of a line give.
+struct TPriceRange {
+    int Lowest = 0;
+    int Highest = 0;
+};
+
 /// All fares of a feed. Operators that none of them applies to are priced by distance.
 struct TFareTable {
     std::vector<TFeedFare> Fares;
     std::map<TFareKey, std::vector<TFareChoice>> Rules;
+    /// By line: the prices of the rules that name it, or where none does, of those that name no line.
+    std::map<int, TPriceRange> LinePrices;
 
     bool Prices(int company) const {
         for (const TFeedFare& fare : Fares)

@@ -72,12 +72,33 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
     }
 }
 
+// A ride that the rules miss pays what the rules of its line give; see routing/Fares.cpp.
+void RangeLinePrices(TFeed& feed) {
+    TFareTable& table = feed.Network.Fares;
+    for (int line = 0; line < int(feed.Network.Lines.size()); ++line) {
+        const int company = feed.Network.Lines[line].Operator;
+        const auto applies = [&](const TFeedFare& fare) { return !fare.Operator || *fare.Operator == company; };
+        const bool named = std::ranges::any_of(
+            table.Fares, [&](const TFeedFare& fare) { return applies(fare) && fare.Lines.contains(line); });
+        std::optional<TPriceRange> range;
+        for (const TFeedFare& fare : table.Fares) {
+            if (!applies(fare) || (named ? !fare.Lines.contains(line) : !fare.AnyLine))
+                continue;
+            range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen)}
+                          : TPriceRange{fare.Yen, fare.Yen};
+        }
+        if (range)
+            table.LinePrices.emplace(line, *range);
+    }
+}
+
 } // namespace
 
 void ReadFares(TFeed& feed) {
     TIdTable ids;
     ReadAttributes(feed, ids);
     ReadRules(feed, ids);
+    RangeLinePrices(feed);
 }
 
 } // namespace norvel::localserver

@@ -76,8 +76,8 @@ void GuessDirections(TTripTable& table) {
 
 namespace {
 
-// What makes the calls of two trips one shape: kind, headsign, line, direction and each stop's station, zone, rules
-// and whether it can be boarded, left and has a time.
+// What makes the calls of two trips one shape: kind, headsign, line, direction and each stop's station, zone, rules,
+// headsign and whether it can be boarded, left and has a time.
 struct TShapeKey {
     int Kind = 0;
     int Headsign = 0;
@@ -114,6 +114,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
             key.Calls.push_back(place.Zone);
             if (place.Stop >= 0)
                 key.Calls.push_back(-1 - place.Stop);
+            if (!table.StopHeadsigns.empty())
+                key.Calls.push_back(table.HeadsignAt(trip, stop));
         }
         if (const auto found = known.find(key); found != known.end()) {
             trip.Shape = found->second;
@@ -122,16 +124,16 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
         trip.Shape = int(shapes.size());
         known.emplace(key, trip.Shape);
         const std::span<const TStopTime> stops = table.StopsOf(trip);
-        const QString& headsign = table.Texts[trip.Headsign];
-        const QString shown = headsign.isEmpty() ? network.Stations[table.StationOf(stops.back())].Name : headsign;
+        const QString& last = network.Stations[table.StationOf(stops.back())].Name;
         TShape& shape = shapes.emplace_back(TShape{table.Texts[trip.Kind], {}});
         shape.Calls.reserve(stops.size());
         for (const TStopTime& stop : stops) {
             const TStopPlace& place = table.Places[stop.Place];
+            const QString& headsign = table.Texts[size_t(table.HeadsignAt(trip, stop))];
             shape.Calls.push_back({place.Station,
                                    trip.Line,
                                    *trip.Direction,
-                                   shown,
+                                   headsign.isEmpty() ? last : headsign,
                                    table.Texts[trip.Kind],
                                    bool(stop.CanBoard),
                                    bool(stop.CanAlight),
@@ -264,6 +266,7 @@ TPattern JoinShapes(const std::vector<TShape>& shapes, const std::vector<int>& c
         if (!pattern.Calls.empty()) {
             calls.front().CanAlight = pattern.Calls.back().CanAlight;
             pattern.Calls.pop_back();
+            pattern.Joins.push_back(int(pattern.Calls.size()));
         }
         pattern.Calls.insert(pattern.Calls.end(), calls.begin(), calls.end());
     }

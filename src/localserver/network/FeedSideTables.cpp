@@ -26,6 +26,16 @@ void ReadFareScales(TFeed& feed) {
     }
 }
 
+void ReadPassTerms(TFeed& feed) {
+    constexpr int kLongestPassMonths = 12;
+    constexpr double kMostSingleFares = 1000;
+    for (TCsvFile file = feed.OpenOptional("passes.txt"); file.Next();) {
+        TOperator& company = feed.Network.Operators[feed.OperatorIds.Get(file, "agency_id")];
+        company.PassTerms[file.Integer("months", 1, kLongestPassMonths)] =
+            file.Real("single_fares", 1, kMostSingleFares);
+    }
+}
+
 // The line of a row's route_id; nothing for a route that is left out, whose rows are passed over.
 TNetLine* LineOf(TFeed& feed, const TCsvFile& file) {
     const int line = feed.LineIds.Get(file, "route_id");
@@ -91,6 +101,7 @@ void ReadSpots(TFeed& feed) {
 void ReadSideTables(TFeed& feed) {
     ReadBusSearches(feed);
     ReadFareScales(feed);
+    ReadPassTerms(feed);
     ReadCharges(feed);
     ReadBoardingAdvice(feed);
     ReadMessages(feed);

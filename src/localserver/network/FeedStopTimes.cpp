@@ -202,6 +202,7 @@ struct TSegment {
 struct TPieceRows {
     std::vector<TSegment> Segments;
     std::vector<TPieceEvent> Events;
+    std::vector<std::pair<int, QString>> Headsigns; ///< the line and the stop_headsign of each row that has one
     size_t Count = 0;
 };
 
@@ -235,6 +236,8 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
             try {
                 if (const std::optional<size_t> place = stops.FindEntry(file.Required("stop_id"))) {
                     std::tie(rows[count], orders[count]) = ReadStopTime(file, *place);
+                    if (!file.Field("stop_headsign").empty())
+                        read.Headsigns.emplace_back(file.Line(), CleanName(file.Text("stop_headsign")));
                     if (segments.empty() || segments.back().Trip != trip)
                         segments.push_back({trip, count, count});
                     segments.back().End = ++count;
@@ -344,6 +347,19 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
     });
 
     std::set<std::string, std::less<>> unknownTrips;
+    std::unordered_map<int, int> headsignAt; // by the line of the row: the number of its stop_headsign
+    QHash<QString, int> textNumbers;
+    const auto numberOf = [&](const QString& text) {
+        if (textNumbers.isEmpty()) {
+            for (int number = 0; number < int(table.Texts.size()); ++number)
+                textNumbers.insert(table.Texts[size_t(number)], number);
+        }
+        if (const auto known = textNumbers.constFind(text); known != textNumbers.cend())
+            return *known;
+        textNumbers.insert(text, int(table.Texts.size()));
+        table.Texts.push_back(text);
+        return int(table.Texts.size()) - 1;
+    };
     TTripRows rows(table);
     size_t kept = 0;
     // The rows of a trip that is left out matter no more, so the rows of a piece can be taken after what it told.
@@ -372,6 +388,8 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
                 break;
             }
         }
+        for (const auto& [line, headsign] : read[piece].Headsigns)
+            headsignAt.emplace(line, numberOf(headsign));
         for (const TSegment& segment : read[piece].Segments) {
             if (!table.Trips[segment.Trip].LeftOut)
                 rows.Add(segment.Trip, kept + segment.First, segment.End - segment.First);
@@ -405,6 +423,14 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
         for (const auto& [index, fault] : group) {
             feed.LeaveOutTrip(file, fault.Line, fault.Reason, table.IdOf(table.Trips[index]));
             table.Trips[index].LeftOut = true;
+        }
+    }
+    // A stop's own headsign holds over its trip's at that stop alone; most feeds give none.
+    if (!headsignAt.empty()) {
+        table.StopHeadsigns.assign(table.RowCount, 0);
+        for (size_t row = 0; row < table.RowCount; ++row) {
+            if (const auto found = headsignAt.find(table.Orders[row].FileLine); found != headsignAt.end())
+                table.StopHeadsigns[row] = found->second;
         }
     }
     table.Orders.reset();

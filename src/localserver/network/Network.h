@@ -37,6 +37,7 @@ struct TOperator {
     QString Name;
     QString Phone;
     std::map<double, int> FareScale; ///< up to km: yen
+    std::map<int, double> PassTerms; ///< the commuter passes it sells: months, and how many single fares each costs
     TBusSearch BusSearch = TBusSearch::ByRoute;
     int AirlineCode = 0; ///< 0 when it does not fly
 
@@ -146,6 +147,8 @@ struct TPattern {
     std::vector<TTrip> Trips;
     /// The times of all trips, trip by trip: those of one trip lie side by side in the order of the calls.
     std::vector<TCallTime> Times;
+    /// The calls at which one trip of the feed ends and the next one of its block begins, in order.
+    std::vector<int> Joins;
 
     TCallTime TimeAt(int trip, int call) const { return Times[size_t(trip) * Calls.size() + call]; }
     int TripIndex(const TTrip& trip) const { return int(&trip - Trips.data()); }

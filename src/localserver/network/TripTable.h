@@ -66,6 +66,7 @@ struct TTripTable {
     size_t RowCount = 0;
     std::vector<TStopPlace> Places; ///< by the number of the stop_id among the feed's
     std::vector<QString> Texts;     ///< headsigns and kinds, each once; the first is empty
+    std::vector<int> StopHeadsigns; ///< of each row, among the texts (0: the trip's); empty when no stop has one
     std::vector<std::vector<int>> Starts;
 
     std::span<TStopTime> StopsOf(const TFeedTrip& trip) const { return {Rows.get() + trip.First, size_t(trip.Stops)}; }
@@ -73,6 +74,11 @@ struct TTripTable {
         return {Orders.get() + trip.First, size_t(trip.Stops)};
     }
     int StationOf(const TStopTime& stop) const { return Places[stop.Place].Station; }
+    /// The headsign that riders read at the stop: its own where stop_times.txt gives one, else the trip's.
+    int HeadsignAt(const TFeedTrip& trip, const TStopTime& stop) const {
+        const int own = StopHeadsigns.empty() ? 0 : StopHeadsigns[size_t(&stop - Rows.get())];
+        return own != 0 ? own : trip.Headsign;
+    }
     std::string_view IdOf(const TFeedTrip& trip) const { return Ids.IdAt(size_t(&trip - Trips.data())); }
     QString IdText(const TFeedTrip& trip) const {
         const std::string_view id = IdOf(trip);

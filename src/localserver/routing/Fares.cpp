@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <span>
 
@@ -13,8 +14,6 @@ constexpr int kHexDigits = 4;
 // Beyond an operator's scale, and where it has none.
 constexpr std::pair<double, int> kShortestTicket{3, 150};
 constexpr double kYenPerKm = 18;
-// A pass costs as much as this many single tickets.
-constexpr std::pair<int, double> kPassTerms[] = {{1, 30}, {3, 85.5}, {6, 162}};
 
 int RoundUpToTen(double yen) {
     return int(std::ceil(yen / 10)) * 10;
@@ -153,14 +152,21 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
     return best;
 }
 
-// A ride alone: by the feed's fares, else by its operator's scale.
+// A ride alone: by the feed's fares, else by its operator's scale. A ride that the rules miss on a line whose rules
+// all give one price pays that price, and the scale never asks less than the least of them.
 int PieceFare(const TNetwork& network, const TPiece& piece) {
-    const int company = network.Lines[LineOf(network, piece)].Operator;
-    if (network.Fares.Prices(company)) {
-        if (const std::optional<int> yen = FeedFare(network, std::span(&piece, 1)))
-            return *yen;
-    }
-    return FareForDistance(network.Operators[company], KmOf(network, piece));
+    const int line = LineOf(network, piece);
+    const int company = network.Lines[line].Operator;
+    const int byDistance = FareForDistance(network.Operators[company], KmOf(network, piece));
+    if (!network.Fares.Prices(company))
+        return byDistance;
+    if (const std::optional<int> yen = FeedFare(network, std::span(&piece, 1)))
+        return *yen;
+    const auto range = network.Fares.LinePrices.find(line);
+    if (range == network.Fares.LinePrices.end())
+        return byDistance;
+    return range->second.Lowest == range->second.Highest ? range->second.Lowest
+                                                         : std::max(byDistance, range->second.Lowest);
 }
 
 // Marks the stretches of each ride that the pass covers, and returns those outside it, each as the pieces of its
@@ -358,6 +364,8 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
         }
     }
     int paid = 0;
+    // A pass is sold for a term that the operators of all tickets sell, at the single fares that it costs.
+    std::optional<std::map<int, double>> passYen;
     for (int group = 1; const TTicket& ticket : tickets) {
         for (size_t i = ticket.First; i < ticket.End; ++i) {
             TLegFare& fare = route.Legs[i];
@@ -368,14 +376,23 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
         }
         route.Basic += ticket.Basic.value_or(0);
         route.BasicWithPass += ticket.BasicWithPass;
-        if (legs[ticket.First].Ride)
+        if (legs[ticket.First].Ride) {
             paid += *ticket.Basic;
+            const TOperator& company = network.Operators[network.Lines[legs[ticket.First].Line].Operator];
+            std::map<int, double> terms;
+            for (const auto& [months, singleFares] : company.PassTerms) {
+                if (!passYen || passYen->contains(months))
+                    terms[months] = (passYen ? passYen->at(months) : 0) + *ticket.Basic * singleFares;
+            }
+            passYen = std::move(terms);
+        }
         ++group;
     }
     const auto flies = [&](const TLeg& leg) { return leg.Ride && network.Lines[leg.Line].Means == TMeans::Air; };
     if (paid > 0 && std::ranges::none_of(legs, flies)) {
-        for (const auto& [months, rides] : kPassTerms)
-            route.PassPrices.emplace_back(months, RoundUpToTen(paid * rides));
+        route.PassOffered = true;
+        for (const auto& [months, yen] : passYen.value_or(std::map<int, double>()))
+            route.PassPrices.emplace_back(months, RoundUpToTen(yen));
     }
     return route;
 }

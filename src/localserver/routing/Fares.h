@@ -44,7 +44,8 @@ struct TRouteFare {
     int Basic = 0;
     int BasicWithPass = 0;
     int Charge = 0;
-    std::vector<std::pair<int, int>> PassPrices; ///< months and yen; empty where no pass is sold
+    bool PassOffered = false;                    ///< whether a pass can be registered for the route
+    std::vector<std::pair<int, int>> PassPrices; ///< months and yen; empty where the feed tells of no pass
 
     int Total() const { return Basic + Charge; }
 };

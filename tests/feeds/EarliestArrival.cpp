@@ -1,0 +1,152 @@
+#include "feeds/EarliestArrival.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace norvel::feeds {
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr int kStandardChange = 3;
+constexpr int kNever = INT_MAX;
+
+} // namespace
+
+TDayTimetable::TDayTimetable(const TGtfsFeed& feed, QDate date, const std::vector<int>& stations)
+    : feed_(feed), stations_(stations) {
+    for (int stop = 0; stop < int(stations.size()); ++stop) {
+        if (stations[stop] < 0)
+            continue;
+        if (stations[stop] >= int(stopsOfStation_.size()))
+            stopsOfStation_.resize(size_t(stations[stop]) + 1);
+        stopsOfStation_[size_t(stations[stop])].push_back(stop);
+    }
+    // Between two parts of a station that no row names: the longest time that the feed gives between its parts.
+    stationChange_.assign(stopsOfStation_.size(), kStandardChange);
+    for (size_t station = 0; station < stopsOfStation_.size(); ++station) {
+        std::optional<int> longest;
+        for (const int a : stopsOfStation_[station]) {
+            for (const int b : stopsOfStation_[station]) {
+                for (const auto& pair : {std::pair(a, b), std::pair(feed.PlaceOf(a), feed.PlaceOf(b))}) {
+                    if (const auto row = feed.Transfers.find(pair); row != feed.Transfers.end() && row->second)
+                        longest = std::max(longest.value_or(0), *row->second);
+                }
+            }
+        }
+        stationChange_[station] = longest.value_or(kStandardChange);
+    }
+    for (const int day : {-1, 0, 1}) {
+        for (int trip = 0; trip < int(feed.Trips.size()); ++trip) {
+            const TGtfsTrip& each = feed.Trips[size_t(trip)];
+            if (each.Stops.size() < 2 || !feed.Runs(each.Service, date.addDays(day)))
+                continue;
+            if (each.Starts.empty()) {
+                runs_.push_back({trip, day * kMinutesPerDay});
+                runDay_.push_back(day);
+            }
+            for (const int start : each.Starts) {
+                runs_.push_back({trip, day * kMinutesPerDay + start - each.Stops.front().Departure});
+                runDay_.push_back(day);
+            }
+        }
+    }
+    for (int run = 0; run < int(runs_.size()); ++run) {
+        const std::vector<TGtfsStopTime>& stops = feed.Trips[size_t(runs_[size_t(run)].Trip)].Stops;
+        for (int i = 0; i + 1 < int(stops.size()); ++i)
+            connections_.push_back({run, i, stops[size_t(i)].Departure + runs_[size_t(run)].Shift,
+                                    stops[size_t(i) + 1].Arrival + runs_[size_t(run)].Shift});
+    }
+    std::ranges::stable_sort(connections_, {}, [](const TConnection& each) { return each.Departure; });
+}
+
+std::optional<int> TDayTimetable::ChangeMinutes(int from, int to) const {
+    for (const auto& pair : {std::pair(from, to), std::pair(feed_.PlaceOf(from), feed_.PlaceOf(to))}) {
+        if (const auto row = feed_.Transfers.find(pair); row != feed_.Transfers.end())
+            return row->second;
+    }
+    return stationChange_[size_t(stations_[size_t(from)])];
+}
+
+std::optional<int> TDayTimetable::EarliestArrival(const std::vector<int>& from, const std::vector<int>& to,
+                                                  int start) const {
+    std::vector<int> ready(feed_.Stops.size(), kNever);
+    std::vector<int> arrival(feed_.Stops.size(), kNever);
+    std::vector<bool> boarded(runs_.size());
+    for (const int stop : from)
+        ready[size_t(stop)] = start;
+    int best = kNever;
+    for (const int stop : to)
+        best = std::min(best, ready[size_t(stop)]);
+    const auto first = std::ranges::lower_bound(connections_, start, {}, &TConnection::Departure);
+    for (auto each = first; each != connections_.end() && each->Departure < best; ++each) {
+        const std::vector<TGtfsStopTime>& stops = feed_.Trips[size_t(runs_[size_t(each->Run)].Trip)].Stops;
+        const TGtfsStopTime& board = stops[size_t(each->Index)];
+        const TGtfsStopTime& alight = stops[size_t(each->Index) + 1];
+        if (!boarded[size_t(each->Run)]) {
+            if (!board.CanBoard || ready[size_t(board.Stop)] > each->Departure)
+                continue;
+            boarded[size_t(each->Run)] = true;
+        }
+        if (!alight.CanAlight || each->Arrival >= arrival[size_t(alight.Stop)])
+            continue;
+        arrival[size_t(alight.Stop)] = each->Arrival;
+        if (std::ranges::find(to, alight.Stop) != to.end())
+            best = std::min(best, each->Arrival);
+        if (stations_[size_t(alight.Stop)] < 0)
+            continue;
+        for (const int other : stopsOfStation_[size_t(stations_[size_t(alight.Stop)])]) {
+            if (const std::optional<int> change = ChangeMinutes(alight.Stop, other))
+                ready[size_t(other)] = std::min(ready[size_t(other)], each->Arrival + *change);
+        }
+    }
+    return best == kNever ? std::nullopt : std::optional(best);
+}
+
+std::optional<int> TDayTimetable::NextInBlock(int run) const {
+    const TGtfsTrip& trip = feed_.Trips[size_t(runs_[size_t(run)].Trip)];
+    if (trip.Block.isEmpty())
+        return std::nullopt;
+    const int end = trip.Stops.back().Arrival + runs_[size_t(run)].Shift;
+    std::optional<int> next;
+    int nextStart = kNever;
+    for (int other = 0; other < int(runs_.size()); ++other) {
+        const TGtfsTrip& candidate = feed_.Trips[size_t(runs_[size_t(other)].Trip)];
+        const int start = candidate.Stops.front().Departure + runs_[size_t(other)].Shift;
+        if (other != run && candidate.Block == trip.Block && runDay_[size_t(other)] == runDay_[size_t(run)] &&
+            start >= end && start < nextStart) {
+            next = other;
+            nextStart = start;
+        }
+    }
+    return next;
+}
+
+std::vector<TRunCall> TDayTimetable::CallsAfter(TRunCall call) const {
+    std::vector<TRunCall> calls;
+    std::optional<int> run = call.Run;
+    for (int index = call.Index + 1, trips = 0; run && trips < 2; ++trips, index = 0, run = NextInBlock(*run)) {
+        const int count = int(feed_.Trips[size_t(runs_[size_t(*run)].Trip)].Stops.size());
+        for (; index < count; ++index)
+            calls.push_back({*run, index});
+    }
+    return calls;
+}
+
+std::optional<std::pair<TRunCall, TRunCall>> TDayTimetable::FindRide(const std::vector<int>& from, int departure,
+                                                                     const std::vector<int>& to, int arrival) const {
+    for (int run = 0; run < int(runs_.size()); ++run) {
+        const std::vector<TGtfsStopTime>& stops = feed_.Trips[size_t(runs_[size_t(run)].Trip)].Stops;
+        for (int index = 0; index + 1 < int(stops.size()); ++index) {
+            const TRunCall board{run, index};
+            if (Departure(board) != departure || std::ranges::find(from, Stop(board)) == from.end())
+                continue;
+            for (const TRunCall later : CallsAfter(board)) {
+                if (Arrival(later) == arrival && std::ranges::find(to, Stop(later)) != to.end())
+                    return std::pair(board, later);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace norvel::feeds

@@ -1,0 +1,282 @@
+#include "feeds/GtfsFeed.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace norvel::feeds {
+namespace {
+
+// The rows of a CSV file as RFC 4180 has them, with the column names of its first row. Blanks around a field that is
+// not quoted are no part of it, as feeds that put a blank after each comma mean it.
+class TTable {
+public:
+    TTable(const QString& folder, const QString& name, bool required) {
+        const std::optional<QByteArray> bytes = ReadFileBytes(QDir(folder).filePath(name));
+        if (!bytes) {
+            if (required)
+                throw TError(name + " cannot be read");
+            return;
+        }
+        QString text = QString::fromUtf8(*bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        std::vector<QStringList> rows = Parse(text);
+        if (rows.empty())
+            return;
+        for (int i = 0; i < rows.front().size(); ++i)
+            columns_.insert(rows.front()[i], i);
+        rows_.assign(rows.begin() + 1, rows.end());
+    }
+
+    const std::vector<QStringList>& Rows() const { return rows_; }
+    QString Field(const QStringList& row, const QString& column) const {
+        const int at = columns_.value(column, -1);
+        return at >= 0 && at < row.size() ? row[at] : QString();
+    }
+
+private:
+    static QString Trimmed(const QString& field) {
+        qsizetype first = 0, last = field.size();
+        while (first < last && (field[first] == u' ' || field[first] == u'\t'))
+            ++first;
+        while (last > first && (field[last - 1] == u' ' || field[last - 1] == u'\t'))
+            --last;
+        return field.mid(first, last - first);
+    }
+
+    static std::vector<QStringList> Parse(const QString& text) {
+        std::vector<QStringList> rows;
+        QStringList row;
+        QString field;
+        bool quoted = false, wasQuoted = false;
+        const auto endField = [&] {
+            row << (wasQuoted ? field : Trimmed(field));
+            field.clear();
+            wasQuoted = false;
+        };
+        const auto endRow = [&] {
+            endField();
+            if (row.size() > 1 || !row.front().isEmpty())
+                rows.push_back(row);
+            row.clear();
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (quoted) {
+                if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
+                    field += text[++i];
+                else if (c == u'"')
+                    quoted = false;
+                else
+                    field += c;
+            } else if (c == u'"' && Trimmed(field).isEmpty()) {
+                quoted = wasQuoted = true;
+                field.clear();
+            } else if (c == u',') {
+                endField();
+            } else if (c == u'\n') {
+                endRow();
+            } else if (c != u'\r') {
+                field += c;
+            }
+        }
+        if (!field.isEmpty() || !row.isEmpty())
+            endRow();
+        return rows;
+    }
+
+    QHash<QString, int> columns_;
+    std::vector<QStringList> rows_;
+};
+
+// "25:10:00" as minutes; seconds are cut, as timetables show minutes.
+int MinutesOf(const QString& time) {
+    const QStringList parts = time.split(':');
+    if (time.isEmpty())
+        return kNoTime;
+    if (parts.size() != 3)
+        throw TError("a time is not h:mm:ss: " + time);
+    return parts[0].toInt() * 60 + parts[1].toInt();
+}
+
+QDate DateOf(const QString& text) {
+    return QDate::fromString(text, "yyyyMMdd");
+}
+
+// Stops without a time get one evenly between their timed neighbours.
+void Interpolate(std::vector<TGtfsStopTime>& stops) {
+    for (size_t i = 0, timed = 0; i < stops.size(); ++i) {
+        if (stops[i].Arrival == kNoTime)
+            continue;
+        for (size_t between = timed + 1; between < i; ++between) {
+            const int start = stops[timed].Departure;
+            const int time = start + int((stops[i].Arrival - start) * (between - timed) / (i - timed));
+            stops[between].Arrival = stops[between].Departure = time;
+        }
+        timed = i;
+    }
+}
+
+} // namespace
+
+TGtfsFeed::TGtfsFeed(const QString& folder) {
+    const TTable stops(folder, "stops.txt", true);
+    std::vector<QString> parents;
+    for (const QStringList& row : stops.Rows()) {
+        StopIndex.insert(stops.Field(row, "stop_id"), int(Stops.size()));
+        Stops.push_back({stops.Field(row, "stop_id"), stops.Field(row, "stop_name"),
+                         stops.Field(row, "stop_lat").toDouble(), stops.Field(row, "stop_lon").toDouble(),
+                         stops.Field(row, "location_type").toInt(), -1, stops.Field(row, "zone_id")});
+        parents.push_back(stops.Field(row, "parent_station"));
+    }
+    for (size_t i = 0; i < Stops.size(); ++i)
+        Stops[i].Parent = parents[i].isEmpty() ? -1 : StopIndex.value(parents[i], -1);
+
+    const TTable routes(folder, "routes.txt", true);
+    for (const QStringList& row : routes.Rows())
+        RouteAgency.insert(routes.Field(row, "route_id"), routes.Field(row, "agency_id"));
+
+    const TTable trips(folder, "trips.txt", true);
+    QHash<QString, int> tripIndex;
+    for (const QStringList& row : trips.Rows()) {
+        tripIndex.insert(trips.Field(row, "trip_id"), int(Trips.size()));
+        Trips.push_back({trips.Field(row, "trip_id"),
+                         trips.Field(row, "route_id"),
+                         trips.Field(row, "service_id"),
+                         trips.Field(row, "block_id"),
+                         {},
+                         {}});
+    }
+    std::vector<std::vector<std::pair<int, TGtfsStopTime>>> sequenced(Trips.size());
+    const TTable stopTimes(folder, "stop_times.txt", true);
+    for (const QStringList& row : stopTimes.Rows()) {
+        const int trip = tripIndex.value(stopTimes.Field(row, "trip_id"), -1);
+        const int stop = StopIndex.value(stopTimes.Field(row, "stop_id"), -1);
+        if (trip < 0 || stop < 0)
+            continue;
+        TGtfsStopTime time{
+            stop, MinutesOf(stopTimes.Field(row, "arrival_time")), MinutesOf(stopTimes.Field(row, "departure_time")),
+            stopTimes.Field(row, "pickup_type").toInt() != 1, stopTimes.Field(row, "drop_off_type").toInt() != 1};
+        if (time.Arrival == kNoTime)
+            time.Arrival = time.Departure;
+        if (time.Departure == kNoTime)
+            time.Departure = time.Arrival;
+        sequenced[size_t(trip)].emplace_back(stopTimes.Field(row, "stop_sequence").toInt(), time);
+    }
+    for (size_t trip = 0; trip < Trips.size(); ++trip) {
+        std::ranges::stable_sort(sequenced[trip], {}, &std::pair<int, TGtfsStopTime>::first);
+        for (const auto& [sequence, time] : sequenced[trip])
+            Trips[trip].Stops.push_back(time);
+        Interpolate(Trips[trip].Stops);
+    }
+
+    const TTable frequencies(folder, "frequencies.txt", false);
+    for (const QStringList& row : frequencies.Rows()) {
+        const int trip = tripIndex.value(frequencies.Field(row, "trip_id"), -1);
+        const int headway = frequencies.Field(row, "headway_secs").toInt();
+        if (trip < 0 || headway <= 0)
+            continue;
+        const int end = MinutesOf(frequencies.Field(row, "end_time")) * 60;
+        for (int start = MinutesOf(frequencies.Field(row, "start_time")) * 60; start < end; start += headway)
+            Trips[size_t(trip)].Starts.push_back(start / 60);
+    }
+
+    const TTable calendar(folder, "calendar.txt", false);
+    static const char* const kDays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
+    for (const QStringList& row : calendar.Rows()) {
+        TCalendar& each = calendars_[calendar.Field(row, "service_id")];
+        for (int day = 0; day < 7; ++day)
+            each.Days[day] = calendar.Field(row, kDays[day]) == "1";
+        each.Start = DateOf(calendar.Field(row, "start_date"));
+        each.End = DateOf(calendar.Field(row, "end_date"));
+    }
+    const TTable dates(folder, "calendar_dates.txt", false);
+    for (const QStringList& row : dates.Rows())
+        exceptions_[{dates.Field(row, "service_id"), DateOf(dates.Field(row, "date"))}] =
+            dates.Field(row, "exception_type") == "1";
+
+    const TTable transfers(folder, "transfers.txt", false);
+    for (const QStringList& row : transfers.Rows()) {
+        const int from = StopIndex.value(transfers.Field(row, "from_stop_id"), -1);
+        const int to = StopIndex.value(transfers.Field(row, "to_stop_id"), -1);
+        if (from < 0 || to < 0 || !transfers.Field(row, "from_trip_id").isEmpty())
+            continue;
+        const int type = transfers.Field(row, "transfer_type").toInt();
+        const int seconds = transfers.Field(row, "min_transfer_time").toInt();
+        if (type == 3)
+            Transfers[{from, to}] = std::nullopt;
+        else if (type == 2)
+            Transfers[{from, to}] = (seconds + 59) / 60;
+    }
+
+    const TTable attributes(folder, "fare_attributes.txt", false);
+    QHash<QString, int> fareIndex;
+    for (const QStringList& row : attributes.Rows()) {
+        fareIndex.insert(attributes.Field(row, "fare_id"), int(Fares.size()));
+        const QString transfersAllowed = attributes.Field(row, "transfers");
+        Fares.push_back({int(std::lround(attributes.Field(row, "price").toDouble())),
+                         attributes.Field(row, "agency_id"),
+                         transfersAllowed.isEmpty() ? std::nullopt : std::optional(transfersAllowed.toInt()),
+                         {}});
+    }
+    const TTable rules(folder, "fare_rules.txt", false);
+    for (const QStringList& row : rules.Rows()) {
+        const int fare = fareIndex.value(rules.Field(row, "fare_id"), -1);
+        if (fare < 0)
+            continue;
+        TGtfsFare::TRule rule{
+            rules.Field(row, "route_id"), rules.Field(row, "origin_id"), rules.Field(row, "destination_id"), {}};
+        // Rows that differ only in contains_id list the zones of one rule together.
+        std::vector<TGtfsFare::TRule>& all = Fares[size_t(fare)].Rules;
+        const QString contains = rules.Field(row, "contains_id");
+        if (!contains.isEmpty()) {
+            const auto same = std::ranges::find_if(all, [&](const TGtfsFare::TRule& other) {
+                return !other.Contains.empty() && other.Route == rule.Route && other.Origin == rule.Origin &&
+                       other.Destination == rule.Destination;
+            });
+            if (same != all.end()) {
+                same->Contains.insert(contains);
+                continue;
+            }
+            rule.Contains.insert(contains);
+        }
+        all.push_back(rule);
+    }
+}
+
+bool TGtfsFeed::Runs(const QString& service, QDate date) const {
+    if (const auto exception = exceptions_.find({service, date}); exception != exceptions_.end())
+        return exception->second;
+    const auto calendar = calendars_.find(service);
+    return calendar != calendars_.end() && date >= calendar->second.Start && date <= calendar->second.End &&
+           calendar->second.Days[date.dayOfWeek() - 1];
+}
+
+std::vector<QDate> TGtfsFeed::ServiceDays() const {
+    std::set<QDate> days;
+    for (const auto& [service, calendar] : calendars_)
+        for (QDate date = calendar.Start; date.isValid() && date <= calendar.End; date = date.addDays(1))
+            if (Runs(service, date))
+                days.insert(date);
+    for (const auto& [key, added] : exceptions_)
+        if (added)
+            days.insert(key.second);
+    return {days.begin(), days.end()};
+}
+
+double TGtfsFeed::MetresBetween(int from, int to) const {
+    constexpr double kEarthMetres = 6371000;
+    const double toRadians = std::numbers::pi / 180;
+    const TGtfsStop& a = Stops[from];
+    const TGtfsStop& b = Stops[to];
+    const double x = (b.Longitude - a.Longitude) * toRadians * std::cos((a.Latitude + b.Latitude) / 2 * toRadians);
+    const double y = (b.Latitude - a.Latitude) * toRadians;
+    return std::sqrt(x * x + y * y) * kEarthMetres;
+}
+
+} // namespace norvel::feeds
