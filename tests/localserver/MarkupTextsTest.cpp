@@ -65,11 +65,8 @@ TEST_F(MarkupTexts, ReachTheProgramsAsWritten) {
     EXPECT_EQ(result.TrafficInfoNotice->First().First().InfoDetailList->First().Text, "信号点検 & \"混雑\" <遅れ> 5>3");
 
     const TTimetableLinkInfo& link = *leg.StationFrom->TimetableLinkInfo;
-    const TTrainDoc timetable = Search({{"api", "TimeTable"},
-                                        {"SF", link.Code},
-                                        {"D", link.Directions.First().Code},
-                                        {"DW", "0"},
-                                        {"TM", "0700"}});
+    const TTrainDoc timetable = Search(
+        {{"api", "TimeTable"}, {"SF", link.Code}, {"D", link.Directions.First().Code}, {"DW", "0"}, {"TM", "0700"}});
     EXPECT_EQ(timetable.Timetable->TimetableDataList->First().StationTo->StationName, "<東>方面");
 
     // Block text has no references: a line that would end its block or read as a tag begins in full width.
