@@ -137,14 +137,23 @@ function(norvel_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
 endfunction()
 
-# norvel_bench(name DEPENDS ...): a Google Benchmark program with its own main; built by the target `benchmarks`.
+# norvel_bench(name DEPENDS ... [ONCE arguments...]): a Google Benchmark program with its own main; built by the
+# target `benchmarks`. The test command runs each of its cases once, and fails when one stops with an error instead of
+# measuring; ONCE gives the arguments of that run instead of Google Benchmark's.
 function(norvel_bench name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;ONCE")
     _norvel_sources(sources)
     add_executable(${name} ${sources})
     _norvel_configure_test(${name} benchmark::benchmark ${arg_DEPENDS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
     add_dependencies(benchmarks ${name})
+    if(NOT arg_ONCE)
+        set(arg_ONCE --benchmark_min_time=0)
+    endif()
+    add_test(NAME bench.${name} COMMAND ${name} ${arg_ONCE})
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "NORVEL_BENCH_ONCE=1;QT_QPA_PLATFORM=offscreen"
+                         FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
 endfunction()
 
 # norvel_fuzzer(name source DEPENDS ...)

@@ -52,7 +52,7 @@ public:
         .CanShow = [](THistoryKind) { return true; },
         .Show = [](const THistoryRecord&, const std::optional<TReplayFiles>&) { return TRunResult{}; }};
 
-    /// A search answered `second` seconds after the start of 2026-03-01.
+    /// A search answered `second` seconds after the start of 2026-03-01 and shown, so that it is filed.
     void Record(int second, THashString params) {
         const QDateTime moment = QDateTime(QDate(2026, 3, 1), QTime(0, 0)).addSecs(second);
         params.Put("access_date", moment.toString("yyyyMMdd"));
@@ -60,8 +60,15 @@ public:
         params.Put("history_file_name", moment.toString("yyyyMMddHHmmss") + "000");
         if (params.Get("api") == "TimeTableAll")
             params.Put("history_file_name2", moment.toString("yyyyMMddHHmmss") + "001");
-        Store.Record(params, TTrainDoc{}, {});
+        Store.Record(params, TTrainDoc{}, {}).Commit();
     }
+
+    /// What the history told the user when a record could not be written; empty while every record was.
+    QString Failure;
+
+private:
+    const QMetaObject::Connection failures_ =
+        QObject::connect(&Store, &THistoryStore::RecordFailed, [this](const QString& message) { Failure = message; });
 };
 
 void OpenTheWindowOnAFullHistory(benchmark::State& state) {
@@ -70,7 +77,7 @@ void OpenTheWindowOnAFullHistory(benchmark::State& state) {
         const TfrmOfflinePallet window(history.Store, history.Fixture.Data(), history.Showing);
         if (window.RouteList().topLevelItemCount() != THistoryStore::kRouteLimit ||
             window.TimetableList().topLevelItemCount() == 0)
-            state.SkipWithError("the lists are not full");
+            state.SkipWithError(("the lists are not full: " + history.Failure).toUtf8().constData());
     }
 }
 BENCHMARK(OpenTheWindowOnAFullHistory)->Unit(benchmark::kMillisecond);
@@ -84,8 +91,8 @@ void RecordIntoAnOpenWindow(benchmark::State& state) {
         history.Record(second++, {{"api", "Norikae"}, {"SF", "1001"}, {"ST", "1010"}, {"DT", "20260301"}});
         history.Record(second++, {{"api", "TimeTableAll"}, {"SF", "149-0"}, {"D", "1"}});
     }
-    if (window.RouteList().topLevelItemCount() != THistoryStore::kRouteLimit)
-        state.SkipWithError("the list lost count");
+    if (window.RouteList().topLevelItemCount() != THistoryStore::kRouteLimit || !history.Failure.isEmpty())
+        state.SkipWithError(("the list lost count: " + history.Failure).toUtf8().constData());
 }
 BENCHMARK(RecordIntoAnOpenWindow)->Unit(benchmark::kMillisecond);
 

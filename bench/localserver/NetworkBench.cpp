@@ -1,3 +1,4 @@
+#include "Runs.h"
 #include "localserver/endpoints/Endpoints.h"
 #include "localserver/endpoints/LinkStore.h"
 #include "localserver/export/Archives.h"
@@ -101,9 +102,9 @@ void ThreeRoutes(benchmark::State& state) {
     }
 }
 
-BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ThreeRoutes)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(1));
+BENCHMARK(ThreeRoutes)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(100));
 
 } // namespace
 } // namespace norvel::localserver

@@ -1,3 +1,4 @@
+#include "Runs.h"
 #include "localserver/export/Export.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -139,8 +140,13 @@ void LoadNamesakes(benchmark::State& state) {
     state.counters["stations"] = double(stations);
 }
 
-BENCHMARK(LoadNamesakes)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ExportNamedFeed)->ArgName("readings")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadNamesakes)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
+BENCHMARK(ExportNamedFeed)
+    ->ArgName("readings")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::Runs(5));
 
 } // namespace
 } // namespace norvel::localserver

@@ -1,5 +1,6 @@
 // The real window against the local server: how soon a reply is on screen, and whether searching leaves memory behind.
 
+#include "Runs.h"
 #include "controls/Theme.h"
 #include "foundation/reply/XMLParser.h"
 #include "mainwindow/route/RoutePage.h"
@@ -66,7 +67,7 @@ void ReplyToPaintedRoute(benchmark::State& state) {
     state.counters["routes"] = session.RouteCount();
     state.SetLabel("goal: 50 ms");
 }
-BENCHMARK(ReplyToPaintedRoute)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
+BENCHMARK(ReplyToPaintedRoute)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Runs(100));
 
 void MemoryOverSearches(benchmark::State& state) {
     TRunningFinder running(0);
@@ -85,7 +86,7 @@ void MemoryOverSearches(benchmark::State& state) {
     state.counters["grown KB"] = heapKilobytes() - before;
     state.SetLabel("goal: no growth");
 }
-BENCHMARK(MemoryOverSearches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kSearches);
+BENCHMARK(MemoryOverSearches)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Runs(kSearches));
 
 } // namespace
 

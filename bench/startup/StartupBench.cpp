@@ -1,6 +1,7 @@
 // From the start of the process to the first painted window, with 10,000 stations, beside an empty Qt window; also
 // while the server stalls or is gone.
 
+#include "Runs.h"
 #include "foundation/settings/Endpoints.h"
 #include "platform/Error.h"
 #include "stations/db/Schema.h"
@@ -48,7 +49,7 @@ void EmptyWindow(benchmark::State& state) {
     const TSandbox sandbox;
     Measure(state, Built("empty_window"));
 }
-BENCHMARK(EmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(EmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Runs(10));
 
 /// The suite with 10,000 stations and the route finder that reports its first paint.
 QString InstallRouteFinder(const TSandbox& sandbox) {
@@ -90,7 +91,7 @@ void RouteFinder(benchmark::State& state) {
     Measure(state, InstallRouteFinder(sandbox));
     state.SetLabel("goal: 4 times the time and 3 times the memory of the empty window");
 }
-BENCHMARK(RouteFinder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(RouteFinder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Runs(10));
 
 void RouteFinderServerStalls(benchmark::State& state) {
     const TSandbox sandbox;
@@ -101,7 +102,7 @@ void RouteFinderServerStalls(benchmark::State& state) {
     Measure(state, InstallRouteFinder(sandbox));
     state.SetLabel("goal: at most 1 s more than RouteFinder");
 }
-BENCHMARK(RouteFinderServerStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(RouteFinderServerStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Runs(5));
 
 void RouteFinderServerGone(benchmark::State& state) {
     const TSandbox sandbox;
@@ -111,7 +112,7 @@ void RouteFinderServerGone(benchmark::State& state) {
     Measure(state, InstallRouteFinder(sandbox));
     state.SetLabel("goal: at most 1 s more than RouteFinder");
 }
-BENCHMARK(RouteFinderServerGone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(RouteFinderServerGone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Runs(5));
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // With 10,000 stations: a keystroke shows its candidates within 5 ms at the 99th percentile,
 // and the lists load within 100 ms, from their files or from the table.
 
+#include "Runs.h"
 #include "stations/db/TableWriter.h"
 #include "stations/ui/StationEdit.h"
 
@@ -85,7 +86,7 @@ void KeystrokeToCandidates(benchmark::State& state) {
     state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
     state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
 }
-BENCHMARK(KeystrokeToCandidates)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeToCandidates)->Iterations(bench::Runs(300))->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace norvel

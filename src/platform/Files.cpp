@@ -26,6 +26,17 @@ QRegularExpression MaskExpression(const QString& mask) {
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
+/// The errno with which the user's permissions forbid changing the file or folder, or 0. A file that its owner made
+/// read-only stays so also for a user whom the system would let write it.
+int WriteDenied(const QByteArray& path) {
+    if (::access(path.constData(), W_OK) != 0)
+        return errno == ENOENT ? 0 : errno;
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && status.st_uid == ::geteuid() && !(status.st_mode & S_IWUSR)
+               ? EACCES
+               : 0;
+}
+
 } // namespace
 
 std::optional<QByteArray> ReadFileBytes(const QString& path) {
@@ -73,10 +84,15 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
     const bool replaces = ::stat(name.constData(), &existing) == 0;
     if (replaces && !S_ISREG(existing.st_mode))
         return fail(EISDIR);
+    // The file is replaced, not written into, so that its permissions and those of its folder are asked here.
+    const QFileInfo targetInfo(target);
+    if (const int denied = WriteDenied(QFile::encodeName(targetInfo.absolutePath())))
+        return fail(denied);
+    if (const int denied = replaces ? WriteDenied(name) : 0)
+        return fail(denied);
     const mode_t fresh = access == TFileAccess::OwnerOnly ? S_IRUSR | S_IWUSR : 0666;
 
     // Hidden, so that no mask of the suite's file names takes one that a killed program left behind.
-    const QFileInfo targetInfo(target);
     const QByteArray scratchStem = QFile::encodeName(targetInfo.absolutePath() + "/." + targetInfo.fileName()) + ".~";
     QByteArray scratch;
     int descriptor = -1;
@@ -89,8 +105,10 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
     if (descriptor < 0)
         return fail(EEXIST);
 
+    // The new file has the permissions of the old; one that may hold a password is readable by its owner alone.
     int error = 0;
-    if (replaces && access == TFileAccess::Default && ::fchmod(descriptor, existing.st_mode & 07777) != 0)
+    const mode_t kept = existing.st_mode & (access == TFileAccess::OwnerOnly ? 07700 : 07777);
+    if (replaces && ::fchmod(descriptor, kept) != 0)
         error = errno;
     for (qsizetype done = 0; error == 0 && done < bytes.size();) {
         const ssize_t written = ::write(descriptor, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
@@ -125,6 +143,14 @@ QByteArray WithByteOrderMark(const QByteArray& bytes, TByteOrderMark mark) {
     return mark == TByteOrderMark::With ? kByteOrderMark + bytes : bytes;
 }
 
+QString DecodeText(QByteArrayView bytes, TByteOrderMark mark) {
+    return mark == TByteOrderMark::With ? QString::fromUtf8(bytes) : DecodeCp932(bytes);
+}
+
+QByteArray EncodeText(const QString& text, TByteOrderMark mark) {
+    return mark == TByteOrderMark::With ? text.toUtf8() : EncodeCp932(text);
+}
+
 QByteArrayList SplitLines(const QByteArray& bytes) {
     QByteArrayList lines;
     qsizetype start = 0;
@@ -145,16 +171,17 @@ std::optional<QStringList> ReadTextLines(const QString& path) {
     const auto bytes = ReadFileBytes(path);
     if (!bytes)
         return std::nullopt;
+    const auto [text, mark] = SplitByteOrderMark(*bytes);
     QStringList lines;
-    for (const QByteArray& line : SplitLines(SplitByteOrderMark(*bytes).first))
-        lines.append(DecodeCp932(line));
+    for (const QByteArray& line : SplitLines(text))
+        lines.append(DecodeText(line, mark));
     return lines;
 }
 
 TWriteResult WriteTextLines(const QString& path, const QStringList& lines, TByteOrderMark mark) {
     QByteArray bytes;
     for (const QString& line : lines)
-        bytes += EncodeCp932(line) + "\r\n";
+        bytes += EncodeText(line, mark) + "\r\n";
     return WriteFileBytes(path, WithByteOrderMark(bytes, mark));
 }
 

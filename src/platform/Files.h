@@ -54,7 +54,8 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
 /// Splits at CR LF, LF or CR; a break at the very end starts no further line.
 QByteArrayList SplitLines(const QByteArray& bytes);
 
-/// Whether a text file that a user may edit begins with the UTF-8 byte order mark, which editors add.
+/// Whether a text file that a user may edit begins with the UTF-8 byte order mark, which editors add. Only editors
+/// that save UTF-8 put it there: a file with the mark is UTF-8, one without it code page 932.
 enum class TByteOrderMark { Without, With };
 
 /// The bytes without a leading UTF-8 byte order mark, and whether they had one.
@@ -62,13 +63,17 @@ std::pair<QByteArray, TByteOrderMark> SplitByteOrderMark(QByteArray bytes);
 /// The bytes with the mark put back when `mark` says so.
 QByteArray WithByteOrderMark(const QByteArray& bytes, TByteOrderMark mark);
 
-/// The lines of a code page 932 file, or nothing when it cannot be read. A leading byte order mark is not text.
+/// Text in the encoding that the mark tells, and back.
+QString DecodeText(QByteArrayView bytes, TByteOrderMark mark);
+QByteArray EncodeText(const QString& text, TByteOrderMark mark);
+
+/// The lines of a text file, or nothing when it cannot be read. A leading byte order mark is not text.
 std::optional<QStringList> ReadTextLines(const QString& path);
 
-/// Replaces the file atomically by the lines in code page 932, each ended by CR LF.
+/// Replaces the file atomically by the lines, each ended by CR LF, in the encoding that the mark tells.
 TWriteResult WriteTextLines(const QString& path, const QStringList& lines,
                             TByteOrderMark mark = TByteOrderMark::Without);
-/// The same, keeping the byte order mark of the file that is there.
+/// The same, keeping the byte order mark, and with it the encoding, of the file that is there.
 TWriteResult RewriteTextLines(const QString& path, const QStringList& lines);
 
 /// Case-blind match against a mask with "*" and "?"; a trailing ".*" also matches a name without a dot.

@@ -49,6 +49,9 @@ QString ResolvePath(const QString& folder, const QString& name) {
 }
 
 bool MakePrivateFolder(const QString& path) {
+    // A folder that is there keeps the permissions that its owner gave it.
+    if (QFileInfo(path).isDir())
+        return true;
     return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), S_IRWXU) == 0;
 }
 

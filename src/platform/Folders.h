@@ -19,7 +19,8 @@ struct TFolders {
 /// Joins a folder and a relative name. The name may use "\" and, where the file exists, any letter case.
 QString ResolvePath(const QString& folder, const QString& name);
 
-/// Creates the folder, and its parents, with mode 0700. True when it exists afterwards.
+/// Creates the folder, and its parents, with mode 0700; a folder that is there is left as it is. True when it exists
+/// afterwards.
 bool MakePrivateFolder(const QString& path);
 
 QString RunningProgramPath();

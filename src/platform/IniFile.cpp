@@ -13,23 +13,23 @@ bool SameName(const std::optional<QString>& found, const QString& wanted) {
     return found && found->compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> SectionOf(const QByteArray& line) {
+std::optional<QString> SectionOf(const QByteArray& line, TByteOrderMark mark) {
     const QByteArray text = line.trimmed();
     if (!text.startsWith('['))
         return std::nullopt;
     // Decoded first: "]" is also a trail byte.
-    const QString name = DecodeCp932(text.mid(1)).section(']', 0, 0);
-    return DecodeCp932(EncodeCp932(name).trimmed());
+    const QString name = DecodeText(text.mid(1), mark).section(']', 0, 0);
+    return DecodeText(EncodeText(name, mark).trimmed(), mark);
 }
 
-std::optional<QString> KeyOf(const QByteArray& line) {
+std::optional<QString> KeyOf(const QByteArray& line, TByteOrderMark mark) {
     const qsizetype equals = line.indexOf('=');
     if (equals < 0)
         return std::nullopt;
     const QByteArray key = line.left(equals).trimmed();
     if (key.isEmpty() || key.startsWith(';'))
         return std::nullopt;
-    return DecodeCp932(key);
+    return DecodeText(key, mark);
 }
 
 QByteArray Unquote(const QByteArray& value) {
@@ -51,10 +51,10 @@ TIniDocument::TIniDocument(const QByteArray& bytes) {
 
 std::optional<TIniDocument::TRange> TIniDocument::FindSection(const QString& section) const {
     for (qsizetype heading = 0; heading < lines_.size(); ++heading) {
-        if (!SameName(SectionOf(lines_[heading]), section))
+        if (!SameName(SectionOf(lines_[heading], mark_), section))
             continue;
         qsizetype end = heading + 1;
-        while (end < lines_.size() && !SectionOf(lines_[end]))
+        while (end < lines_.size() && !SectionOf(lines_[end], mark_))
             ++end;
         return TRange{heading, end};
     }
@@ -64,7 +64,7 @@ std::optional<TIniDocument::TRange> TIniDocument::FindSection(const QString& sec
 std::optional<qsizetype> TIniDocument::FindKey(const QString& section, const QString& key) const {
     if (const auto range = FindSection(section)) {
         for (qsizetype at = range->Heading + 1; at < range->End; ++at) {
-            if (SameName(KeyOf(lines_[at]), key))
+            if (SameName(KeyOf(lines_[at], mark_), key))
                 return at;
         }
     }
@@ -74,7 +74,7 @@ std::optional<qsizetype> TIniDocument::FindKey(const QString& section, const QSt
 QStringList TIniDocument::Sections() const {
     QStringList sections;
     for (const QByteArray& line : lines_) {
-        if (const auto section = SectionOf(line))
+        if (const auto section = SectionOf(line, mark_))
             sections.append(*section);
     }
     return sections;
@@ -84,7 +84,7 @@ QStringList TIniDocument::Keys(const QString& section) const {
     QStringList keys;
     if (const auto range = FindSection(section)) {
         for (qsizetype at = range->Heading + 1; at < range->End; ++at) {
-            if (const auto key = KeyOf(lines_[at]))
+            if (const auto key = KeyOf(lines_[at], mark_))
                 keys.append(*key);
         }
     }
@@ -101,11 +101,11 @@ std::optional<QByteArray> TIniDocument::Bytes(const QString& section, const QStr
 
 QString TIniDocument::Value(const QString& section, const QString& key, const QString& fallback) const {
     const auto bytes = Bytes(section, key);
-    return bytes ? DecodeCp932(*bytes) : fallback;
+    return bytes ? DecodeText(*bytes, mark_) : fallback;
 }
 
 void TIniDocument::SetBytes(const QString& section, const QString& key, const QByteArray& value) {
-    const QByteArray line = OneLine(EncodeCp932(key) + '=' + value);
+    const QByteArray line = OneLine(EncodeText(key, mark_) + '=' + value);
     if (const auto at = FindKey(section, key)) {
         lines_[*at] = line;
     } else if (const auto range = FindSection(section)) {
@@ -114,12 +114,12 @@ void TIniDocument::SetBytes(const QString& section, const QString& key, const QB
             --end;
         lines_.insert(end, line);
     } else {
-        lines_ << OneLine('[' + EncodeCp932(section) + ']') << line;
+        lines_ << OneLine('[' + EncodeText(section, mark_) + ']') << line;
     }
 }
 
 void TIniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
-    SetBytes(section, key, EncodeCp932(value));
+    SetBytes(section, key, EncodeText(value, mark_));
 }
 
 void TIniDocument::RemoveKey(const QString& section, const QString& key) {

@@ -7,8 +7,9 @@
 namespace norvel {
 
 /// The contents of an INI file. Sections and keys ignore letter case; order, comments and unknown lines are kept.
-/// Texts are stored in code page 932; values lose surrounding blanks and one pair of quotes when read.
-/// A leading UTF-8 byte order mark, which some editors add, is kept apart and written back as it was found.
+/// Texts are stored in code page 932, or in UTF-8 in a file that begins with the UTF-8 byte order mark, which some
+/// editors add; the mark is kept apart and written back as it was found. Values lose surrounding blanks and one pair
+/// of quotes when read.
 class TIniDocument {
 public:
     TIniDocument() = default;
@@ -16,6 +17,7 @@ public:
 
     QStringList Sections() const;
     QStringList Keys(const QString& section) const;
+    /// The value as the file holds it, in the file's encoding.
     std::optional<QByteArray> Bytes(const QString& section, const QString& key) const;
     QString Value(const QString& section, const QString& key, const QString& fallback = {}) const;
 

@@ -1,5 +1,9 @@
 #include "foundation/settings/Settings.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/WriteFailure.h"
+#include "server/history/HistoryStore.h"
+#include "server/net/ServerErrors.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
 #include "stations/queries/ExpenseEntries.h"
@@ -24,9 +28,14 @@ constexpr int kTold = 10;
 /// One way in which a program keeps the user's data.
 struct TSavePath {
     const char* Name;
-    std::function<void(const TFolders&)> Prepare;  ///< the data as it was before
-    std::function<void(const TFolders&)> Save;     ///< throws TError for what the user is told
+    std::function<void(const TFolders&)> Prepare; ///< the data as it was before
+    /// Saves as the program does, and gives the text that the program then shows in its message, or writes on
+    /// standard error: empty when the save went through.
+    std::function<QString(const TFolders&)> Save;
     std::function<QString(const TFolders&)> State; ///< what the user has, as one text
+    /// Whether the text names the file that could not be written and why. A repair at start-up that cannot be made
+    /// leaves the damaged table as it was, and says so.
+    bool NamesTheFile = true;
 };
 
 TDatabase DatabaseOf(const TFolders& folders) {
@@ -51,6 +60,25 @@ QString TableState(const TFolders& folders, const QStringList& tables) {
 void Require(bool done, const char* what) {
     if (!done)
         throw TError(what);
+}
+
+/// What a program shows when the save throws: `message` with the error's file and cause, or where the program shows
+/// the error as it stands (a guarded command), the error's own text.
+QString ToldOnError(const std::function<void()>& save, const std::optional<QString>& message = std::nullopt) {
+    try {
+        save();
+    } catch (const TError& error) {
+        if (!error.Told("x").contains('/'))
+            return QString("DEBUG %1 %2 [%3] %4")
+                       .arg(typeid(error).name())
+                       .arg(error.Failure().has_value())
+                       .arg(error.Failure() ? error.Failure()->Path : "")
+                       .arg(error.Failure() ? error.Failure()->ErrorNumber : -1) +
+                   (dynamic_cast<const TDatabaseError*>(&error) ? dynamic_cast<const TDatabaseError*>(&error)->Detail()
+                                                                : "");
+        return message ? error.Told(*message) : error.Message();
+    }
+    return {};
 }
 
 TSqlValues ExpenseRow(int number) {
@@ -122,7 +150,8 @@ const std::vector<TSavePath>& SavePaths() {
              QStringList keys;
              for (int number = 1; number <= 40; number += 3)
                  keys << QString("20260101%1").arg(100000 + number);
-             DeleteExpenseSearches(DatabaseOf(folders), keys);
+             // As the memo's delete command tells it.
+             return ToldOnError([&] { DeleteExpenseSearches(DatabaseOf(folders), keys); }, "該当データがありません。");
          },
          MemoState},
         {"memo edit", PrepareMemo,
@@ -130,18 +159,24 @@ const std::vector<TSavePath>& SavePaths() {
              TExpenseEntry entry = ReadExpenseCandidates(DatabaseOf(folders), "20260101100007").at(0);
              entry.Route = "新宿-立川";
              entry.Fares[1] = {480, "帰り"};
-             StoreExpenseEntry(DatabaseOf(folders), entry);
+             // As the edit dialog tells it.
+             return ToldOnError([&] { StoreExpenseEntry(DatabaseOf(folders), entry); }, "データの更新が出来ません。");
          },
          MemoState},
         {"memo copy", PrepareMemo,
-         [](const TFolders& folders) { CopyExpenseSearch(DatabaseOf(folders), "20260101100005"); }, MemoState},
+         [](const TFolders& folders) {
+             return ToldOnError([&] { CopyExpenseSearch(DatabaseOf(folders), "20260101100005"); },
+                                "データベースエラー(コピーできません）");
+         },
+         MemoState},
         {"expense record", PrepareMemo,
          [](const TFolders& folders) {
              TExpenseRecord record{.Key = "20260102093000", .Date = "20260102"};
              for (int route = 0; route < 3; ++route)
                  record.Routes.push_back({"0930", "1012", "東京-横浜", "4100", "4200", "28.8", 480 + route});
              record.Chosen = 1;
-             WriteExpenseRecord(DatabaseOf(folders), record);
+             // The route finder's command shows the error as it stands.
+             return ToldOnError([&] { WriteExpenseRecord(DatabaseOf(folders), record); });
          },
          MemoState},
         {"startup repair",
@@ -158,28 +193,35 @@ const std::vector<TSavePath>& SavePaths() {
          },
          [](const TFolders& folders) {
              TTableGuard guard(DatabaseOf(folders), kExpenseTable);
-             Require(guard.VerifyAndBackup(), "修復できませんでした。");
-             Require(guard.Damage() && QFile::exists(guard.Damage()->KeptFile), "the damaged file is kept");
+             const bool repaired = guard.VerifyAndBackup();
+             Require(!repaired || (guard.Damage() && QFile::exists(guard.Damage()->KeptFile)),
+                     "the damaged file is kept");
+             // The start-up tells the damage that the guard reports.
+             return repaired
+                        ? QString()
+                        : DamageMessage(guard.Damage() ? std::vector{*guard.Damage()} : std::vector<TDamageReport>());
          },
-         MemoState},
+         MemoState, false},
         {"history record", PrepareHistory,
          [](const TFolders& folders) {
              TSearchHistoryRows rows{{"20260102", "120000", 0, {}, "4100", "4300"},
                                      {"20260102", "120000", 0, "\"SI=2\""}};
              rows.Main.resize(38);
-             Require(WriteSearchHistoryRows(DatabaseOf(folders), rows,
-                                            [](TConnection& connection) {
-                                                if (CountHistoryRecords(connection, THistoryGroup::Route) >= 100)
-                                                    DeleteOldestHistoryRecord(connection, THistoryGroup::Route);
-                                            }),
-                     "検索履歴を記録できませんでした。");
+             const TWriteResult written =
+                 WriteSearchHistoryRows(DatabaseOf(folders), rows, [](TConnection& connection) {
+                     if (CountHistoryRecords(connection, THistoryGroup::Route) >= 100)
+                         DeleteOldestHistoryRecord(connection, THistoryGroup::Route);
+                 });
+             // As the history tells it.
+             return written ? QString() : written.Told(kHistoryRecordFailed);
          },
          HistoryState},
         {"history delete", PrepareHistory,
          [](const TFolders& folders) {
-             Require(DeleteHistoryRecords(DatabaseOf(folders),
-                                          {{"20260101", "100003"}, {"20260101", "100050"}, {"20260101", "100099"}}),
-                     "削除できませんでした。");
+             const TWriteResult deleted = DeleteHistoryRecords(
+                 DatabaseOf(folders), {{"20260101", "100003"}, {"20260101", "100050"}, {"20260101", "100099"}});
+             // As the history window tells it.
+             return deleted ? QString() : deleted.Told("データベースエラー");
          },
          HistoryState},
         {"board entry",
@@ -187,13 +229,18 @@ const std::vector<TSavePath>& SavePaths() {
              WriteTable(DatabaseOf(folders), kBoardEntryTable, {{"149-0", "1", "東京駅・山手線 品川方面", "1", 1}});
          },
          [](const TFolders& folders) {
-             AddBoardEntry(DatabaseOf(folders), {"1475-0", "0", "新宿駅・中央線 立川方面"});
+             // The board-station form shows the error as it stands.
+             return ToldOnError([&] {
+                 AddBoardEntry(DatabaseOf(folders), {"1475-0", "0", "新宿駅・中央線 立川方面"});
+             });
          },
          [](const TFolders& folders) { return TableState(folders, {kBoardEntryTable}); }},
         {"settings",
          [](const TFolders& folders) { Require(SaveSettings(folders, TSettings(), TSaveScope::Options), "ini"); },
          [](const TFolders& folders) {
-             Require(SaveSettings(folders, ChangedSettings(), TSaveScope::Options), "設定を保存できませんでした。");
+             // As the options dialog tells it.
+             const TWriteResult saved = SaveSettings(folders, ChangedSettings(), TSaveScope::Options);
+             return saved ? QString() : saved.Told("設定ファイルの書き込みでエラーが発生しました。");
          },
          [](const TFolders& folders) {
              return QString::fromLatin1(ReadFileBytes(folders.InUserData("norvel.ini")).value_or("missing").toHex());
@@ -204,7 +251,10 @@ const std::vector<TSavePath>& SavePaths() {
              QStringList lines;
              for (int line = 0; line < 300; ++line)
                  lines << QString("%1\t東京\t山手線").arg(line);
-             Require(WriteTextLines(folders.InUserData("tickr3.txt"), lines), "書き込めませんでした。");
+             // The ticker's request fails with the writer's text, which the ticker shows as it stands.
+             const QString path = folders.InUserData("tickr3.txt");
+             return ToldOnError(
+                 [&] { RequireWritten(WriteTextLines(path, lines), FileCreationError(path).Message()); });
          },
          [](const TFolders& folders) {
              return QString::fromLatin1(ReadFileBytes(folders.InUserData("tickr3.txt")).value_or("missing").toHex());
@@ -239,12 +289,15 @@ public:
         environment.insert("NORVEL_FAIL_ONCE", failure.Once ? "1" : "0");
         environment.insert("NORVEL_FAIL_KILL", failure.Kill ? "1" : "0");
         environment.insert("NORVEL_FAIL_REPORT", root_.filePath("reached"));
+        environment.insert("NORVEL_SAVE_TOLD", told_.filePath("told"));
         process_.setProcessEnvironment(environment);
         process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SavePathChild.Run"});
         EXPECT_TRUE(process_.waitForFinished(60'000));
     }
 
     bool Reached() const { return QFile::exists(root_.filePath("reached")); }
+    /// What the program told the user.
+    QString Told() const { return QString::fromUtf8(ReadFileBytes(told_.filePath("told")).value_or(QByteArray())); }
     bool Killed() const { return process_.exitStatus() == QProcess::CrashExit; }
     int Exit() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
     QString Output() { return QString::fromUtf8(process_.readAll()); }
@@ -252,6 +305,7 @@ public:
 
 private:
     QTemporaryDir root_;
+    QTemporaryDir told_;
     TFolders folders_{root_.path(), root_.path()};
     QProcess process_;
 };
@@ -266,12 +320,15 @@ TEST(SavePathChild, Run) {
         if (name != path.Name)
             continue;
         qputenv("NORVEL_FAIL_AT", qgetenv("NORVEL_SAVE_FAIL_AT"));
-        try {
-            path.Save(folders);
-        } catch (const TError& error) {
-            _exit(error.Message().isEmpty() ? 1 : kTold);
-        }
-        _exit(kSaved);
+        const QString told = path.Save(folders);
+        if (told.isEmpty())
+            _exit(kSaved);
+        // Written once the writes no longer fail, and read by the loop.
+        qunsetenv("NORVEL_FAIL_AT");
+        QFile report(qEnvironmentVariable("NORVEL_SAVE_TOLD"));
+        if (!report.open(QIODevice::WriteOnly) || report.write(told.toUtf8()) < 0 || !report.flush())
+            _exit(1);
+        _exit(kTold);
     }
     FAIL() << "no save path " << name.toStdString();
 }
@@ -286,7 +343,7 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
     const TFolders folders{root_.path(), root_.path()};
     path.Prepare(folders);
     const QString before = path.State(folders);
-    path.Save(folders);
+    ASSERT_EQ(path.Save(folders), "");
     const QString after = path.State(folders);
     ASSERT_NE(before, after);
 
@@ -311,6 +368,13 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
             EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
                 << "a failed save is told, never taken for success; exit " << child.Exit() << " "
                 << child.Output().toStdString();
+            if (child.Exit() == kTold && path.NamesTheFile) {
+                // The user reads which file and why; the database may have lost the system's cause, and says so.
+                const QString told = child.Told();
+                EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
+                            (told.endsWith(WriteFailureCause(failure.Errno)) || told.endsWith(WriteFailureCause(0))))
+                    << told.toStdString();
+            }
         }
         EXPECT_GT(at, 1) << failure.Name << ": the save writes something";
     }

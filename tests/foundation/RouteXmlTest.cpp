@@ -49,7 +49,7 @@ TEST(RouteXml, ReadsConditionAndRoutes) {
 
     const TTrafficInfoList& reports = suggested.TrafficInfoNotice->First();
     EXPECT_EQ(Joined(reports.Company, reports[0].Id, reports[0].InfoDetailList->First().Text),
-              "1|77|信号点検 &amp; 混雑のため遅れています。");
+              "1|77|信号点検 & 混雑のため遅れています。");
     EXPECT_FALSE(reports[1].InfoDetailList);
 }
 
@@ -157,6 +157,19 @@ TEST(RouteXml, SplitsABodyIntoOneElementPerLine) {
     QStringList lines;
     TXMLParser::SplitXmlLines("/HEAD\r\n/EOH\r\n<?xml?><!-- c --><a x=\"1\"><b></b>\r\n<c>t>u</c><d/></a>rest", lines);
     EXPECT_EQ(lines, QStringList({"<a x=\"1\">", "<b></b>", "<c>t>u</c>", "</a>"}));
+}
+
+// The server escapes every text and attribute; a bare "&" and what is no reference stay as they were written.
+TEST(RouteXml, DecodesCharacterReferences) {
+    const auto document = ParseBody(
+        "<trainDoc status=\"0\"><condition><stationTo code=\"&#49;&#x32;&#32;3\">"
+        "<stationName>&lt;/stationName&gt; &quot;A&amp;B&quot; &#39;&#x6771;&#12288;</stationName>"
+        "</stationTo><stationFrom code=\"1\"><stationName>R&D &amp &unknown; &#0; &#xD800; &#1x;</stationName>"
+        "</stationFrom></condition></trainDoc>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->Condition->StationTo->Code, "12 3");
+    EXPECT_EQ(document->Condition->StationTo->StationName, "</stationName> \"A&B\" '東　");
+    EXPECT_EQ(document->Condition->StationFrom->StationName, "R&D &amp &unknown; &#0; &#xD800; &#1x;");
 }
 
 TEST(RouteXml, LooksThroughUnknownElementsAndDropsMisplacedOnes) {

@@ -173,6 +173,20 @@ TEST_F(RouteSearch, AttachesServiceReportsAndGoesRoundThem) {
         EXPECT_THAT(Lines(route), Not(Contains("東京メトロ銀座線")));
 }
 
+// The conditions of these two searches, another day and a line to avoid that the network lacks, share a CRC-16:
+// a key of the one is still a left-over for the other, which gets a fresh search of its own.
+TEST_F(RouteSearch, TakesNoKeyOfAnotherSearch) {
+    const THashString first = Query("東京", "横浜", {{"TU", "00000000"}, {"BL", ""}});
+    const THashString other = With(first, {{"DT", "20250602"}, {"BL", "00000000BC66"}});
+    const QString key = Best(first).PreviousNextTrainKey;
+    EXPECT_EQ(Search(With(first, {{"FT", key}, {"FM", "1"}})).RouteList->GetCount(), 1);
+    const TTrainDoc fresh = Search(With(other, {{"FT", key}, {"FM", "1"}}));
+    EXPECT_EQ(fresh.RouteList->GetCount(), 3);
+    EXPECT_EQ(fresh.RouteList->First().LineList->First().StationFrom->Date->Day, "2");
+    // A key of the short fingerprint that keys had before.
+    EXPECT_EQ(Search(With(first, {{"FT", key.mid(8)}, {"FM", "1"}})).RouteList->GetCount(), 3);
+}
+
 TEST_F(RouteSearch, StepsToNeighbouringTrainsAndChangesTransferTimes) {
     const THashString query = Query("吉祥寺", "渋谷", {{"TM", "1200"}, {"SV1", Code("新宿")}, {"CV", "1"}});
     const auto followUp = [&](const TRoute& route, const THashString& more) {

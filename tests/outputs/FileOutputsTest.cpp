@@ -58,8 +58,8 @@ TEST_F(OutputsTest, SavingTellsWhetherTheFileWasWritten) {
         ChooseMenuItem("mnuSaveNto");
     }
     EXPECT_THAT(proposed.mid(0, 2), ElementsAre("東京－横浜.html", "東京－横浜.nto"));
-    // Where the file may not be written, the message names it and the system's cause.
-    const QString refused = "\r\n\r\n/proc/route.%1\r\n" + WriteFailureCause(ENOENT);
+    // Where the file may not be written, the message names it and the cause: the folder is not writable.
+    const QString refused = "\r\n\r\n/proc/route.%1\r\n" + WriteFailureCause(EACCES);
     EXPECT_THAT(Messages.Texts(),
                 ElementsAre("HTMLを保存しました。", "乗り換えショートカットファイルを保存しました。",
                             "HTML保存に失敗しました。" + refused.arg("html"),

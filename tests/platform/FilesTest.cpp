@@ -80,7 +80,8 @@ TEST(Files, NamesOtherCausesAsTheSystemDoes) {
     EXPECT_EQ(written.Failure()->Cause(), QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
-// Editors may save a byte order mark at the start: it hides nothing and stays as it was.
+// Editors may save a byte order mark at the start: it hides nothing and stays as it was, and so does the UTF-8 that
+// such an editor writes behind it.
 TEST(Files, ReadsAndKeepsAByteOrderMark) {
     const TSandbox sandbox;
     const QString ini = sandbox.Path("norvel.ini");
@@ -97,10 +98,70 @@ TEST(Files, ReadsAndKeepsAByteOrderMark) {
                                      "a\tb\r\n"));
     EXPECT_EQ(ReadTextLines(text), QStringList{"a\tb"});
     ASSERT_TRUE(RewriteTextLines(text, {"東京"}));
-    EXPECT_EQ(ReadFileBytes(text), "\xEF\xBB\xBF\x93\x8C\x8B\x9E\r\n");
+    EXPECT_EQ(ReadFileBytes(text), "\xEF\xBB\xBF" + QString("東京\r\n").toUtf8());
+    EXPECT_EQ(ReadTextLines(text), QStringList{"東京"});
     ASSERT_TRUE(WriteFileBytes(text, "a\r\n"));
     ASSERT_TRUE(RewriteTextLines(text, {"b"}));
     EXPECT_EQ(ReadFileBytes(text), "b\r\n");
+}
+
+TEST(IniFile, WritesBackInTheEncodingItWasRead) {
+    const TSandbox sandbox;
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"\xEF\xBB\xBF", QString("[表示]\r\nTickerColor=標準\r\n").toUtf8()},
+        {"", EncodeCp932("[表示]\r\nTickerColor=標準\r\n")}};
+    for (const auto& [mark, text] : cases) {
+        const TIniFile file(sandbox.Path("norvel.ini"));
+        ASSERT_TRUE(WriteFileBytes(file.Path(), mark + text));
+        EXPECT_EQ(file.ReadString("表示", "TickerColor"), "標準");
+        ASSERT_TRUE(file.WriteString("表示", "Font", "ＢＩＺ ＵＤゴシック"));
+        ASSERT_TRUE(file.WriteString("新しい", "Left", "左"));
+        const QString added = "Font=ＢＩＺ ＵＤゴシック\r\n[新しい]\r\nLeft=左\r\n";
+        EXPECT_EQ(ReadFileBytes(file.Path()), mark + text + (mark.isEmpty() ? EncodeCp932(added) : added.toUtf8()));
+        EXPECT_EQ(file.Load().Sections(), (QStringList{"表示", "新しい"}));
+    }
+}
+
+// Neither a save nor the start of a program makes a file or folder writable that its owner made read-only; such a
+// save fails as any other, and a file's permissions survive its replacement.
+TEST(Files, KeepTheirOwnersPermissions) {
+    // The user's bits say what this process may do, which for root is everything.
+    const auto mode = [](const QString& path) {
+        return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    const TSandbox sandbox;
+    const QString folder = sandbox.Path("data");
+    ASSERT_TRUE(MakePrivateFolder(folder));
+    const QString ini = folder + "/norvel.ini";
+    ASSERT_TRUE(TIniFile(ini, TFileAccess::OwnerOnly).WriteString("s", "k", "old"));
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions open = readWrite | QFile::ExeOwner;
+    EXPECT_EQ(mode(ini), readWrite);
+    EXPECT_EQ(mode(folder), open);
+
+    const std::pair<QFile::Permissions, QFile::Permissions> cases[] = {{QFile::ReadOwner, open},
+                                                                       {readWrite, QFile::ReadOwner | QFile::ExeOwner}};
+    for (const auto& [file, inFolder] : cases) {
+        ASSERT_TRUE(QFile::setPermissions(ini, file));
+        ASSERT_TRUE(QFile::setPermissions(folder, inFolder));
+        const TWriteResult written = TIniFile(ini, TFileAccess::OwnerOnly).WriteString("s", "k", "new");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.Told("保存できません。"),
+                  "保存できません。\r\n\r\n" + ini + "\r\n書き込みが禁止されています");
+        EXPECT_EQ(TIniFile(ini).ReadString("s", "k"), "old");
+        EXPECT_TRUE(MakePrivateFolder(folder));
+        EXPECT_EQ(mode(ini), file);
+        EXPECT_EQ(mode(folder), inFolder);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"norvel.ini"});
+        ASSERT_TRUE(QFile::setPermissions(folder, open));
+    }
+
+    // Where the file is replaced, the new one has the old one's permissions.
+    const QString shared = folder + "/server.txt";
+    ASSERT_TRUE(WriteFileBytes(shared, "a\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(shared, readWrite | QFile::ReadGroup));
+    ASSERT_TRUE(RewriteTextLines(shared, {"b"}));
+    EXPECT_EQ(mode(shared), readWrite | QFile::ReadGroup);
 }
 
 TEST(Files, LockExcludesUntilReleased) {

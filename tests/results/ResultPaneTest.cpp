@@ -164,7 +164,7 @@ TEST_F(ResultPane, DisruptionWindowOffersADetourOnlyForTheShownRoute) {
     Click("JikoBtnImage");
     EXPECT_EQ(Child<QTextEdit>("JikoMemo").toPlainText().split('\n'),
               QStringList({"【関東】", "15分以上の遅れをお知らせします。", QString(62, '-'), "2009/05/15 08:05 横浜線",
-                           "信号点検 &amp; 混雑のため遅れています。"}));
+                           "信号点検 & 混雑のため遅れています。"}));
     QSignalSpy detours(&pane_, &TResultPane::DetourRequested);
     Click("btnSubRoute");
     ASSERT_TRUE(WaitUntil([&] { return detours.count(); }));

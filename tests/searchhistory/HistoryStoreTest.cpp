@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "server/ui/OfflinePallet.h"
 #include "stations/queries/HistoryWriter.h"
+#include "support/RefusingDisk.h"
 #include "support/Testing.h"
 #include "support/controls/Dialogs.h"
 #include "support/stations/StationFixture.h"
@@ -272,6 +273,28 @@ TEST_F(HistoryStoreTest, DeletingKeysItemsWhenTheTableFails) {
     EXPECT_EQ(list.topLevelItemCount(), 2);
     EXPECT_TRUE(CopyExists(first));
     EXPECT_EQ(store_.Navigator(THistoryKind::Route).GetPrevCount(), 1);
+}
+
+// On a full disk a record and a delete that fail name the table's file and the cause.
+TEST_F(HistoryStoreTest, FailuresOfTheDiskAreToldWithTheFileAndTheCause) {
+    Record(0, 1);
+    THistoryList& list = Window().RouteList();
+    list.setFocus();
+    list.topLevelItem(0)->setSelected(true);
+    const QString table = QDir::toNativeSeparators(fixture_.Database().TablePath("L9000002"));
+    TRefusingDisk disk(fixture_.Database().Folder(), TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+
+    const QSignalSpy failed(&store_, &THistoryStore::RecordFailed);
+    store_.Record({{"api", "Norikae"}, {"access_date", "20260302"}, {"access_time", "000009"}}, document_, {}).Commit();
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed[0][0].toString(),
+              "検索履歴を記録できませんでした。\r\n\r\n" + table + "\r\nディスクの空きが足りません");
+
+    const TMessageRecorder messages;
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(messages.Texts(), QStringList{"データベースエラー\r\n\r\n" + table + "\r\nディスクの空きが足りません"});
+    EXPECT_EQ(list.topLevelItemCount(), 1);
 }
 
 TEST_F(HistoryStoreTest, MarksSortUnmarkedFirstAndKeepTheirOrderOtherwise) {

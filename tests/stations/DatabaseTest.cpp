@@ -369,7 +369,7 @@ TEST_F(DatabaseTest, AKillBetweenTheTwoHistoryTablesChangesNeither) {
     WriteTable(database_, kHistoryExtraTable, extras);
     const auto before = ReadFileBytes(database_.TablePath(kHistoryTable));
     ASSERT_TRUE(IsKilledWhileWriting(20 * kPageSize, [&] {
-        DeleteHistoryRecords(database_, {{"20260101", "100099"}});
+        std::ignore = DeleteHistoryRecords(database_, {{"20260101", "100099"}});
     }));
     ASSERT_NE(ReadFileBytes(database_.TablePath(kHistoryTable)), before);
 

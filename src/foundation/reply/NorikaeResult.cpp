@@ -1,5 +1,7 @@
 #include "foundation/reply/NorikaeResult.h"
 
+#include "foundation/reply/References.h"
+
 namespace norvel {
 namespace {
 
@@ -29,7 +31,7 @@ QString TAttributes::operator[](QStringView name) const {
         const bool complete = quoted.size() >= 2 && quoted.startsWith('"') && quoted.endsWith('"');
         value = complete ? quoted.sliced(1).chopped(1) : QStringView();
     }
-    return value.toString();
+    return DecodeReferences(value);
 }
 
 void TNorikaeResult::StartElement(QStringView name, const TAttributes& attributes) {

@@ -15,7 +15,7 @@ class TAttributes {
 public:
     explicit TAttributes(QStringView tag) : tag_(tag) {}
 
-    /// The value; empty when the attribute is absent or its value holds a blank.
+    /// The value, its references decoded; empty when the attribute is absent or its value holds a blank.
     QString operator[](QStringView name) const;
 
 private:

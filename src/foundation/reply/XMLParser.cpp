@@ -1,6 +1,7 @@
 #include "foundation/reply/XMLParser.h"
 
 #include "foundation/reply/NorikaeResult.h"
+#include "foundation/reply/References.h"
 #include "foundation/text/Tool.h"
 
 namespace norvel {
@@ -60,7 +61,7 @@ void ReadLine(QStringView line, TNorikaeResult& result) {
     if (line.contains(u"</")) {
         const QStringView tag = Before(line.sliced(1), '>');
         const QStringView text = Before(line.mid(tag.size() + 2), '<');
-        result.TextElement(NameOf(tag), TAttributes(tag), text);
+        result.TextElement(NameOf(tag), TAttributes(tag), DecodeReferences(text));
     } else if (!line.endsWith(u"/>")) {
         const QStringView tag = line.sliced(1).chopped(line.size() > 1 ? 1 : 0);
         result.StartElement(NameOf(tag), TAttributes(tag));

@@ -48,7 +48,7 @@ TReply AnswerNotices(const TContext& context, const TRequest&) {
     {
         const auto info = writer.Block("/INFO", "/EOI");
         for (const QString& notice : network.Notices)
-            writer.Line(notice);
+            writer.Text(notice);
         if (network.Notices.isEmpty())
             writer.Line(network.Calendar.Last.toString("この時刻表はyyyy年M月d日まで有効です。運賃は目安です。"));
     }

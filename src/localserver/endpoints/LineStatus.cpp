@@ -27,7 +27,7 @@ void WriteReports(TReplyWriter& writer, const TContext& context, const TNetLine&
         writer.Field("DATE", FormatDate(report.Moment.date()));
         writer.Field("TIME", time);
         const auto text = writer.Block("/TEXT", "/EOT");
-        writer.Line(report.Text);
+        writer.Text(report.Text);
     }
 }
 

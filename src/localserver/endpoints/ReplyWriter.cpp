@@ -6,10 +6,67 @@
 namespace norvel::localserver {
 namespace {
 
+enum class TPlace { Text, Attribute };
+
+/// Whether the character must be written as a reference: markup, a control character, which would break the line,
+/// and in an attribute a blank, at which the clients' reader splits a tag.
+bool NeedsReference(QChar character, TPlace place) {
+    switch (character.unicode()) {
+    case u'&':
+    case u'<':
+    case u'>':
+    case u'"':
+        return true;
+    case u' ':
+        return place == TPlace::Attribute;
+    default:
+        return character.unicode() < 0x20 || character.unicode() == 0x7F;
+    }
+}
+
+/// The text as the dialect carries it, whatever it holds; the clients' reader gives it back as it was.
+QString Escaped(const QString& text, TPlace place) {
+    if (std::ranges::none_of(text, [place](QChar character) { return NeedsReference(character, place); }))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (const QChar character : text) {
+        switch (character.unicode()) {
+        case u'&':
+            escaped += u"&amp;";
+            break;
+        case u'<':
+            escaped += u"&lt;";
+            break;
+        case u'>':
+            escaped += u"&gt;";
+            break;
+        case u'"':
+            escaped += u"&quot;";
+            break;
+        default:
+            if (NeedsReference(character, place))
+                escaped += QString("&#%1;").arg(character.unicode());
+            else
+                escaped += character;
+        }
+    }
+    return escaped;
+}
+
+/// Block text knows no references: a control character becomes a blank.
+QString OnOneLine(QString text) {
+    for (QChar& character : text) {
+        if (character.unicode() < 0x20 || character.unicode() == 0x7F)
+            character = u' ';
+    }
+    return text;
+}
+
 QString StartTag(const char* name, TReplyWriter::TAttributes attributes) {
     QString tag = QString('<') + name;
     for (const auto& [key, value] : attributes)
-        tag += QString(" %1=\"%2\"").arg(key, value.Text);
+        tag += QString(" %1=\"%2\"").arg(key, Escaped(value.Text, TPlace::Attribute));
     return tag + '>';
 }
 
@@ -44,8 +101,21 @@ TReplyWriter::TScope TReplyWriter::Block(const char* begin, const char* end) {
     return {*this, end};
 }
 
+void TReplyWriter::Text(const QString& text) {
+    QString line = OnOneLine(text);
+    // The clients read a line as a block's mark or skip it as a tag by its first character after blanks.
+    for (QChar& character : line) {
+        if (character == u' ')
+            continue;
+        if (character == u'/' || character == u'<')
+            character = character == u'/' ? u'／' : u'＜';
+        break;
+    }
+    Line(line);
+}
+
 void TReplyWriter::Field(const QString& key, const TValue& value) {
-    Line(key + '\t' + value.Text);
+    Line(key + '\t' + OnOneLine(value.Text));
 }
 
 void TReplyWriter::Head(const QDateTime& moment, TAttributes fields, int code) {
@@ -74,7 +144,7 @@ TReplyWriter::TScope TReplyWriter::Open(const char* name, TAttributes attributes
 }
 
 void TReplyWriter::Leaf(const char* name, const TValue& value, TAttributes attributes) {
-    Line(StartTag(name, attributes) + value.Text + EndTag(name));
+    Line(StartTag(name, attributes) + Escaped(value.Text, TPlace::Text) + EndTag(name));
 }
 
 void TReplyWriter::Date(const char* name, QDate date, TDayType dayType) {

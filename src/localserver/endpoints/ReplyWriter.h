@@ -19,7 +19,9 @@ struct TValue {
 /// The `status` of a trainDoc.
 enum class TDocStatus { Found = 0, UnknownStart = 1, UnknownGoal = 2, NoService = 3, BadVia = 7, NoRoute = 200 };
 
-/// Writes block text and the clients' dialect of XML: one element per line, no entities, no empty-element tags.
+/// Writes block text and the clients' dialect of XML: one element per line, no empty-element tags. Every text and
+/// attribute is escaped here, whatever it holds: in XML by character references (the five of XML, and numeric ones
+/// for control characters and for blanks in attributes), in block text, which has none, so that it stays on its line.
 class TReplyWriter {
 public:
     using TAttributes = std::initializer_list<std::pair<const char*, TValue>>;
@@ -36,7 +38,11 @@ public:
         QString end_;
     };
 
+    /// A line of the reply's structure, as it stands.
     void Line(const QString& line);
+    /// A line of text inside a block: one whose first character would read as a mark or a tag gets that character's
+    /// full-width form.
+    void Text(const QString& text);
     TReply Reply() const;
 
     TScope Block(const char* begin, const char* end);

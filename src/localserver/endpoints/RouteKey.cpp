@@ -3,15 +3,18 @@
 #include "localserver/routing/Retiming.h"
 
 // Keys are numbers of fixed width in base 36:
-//   route  fingerprint(4) origin(1) destination(1) rides(1), the rides, then station(4) minutes(2) for each chosen
+//   route  fingerprint(12) origin(1) destination(1) rides(1), the rides, then station(4) minutes(2) for each chosen
 //   change ride   pattern(4) trip(3) day(1) from(3) to(3)
 namespace norvel::localserver {
 namespace {
 
 constexpr int kBase = 36;
 constexpr int kDayBias = 18;
+/// Base-36 digits that hold a fingerprint of kFingerprintBits. Keys of the four digits of old are refused by it.
+constexpr int kFingerprintDigits = 12;
+static_assert(kFingerprintBits <= 62, "twelve base-36 digits hold 62 bits");
 
-QString Digits(int value, int width) {
+QString Digits(qulonglong value, int width) {
     return QString("%1").arg(value, width, kBase, QChar('0'));
 }
 
@@ -24,12 +27,14 @@ public:
     bool AtEnd() const { return rest_.isEmpty(); }
 
     /// A number below `limit`; 0 after a fault.
-    int Next(int width, size_t limit) {
+    int Next(int width, size_t limit) { return int(NextWide(width, limit)); }
+
+    quint64 NextWide(int width, quint64 limit) {
         bool isNumber = false;
-        const uint value = rest_.left(width).toUInt(&isNumber, kBase);
+        const qulonglong value = rest_.left(width).toULongLong(&isNumber, kBase);
         valid_ = valid_ && isNumber && rest_.size() >= width && value < limit;
         rest_.remove(0, width);
-        return valid_ ? int(value) : 0;
+        return valid_ ? value : 0;
     }
 
     TRide NextRide(const TNetwork& network) {
@@ -61,8 +66,8 @@ QString EncodeRouteKey(const TRouteRequest& search, const TJourney& journey) {
     const auto tooFar = [](const TRide& ride) { return std::abs(ride.Day) >= kDayBias; };
     if (journey.Rides.empty() || std::ranges::any_of(journey.Rides, tooFar))
         return {};
-    QString key = Digits(search.Fingerprint, 4) + Digits(journey.Origin, 1) + Digits(journey.Destination, 1) +
-                  Digits(int(journey.Rides.size()), 1);
+    QString key = Digits(search.Fingerprint, kFingerprintDigits) + Digits(journey.Origin, 1) +
+                  Digits(journey.Destination, 1) + Digits(int(journey.Rides.size()), 1);
     for (const TRide& ride : journey.Rides)
         key += EncodeRide(ride);
     for (const auto& [station, minutes] : search.Query.ChosenChanges)
@@ -72,7 +77,7 @@ QString EncodeRouteKey(const TRouteRequest& search, const TJourney& journey) {
 
 std::optional<TJourney> DecodeRouteKey(const TNetwork& network, TRouteRequest& search, const QString& key) {
     TKeyReader reader(key);
-    if (reader.Next(4, UINT_MAX) != search.Fingerprint)
+    if (reader.NextWide(kFingerprintDigits, quint64(1) << kFingerprintBits) != search.Fingerprint || !reader.IsValid())
         return std::nullopt;
     TJourney journey{reader.Next(1, search.Query.Origins.size()), reader.Next(1, search.Query.Destinations.size())};
     journey.Rides.resize(reader.Next(1, kBase));

@@ -4,6 +4,9 @@
 #include "localserver/network/Feed.h"
 #include "localserver/routing/Retiming.h"
 
+#include <QCryptographicHash>
+#include <QtEndian>
+
 namespace norvel::localserver {
 namespace {
 
@@ -106,11 +109,18 @@ TPlanOptions ReadOptions(const TNetwork& network, const TRequest& request) {
 }
 
 // A search with other conditions still carries the follow-up parameters of the one before, and must ignore them.
-int FingerprintOf(const TNetwork& network, const TRequest& request) {
-    QString conditions = network.Version.toString(Qt::ISODate);
+// Each condition goes in with its length, so that no two lists of them give the same text.
+quint64 FingerprintOf(const TNetwork& network, const TRequest& request) {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const auto add = [&digest](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        digest.addData(QByteArray::number(bytes.size()) + ':' + bytes);
+    };
+    add(network.Version.toString(Qt::ISODate));
     for (const char* key : {"SF", "ST", "SV1", "SV2", "SV3", "SV4", "DT", "VN1", "VN2", "BL", "TU"})
-        conditions += '&' + request.Text(key);
-    return qChecksum((conditions + (request.Has("TU") ? "+" : "")).toUtf8());
+        add(request.Text(key));
+    add(request.Has("TU") ? "+" : "");
+    return qFromBigEndian<quint64>(digest.result().constData()) >> (64 - kFingerprintBits);
 }
 
 // NT is a group of zeros, the station's code, then "1" and three digits of minutes, or zeros for the standard time.

@@ -5,6 +5,9 @@
 
 namespace norvel::localserver {
 
+/// Enough that two searches share a fingerprint about once in 10^18 pairs.
+inline constexpr int kFingerprintBits = 60;
+
 /// A start or goal as the reply names it.
 struct TJourneyEnd {
     int Code = 0;
@@ -20,8 +23,8 @@ struct TRouteRequest {
     TQuery Query;
     TPlanOptions Options;
     bool WithStops = false;
-    /// A digest of the conditions. A route key is only good for the search that made it.
-    int Fingerprint = 0;
+    /// A digest of the conditions, of kFingerprintBits. A route key is only good for the search that made it.
+    quint64 Fingerprint = 0;
 };
 
 TRouteRequest ReadRouteRequest(const TContext& context, const TRequest& request);

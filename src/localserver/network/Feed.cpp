@@ -349,7 +349,7 @@ QString CleanText(const QString& text) {
         if (character < u' ')
             character = u' ';
     }
-    return clean.replace(u'<', u'＜').replace(u'>', u'＞');
+    return clean;
 }
 
 QString CleanName(const QString& name) {

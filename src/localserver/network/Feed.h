@@ -111,7 +111,7 @@ struct TFeed {
     QString Name(const TCsvFile& file, std::string_view column);
 };
 
-/// Replaces the characters that the replies cannot carry, and folds the text to code page 932.
+/// Folds the text to code page 932 and makes its control characters blanks, so that it stays on one line.
 QString CleanText(const QString& text);
 /// Also replaces those that separate names in the clients' lists and files.
 QString CleanName(const QString& name);

@@ -63,7 +63,7 @@ void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSear
     const int limit = group == THistoryGroup::Route ? kRouteLimit : kTimetableLimit;
     // The eviction and the new record are one change, so that a failure loses no record.
     std::optional<TDeletedHistoryRecord> oldest;
-    const bool written = WriteSearchHistoryRows(Database(), rows, [&](TConnection& connection) {
+    const TWriteResult written = WriteSearchHistoryRows(Database(), rows, [&](TConnection& connection) {
         if (CountHistoryRecords(connection, group) >= limit)
             oldest = DeleteOldestHistoryRecord(connection, group);
     });
@@ -77,7 +77,7 @@ void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSear
         } catch (const TError&) {
         }
         if (!same)
-            emit RecordFailed(kHistoryRecordFailed);
+            emit RecordFailed(written.Told(kHistoryRecordFailed));
         return;
     }
     if (oldest && !oldest->Key.Date.isEmpty()) {
@@ -93,18 +93,18 @@ void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSear
     emit Recorded(key);
 }
 
-bool THistoryStore::DeleteEntries(const THistoryKeys& keys) {
+TWriteResult THistoryStore::DeleteEntries(const THistoryKeys& keys) {
     std::vector<QString> names;
     try {
         for (const THistoryKey& key : keys) {
             if (const std::optional<THistoryRecord> record = LoadHistoryRecord(Database(), key))
                 names.push_back(record->Column(THistoryRecord::kReplyNamesColumn));
         }
-    } catch (const TError&) {
-        return false;
+    } catch (const TError& error) {
+        return error.Failure().value_or(TWriteFailure{});
     }
-    if (!DeleteHistoryRecords(Database(), keys))
-        return false;
+    if (const TWriteResult deleted = DeleteHistoryRecords(Database(), keys); !deleted)
+        return deleted;
     for (const QString& name : names)
         DeleteOfflineFiles(folders_, name);
     for (const THistoryKey& key : keys) {
@@ -113,15 +113,15 @@ bool THistoryStore::DeleteEntries(const THistoryKeys& keys) {
         emit Removed(key);
     }
     emit NavigatorsChanged();
-    return true;
+    return {};
 }
 
-bool THistoryStore::DeleteGroup(THistoryGroup group) {
+TWriteResult THistoryStore::DeleteGroup(THistoryGroup group) {
     const std::optional<THistoryKeys> keys = ListHistoryGroupKeys(Database(), group);
     if (!keys)
-        return false;
-    if (!keys->empty() && !DeleteEntries(*keys))
-        return false;
+        return TWriteFailure{};
+    if (const TWriteResult deleted = keys->empty() ? TWriteResult() : DeleteEntries(*keys); !deleted)
+        return deleted;
     if (group == THistoryGroup::Route) {
         Navigator(THistoryKind::Route).Clear();
     } else {
@@ -129,7 +129,7 @@ bool THistoryStore::DeleteGroup(THistoryGroup group) {
             Navigator(kind).Clear();
     }
     emit NavigatorsChanged();
-    return true;
+    return {};
 }
 
 TNorvelPNCtrl& THistoryStore::Navigator(THistoryKind kind) {

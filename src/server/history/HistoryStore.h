@@ -30,11 +30,11 @@ public:
     /// written its reply copies are deleted and RecordFailed tells why; the search itself stands.
     TPendingRecord Record(const THashString& params, const TTrainDoc& result, const TSearchOptions& options) override;
 
-    /// Deletes the records and then their reply copies, and drops them from the navigators. False, having deleted
-    /// nothing, when the records could not be deleted.
-    bool DeleteEntries(const THistoryKeys& keys);
+    /// Deletes the records and then their reply copies, and drops them from the navigators. A failure, with the file
+    /// and the cause where the disk refused, has deleted nothing.
+    TWriteResult DeleteEntries(const THistoryKeys& keys);
     /// The same for every record of the group; the navigators of the group are cleared.
-    bool DeleteGroup(THistoryGroup group);
+    TWriteResult DeleteGroup(THistoryGroup group);
 
     /// The navigator of a page: route and last-train searches share one.
     TNorvelPNCtrl& Navigator(THistoryKind kind);

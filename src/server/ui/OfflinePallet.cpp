@@ -32,6 +32,12 @@ constexpr int kKeysRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr int kStoredMarkRole = Qt::UserRole + 2; ///< the mark as the table has it
 
+/// Tells a delete of records that failed, with the file and the cause; the records are all still there.
+void TellDeleteFailure(const TWriteResult& deleted) {
+    if (!deleted)
+        ShowMessageDlg(deleted.Told(kDatabaseFailure), TMsgType::Error);
+}
+
 /// The check box of an item shows the mark of its newest record.
 void SetMark(QTreeWidgetItem& item, const QString& stored) {
     item.setCheckState(kMark, stored == "1" ? Qt::Checked : Qt::Unchecked);
@@ -498,8 +504,8 @@ void TfrmOfflinePallet::DeleteSelected(TListPart& part) {
         for (const THistoryKey& key : HistoryItemKeys(*item))
             keys.push_back(key);
     }
-    if (!store_.DeleteEntries(keys)) {
-        ShowMessageDlg(kDatabaseFailure, TMsgType::Error);
+    if (const TWriteResult deleted = store_.DeleteEntries(keys); !deleted) {
+        ShowMessageDlg(deleted.Told(kDatabaseFailure), TMsgType::Error);
         return;
     }
     if (list.topLevelItemCount() > 0) {
@@ -516,8 +522,8 @@ void TfrmOfflinePallet::DeleteAll(TListPart& part) {
     if (ShowClosableMessageDlg("履歴をすべて削除します。", TMsgType::Warning, kMbOK | kMbCancel) != TModalResult::OK)
         return;
     // Every record of the group goes, also those that no item shows.
-    if (!store_.DeleteGroup(part.Group)) {
-        ShowMessageDlg(kDatabaseFailure, TMsgType::Error);
+    if (const TWriteResult deleted = store_.DeleteGroup(part.Group); !deleted) {
+        ShowMessageDlg(deleted.Told(kDatabaseFailure), TMsgType::Error);
         return;
     }
     part.List->clear();
@@ -552,12 +558,11 @@ void TfrmOfflinePallet::ShowSelected(TListPart& part) {
     if (ShowClosableMessageDlg("履歴データが見つかりませんでした。\r\nオンラインで再取得しますか？", TMsgType::Warning,
                                kMbOK | kMbCancel) == TModalResult::OK) {
         // The new search takes the place of the record shown; older searches of the same timetable stay.
-        if (showing_.Show(*record, std::nullopt).Succeeded() && !store_.DeleteEntries({record->Key}))
-            ShowMessageDlg(kDatabaseFailure, TMsgType::Error);
+        if (showing_.Show(*record, std::nullopt).Succeeded())
+            TellDeleteFailure(store_.DeleteEntries({record->Key}));
     } else if (ShowClosableMessageDlg("この履歴を削除しますか？", TMsgType::Warning, kMbOK | kMbCancel) ==
                TModalResult::OK) {
-        if (!store_.DeleteEntries(keys))
-            ShowMessageDlg(kDatabaseFailure, TMsgType::Error);
+        TellDeleteFailure(store_.DeleteEntries(keys));
     }
 }
 

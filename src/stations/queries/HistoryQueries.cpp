@@ -71,10 +71,10 @@ TDeletedHistoryRecord DeleteOldestHistoryRecord(const TDatabase& database, THist
     return oldest;
 }
 
-bool DeleteHistoryRecords(const TDatabase& database, const THistoryKeys& keys) {
+TWriteResult DeleteHistoryRecords(const TDatabase& database, const THistoryKeys& keys) {
     if (keys.empty())
-        return false;
-    return database.TryTransaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
+        return TWriteFailure{};
+    return database.TryWriteTransaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
         for (const THistoryKey& key : keys)
             DeleteRecord(connection, key);
     });

@@ -42,8 +42,9 @@ TDeletedHistoryRecord DeleteOldestHistoryRecord(TConnection& connection, THistor
 /// The number of records of the group, inside a transaction of the history table.
 int CountHistoryRecords(TConnection& connection, THistoryGroup group);
 
-/// Deletes all of them or, giving false, none. An empty list gives false.
-bool DeleteHistoryRecords(const TDatabase& database, const THistoryKeys& keys);
+/// Deletes all of them or, failing with the file and the cause where the disk refused it, none. An empty list
+/// fails without a file.
+TWriteResult DeleteHistoryRecords(const TDatabase& database, const THistoryKeys& keys);
 
 /// Throws TDatabaseError.
 void SetHistoryMark(const TDatabase& database, bool mark, const THistoryKey& key);

@@ -183,9 +183,9 @@ TSearchHistoryRows MakeSearchHistoryRows(const TDatabase& database, const TStati
     return rows;
 }
 
-bool WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
-                            const std::function<void(TConnection&)>& before) {
-    return database.TryTransaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
+TWriteResult WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
+                                    const std::function<void(TConnection&)>& before) {
+    return database.TryWriteTransaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
         if (before)
             before(connection);
         connection.RunSql("INSERT INTO L9000002 VALUES (" + SqlPlaceholders(std::ssize(rows.Main)) + ")", rows.Main);
