@@ -54,6 +54,9 @@ public:
     /// The rules that may apply to a change from a call of a trip or, `into`, to it.
     TSide Side(int pattern, int trip, int call, bool into) const;
 
+    /// The stop of a call and its parent station as the rules number them, -1 where no rule names one.
+    std::pair<int, int> StopsAt(int pattern, int call) const;
+
     // Building, while the feed is read.
     void AddTripRule(int station, int fromPattern, int fromCall, const TTripRule& rule);
     /// A call at a stop that rules name, or at a platform of a station that they name, or both.
@@ -63,7 +66,6 @@ public:
 
 private:
     static std::int64_t Key(int pattern, int call) { return std::int64_t(pattern) << 32 | std::uint32_t(call); }
-    std::pair<int, int> StopsAt(int pattern, int call) const;
     void Mark(int station);
 
     std::unordered_map<std::int64_t, std::vector<TTripRule>> tripRules_;           // by the call of arrival

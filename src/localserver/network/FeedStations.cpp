@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <tuple>
 
 #include "localserver/network/Feed.h"
 #include "localserver/network/NameForms.h"
@@ -27,6 +28,7 @@ struct TPlace {
     QString Name;
     QString Key;
     TPosition Position;
+    bool IsStation = false; ///< a parent station (location_type 1), which only transfers.txt joins to another
 };
 
 // The places of stops.txt, and where each of its other stops belongs.
@@ -60,8 +62,9 @@ TPlaces ReadPlaces(TFeed& feed) {
         const QString name = feed.Name(file, "stop_name");
         const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
                                  file.Real("stop_lon", -180, 180)};
+        const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
         places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
-        places.Places.push_back({name, NameKey(name), position});
+        places.Places.push_back({name, NameKey(name), position, station});
     }
     return places;
 }
@@ -96,9 +99,10 @@ void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
     }
 }
 
-// Without transfers, a place joins the nearest namesake within walking distance. The stations are the places, in the
-// feed's order, that lie near no station before them; only then does each other place join the nearest of them, so
-// that one listed early is not taken by the first station that it happens to be near.
+// A stop without a parent station (such as the poles of a bus stop, one for each direction) joins the nearest namesake
+// within walking distance; parent stations stay as the feed gives them. The seeds are the parent stations and then
+// the stops, in the feed's order, that lie near no seed before them; only then does each other stop join the nearest
+// of them, so that one listed early is not taken by the first seed that it happens to be near.
 void JoinNeighbours(const TPlaces& places, TUnion& groups) {
     TNearbyIndex seeds(kNearbyKm);
     const auto nearestSeed = [&](const TPlace& place) {
@@ -114,6 +118,12 @@ void JoinNeighbours(const TPlaces& places, TUnion& groups) {
     };
     std::vector<int> joining;
     for (int index = 0; index < int(places.Places.size()); ++index) {
+        if (places.Places[index].IsStation)
+            seeds.Add(places.Places[index].Position, index);
+    }
+    for (int index = 0; index < int(places.Places.size()); ++index) {
+        if (places.Places[index].IsStation)
+            continue;
         if (nearestSeed(places.Places[index]))
             joining.push_back(index);
         else
@@ -123,23 +133,23 @@ void JoinNeighbours(const TPlaces& places, TUnion& groups) {
         groups.Join(*nearestSeed(places.Places[index]), index);
 }
 
-// The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut.
+// The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut; the
+// poles of a stop are where one boards, not part of its name.
 QString PlainName(const QStringList& spellings) {
     if (spellings.size() == 1)
-        return spellings.front();
+        return WithoutPole(spellings.front());
     for (const QString& spelling : spellings)
-        if (WithoutSubtitle(spelling) == spelling)
+        if (WithoutSubtitle(spelling) == spelling && WithoutPole(spelling) == spelling)
             return spelling;
-    return WithoutSubtitle(spellings.front());
+    return WithoutPole(WithoutSubtitle(spellings.front()));
 }
 
 void ReadStationPlaces(TFeed& feed) {
     const TPlaces places = ReadPlaces(feed);
     TUnion groups(places.Places.size());
-    if (feed.OpenOptional("transfers.txt").Exists())
-        JoinByTransfers(feed, places, groups);
-    else
-        JoinNeighbours(places, groups);
+    // Whether the feed has a transfers.txt, and whether it has rows, decides nothing of what a station is.
+    JoinByTransfers(feed, places, groups);
+    JoinNeighbours(places, groups);
 
     std::vector<TNetStation>& stations = feed.Network.Stations;
     std::vector<int> stationOfGroup(places.Places.size(), -1);
@@ -289,15 +299,43 @@ int WalkingMinutes(const TNetwork& network, int from, int to) {
                              kWalkingKmPerMinute));
 }
 
+// A walk by distance, where no row of transfers.txt gives one.
 void AddWalk(TNetwork& network, int from, int to, int minutes) {
     std::vector<TWalk>& walks = network.Stations[from].WalksOut;
-    if (std::ranges::find(walks, to, &TWalk::Station) != walks.end())
+    if (const auto walk = std::ranges::find(walks, to, &TWalk::Station); walk != walks.end()) {
+        // A row gave the walk from some stops; the others walk by distance.
+        if (minutes < walk->Minutes) {
+            walk->Minutes = minutes;
+            std::ranges::find(network.Stations[to].WalksIn, from, &TWalk::Station)->Minutes = minutes;
+        }
         return;
-    walks.push_back({to, minutes});
-    network.Stations[to].WalksIn.push_back({from, minutes});
+    }
+    walks.push_back({to, minutes, {}});
+    network.Stations[to].WalksIn.push_back({from, minutes, {}});
 }
 
-// Only the stations of a narrow band of latitude are compared, in the order of the file.
+// The walk that a row of transfers.txt gives from one stop to another, by the numbers of the change rules.
+void AddRowWalk(TNetwork& network, int from, int to, std::pair<int, int> stops, int minutes) {
+    const auto add = [minutes](std::vector<TWalk>& walks, int station, int stop) {
+        auto walk = std::ranges::find(walks, station, &TWalk::Station);
+        if (walk == walks.end()) {
+            walks.push_back({station, minutes, {}});
+            walk = walks.end() - 1;
+        }
+        if (minutes != TWalk::kNoWalk)
+            walk->Minutes = std::min(walk->Minutes, minutes);
+        const auto given = std::ranges::find(walk->ByStop, stop, &std::pair<int, int>::first);
+        if (given == walk->ByStop.end())
+            walk->ByStop.emplace_back(stop, minutes);
+        else if (given->second != TWalk::kNoWalk)
+            given->second = minutes == TWalk::kNoWalk ? minutes : std::min(given->second, minutes);
+    };
+    add(network.Stations[from].WalksOut, to, stops.first);
+    add(network.Stations[to].WalksIn, from, stops.second);
+}
+
+// Trip planners find walks from the proximity of stops: each pair of stations within walking distance gets one, in
+// every feed. Only the stations of a narrow band of latitude are compared, in the order of the file.
 void ConnectNeighbours(TNetwork& network) {
     TNearbyIndex index(kNearbyKm);
     for (int station = 0; station < int(network.Stations.size()); ++station)
@@ -397,11 +435,11 @@ void ReadStations(TFeed& feed) {
 void ReadTransfers(TFeed& feed) {
     TNetwork& network = feed.Network;
     TCsvFile file = feed.OpenOptional("transfers.txt");
-    if (!file.Exists())
-        ConnectNeighbours(network);
     // A change that no row names takes the longest time that the feed gives between the parts of its station.
     std::vector<bool> changeGiven(network.Stations.size());
     std::set<std::pair<int, int>> apart; // stations between which the feed rules out any change
+    std::set<std::pair<int, int>> given; // and those between which it gives a walk
+    std::vector<std::tuple<int, int, std::pair<int, int>>> ruledOut; // walks from particular stops
     while (file.Next()) {
         const int type = file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended);
         const std::string_view fromTrip = file.Field("from_trip_id");
@@ -448,11 +486,17 @@ void ReadTransfers(TFeed& feed) {
         }
         const int from = *stations[0];
         const int to = *stations[1];
-        if (type == kNotPossible)
+        if (type == kNotPossible) {
             apart.insert({from, to});
-        else if (from != to)
-            AddWalk(network, from, to, minutes ? *minutes : WalkingMinutes(network, from, to));
+            ruledOut.emplace_back(from, to, std::pair(feed.RuleStop(fromStop), feed.RuleStop(toStop)));
+        } else if (from != to) {
+            AddRowWalk(network, from, to, {feed.RuleStop(fromStop), feed.RuleStop(toStop)},
+                       minutes ? *minutes : WalkingMinutes(network, from, to));
+            given.insert({from, to});
+        }
     }
+    // Where no row rules a pair, the proximity of its stations does.
+    ConnectNeighbours(network);
     // Where a row names a station, its platforms are known by its number.
     if (!feed.RuleStops.empty()) {
         for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
@@ -460,7 +504,14 @@ void ReadTransfers(TFeed& feed) {
                 feed.RuleParents.emplace(stops.Field("stop_id"), parent->second);
         }
     }
+    // A walk that rows give from other stops of the station is ruled out from the stop of the row alone.
+    for (const auto& [from, to, stops] : ruledOut) {
+        if (given.contains({from, to}))
+            AddRowWalk(network, from, to, stops, TWalk::kNoWalk);
+    }
     for (const auto& [from, to] : apart) {
+        if (given.contains({from, to}))
+            continue;
         std::erase_if(network.Stations[from].WalksOut, [&](const TWalk& walk) { return walk.Station == to; });
         std::erase_if(network.Stations[to].WalksIn, [&](const TWalk& walk) { return walk.Station == from; });
     }

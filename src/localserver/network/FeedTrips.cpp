@@ -149,7 +149,11 @@ private:
                 ++to;
         }
         const int station = table_.StationOf(before[from]);
-        if (from == 0 || to + 1 == int(after.size()) || table_.StationOf(after[to]) != station) {
+        // A change between trips that do not meet, the second leaving before the first arrives, cannot be made.
+        const bool meet = before[from].Time.Arrival + runs_[runs->first].Shift <=
+                          after[to].Time.Departure + runs_[runs->second].Shift;
+        if (from == 0 || to + 1 == int(after.size()) || table_.StationOf(after[to]) != station ||
+            (row.Type != kNotPossible && !meet)) {
             ++feed_.UnhonouredTransfers;
             return;
         }
@@ -185,7 +189,8 @@ void ReadTrips(TFeed& feed) {
     LinkThroughRuns(table, runs, transfers.Linked(alike), alike);
     std::vector<TPlace> places;
     feed.Network.Patterns = BuildPatterns(table, std::move(shapes), runs, places);
-    if (!feed.TripTransfers.empty())
+    // Walks from particular stops need the stops of the calls too.
+    if (!feed.TripTransfers.empty() || !feed.RuleStops.empty())
         transfers.AddRules(places);
 }
 

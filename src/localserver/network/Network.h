@@ -45,8 +45,24 @@ struct TOperator {
 
 /// A footpath to (or from) another station.
 struct TWalk {
+    static constexpr int kNoWalk = -1; ///< in ByStop: the feed rules the walk out from that stop
+
     int Station = 0;
-    int Minutes = 0;
+    int Minutes = 0; ///< the shortest; also the time from a stop that ByStop does not name
+    /// The minutes from the stops that transfers.txt gives a time for (for a walk in, to them), by the numbers of the
+    /// change rules: a walk from a station of several places takes the time of the stop it leaves from.
+    std::vector<std::pair<int, int>> ByStop;
+
+    /// The minutes from a stop and its parent station as the change rules number them, -1 where none is named;
+    /// kNoWalk where the feed rules the walk out.
+    int MinutesAt(std::pair<int, int> stops) const {
+        for (const int stop : {stops.first, stops.second}) {
+            for (const auto& [named, minutes] : ByStop)
+                if (stop >= 0 && named == stop)
+                    return minutes;
+        }
+        return Minutes;
+    }
 };
 
 /// Call number `Call` of pattern `Pattern`.

@@ -322,8 +322,15 @@ void TRaptor::SpreadArrivals() {
             const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
             Offer(state, arrival.Time + change, arrival.Time, index);
         }
+        // A walk leaves from the stop where the ride ended (in a backward search, reaches the one where it began).
+        const std::pair<int, int> stops =
+            rounds_.size() == 1 ? std::pair(-1, -1)
+                                : network_.ChangeRules.StopsAt(arrival.Ride.Pattern,
+                                                               window_.Backward ? arrival.Ride.From : arrival.Ride.To);
         for (const TWalk& walk : window_.Backward ? station.WalksIn : station.WalksOut) {
-            const int time = arrival.Time + query_.WalkMinutes(walk);
+            if (walk.MinutesAt(stops) == TWalk::kNoWalk)
+                continue;
+            const int time = arrival.Time + query_.WalkMinutes(walk, stops);
             Offer(Enter(LayerOf(state), walk.Station), time, time, index);
         }
     }
