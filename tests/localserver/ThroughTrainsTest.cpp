@@ -211,6 +211,13 @@ TEST(FeedTransfers, AreHonouredOrTold) {
         {"a walk to another station", trips, stops + "b1,y,2,300\n", "8:00-8:22 2", {}},
         {"a walk to another station ruled out", trips, stops + "B,y,2,300\nb1,y,3,\n", "8:00-8:23 1", {}},
         {"a timed transfer between two trips", trips, tripsToTrips + "b1,b2,t1,t2,1\n", "8:00-8:20 1", {}},
+        // t9 leaves platform 2 at 8:05, before t1 arrives: no day's train can make the change.
+        {"a timed transfer between trips that do not meet",
+         trips + "r2,all,t9,\n",
+         tripsToTrips + "b1,b2,t1,t9,1\n",
+         "8:00-8:23 1",
+         {unhonoured},
+         "t9,8:05:00,8:05:00,b2,1,0,0\nt9,8:13:00,8:13:00,c,2,0,0\n"},
         {"a change between two trips ruled out", trips, tripsToTrips + "b1,b2,t1,t3,3\n", "8:00-8:26 1", {}},
         {"a longer change between two trips",
          trips,
