@@ -239,9 +239,22 @@ private:
             const auto date = out_.Open("date");
             out_.Leaf("data", network_.Version.toString("yyyy年MM月dd日現在"));
         }
-        const auto office = out_.Open("ofc");
-        out_.Leaf("nm", network_.Operators[stop.Operator].Name);
-        out_.Leaf("tel", network_.Operators[stop.Operator].Phone);
+        // The offices that run the day's buses, as office_jp.txt names them; else the operator.
+        std::vector<int> offices;
+        for (const auto& [hour, departures] : hours)
+            for (const TDeparture& departure : departures)
+                if (departure.Trip->Office >= 0 && std::ranges::find(offices, departure.Trip->Office) == offices.end())
+                    offices.push_back(departure.Trip->Office);
+        if (offices.empty()) {
+            const auto office = out_.Open("ofc");
+            out_.Leaf("nm", network_.Operators[stop.Operator].Name);
+            out_.Leaf("tel", network_.Operators[stop.Operator].Phone);
+        }
+        for (const int each : offices) {
+            const auto office = out_.Open("ofc");
+            out_.Leaf("nm", network_.Offices[each].Name);
+            out_.Leaf("tel", network_.Offices[each].Phone);
+        }
     }
 
     void WriteHour(int hour, const std::vector<TDeparture>& departures, TSigns& signs) {

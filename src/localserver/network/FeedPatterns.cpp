@@ -429,7 +429,8 @@ std::vector<TPattern> BuildPatterns(const TTripTable& table, std::vector<TShape>
             const int first = heads.Runs[head];
             run.Take(table, runs, first);
             TPattern& pattern = patterns[places[first].Pattern];
-            pattern.Trips[places[first].Trip] = {table.Trips[runs[first].Trip].Service, runs[first].Number};
+            const TFeedTrip& trip = table.Trips[runs[first].Trip];
+            pattern.Trips[places[first].Trip] = {trip.Service, runs[first].Number, trip.Office};
             std::ranges::copy(run.Times, pattern.Times.begin() + ptrdiff_t(places[first].Trip * pattern.Calls.size()));
         }
     });

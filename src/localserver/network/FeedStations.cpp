@@ -198,11 +198,46 @@ void ReadPlatforms(TFeed& feed) {
     }
 }
 
+// The reading of a name made of parts that the feed reads (末吉橋 and 番のりば of 末吉橋１番のりば), longest first,
+// with the dictionary's guess for what they leave; empty where the feed reads no part, or the dictionary cannot read
+// the rest. `guessed` tells whether the dictionary had a share in it.
+QString ComposedReading(const QString& name, const QHash<QString, QString>& parts, int longestPart,
+                        TReadingGuesser& guesser, bool& guessed) {
+    QString reading;
+    QString unread;
+    bool anyPart = false;
+    const auto readUnread = [&] {
+        if (unread.isEmpty())
+            return true;
+        const QString guess = guesser.Guess(unread);
+        unread.clear();
+        guessed = true;
+        reading += guess;
+        return !guess.isEmpty();
+    };
+    for (qsizetype at = 0; at < name.size();) {
+        qsizetype length = std::min<qsizetype>(longestPart, name.size() - at);
+        for (; length > 0 && !parts.contains(name.mid(at, length)); --length) {
+        }
+        if (length == 0) {
+            unread += name[at++];
+            continue;
+        }
+        if (!readUnread())
+            return {};
+        reading += ToHiragana(parts.value(name.mid(at, length)));
+        anyPart = true;
+        at += length;
+    }
+    if (!readUnread() || !anyPart)
+        return {};
+    return reading;
+}
+
 // A name without a reading in the feed gets the dictionary's, or keeps the name when there is no dictionary.
-void GuessReadings(TFeed& feed, const std::vector<int>& stations) {
+void GuessReadings(TFeed& feed, const std::vector<int>& stations, TReadingGuesser& guesser) {
     if (stations.empty())
         return;
-    TReadingGuesser guesser;
     if (!guesser.IsReady()) {
         if (feed.Warnings)
             feed.Warnings(QString("%1 stations have no reading and keep their names as readings, for the dictionary "
@@ -237,6 +272,10 @@ void ReadReadings(TFeed& feed) {
             byStation[*station] = reading;
         }
     }
+    int longestPart = 0;
+    for (auto name = byName.cbegin(); name != byName.cend(); ++name)
+        longestPart = std::max(longestPart, int(name.key().size()));
+    TReadingGuesser guesser;
     std::vector<int> unread;
     for (int index = 0; index < int(feed.Network.Stations.size()); ++index) {
         TNetStation& station = feed.Network.Stations[index];
@@ -246,6 +285,18 @@ void ReadReadings(TFeed& feed) {
         for (const QString& spelling : feed.Spellings[index])
             if (const QString reading = byName.value(spelling); !reading.isEmpty())
                 readings += reading;
+        // The feed's readings of the parts of a name come before any guess of the whole.
+        if (readings.isEmpty() && !byName.isEmpty()) {
+            for (const QString& name : QStringList{station.Name} + feed.Spellings[index]) {
+                bool guessed = false;
+                const QString reading = ComposedReading(name, byName, longestPart, guesser, guessed);
+                if (reading.isEmpty())
+                    continue;
+                readings += reading;
+                if (guessed)
+                    feed.Network.GuessedReadings.push_back({name, reading});
+            }
+        }
         // Readings are searched in hiragana, as romaji is typed.
         for (const QString& reading : QStringList(readings))
             readings += ToHiragana(reading);
@@ -254,7 +305,7 @@ void ReadReadings(TFeed& feed) {
         if (readings.isEmpty())
             unread.push_back(index);
     }
-    GuessReadings(feed, unread);
+    GuessReadings(feed, unread, guesser);
 }
 
 void ReadStationDetails(TFeed& feed) {

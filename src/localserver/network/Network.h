@@ -43,6 +43,12 @@ struct TOperator {
     bool IsJr() const { return Name.startsWith("JR") || Name.startsWith("ＪＲ"); }
 };
 
+/// An office of an operator that runs some of its trips (a bus depot, 営業所), as GTFS-JP names them.
+struct TOffice {
+    QString Name;
+    QString Phone;
+};
+
 /// A footpath to (or from) another station.
 struct TWalk {
     static constexpr int kNoWalk = -1; ///< in ByStop: the feed rules the walk out from that stop
@@ -153,7 +159,8 @@ struct TCallTime {
 /// One run of a vehicle. Its times are in its pattern's table.
 struct TTrip {
     int Service = 0;
-    int Number = 0; ///< of a flight; 0 when there is none
+    int Number = 0;  ///< of a flight; 0 when there is none
+    int Office = -1; ///< the office that runs it, among the network's; -1 where the feed names none
 };
 
 /// Trips that make the same calls, in order of time; none overtakes another.
@@ -176,6 +183,7 @@ struct TGuessedReading {
 /// Everything that the server knows. It never changes after loading.
 struct TNetwork {
     std::vector<TOperator> Operators;
+    std::vector<TOffice> Offices; ///< of office_jp.txt
     std::vector<TNetStation> Stations;
     std::vector<TNetLine> Lines;
     std::vector<TPattern> Patterns;
