@@ -128,6 +128,24 @@ TEST(FeedStations, JoinPolesToTheirNamesakesAndKeepParentStationsAsTheFeedGivesT
     EXPECT_THAT(lines, ElementsAre("A　8　Avenue　Express", "L　14　St-Canarsie　Local", "M14　Crosstown"));
 }
 
+// Namesakes are told apart by what all the lines of each share: one line's name, or the letters of several.
+TEST(FeedStations, NameAJoinedStationByWhatAllItsPlacesShare) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "P,14 St,40.7370,-73.9970,1,\np1,14 St,40.7370,-73.9970,0,P\n"
+                            "Q,14 St,40.7380,-74.0000,1,\nq1,14 St,40.7380,-74.0000,0,Q\n"
+                            "R,14 St,40.7378,-73.9960,1,\nr1,14 St,40.7378,-73.9960,0,R\n"
+                            "x,8 Av,40.7500,-74.0000,0,\n");
+    // P and R are one station by the feed's row; Q stays apart.
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nP,R,2,180\n");
+    feed.Write("routes.txt", "route_id,route_short_name,route_long_name,route_type\nF,F,Queens Blvd Express,1\n"
+                             "M,M,Queens Blvd Local,1\nL,L,14 St-Canarsie Local,1\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nF,all,f\nM,all,m\nL,all,l\n");
+    feed.WriteStopTimes("f,8:00:00,8:00:00,x,1\nf,8:05:00,8:05:00,p1,2\nm,8:10:00,8:10:00,r1,1\n"
+                        "m,8:20:00,8:20:00,x,2\nl,8:30:00,8:30:00,q1,1\nl,8:40:00,8:40:00,x,2\n");
+    EXPECT_THAT(StationNames(feed.Load()), ElementsAre("14　St(F・M)", "14　St(L　14　St-Canarsie　Local)", "8　Av"));
+}
+
 // A line is named by its letter and its name, unless the name begins with the letter as a word. Blanks are stored
 // in full width.
 TEST(FeedStations, ALineKeepsItsLetter) {

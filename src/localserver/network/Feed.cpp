@@ -174,6 +174,7 @@ void ReadLines(TFeed& feed) {
         if (line.Code > kLastLineCode)
             file.Fail("too many routes");
         line.Name = name;
+        line.ShortName = feed.Name(file, "route_short_name");
         line.Nickname = Nickname(CleanName(file.Text("route_desc")));
         line.Family = CleanName(file.Text("jp_parent_route_id"));
         line.Colour = ReadColour(file, index);

@@ -404,16 +404,34 @@ void ConnectNeighbours(TNetwork& network) {
     }
 }
 
-// What tells namesakes apart, in the order in which travellers use it: prefecture, operator, line.
+// What tells namesakes apart, in the order in which travellers use it: prefecture, operator, line. A station of
+// several lines is told by what all of them share: their operator, and their one name or else their letters
+// ("14 St(1・2・3・F・M)"); where they share nothing, by nothing at that level.
 std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& station) {
     std::array<QString, 3> qualifiers;
     const auto prefecture = std::ranges::find(Prefectures(), station.Prefecture, &TPrefecture::Number);
     if (prefecture != Prefectures().end())
         qualifiers[0] = prefecture->Name;
-    if (!station.Lines.empty()) {
-        const TNetLine& line = network.Lines[station.Lines.front()];
-        qualifiers[1] = network.Operators[line.Operator].Name;
-        qualifiers[2] = WithoutSubtitle(line.Name);
+    if (station.Lines.empty())
+        return qualifiers;
+    QSet<int> operators;
+    QStringList names;
+    QStringList letters;
+    for (const int index : station.Lines) {
+        const TNetLine& line = network.Lines[index];
+        operators.insert(line.Operator);
+        if (!names.contains(WithoutSubtitle(line.Name)))
+            names += WithoutSubtitle(line.Name);
+        if (!letters.contains(line.ShortName))
+            letters += line.ShortName;
+    }
+    if (operators.size() == 1)
+        qualifiers[1] = network.Operators[*operators.begin()].Name;
+    if (names.size() == 1)
+        qualifiers[2] = names.front();
+    else if (!letters.contains(QString())) {
+        letters.sort();
+        qualifiers[2] = letters.join(u'・');
     }
     return qualifiers;
 }

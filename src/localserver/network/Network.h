@@ -117,6 +117,7 @@ struct TServiceReport {
 struct TNetLine {
     int Code = 0;
     QString Name;
+    QString ShortName; ///< its letter or number (route_short_name); empty where the feed gives none
     QString Nickname;
     QString Family; ///< the route family that the feed puts the line in; empty for none
     QString Colour; ///< RRGGBB
