@@ -128,6 +128,20 @@ TEST(FeedStations, JoinPolesToTheirNamesakesAndKeepParentStationsAsTheFeedGivesT
     EXPECT_THAT(lines, ElementsAre("A　8　Avenue　Express", "L　14　St-Canarsie　Local", "M14　Crosstown"));
 }
 
+// A feed of buses that makes a parent station of each pole still has one stop where riders see one.
+TEST(FeedStations, JoinTheParentStationsOfABusFeedAsPoles) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "A,八丁平,42.3618,141.0048,1,\na,八丁平,42.3618,141.0048,0,A\n"
+                            "B,八丁平,42.3627,141.0053,1,\nb,八丁平,42.3627,141.0053,0,B\n"
+                            "z,東町,42.3700,141.0100,0,\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,八丁平線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,out\nr,all,back\n");
+    feed.WriteStopTimes("out,8:00:00,8:00:00,a,1\nout,8:10:00,8:10:00,z,2\n"
+                        "back,9:00:00,9:00:00,z,1\nback,9:10:00,9:10:00,b,2\n");
+    EXPECT_THAT(StationNames(feed.Load()), ElementsAre("八丁平", "東町"));
+}
+
 // Namesakes are told apart by what all the lines of each share: one line's name, or the letters of several.
 TEST(FeedStations, NameAJoinedStationByWhatAllItsPlacesShare) {
     const TFeedFolder feed;

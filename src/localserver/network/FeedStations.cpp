@@ -28,7 +28,9 @@ struct TPlace {
     QString Name;
     QString Key;
     TPosition Position;
-    bool IsStation = false; ///< a parent station (location_type 1), which only transfers.txt joins to another
+    /// A parent station (location_type 1) of a feed with rails, which only transfers.txt joins to another; that of a
+    /// feed of the road alone is a stop of a street like any pole.
+    bool IsStation = false;
 };
 
 // The places of stops.txt, and where each of its other stops belongs.
@@ -51,7 +53,20 @@ struct TPlaces {
     }
 };
 
+// Whether every route of the feed runs on the road (trams, buses, coaches): its stations are stops of a street, of
+// which some feeds make a parent station of each pole.
+bool RunsOnTheRoad(const TFeed& feed) {
+    for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
+        const std::optional<int> type = file.OptionalInteger("route_type", 0, 1799);
+        if (!type ||
+            !(*type == 0 || *type == 3 || *type == 11 || *type / 100 == 2 || *type / 100 == 7 || *type / 100 == 9))
+            return false;
+    }
+    return true;
+}
+
 TPlaces ReadPlaces(TFeed& feed) {
+    const bool road = RunsOnTheRoad(feed);
     TPlaces places;
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         if (!file.Field("parent_station").empty()) {
@@ -62,7 +77,7 @@ TPlaces ReadPlaces(TFeed& feed) {
         const QString name = feed.Name(file, "stop_name");
         const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
                                  file.Real("stop_lon", -180, 180)};
-        const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
+        const bool station = !road && file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
         places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
         places.Places.push_back({name, NameKey(name), position, station});
     }
