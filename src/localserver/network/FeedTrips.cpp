@@ -149,16 +149,19 @@ private:
                 ++to;
         }
         const int station = table_.StationOf(before[from]);
-        // A change between trips that do not meet, the second leaving before the first arrives, cannot be made.
-        const bool meet = before[from].Time.Arrival + runs_[runs->first].Shift <=
-                          after[to].Time.Departure + runs_[runs->second].Shift;
+        const TPlace& source = places[runs->first];
+        const TPlace& target = places[runs->second];
+        // A change between trips that do not meet, the second leaving before the first arrives, cannot be made. The
+        // patterns' times are those of the runs, with estimates where the feed gives none.
+        const std::vector<TPattern>& patterns = feed_.Network.Patterns;
+        const bool meet = from == 0 || to + 1 == int(after.size()) ||
+                          patterns[source.Pattern].TimeAt(source.Trip, source.FirstCall + from).Arrival <=
+                              patterns[target.Pattern].TimeAt(target.Trip, target.FirstCall + to).Departure;
         if (from == 0 || to + 1 == int(after.size()) || table_.StationOf(after[to]) != station ||
             (row.Type != kNotPossible && !meet)) {
             ++feed_.UnhonouredTransfers;
             return;
         }
-        const TPlace& source = places[runs->first];
-        const TPlace& target = places[runs->second];
         const int minutes = row.Type == kTimed ? 0 : row.Type == kNotPossible ? TChangeRules::kNoChange : *row.Minutes;
         feed_.Network.ChangeRules.AddTripRule(
             station, source.Pattern, source.FirstCall + from,
