@@ -45,6 +45,9 @@ public:
     };
 
     bool Empty() const { return tripRules_.empty() && stopRules_.empty(); }
+    /// Whether some walk takes the time of the stop that it leaves from, rather than one of its station.
+    bool WalksByStop() const { return walksByStop_; }
+    void SetWalksByStop() { walksByStop_ = true; }
     bool AnyAt(int station) const { return station < int(stations_.size()) && stations_[station]; }
 
     /// The rule for a change from one ride to another at one station, nothing when the feed says nothing of it. The
@@ -75,6 +78,7 @@ private:
     std::unordered_map<int, int> shortestFrom_; // of the rules from a stop, or kNoMinutes
     std::unordered_map<int, int> shortestInto_;
     std::vector<bool> stations_; // that have any rule
+    bool walksByStop_ = false;
 };
 
 } // namespace norvel::localserver

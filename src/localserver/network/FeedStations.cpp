@@ -400,6 +400,21 @@ void AddRowWalk(TNetwork& network, int from, int to, std::pair<int, int> stops, 
     add(network.Stations[to].WalksIn, from, stops.second);
 }
 
+// A stop whose walk takes the station's time needs no time of its own; where any other is left, the search knows that
+// walks depend on the stop.
+void KeepWalksByStopThatDiffer(TNetwork& network) {
+    for (TNetStation& station : network.Stations) {
+        for (std::vector<TWalk>* walks : {&station.WalksOut, &station.WalksIn}) {
+            for (TWalk& walk : *walks) {
+                std::erase_if(walk.ByStop,
+                              [&](const std::pair<int, int>& stop) { return stop.second == walk.Minutes; });
+                if (!walk.ByStop.empty())
+                    network.ChangeRules.SetWalksByStop();
+            }
+        }
+    }
+}
+
 // Trip planners find walks from the proximity of stops: each pair of stations within walking distance gets one, in
 // every feed. Only the stations of a narrow band of latitude are compared, in the order of the file.
 void ConnectNeighbours(TNetwork& network) {
@@ -599,6 +614,7 @@ void ReadTransfers(TFeed& feed) {
         std::erase_if(network.Stations[from].WalksOut, [&](const TWalk& walk) { return walk.Station == to; });
         std::erase_if(network.Stations[to].WalksIn, [&](const TWalk& walk) { return walk.Station == from; });
     }
+    KeepWalksByStopThatDiffer(network);
 }
 
 } // namespace norvel::localserver

@@ -76,7 +76,9 @@ public:
     TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
     std::vector<TJourney> Run();
     // Reach is told and taken only where each station has one state and every change is the station's own.
-    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
+    bool CanTellReach() const {
+        return vias_.empty() && network_.ChangeRules.Empty() && !network_.ChangeRules.WalksByStop();
+    }
     void TellReach(std::vector<int>& reach) const;
 
 private:
