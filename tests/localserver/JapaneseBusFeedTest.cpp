@@ -48,6 +48,14 @@ TEST(PoleFeed, MakesOneStopOfItsPolesReadAsTheFeedReadsItsParts) {
     EXPECT_TRUE(network.Stations[1].Aliases.split(';').contains("末吉橋１番のりば"));
     EXPECT_TRUE(network.Stations[1].Reading.split(';').contains("すえよしばしいちばんのりば"))
         << network.Stations[1].Reading.toStdString();
+    // What the dictionary had a share in is listed for the user to check: the poles' numbers, and the stop that the
+    // feed reads no part of.
+    QStringList guessed;
+    for (const localserver::TGuessedReading& each : network.GuessedReadings)
+        guessed += each.Name + ' ' + each.Reading;
+    EXPECT_TRUE(guessed.contains("末吉橋１番のりば すえよしばしいちばんのりば")) << guessed.join(',').toStdString();
+    EXPECT_EQ(guessed.filter("末吉橋").size(), 2) << guessed.join(',').toStdString();
+    EXPECT_EQ(network.Stations[2].Reading.section(';', 0, 0), "しってえきまえ");
 
     // A change across the road takes the stop's change time, not a walk: the 8:21 is missed, the 8:25 caught.
     const localserver::TQuery query{{2025, 6, 11},

@@ -302,9 +302,16 @@ void ReadReadings(TFeed& feed) {
                 readings += reading;
         // The feed's readings of the parts of a name come before any guess of the whole.
         if (readings.isEmpty() && !byName.isEmpty()) {
-            for (const QString& name : QStringList{station.Name} + feed.Spellings[index]) {
+            QStringList names = QStringList{station.Name} + feed.Spellings[index];
+            names.removeDuplicates();
+            for (const QString& name : std::as_const(names)) {
                 bool guessed = false;
-                const QString reading = ComposedReading(name, byName, longestPart, guesser, guessed);
+                QString reading = ComposedReading(name, byName, longestPart, guesser, guessed);
+                // The station's own name is read whole where the feed reads none of its parts.
+                if (reading.isEmpty() && name == station.Name && names.size() > 1) {
+                    reading = guesser.Guess(name);
+                    guessed = true;
+                }
                 if (reading.isEmpty())
                     continue;
                 readings += reading;
