@@ -73,7 +73,8 @@ TEST(PoleFeed, MakesOneStopOfItsPolesReadAsTheFeedReadsItsParts) {
     EXPECT_THAT(legs, ElementsAre("川崎駅西口-尻手駅前 480-500", "尻手駅前-矢向駅前 505-515"));
 }
 
-// The note of a stop's timetable names the office that runs the buses, with its telephone, not the operator.
+// A stop's timetable names the pole where its buses leave, and its note the office that runs them, with its
+// telephone, not the operator.
 TEST(PoleFeed, NamesTheOfficeOfTheTripsInTheTimetable) {
     const TPoleFeed feed;
     const QTemporaryDir out;
@@ -107,6 +108,7 @@ TEST(PoleFeed, NamesTheOfficeOfTheTripsInTheTimetable) {
     TNorikae request(session, params);
     request.Execute();
     const TBusInfo bus = *request.GetResult()->BusInfo;
+    EXPECT_EQ(bus.Bus->Nm, "川崎駅西口　57番のりば"); // where the buses of the route leave
     ASSERT_EQ(bus.Ofcs.GetCount(), 1);
     EXPECT_EQ(bus.Ofcs[0].Nm, "神明町営業所");
     EXPECT_EQ(bus.Ofcs[0].Tel, "044-222-2222");

@@ -64,15 +64,16 @@ private:
                       [&](const TCallRef& ref) { return Call(ref).Line != line || Call(ref).Direction != direction; });
     }
 
-    void WriteStop(const TBusStop& stop) {
+    /// With the pole (のりば) where the buses leave, where the feed names one.
+    void WriteStop(const TBusStop& stop, int pole = 0) {
         out_.Leaf("id", BusStopCode(network_, stop));
-        out_.Leaf("nm", Name(stop.Station));
+        out_.Leaf("nm", pole > 0 ? Name(stop.Station) + "　" + network_.Poles[pole] : Name(stop.Station));
         out_.Leaf("com_id", BusCompanyCode(stop.Operator));
     }
 
-    void WriteStopRecord(const TBusStop& stop) {
+    void WriteStopRecord(const TBusStop& stop, int pole = 0) {
         const auto bus = out_.Open("bus");
-        WriteStop(stop);
+        WriteStop(stop, pole);
     }
 
     void WriteStopList(const std::vector<TBusStop>& stops) {
@@ -143,7 +144,10 @@ private:
 
     void WriteStopTimetable(const TBusStop& stop, const std::vector<TCallRef>& calls) {
         WriteDepartures(stop, calls);
-        WriteStopRecord(stop);
+        // A timetable of buses that all leave from one pole names it.
+        const int pole = Call(calls.front()).Pole;
+        const bool onePole = std::ranges::all_of(calls, [&](const TCallRef& ref) { return Call(ref).Pole == pole; });
+        WriteStopRecord(stop, onePole ? pole : 0);
         const auto section = out_.Open("sec");
         out_.Leaf("nm", SectionName(Call(calls.front())));
     }

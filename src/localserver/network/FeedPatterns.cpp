@@ -114,6 +114,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
             key.Calls.push_back(place.Zone);
             if (place.Stop >= 0)
                 key.Calls.push_back(-1 - place.Stop);
+            if (place.Pole > 0)
+                key.Calls.push_back(INT_MIN + place.Pole);
         }
         if (const auto found = known.find(key); found != known.end()) {
             trip.Shape = found->second;
@@ -138,7 +140,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                                    stop.Time.Arrival == kNoTime,
                                    0,
                                    {},
-                                   place.Zone});
+                                   place.Zone,
+                                   place.Pole});
         }
     }
     return shapes;

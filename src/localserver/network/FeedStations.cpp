@@ -192,11 +192,21 @@ void ReadStationPlaces(TFeed& feed) {
             feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
 }
 
-// A stop's zone_id is where its fares begin and end.
+// A stop's zone_id is where its fares begin and end; the pole that its name gives (のりば) is where one boards there.
 void ReadZones(TFeed& feed) {
+    QHash<QString, int> poles;
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         if (!file.Field("zone_id").empty())
             feed.StopZones[std::string(file.Field("stop_id"))] = feed.Zone(file.Field("zone_id"));
+        const QString pole = PoleOf(CleanName(file.Text("stop_name")));
+        if (pole.isEmpty())
+            continue;
+        QStringList& known = feed.Network.Poles;
+        if (!poles.contains(pole)) {
+            poles.insert(pole, int(known.size()));
+            known += pole;
+        }
+        feed.StopPoles[std::string(file.Field("stop_id"))] = poles.value(pole);
     }
 }
 

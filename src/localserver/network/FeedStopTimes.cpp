@@ -195,9 +195,10 @@ std::vector<TStopPlace> StopPlaces(const TFeed& feed) {
         const std::string_view id = feed.StopIds.IdAt(entry);
         const auto ruled = feed.RuleStops.find(id);
         const auto parent = feed.RuleParents.find(id);
-        places[entry] = {feed.StopIds.IndexAt(entry), feed.ZoneOfStop(id),
-                         ruled == feed.RuleStops.end() ? -1 : ruled->second,
-                         parent == feed.RuleParents.end() ? -1 : parent->second};
+        const auto pole = feed.StopPoles.find(id);
+        places[entry] = {
+            feed.StopIds.IndexAt(entry), feed.ZoneOfStop(id), ruled == feed.RuleStops.end() ? -1 : ruled->second,
+            parent == feed.RuleParents.end() ? -1 : parent->second, pole == feed.StopPoles.end() ? 0 : pole->second};
     }
     return places;
 }

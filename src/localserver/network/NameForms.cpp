@@ -58,6 +58,11 @@ QString WithoutPole(const QString& name) {
     return pole.hasMatch() ? pole.captured(1) : name;
 }
 
+QString PoleOf(const QString& name) {
+    const QRegularExpressionMatch pole = MatchPole(name);
+    return pole.hasMatch() ? pole.captured(2) : QString();
+}
+
 QString NameKey(const QString& name) {
     QString key = WithoutPole(WithoutSubtitle(name)).normalized(QString::NormalizationForm_KC);
     key.replace(u'ヶ', u'ケ').replace(u'ヵ', u'カ').replace(u'ゖ', u'ケ').replace(u'ゕ', u'カ');

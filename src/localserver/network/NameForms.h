@@ -12,6 +12,9 @@ QString WithoutSubtitle(const QString& name);
 /// The stop without the pole where one boards: "尻手駅前１番のりば" is "尻手駅前". Never empty when the name is not.
 QString WithoutPole(const QString& name);
 
+/// The pole of such a name ("１番のりば"); empty for a name that names none.
+QString PoleOf(const QString& name);
+
 /// What the spellings of one place share: width, ケ and ヶ, a bracketed subtitle and the pole are set aside.
 QString NameKey(const QString& name);
 

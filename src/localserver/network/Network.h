@@ -147,6 +147,7 @@ struct TCall {
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
     int Zone = kNoZone;      ///< the fare zone of the stop
+    int Pole = 0;            ///< where one boards or alights, among the network's poles; 0 where the feed names none
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
@@ -185,6 +186,7 @@ struct TGuessedReading {
 struct TNetwork {
     std::vector<TOperator> Operators;
     std::vector<TOffice> Offices; ///< of office_jp.txt
+    QStringList Poles{QString()}; ///< the poles (のりば) of stops that calls name; the first stands for none
     std::vector<TNetStation> Stations;
     std::vector<TNetLine> Lines;
     std::vector<TPattern> Patterns;

@@ -25,6 +25,7 @@ struct TStopPlace {
     int Zone = kNoZone;
     int Stop = -1;
     int Parent = -1;
+    int Pole = 0;
 };
 
 // A row of stop_times.txt; times in minutes. Its stop is one of the trip table's places.
