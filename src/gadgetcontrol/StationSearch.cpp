@@ -18,13 +18,7 @@ QStringList SearchTexts(const QString& typed, const TSharedLibrary& native) {
         return {AsStored(typed)};
     char converted[kKanaAreaSize] = {};
     toKana(kGuardRomaji, EncodeCp932(typed).constData(), converted);
-    const QString kana = DecodeCp932(QByteArray(converted));
-    QStringList texts;
-    if (!kana.isEmpty())
-        texts += kana;
-    if (!ConvertsWhole(typed, kana))
-        texts += AsStored(typed);
-    return texts;
+    return SearchTextsOf(typed, DecodeCp932(QByteArray(converted)));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tickboard/BoardStations.h"
 
+#include "foundation/text/Tool.h"
 #include "stations/db/Schema.h"
 #include "stations/queries/BusQueries.h"
 
@@ -97,7 +98,8 @@ std::optional<TBoardNames> LookUpBoardNames(const TDatabase& database, const QSt
 }
 
 QString BoardCaption(const TBoardNames& names) {
-    return names.Station + (names.IsBus ? "・" : "駅・") + names.Line + " " + names.Direction;
+    return (names.IsBus ? names.Station : TTool::StationWithWord(names.Station)) + "・" + names.Line + " " +
+           names.Direction;
 }
 
 } // namespace norvel

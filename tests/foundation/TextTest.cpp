@@ -26,6 +26,12 @@ TEST(Tool, WidthsFollowCodePage932) {
         EXPECT_TRUE(TTool::IsOutsideJisX0208(outside)) << outside;
 }
 
+TEST(Tool, GivesAStationItsWordOnce) {
+    EXPECT_EQ(TTool::StationWithWord("東京"), "東京駅");
+    EXPECT_EQ(TTool::StationWithWord("宇都宮駅東口"), "宇都宮駅東口");
+    EXPECT_EQ(TTool::StationWithWord("駅前"), "駅前");
+}
+
 TEST(Tool, ColoursHaveBlueInTheHighByte) {
     const std::pair<const char*, TColor> html[] = {
         {"FF0000", 255}, {"#FF0000", 255}, {"0x0000ff", 0xFF0000}, {"FF00", 0}, {"FF00G0", -1}};

@@ -21,6 +21,7 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
     } cases[] = {
         {"stop_times.txt", times + "\nt,8:70:00,,m,2\n", "stop_times.txt:4: arrival_time \"8:70:00\" is not a time"},
         {"stop_times.txt", times + "t,8:10:00,8:10:00,m\n", "stop_times.txt:3: stop_sequence is missing"},
+        {"stop_times.txt", times + "t,8:10:00,8:10:00,m,\n", "stop_times.txt:3: stop_sequence is empty"},
         {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
         {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
         {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},

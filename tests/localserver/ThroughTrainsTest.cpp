@@ -166,13 +166,13 @@ TEST(ThroughTrains, TellTrainNumbersFromKinds) {
 }
 
 // 甲 to 丙: a train of 線1 reaches platform 1 of 乙 at 8:10, where trains of 線2 leave from platform 2 at 8:12 and
-// 8:15 and from platform 3 at 8:16; 乙 takes 3 minutes to change. A train of 線3 leaves 丁, 330 m away, at 8:18.
+// 8:15 and from platform 3 at 8:16; 乙 takes 3 minutes to change. A train of 線3 leaves 丁, 660 m away, at 8:18.
 // `more` adds stop times, such as those of a slower train of 線1.
 TFeedFolder TransferFeed(const QByteArray& trips, const QByteArray& transfers, const QByteArray& more = {}) {
     TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,甲,35.0,139.0,\n"
                             "B,乙,35.0,139.1,\nb1,乙1番線,35.0,139.1,B\nb2,乙2番線,35.0,139.1,B\n"
-                            "b3,乙3番線,35.0,139.1,B\nc,丙,35.0,139.2,\ny,丁,35.003,139.1,\n");
+                            "b3,乙3番線,35.0,139.1,B\nc,丙,35.0,139.2,\ny,丁,35.006,139.1,\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
     feed.Write("trips.txt", trips);
     feed.WriteStopTimes("t1,8:00:00,8:00:00,a,1,0,0\nt1,8:10:00,8:10:00,b1,2,0,0\n"
@@ -211,6 +211,13 @@ TEST(FeedTransfers, AreHonouredOrTold) {
         {"a walk to another station", trips, stops + "b1,y,2,300\n", "8:00-8:22 2", {}},
         {"a walk to another station ruled out", trips, stops + "B,y,2,300\nb1,y,3,\n", "8:00-8:23 1", {}},
         {"a timed transfer between two trips", trips, tripsToTrips + "b1,b2,t1,t2,1\n", "8:00-8:20 1", {}},
+        // t9 leaves platform 2 at 8:05, before t1 arrives: no day's train can make the change.
+        {"a timed transfer between trips that do not meet",
+         trips + "r2,all,t9,\n",
+         tripsToTrips + "b1,b2,t1,t9,1\n",
+         "8:00-8:23 1",
+         {unhonoured},
+         "t9,8:05:00,8:05:00,b2,1,0,0\nt9,8:13:00,8:13:00,c,2,0,0\n"},
         {"a change between two trips ruled out", trips, tripsToTrips + "b1,b2,t1,t3,3\n", "8:00-8:26 1", {}},
         {"a longer change between two trips",
          trips,

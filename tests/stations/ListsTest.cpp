@@ -143,7 +143,8 @@ TEST(StationSearch, FindsNamesAsTheyAreWrittenWhereRomajiCannotTakeThem) {
          {"2002", "YRP野比", "YRP野比", ""},
          {"2003", "羽田空港第3ターミナル", "はねだくうこう", "羽田空港第３ターミナル"},
          {"2004", "神戸", "こうべ", ""},
-         {"2005", "Kobe", "Kobe", ""}}};
+         {"2005", "Kobe", "Kobe", ""},
+         {"2006", "Times　Sq-42　St", "Times　Sq-42　St", "Ｔｉｍｅｓ　Ｓｑ－４２　Ｓｔ;Times Sq-42 St"}}};
     const std::pair<const char*, const char*> cases[] = {
         {"Tokyo Teleport", "2001 Tokyo　Teleport"},
         {"Tokyo T", "2001 Tokyo　Teleport"},
@@ -154,7 +155,11 @@ TEST(StationSearch, FindsNamesAsTheyAreWrittenWhereRomajiCannotTakeThem) {
         {"haneda", "2003 羽田空港第3ターミナル"},
         {"Kobe", "2005 Kobe"},
         {"koube", "2004 神戸"},
-        {"kobe", ""}, // romaji that converts whole is compared as kana only
+        {"kobe", "2005 Kobe"}, // Latin names in any letter case
+        {"times sq", "2006 Times　Sq-42　St"},
+        {"TIMES SQ", "2006 Times　Sq-42　St"},
+        {"Time", "2006 Times　Sq-42　St"},
+        {"ｔｉｍｅｓ", "2006 Times　Sq-42　St"},
     };
     for (const auto& [typed, expected] : cases) {
         EXPECT_TRUE(StartsSearch(typed)) << typed;

@@ -152,6 +152,23 @@ TEST_F(StationEditTest, AnInputMethodSearchesOnCommitAndAClickTakesALandmark) {
     EXPECT_EQ(edit_->Code(), "899999999");
 }
 
+// Namesakes that differ only at their end stay told apart in a narrow list, and the whole name shows on hover.
+TEST_F(StationEditTest, ACutNameKeepsWhatTellsNamesakesApart) {
+    TCandidateList& list = *edit_->CandidateList();
+    const QString one = "34　St-Penn　Station(Ａｍｔｒａｋ　Ｎｏｒｔｈｅａｓｔ　Ｒｅｇｉｏｎａｌ・A・C・E)";
+    const QString other = "34　St-Penn　Station(Ａｍｔｒａｋ　Ｎｏｒｔｈｅａｓｔ　Ｒｅｇｉｏｎａｌ・1・2・3)";
+    list.SetCandidates({{"2001", one}, {"2002", other}});
+    list.Open();
+    QStringList shown;
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), row == 0 ? one : other);
+        shown += list.fontMetrics().elidedText(index.data().toString(), list.textElideMode(), list.viewport()->width());
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_TRUE(shown[0].endsWith("A・C・E)")) << shown[0].toStdString();
+}
+
 TEST_F(StationEditTest, TheListClosesWithoutAChoice) {
     const std::function<void()> ways[] = {
         [&] { Press(Qt::Key_Backspace); },

@@ -153,4 +153,8 @@ QString TTool::RemoveSingleByteChars(const QString& text) {
     return kept;
 }
 
+QString TTool::StationWithWord(const QString& name) {
+    return name.contains(u'駅') ? name : name + u'駅';
+}
+
 } // namespace norvel

@@ -46,6 +46,10 @@ struct TTool {
     static QString ToFullWidth(const QString& text);
     /// Only the characters that take two bytes in code page 932.
     static QString RemoveSingleByteChars(const QString& text);
+
+    /// A station's name followed by "駅", unless the name holds a 駅 already, as the stop of a tram or bus named
+    /// after a station does ("宇都宮駅東口").
+    static QString StationWithWord(const QString& name);
 };
 
 } // namespace norvel

@@ -64,15 +64,16 @@ private:
                       [&](const TCallRef& ref) { return Call(ref).Line != line || Call(ref).Direction != direction; });
     }
 
-    void WriteStop(const TBusStop& stop) {
+    /// With the pole (のりば) where the buses leave, where the feed names one.
+    void WriteStop(const TBusStop& stop, int pole = 0) {
         out_.Leaf("id", BusStopCode(network_, stop));
-        out_.Leaf("nm", Name(stop.Station));
+        out_.Leaf("nm", pole > 0 ? Name(stop.Station) + "　" + network_.Poles[pole] : Name(stop.Station));
         out_.Leaf("com_id", BusCompanyCode(stop.Operator));
     }
 
-    void WriteStopRecord(const TBusStop& stop) {
+    void WriteStopRecord(const TBusStop& stop, int pole = 0) {
         const auto bus = out_.Open("bus");
-        WriteStop(stop);
+        WriteStop(stop, pole);
     }
 
     void WriteStopList(const std::vector<TBusStop>& stops) {
@@ -143,7 +144,10 @@ private:
 
     void WriteStopTimetable(const TBusStop& stop, const std::vector<TCallRef>& calls) {
         WriteDepartures(stop, calls);
-        WriteStopRecord(stop);
+        // A timetable of buses that all leave from one pole names it.
+        const int pole = Call(calls.front()).Pole;
+        const bool onePole = std::ranges::all_of(calls, [&](const TCallRef& ref) { return Call(ref).Pole == pole; });
+        WriteStopRecord(stop, onePole ? pole : 0);
         const auto section = out_.Open("sec");
         out_.Leaf("nm", SectionName(Call(calls.front())));
     }
@@ -239,9 +243,22 @@ private:
             const auto date = out_.Open("date");
             out_.Leaf("data", network_.Version.toString("yyyy年MM月dd日現在"));
         }
-        const auto office = out_.Open("ofc");
-        out_.Leaf("nm", network_.Operators[stop.Operator].Name);
-        out_.Leaf("tel", network_.Operators[stop.Operator].Phone);
+        // The offices that run the day's buses, as office_jp.txt names them; else the operator.
+        std::vector<int> offices;
+        for (const auto& [hour, departures] : hours)
+            for (const TDeparture& departure : departures)
+                if (departure.Trip->Office >= 0 && std::ranges::find(offices, departure.Trip->Office) == offices.end())
+                    offices.push_back(departure.Trip->Office);
+        if (offices.empty()) {
+            const auto office = out_.Open("ofc");
+            out_.Leaf("nm", network_.Operators[stop.Operator].Name);
+            out_.Leaf("tel", network_.Operators[stop.Operator].Phone);
+        }
+        for (const int each : offices) {
+            const auto office = out_.Open("ofc");
+            out_.Leaf("nm", network_.Offices[each].Name);
+            out_.Leaf("tel", network_.Offices[each].Phone);
+        }
     }
 
     void WriteHour(int hour, const std::vector<TDeparture>& departures, TSigns& signs) {

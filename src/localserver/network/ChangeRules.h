@@ -45,6 +45,9 @@ public:
     };
 
     bool Empty() const { return tripRules_.empty() && stopRules_.empty(); }
+    /// Whether some walk takes the time of the stop that it leaves from, rather than one of its station.
+    bool WalksByStop() const { return walksByStop_; }
+    void SetWalksByStop() { walksByStop_ = true; }
     bool AnyAt(int station) const { return station < int(stations_.size()) && stations_[station]; }
 
     /// The rule for a change from one ride to another at one station, nothing when the feed says nothing of it. The
@@ -53,6 +56,9 @@ public:
                                  bool sameDay) const;
     /// The rules that may apply to a change from a call of a trip or, `into`, to it.
     TSide Side(int pattern, int trip, int call, bool into) const;
+
+    /// The stop of a call and its parent station as the rules number them, -1 where no rule names one.
+    std::pair<int, int> StopsAt(int pattern, int call) const;
 
     // Building, while the feed is read.
     void AddTripRule(int station, int fromPattern, int fromCall, const TTripRule& rule);
@@ -63,7 +69,6 @@ public:
 
 private:
     static std::int64_t Key(int pattern, int call) { return std::int64_t(pattern) << 32 | std::uint32_t(call); }
-    std::pair<int, int> StopsAt(int pattern, int call) const;
     void Mark(int station);
 
     std::unordered_map<std::int64_t, std::vector<TTripRule>> tripRules_;           // by the call of arrival
@@ -73,6 +78,7 @@ private:
     std::unordered_map<int, int> shortestFrom_; // of the rules from a stop, or kNoMinutes
     std::unordered_map<int, int> shortestInto_;
     std::vector<bool> stations_; // that have any rule
+    bool walksByStop_ = false;
 };
 
 } // namespace norvel::localserver

@@ -284,8 +284,11 @@ std::string_view TCsvFile::Field(std::string_view column) const {
 
 std::string_view TCsvFile::Required(std::string_view column) const {
     const std::string_view field = Field(column);
-    if (field.empty())
-        Fail(ToText(column) + " is missing");
+    if (field.empty()) {
+        // A field that the row has, left empty, is told as such; one that the header or the row lacks is missing.
+        const size_t index = std::ranges::find(columns_, column) - columns_.begin();
+        Fail(ToText(column) + (index < fields_.size() ? " is empty" : " is missing"));
+    }
     return field;
 }
 

@@ -68,19 +68,6 @@ QString ReadColour(const TCsvFile& file, int index) {
     return colour;
 }
 
-// What riders call a route: its letter or number and its name, where the feed gives both.
-QString RouteName(TFeed& feed, const TCsvFile& file) {
-    if (file.Field("route_long_name").empty() && file.Field("route_short_name").empty())
-        file.Required("route_long_name");
-    const QString shortName = feed.Name(file, "route_short_name");
-    const QString longName = feed.Name(file, "route_long_name");
-    if (shortName.isEmpty() || longName.contains(shortName))
-        return longName;
-    if (longName.isEmpty() || shortName.contains(longName))
-        return shortName;
-    return shortName + "　" + longName;
-}
-
 // A description that is a sentence is no nickname.
 QString Nickname(const QString& description) {
     constexpr int kLongestNickname = 20;
@@ -90,15 +77,88 @@ QString Nickname(const QString& description) {
     return description;
 }
 
+// Whether the long name begins with the short name as a word of its own ("A Line", "都01 渋谷駅前行"), not as the
+// first letters of another ("A" and "8 Avenue Express" do not; "E" and "Eighth" do not either).
+bool BeginsWithWord(const QString& longName, const QString& shortName) {
+    if (!longName.startsWith(shortName))
+        return false;
+    if (longName.size() == shortName.size())
+        return true;
+    const QChar last = shortName.back();
+    const QChar next = longName[shortName.size()];
+    const auto latin = [](QChar character) {
+        return character.isLetterOrNumber() &&
+               (character.unicode() < 0x80 || (character.unicode() >= 0xFF10 && character.unicode() <= 0xFF5A));
+    };
+    return !(latin(last) && latin(next));
+}
+
+// What a route without a name of its own is called by its riders: its short description, the family of routes that
+// it belongs to, or its operator's name with its kind ("宇都宮交通 路面電車").
+QString UnnamedRouteName(TFeed& feed, const TCsvFile& file, int company) {
+    if (const QString description = Nickname(CleanName(file.Text("route_desc"))); !description.isEmpty())
+        return description;
+    if (const QString family = CleanName(file.Text("jp_parent_route_id")); !family.isEmpty())
+        return family;
+    const int type = file.Integer("route_type", 0, 1799);
+    const auto kind = [type] {
+        switch (type) {
+        case 0:
+            return "路面電車";
+        case 1:
+            return "地下鉄";
+        case 3:
+            return "バス";
+        case 4:
+            return "フェリー";
+        case 5:
+        case 7:
+            return "ケーブルカー";
+        case 6:
+            return "ロープウェイ";
+        case 11:
+            return "トロリーバス";
+        case 12:
+            return "モノレール";
+        default:
+            return MeansOf(type) == TMeans::Bus ? "バス" : "線";
+        }
+    }();
+    return feed.Network.Operators[company].Name + "　" + kind;
+}
+
+// What riders call a route: its letter or number and its name, where the feed gives both. A long name that begins
+// with the short name as a word needs no repetition.
+QString RouteName(TFeed& feed, const TCsvFile& file) {
+    const QString shortName = feed.Name(file, "route_short_name");
+    const QString longName = feed.Name(file, "route_long_name");
+    if (shortName.isEmpty() || BeginsWithWord(longName, shortName))
+        return longName;
+    if (longName.isEmpty())
+        return shortName;
+    return shortName + "　" + longName;
+}
+
 // Routes of one operator, name and means are one line; lines of one name from several operators get the operator's.
 void ReadLines(TFeed& feed) {
     TCsvFile file = feed.Open("routes.txt");
     std::map<std::tuple<int, QString, TMeans>, int> byName;
     int nextAirlineCode = kFirstAirlineCode;
     std::vector<TNetLine>& lines = feed.Network.Lines;
+    // Routes without a name are told in one line: the first, and how many more there are.
+    int unnamed = 0;
+    QString firstUnnamed;
     while (file.Next()) {
-        const QString name = RouteName(feed, file);
         const int company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+        QString name = RouteName(feed, file);
+        if (name.isEmpty()) {
+            name = UnnamedRouteName(feed, file, company);
+            if (unnamed++ == 0)
+                firstUnnamed = QString("routes.txt:%1: route_short_name and route_long_name of route_id \"%2\" are "
+                                       "empty; it is named \"%3\"")
+                                   .arg(file.Line())
+                                   .arg(file.Text("route_id"), name);
+        }
         const TMeans means = MeansOf(file.Integer("route_type", 0, 1799));
         const auto [same, added] = byName.try_emplace({company, name, means}, int(lines.size()));
         feed.LineIds.Add(file, "route_id", same->second);
@@ -114,6 +174,7 @@ void ReadLines(TFeed& feed) {
         if (line.Code > kLastLineCode)
             file.Fail("too many routes");
         line.Name = name;
+        line.ShortName = feed.Name(file, "route_short_name");
         line.Nickname = Nickname(CleanName(file.Text("route_desc")));
         line.Family = CleanName(file.Text("jp_parent_route_id"));
         line.Colour = ReadColour(file, index);
@@ -123,6 +184,10 @@ void ReadLines(TFeed& feed) {
         if (line.Means == TMeans::Air && airlineCode == 0)
             airlineCode = nextAirlineCode++;
     }
+    if (unnamed > 0 && feed.Warnings)
+        feed.Warnings(unnamed == 1
+                          ? firstUnnamed
+                          : QString("%1; %2 more routes have no names either").arg(firstUnnamed).arg(unnamed - 1));
     QHash<QString, QSet<int>> operatorsByName;
     for (const TNetLine& line : lines)
         operatorsByName[line.Name].insert(line.Operator);

@@ -84,6 +84,7 @@ struct TFeed {
     std::set<int> FixedCodes;                            ///< stations whose code stations.txt gives
     std::map<std::string, int, std::less<>> Zones;       ///< zone_id: its number
     std::map<std::string, int, std::less<>> StopZones;   ///< stop_id: the number of its zone
+    std::map<std::string, int, std::less<>> StopPoles;   ///< stop_id: the number of its pole among the network's
 
     /// The number of a zone_id, which it gets when it is first named.
     int Zone(std::string_view id);

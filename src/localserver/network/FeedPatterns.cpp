@@ -116,6 +116,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                 key.Calls.push_back(-1 - place.Stop);
             if (!table.StopHeadsigns.empty())
                 key.Calls.push_back(table.HeadsignAt(trip, stop));
+            if (place.Pole > 0)
+                key.Calls.push_back(INT_MIN + place.Pole);
         }
         if (const auto found = known.find(key); found != known.end()) {
             trip.Shape = found->second;
@@ -140,7 +142,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                                    stop.Time.Arrival == kNoTime,
                                    0,
                                    {},
-                                   place.Zone});
+                                   place.Zone,
+                                   place.Pole});
         }
     }
     return shapes;
@@ -432,7 +435,8 @@ std::vector<TPattern> BuildPatterns(const TTripTable& table, std::vector<TShape>
             const int first = heads.Runs[head];
             run.Take(table, runs, first);
             TPattern& pattern = patterns[places[first].Pattern];
-            pattern.Trips[places[first].Trip] = {table.Trips[runs[first].Trip].Service, runs[first].Number};
+            const TFeedTrip& trip = table.Trips[runs[first].Trip];
+            pattern.Trips[places[first].Trip] = {trip.Service, runs[first].Number, trip.Office};
             std::ranges::copy(run.Times, pattern.Times.begin() + ptrdiff_t(places[first].Trip * pattern.Calls.size()));
         }
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <tuple>
 
 #include "localserver/network/Feed.h"
 #include "localserver/network/NameForms.h"
@@ -27,6 +28,9 @@ struct TPlace {
     QString Name;
     QString Key;
     TPosition Position;
+    /// A parent station (location_type 1) of a feed with rails, which only transfers.txt joins to another; that of a
+    /// feed of the road alone is a stop of a street like any pole.
+    bool IsStation = false;
 };
 
 // The places of stops.txt, and where each of its other stops belongs.
@@ -49,7 +53,20 @@ struct TPlaces {
     }
 };
 
+// Whether every route of the feed runs on the road (trams, buses, coaches): its stations are stops of a street, of
+// which some feeds make a parent station of each pole.
+bool RunsOnTheRoad(const TFeed& feed) {
+    for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
+        const std::optional<int> type = file.OptionalInteger("route_type", 0, 1799);
+        if (!type ||
+            !(*type == 0 || *type == 3 || *type == 11 || *type / 100 == 2 || *type / 100 == 7 || *type / 100 == 9))
+            return false;
+    }
+    return true;
+}
+
 TPlaces ReadPlaces(TFeed& feed) {
+    const bool road = RunsOnTheRoad(feed);
     TPlaces places;
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         if (!file.Field("parent_station").empty()) {
@@ -60,8 +77,9 @@ TPlaces ReadPlaces(TFeed& feed) {
         const QString name = feed.Name(file, "stop_name");
         const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
                                  file.Real("stop_lon", -180, 180)};
+        const bool station = !road && file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
         places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
-        places.Places.push_back({name, NameKey(name), position});
+        places.Places.push_back({name, NameKey(name), position, station});
     }
     return places;
 }
@@ -96,9 +114,10 @@ void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
     }
 }
 
-// Without transfers, a place joins the nearest namesake within walking distance. The stations are the places, in the
-// feed's order, that lie near no station before them; only then does each other place join the nearest of them, so
-// that one listed early is not taken by the first station that it happens to be near.
+// A stop without a parent station (such as the poles of a bus stop, one for each direction) joins the nearest namesake
+// within walking distance; parent stations stay as the feed gives them. The seeds are the parent stations and then
+// the stops, in the feed's order, that lie near no seed before them; only then does each other stop join the nearest
+// of them, so that one listed early is not taken by the first seed that it happens to be near.
 void JoinNeighbours(const TPlaces& places, TUnion& groups) {
     TNearbyIndex seeds(kNearbyKm);
     const auto nearestSeed = [&](const TPlace& place) {
@@ -114,6 +133,12 @@ void JoinNeighbours(const TPlaces& places, TUnion& groups) {
     };
     std::vector<int> joining;
     for (int index = 0; index < int(places.Places.size()); ++index) {
+        if (places.Places[index].IsStation)
+            seeds.Add(places.Places[index].Position, index);
+    }
+    for (int index = 0; index < int(places.Places.size()); ++index) {
+        if (places.Places[index].IsStation)
+            continue;
         if (nearestSeed(places.Places[index]))
             joining.push_back(index);
         else
@@ -123,23 +148,23 @@ void JoinNeighbours(const TPlaces& places, TUnion& groups) {
         groups.Join(*nearestSeed(places.Places[index]), index);
 }
 
-// The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut.
+// The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut; the
+// poles of a stop are where one boards, not part of its name.
 QString PlainName(const QStringList& spellings) {
     if (spellings.size() == 1)
-        return spellings.front();
+        return WithoutPole(spellings.front());
     for (const QString& spelling : spellings)
-        if (WithoutSubtitle(spelling) == spelling)
+        if (WithoutSubtitle(spelling) == spelling && WithoutPole(spelling) == spelling)
             return spelling;
-    return WithoutSubtitle(spellings.front());
+    return WithoutPole(WithoutSubtitle(spellings.front()));
 }
 
 void ReadStationPlaces(TFeed& feed) {
     const TPlaces places = ReadPlaces(feed);
     TUnion groups(places.Places.size());
-    if (feed.OpenOptional("transfers.txt").Exists())
-        JoinByTransfers(feed, places, groups);
-    else
-        JoinNeighbours(places, groups);
+    // Whether the feed has a transfers.txt, and whether it has rows, decides nothing of what a station is.
+    JoinByTransfers(feed, places, groups);
+    JoinNeighbours(places, groups);
 
     std::vector<TNetStation>& stations = feed.Network.Stations;
     std::vector<int> stationOfGroup(places.Places.size(), -1);
@@ -167,11 +192,21 @@ void ReadStationPlaces(TFeed& feed) {
             feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
 }
 
-// A stop's zone_id is where its fares begin and end.
+// A stop's zone_id is where its fares begin and end; the pole that its name gives (のりば) is where one boards there.
 void ReadZones(TFeed& feed) {
+    QHash<QString, int> poles;
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         if (!file.Field("zone_id").empty())
             feed.StopZones[std::string(file.Field("stop_id"))] = feed.Zone(file.Field("zone_id"));
+        const QString pole = PoleOf(CleanName(file.Text("stop_name")));
+        if (pole.isEmpty())
+            continue;
+        QStringList& known = feed.Network.Poles;
+        if (!poles.contains(pole)) {
+            poles.insert(pole, int(known.size()));
+            known += pole;
+        }
+        feed.StopPoles[std::string(file.Field("stop_id"))] = poles.value(pole);
     }
 }
 
@@ -188,11 +223,46 @@ void ReadPlatforms(TFeed& feed) {
     }
 }
 
+// The reading of a name made of parts that the feed reads (末吉橋 and 番のりば of 末吉橋１番のりば), longest first,
+// with the dictionary's guess for what they leave; empty where the feed reads no part, or the dictionary cannot read
+// the rest. `guessed` tells whether the dictionary had a share in it.
+QString ComposedReading(const QString& name, const QHash<QString, QString>& parts, int longestPart,
+                        TReadingGuesser& guesser, bool& guessed) {
+    QString reading;
+    QString unread;
+    bool anyPart = false;
+    const auto readUnread = [&] {
+        if (unread.isEmpty())
+            return true;
+        const QString guess = guesser.Guess(unread);
+        unread.clear();
+        guessed = true;
+        reading += guess;
+        return !guess.isEmpty();
+    };
+    for (qsizetype at = 0; at < name.size();) {
+        qsizetype length = std::min<qsizetype>(longestPart, name.size() - at);
+        for (; length > 0 && !parts.contains(name.mid(at, length)); --length) {
+        }
+        if (length == 0) {
+            unread += name[at++];
+            continue;
+        }
+        if (!readUnread())
+            return {};
+        reading += ToHiragana(parts.value(name.mid(at, length)));
+        anyPart = true;
+        at += length;
+    }
+    if (!readUnread() || !anyPart)
+        return {};
+    return reading;
+}
+
 // A name without a reading in the feed gets the dictionary's, or keeps the name when there is no dictionary.
-void GuessReadings(TFeed& feed, const std::vector<int>& stations) {
+void GuessReadings(TFeed& feed, const std::vector<int>& stations, TReadingGuesser& guesser) {
     if (stations.empty())
         return;
-    TReadingGuesser guesser;
     if (!guesser.IsReady()) {
         if (feed.Warnings)
             feed.Warnings(QString("%1 stations have no reading and keep their names as readings, for the dictionary "
@@ -227,6 +297,10 @@ void ReadReadings(TFeed& feed) {
             byStation[*station] = reading;
         }
     }
+    int longestPart = 0;
+    for (auto name = byName.cbegin(); name != byName.cend(); ++name)
+        longestPart = std::max(longestPart, int(name.key().size()));
+    TReadingGuesser guesser;
     std::vector<int> unread;
     for (int index = 0; index < int(feed.Network.Stations.size()); ++index) {
         TNetStation& station = feed.Network.Stations[index];
@@ -236,6 +310,25 @@ void ReadReadings(TFeed& feed) {
         for (const QString& spelling : feed.Spellings[index])
             if (const QString reading = byName.value(spelling); !reading.isEmpty())
                 readings += reading;
+        // The feed's readings of the parts of a name come before any guess of the whole.
+        if (readings.isEmpty() && !byName.isEmpty()) {
+            QStringList names = QStringList{station.Name} + feed.Spellings[index];
+            names.removeDuplicates();
+            for (const QString& name : std::as_const(names)) {
+                bool guessed = false;
+                QString reading = ComposedReading(name, byName, longestPart, guesser, guessed);
+                // The station's own name is read whole where the feed reads none of its parts.
+                if (reading.isEmpty() && name == station.Name && names.size() > 1) {
+                    reading = guesser.Guess(name);
+                    guessed = true;
+                }
+                if (reading.isEmpty())
+                    continue;
+                readings += reading;
+                if (guessed)
+                    feed.Network.GuessedReadings.push_back({name, reading});
+            }
+        }
         // Readings are searched in hiragana, as romaji is typed.
         for (const QString& reading : QStringList(readings))
             readings += ToHiragana(reading);
@@ -244,7 +337,7 @@ void ReadReadings(TFeed& feed) {
         if (readings.isEmpty())
             unread.push_back(index);
     }
-    GuessReadings(feed, unread);
+    GuessReadings(feed, unread, guesser);
 }
 
 void ReadStationDetails(TFeed& feed) {
@@ -289,15 +382,58 @@ int WalkingMinutes(const TNetwork& network, int from, int to) {
                              kWalkingKmPerMinute));
 }
 
+// A walk by distance, where no row of transfers.txt gives one.
 void AddWalk(TNetwork& network, int from, int to, int minutes) {
     std::vector<TWalk>& walks = network.Stations[from].WalksOut;
-    if (std::ranges::find(walks, to, &TWalk::Station) != walks.end())
+    if (const auto walk = std::ranges::find(walks, to, &TWalk::Station); walk != walks.end()) {
+        // A row gave the walk from some stops; the others walk by distance.
+        if (minutes < walk->Minutes) {
+            walk->Minutes = minutes;
+            std::ranges::find(network.Stations[to].WalksIn, from, &TWalk::Station)->Minutes = minutes;
+        }
         return;
-    walks.push_back({to, minutes});
-    network.Stations[to].WalksIn.push_back({from, minutes});
+    }
+    walks.push_back({to, minutes, {}});
+    network.Stations[to].WalksIn.push_back({from, minutes, {}});
 }
 
-// Only the stations of a narrow band of latitude are compared, in the order of the file.
+// The walk that a row of transfers.txt gives from one stop to another, by the numbers of the change rules.
+void AddRowWalk(TNetwork& network, int from, int to, std::pair<int, int> stops, int minutes) {
+    const auto add = [minutes](std::vector<TWalk>& walks, int station, int stop) {
+        auto walk = std::ranges::find(walks, station, &TWalk::Station);
+        if (walk == walks.end()) {
+            walks.push_back({station, minutes, {}});
+            walk = walks.end() - 1;
+        }
+        if (minutes != TWalk::kNoWalk)
+            walk->Minutes = std::min(walk->Minutes, minutes);
+        const auto given = std::ranges::find(walk->ByStop, stop, &std::pair<int, int>::first);
+        if (given == walk->ByStop.end())
+            walk->ByStop.emplace_back(stop, minutes);
+        else if (given->second != TWalk::kNoWalk)
+            given->second = minutes == TWalk::kNoWalk ? minutes : std::min(given->second, minutes);
+    };
+    add(network.Stations[from].WalksOut, to, stops.first);
+    add(network.Stations[to].WalksIn, from, stops.second);
+}
+
+// A stop whose walk takes the station's time needs no time of its own; where any other is left, the search knows that
+// walks depend on the stop.
+void KeepWalksByStopThatDiffer(TNetwork& network) {
+    for (TNetStation& station : network.Stations) {
+        for (std::vector<TWalk>* walks : {&station.WalksOut, &station.WalksIn}) {
+            for (TWalk& walk : *walks) {
+                std::erase_if(walk.ByStop,
+                              [&](const std::pair<int, int>& stop) { return stop.second == walk.Minutes; });
+                if (!walk.ByStop.empty())
+                    network.ChangeRules.SetWalksByStop();
+            }
+        }
+    }
+}
+
+// Trip planners find walks from the proximity of stops: each pair of stations within walking distance gets one, in
+// every feed. Only the stations of a narrow band of latitude are compared, in the order of the file.
 void ConnectNeighbours(TNetwork& network) {
     TNearbyIndex index(kNearbyKm);
     for (int station = 0; station < int(network.Stations.size()); ++station)
@@ -315,16 +451,34 @@ void ConnectNeighbours(TNetwork& network) {
     }
 }
 
-// What tells namesakes apart, in the order in which travellers use it: prefecture, operator, line.
+// What tells namesakes apart, in the order in which travellers use it: prefecture, operator, line. A station of
+// several lines is told by what all of them share: their operator, and their one name or else their letters
+// ("14 St(1・2・3・F・M)"); where they share nothing, by nothing at that level.
 std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& station) {
     std::array<QString, 3> qualifiers;
     const auto prefecture = std::ranges::find(Prefectures(), station.Prefecture, &TPrefecture::Number);
     if (prefecture != Prefectures().end())
         qualifiers[0] = prefecture->Name;
-    if (!station.Lines.empty()) {
-        const TNetLine& line = network.Lines[station.Lines.front()];
-        qualifiers[1] = network.Operators[line.Operator].Name;
-        qualifiers[2] = WithoutSubtitle(line.Name);
+    if (station.Lines.empty())
+        return qualifiers;
+    QSet<int> operators;
+    QStringList names;
+    QStringList letters;
+    for (const int index : station.Lines) {
+        const TNetLine& line = network.Lines[index];
+        operators.insert(line.Operator);
+        if (!names.contains(WithoutSubtitle(line.Name)))
+            names += WithoutSubtitle(line.Name);
+        if (!letters.contains(line.ShortName))
+            letters += line.ShortName;
+    }
+    if (operators.size() == 1)
+        qualifiers[1] = network.Operators[*operators.begin()].Name;
+    if (names.size() == 1)
+        qualifiers[2] = names.front();
+    else if (!letters.contains(QString())) {
+        letters.sort();
+        qualifiers[2] = letters.join(u'・');
     }
     return qualifiers;
 }
@@ -397,11 +551,11 @@ void ReadStations(TFeed& feed) {
 void ReadTransfers(TFeed& feed) {
     TNetwork& network = feed.Network;
     TCsvFile file = feed.OpenOptional("transfers.txt");
-    if (!file.Exists())
-        ConnectNeighbours(network);
     // A change that no row names takes the longest time that the feed gives between the parts of its station.
     std::vector<bool> changeGiven(network.Stations.size());
     std::set<std::pair<int, int>> apart; // stations between which the feed rules out any change
+    std::set<std::pair<int, int>> given; // and those between which it gives a walk
+    std::vector<std::tuple<int, int, std::pair<int, int>>> ruledOut; // walks from particular stops
     while (file.Next()) {
         const int type = file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended);
         const std::string_view fromTrip = file.Field("from_trip_id");
@@ -448,11 +602,17 @@ void ReadTransfers(TFeed& feed) {
         }
         const int from = *stations[0];
         const int to = *stations[1];
-        if (type == kNotPossible)
+        if (type == kNotPossible) {
             apart.insert({from, to});
-        else if (from != to)
-            AddWalk(network, from, to, minutes ? *minutes : WalkingMinutes(network, from, to));
+            ruledOut.emplace_back(from, to, std::pair(feed.RuleStop(fromStop), feed.RuleStop(toStop)));
+        } else if (from != to) {
+            AddRowWalk(network, from, to, {feed.RuleStop(fromStop), feed.RuleStop(toStop)},
+                       minutes ? *minutes : WalkingMinutes(network, from, to));
+            given.insert({from, to});
+        }
     }
+    // Where no row rules a pair, the proximity of its stations does.
+    ConnectNeighbours(network);
     // Where a row names a station, its platforms are known by its number.
     if (!feed.RuleStops.empty()) {
         for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
@@ -460,10 +620,18 @@ void ReadTransfers(TFeed& feed) {
                 feed.RuleParents.emplace(stops.Field("stop_id"), parent->second);
         }
     }
+    // A walk that rows give from other stops of the station is ruled out from the stop of the row alone.
+    for (const auto& [from, to, stops] : ruledOut) {
+        if (given.contains({from, to}))
+            AddRowWalk(network, from, to, stops, TWalk::kNoWalk);
+    }
     for (const auto& [from, to] : apart) {
+        if (given.contains({from, to}))
+            continue;
         std::erase_if(network.Stations[from].WalksOut, [&](const TWalk& walk) { return walk.Station == to; });
         std::erase_if(network.Stations[to].WalksIn, [&](const TWalk& walk) { return walk.Station == from; });
     }
+    KeepWalksByStopThatDiffer(network);
 }
 
 } // namespace norvel::localserver

@@ -82,10 +82,22 @@ private:
 } // namespace
 
 // A trip that names what the feed lacks is left out; its stop times and frequencies are then passed over.
+// The offices of office_jp.txt, by their office_id.
+TByText<int> ReadOffices(TFeed& feed) {
+    TByText<int> offices;
+    for (TCsvFile file = feed.OpenOptional("office_jp.txt"); file.Next();) {
+        if (!offices.emplace(file.Required("office_id"), int(feed.Network.Offices.size())).second)
+            file.FailField("office_id", "is used twice");
+        feed.Network.Offices.push_back({feed.Name(file, "office_name"), CleanName(file.Text("office_phone"))});
+    }
+    return offices;
+}
+
 void ReadTripRows(TFeed& feed, TTripTable& table) {
     std::vector<TFeedTrip>& trips = table.Trips;
     TTripTexts texts(table.Texts);
     TByText<int> blocks;
+    const TByText<int> offices = ReadOffices(feed);
     TCsvFile file = feed.Open("trips.txt");
     trips.reserve(size_t(file.LinesLeft()) + 1);
     table.Ids.Reserve(trips.capacity());
@@ -110,6 +122,14 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
                 known != blocks.end() ? known->second : blocks.emplace(block, int(blocks.size())).first->second;
         }
         std::tie(trip.Kind, trip.Number) = texts.ShortName(file);
+        if (const std::string_view office = file.Field("jp_office_id"); !office.empty()) {
+            const auto known = offices.find(office);
+            if (known == offices.end())
+                feed.Warn(file, file.Line(), file.DescribeField("jp_office_id", "is unknown"),
+                          "the trip's office is its operator");
+            else
+                trip.Office = known->second;
+        }
     }
 }
 
@@ -175,9 +195,10 @@ std::vector<TStopPlace> StopPlaces(const TFeed& feed) {
         const std::string_view id = feed.StopIds.IdAt(entry);
         const auto ruled = feed.RuleStops.find(id);
         const auto parent = feed.RuleParents.find(id);
-        places[entry] = {feed.StopIds.IndexAt(entry), feed.ZoneOfStop(id),
-                         ruled == feed.RuleStops.end() ? -1 : ruled->second,
-                         parent == feed.RuleParents.end() ? -1 : parent->second};
+        const auto pole = feed.StopPoles.find(id);
+        places[entry] = {
+            feed.StopIds.IndexAt(entry), feed.ZoneOfStop(id), ruled == feed.RuleStops.end() ? -1 : ruled->second,
+            parent == feed.RuleParents.end() ? -1 : parent->second, pole == feed.StopPoles.end() ? 0 : pole->second};
     }
     return places;
 }

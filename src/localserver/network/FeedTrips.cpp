@@ -149,12 +149,19 @@ private:
                 ++to;
         }
         const int station = table_.StationOf(before[from]);
-        if (from == 0 || to + 1 == int(after.size()) || table_.StationOf(after[to]) != station) {
+        const TPlace& source = places[runs->first];
+        const TPlace& target = places[runs->second];
+        // A change between trips that do not meet, the second leaving before the first arrives, cannot be made. The
+        // patterns' times are those of the runs, with estimates where the feed gives none.
+        const std::vector<TPattern>& patterns = feed_.Network.Patterns;
+        const bool meet = from == 0 || to + 1 == int(after.size()) ||
+                          patterns[source.Pattern].TimeAt(source.Trip, source.FirstCall + from).Arrival <=
+                              patterns[target.Pattern].TimeAt(target.Trip, target.FirstCall + to).Departure;
+        if (from == 0 || to + 1 == int(after.size()) || table_.StationOf(after[to]) != station ||
+            (row.Type != kNotPossible && !meet)) {
             ++feed_.UnhonouredTransfers;
             return;
         }
-        const TPlace& source = places[runs->first];
-        const TPlace& target = places[runs->second];
         const int minutes = row.Type == kTimed ? 0 : row.Type == kNotPossible ? TChangeRules::kNoChange : *row.Minutes;
         feed_.Network.ChangeRules.AddTripRule(
             station, source.Pattern, source.FirstCall + from,
@@ -185,7 +192,8 @@ void ReadTrips(TFeed& feed) {
     LinkThroughRuns(table, runs, transfers.Linked(alike), alike);
     std::vector<TPlace> places;
     feed.Network.Patterns = BuildPatterns(table, std::move(shapes), runs, places);
-    if (!feed.TripTransfers.empty())
+    // Walks from particular stops need the stops of the calls too.
+    if (!feed.TripTransfers.empty() || !feed.RuleStops.empty())
         transfers.AddRules(places);
 }
 

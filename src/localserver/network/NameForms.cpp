@@ -1,6 +1,7 @@
 #include "localserver/network/NameForms.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace norvel::localserver {
 namespace {
@@ -41,8 +42,29 @@ QString WithoutSubtitle(const QString& name) {
     return plain.isEmpty() ? name : plain;
 }
 
+namespace {
+
+// "１番のりば", "3番乗り場", "のりば 2" at the end of a name.
+QRegularExpressionMatch MatchPole(const QString& name) {
+    static const QRegularExpression kPole(QString::fromUtf16(
+        u"^(.+?)[ 　]*([0-9０-９]+番?(?:のりば|乗り場|乗場)|(?:のりば|乗り場|乗場)[ 　]*[0-9０-９]+)$"));
+    return kPole.match(name);
+}
+
+} // namespace
+
+QString WithoutPole(const QString& name) {
+    const QRegularExpressionMatch pole = MatchPole(name);
+    return pole.hasMatch() ? pole.captured(1) : name;
+}
+
+QString PoleOf(const QString& name) {
+    const QRegularExpressionMatch pole = MatchPole(name);
+    return pole.hasMatch() ? pole.captured(2) : QString();
+}
+
 QString NameKey(const QString& name) {
-    QString key = WithoutSubtitle(name).normalized(QString::NormalizationForm_KC);
+    QString key = WithoutPole(WithoutSubtitle(name)).normalized(QString::NormalizationForm_KC);
     key.replace(u'ヶ', u'ケ').replace(u'ヵ', u'カ').replace(u'ゖ', u'ケ').replace(u'ゕ', u'カ');
     return key;
 }

@@ -9,7 +9,13 @@ namespace norvel::localserver {
 /// The name without its bracketed subtitles: "押上〈スカイツリー前〉" is "押上". Never empty when the name is not.
 QString WithoutSubtitle(const QString& name);
 
-/// What the spellings of one place share: width, ケ and ヶ and a bracketed subtitle are set aside.
+/// The stop without the pole where one boards: "尻手駅前１番のりば" is "尻手駅前". Never empty when the name is not.
+QString WithoutPole(const QString& name);
+
+/// The pole of such a name ("１番のりば"); empty for a name that names none.
+QString PoleOf(const QString& name);
+
+/// What the spellings of one place share: width, ケ and ヶ, a bracketed subtitle and the pole are set aside.
 QString NameKey(const QString& name);
 
 /// The name with its digits and Latin letters in the other width, both ways for a name that mixes them; none when

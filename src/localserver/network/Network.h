@@ -44,10 +44,32 @@ struct TOperator {
     bool IsJr() const { return Name.startsWith("JR") || Name.startsWith("ＪＲ"); }
 };
 
+/// An office of an operator that runs some of its trips (a bus depot, 営業所), as GTFS-JP names them.
+struct TOffice {
+    QString Name;
+    QString Phone;
+};
+
 /// A footpath to (or from) another station.
 struct TWalk {
+    static constexpr int kNoWalk = -1; ///< in ByStop: the feed rules the walk out from that stop
+
     int Station = 0;
-    int Minutes = 0;
+    int Minutes = 0; ///< the shortest; also the time from a stop that ByStop does not name
+    /// The minutes from the stops that transfers.txt gives a time for (for a walk in, to them), by the numbers of the
+    /// change rules: a walk from a station of several places takes the time of the stop it leaves from.
+    std::vector<std::pair<int, int>> ByStop;
+
+    /// The minutes from a stop and its parent station as the change rules number them, -1 where none is named;
+    /// kNoWalk where the feed rules the walk out.
+    int MinutesAt(std::pair<int, int> stops) const {
+        for (const int stop : {stops.first, stops.second}) {
+            for (const auto& [named, minutes] : ByStop)
+                if (stop >= 0 && named == stop)
+                    return minutes;
+        }
+        return Minutes;
+    }
 };
 
 /// Call number `Call` of pattern `Pattern`.
@@ -96,6 +118,7 @@ struct TServiceReport {
 struct TNetLine {
     int Code = 0;
     QString Name;
+    QString ShortName; ///< its letter or number (route_short_name); empty where the feed gives none
     QString Nickname;
     QString Family; ///< the route family that the feed puts the line in; empty for none
     QString Colour; ///< RRGGBB
@@ -125,6 +148,7 @@ struct TCall {
     double Km = 0;           ///< from the first call
     std::vector<int> Passed; ///< stations run through before the next call
     int Zone = kNoZone;      ///< the fare zone of the stop
+    int Pole = 0;            ///< where one boards or alights, among the network's poles; 0 where the feed names none
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
@@ -138,7 +162,8 @@ struct TCallTime {
 /// One run of a vehicle. Its times are in its pattern's table.
 struct TTrip {
     int Service = 0;
-    int Number = 0; ///< of a flight; 0 when there is none
+    int Number = 0;  ///< of a flight; 0 when there is none
+    int Office = -1; ///< the office that runs it, among the network's; -1 where the feed names none
 };
 
 /// Trips that make the same calls, in order of time; none overtakes another.
@@ -163,6 +188,8 @@ struct TGuessedReading {
 /// Everything that the server knows. It never changes after loading.
 struct TNetwork {
     std::vector<TOperator> Operators;
+    std::vector<TOffice> Offices; ///< of office_jp.txt
+    QStringList Poles{QString()}; ///< the poles (のりば) of stops that calls name; the first stands for none
     std::vector<TNetStation> Stations;
     std::vector<TNetLine> Lines;
     std::vector<TPattern> Patterns;

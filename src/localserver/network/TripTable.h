@@ -25,6 +25,7 @@ struct TStopPlace {
     int Zone = kNoZone;
     int Stop = -1;
     int Parent = -1;
+    int Pole = 0;
 };
 
 // A row of stop_times.txt; times in minutes. Its stop is one of the trip table's places.
@@ -50,7 +51,8 @@ struct TFeedTrip {
     int Headsign = 0; // among the trip table's texts
     int Kind = 0;     // likewise
     int Number = 0;
-    int Block = -1; // the number of its block_id, or -1 for none
+    int Block = -1;  // the number of its block_id, or -1 for none
+    int Office = -1; // among the network's offices, or -1 for none
     size_t First = 0;
     int Stops = 0;
     int Starts = -1; // its departures from frequencies.txt, among the trip table's

@@ -18,7 +18,7 @@ public:
         if (station == place_)
             return;
         const double km = DistanceKm(network_.Stations[place_].Position, network_.Stations[station].Position);
-        Move(station, WalkBetween(network_, query_, place_, station).value(), kOnFoot).Km = km;
+        Move(station, WalkBetween(network_, query_, place_, station, stops_).value(), kOnFoot).Km = km;
     }
 
     void Ride(const TRide& ride, int index) {
@@ -47,6 +47,7 @@ public:
         }
         place_ = Legs.back().To;
         time_ = Legs.back().Arrival;
+        stops_ = network_.ChangeRules.StopsAt(ride.Pattern, ride.To);
     }
 
     std::vector<TLeg> Legs;
@@ -63,6 +64,7 @@ private:
     const TQuery& query_;
     int place_;
     int time_;
+    std::pair<int, int> stops_{-1, -1}; // where the last ride ended, as the change rules number it
     int group_ = 0;
 };
 

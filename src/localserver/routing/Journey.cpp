@@ -36,8 +36,8 @@ std::optional<int> TQuery::ChangeMinutes(const TNetwork& network, int station,
     return chosen != ChosenChanges.end() ? chosen->second : std::max(1, rule->Minutes + Margin);
 }
 
-int TQuery::WalkMinutes(const TWalk& walk) const {
-    return std::max(1, walk.Minutes + Margin);
+int TQuery::WalkMinutes(const TWalk& walk, std::pair<int, int> stops) const {
+    return std::max(1, walk.MinutesAt(stops) + Margin);
 }
 
 TCallTime TRide::TimeAt(const TNetwork& network, int call) const {
@@ -45,12 +45,15 @@ TCallTime TRide::TimeAt(const TNetwork& network, int call) const {
     return {time.Arrival + Day * kMinutesPerDay, time.Departure + Day * kMinutesPerDay};
 }
 
-std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to) {
+std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to,
+                               std::pair<int, int> fromStops) {
     if (from == to)
         return 0;
     const std::vector<TWalk>& walks = network.Stations[from].WalksOut;
     const auto walk = std::ranges::find(walks, to, &TWalk::Station);
-    return walk == walks.end() ? std::nullopt : std::optional(query.WalkMinutes(*walk));
+    if (walk == walks.end() || walk->MinutesAt(fromStops) == TWalk::kNoWalk)
+        return std::nullopt;
+    return query.WalkMinutes(*walk, fromStops);
 }
 
 std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,
@@ -58,7 +61,7 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
     const int from = before.Alighting(network).Station;
     const int to = after.Boarding(network).Station;
     if (from != to)
-        return WalkBetween(network, query, from, to);
+        return WalkBetween(network, query, from, to, network.ChangeRules.StopsAt(before.Pattern, before.To));
     if (!network.ChangeRules.AnyAt(from))
         return query.ChangeMinutes(network, from);
     // As in the search: a rule out holds on any day, the time of two trips only between trips of one day.

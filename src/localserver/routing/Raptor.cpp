@@ -76,7 +76,9 @@ public:
     TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
     std::vector<TJourney> Run();
     // Reach is told and taken only where each station has one state and every change is the station's own.
-    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
+    bool CanTellReach() const {
+        return vias_.empty() && network_.ChangeRules.Empty() && !network_.ChangeRules.WalksByStop();
+    }
     void TellReach(std::vector<int>& reach) const;
 
 private:
@@ -322,8 +324,15 @@ void TRaptor::SpreadArrivals() {
             const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
             Offer(state, arrival.Time + change, arrival.Time, index);
         }
+        // A walk leaves from the stop where the ride ended (in a backward search, reaches the one where it began).
+        const std::pair<int, int> stops =
+            rounds_.size() == 1 ? std::pair(-1, -1)
+                                : network_.ChangeRules.StopsAt(arrival.Ride.Pattern,
+                                                               window_.Backward ? arrival.Ride.From : arrival.Ride.To);
         for (const TWalk& walk : window_.Backward ? station.WalksIn : station.WalksOut) {
-            const int time = arrival.Time + query_.WalkMinutes(walk);
+            if (walk.MinutesAt(stops) == TWalk::kNoWalk)
+                continue;
+            const int time = arrival.Time + query_.WalkMinutes(walk, stops);
             Offer(Enter(LayerOf(state), walk.Station), time, time, index);
         }
     }

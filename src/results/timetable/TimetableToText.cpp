@@ -159,7 +159,7 @@ bool IsBusTimetable(const TTimetableInfo& info) {
 }
 
 QString PlaceNameOf(const TTimetableInfo& info) {
-    return info.Station->StationName + (IsBusTimetable(info) ? "" : "駅");
+    return IsBusTimetable(info) ? info.Station->StationName : TTool::StationWithWord(info.Station->StationName);
 }
 
 bool HasFirstTrain(const TTimetable& timetable) {

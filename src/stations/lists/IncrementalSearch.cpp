@@ -21,13 +21,7 @@ bool IsLatinLetters(const QString& text) {
 QStringList SearchTexts(const QString& typed) {
     if (!BeginsBetween(typed, u'0', u'z'))
         return {AsStored(typed)};
-    const QString kana = RomajiToKana(typed.toLower());
-    QStringList texts;
-    if (!kana.isEmpty())
-        texts += kana;
-    if (!ConvertsWhole(typed, kana))
-        texts += AsStored(typed);
-    return texts;
+    return SearchTextsOf(typed, RomajiToKana(typed.toLower()));
 }
 
 /// Appends the exact matches among the entries, then the prefix matches.

@@ -20,10 +20,10 @@ QString AsStored(QString text);
 /// False while a romaji syllable is incomplete ("shinj"), and for an empty text.
 bool StartsSearch(const QString& typed);
 
-/// True when the romaji converter takes all of the typed text: lower-case letters that gave kana. Any other text
-/// that is converted is also compared as it stands, so that a name in Latin letters is found as the feed spells it,
-/// with its capitals, digits and blanks ("Tokyo Teleport", "YRP野比").
-bool ConvertsWhole(const QString& typed, const QString& kana);
+/// What a typed text is compared with: the kana of romaji, and the text as it stands, so that a name in Latin letters
+/// is found in any letter case, with its digits and blanks ("times sq", "Tokyo Teleport", "YRP野比"). `kana` is what
+/// the romaji converter made of the text in lower case, when it begins with a digit or a Latin letter.
+QStringList SearchTextsOf(const QString& typed, const QString& kana);
 
 /// How a row answers a search text.
 enum class TMatch { Exact = 1, Prefix = 2, None = 255 };

@@ -8,10 +8,18 @@
 namespace norvel {
 namespace {
 
+// Latin letters are found in any case ("times sq" finds "Times Sq-42 St"); kana and kanji have none, so they are
+// compared as they stand.
+constexpr Qt::CaseSensitivity kAnyCase = Qt::CaseInsensitive;
+
+bool Same(const QString& one, const QString& other) {
+    return one.size() == other.size() && one.compare(other, kAnyCase) == 0;
+}
+
 /// Whether one of the ";"-separated entries begins with the text.
 bool AnyBeginsWith(QStringView entries, QStringView text) {
     for (qsizetype start = 0;;) {
-        if (entries.sliced(start).startsWith(text))
+        if (entries.sliced(start).startsWith(text, kAnyCase))
             return true;
         start = entries.indexOf(u';', start) + 1;
         if (start == 0)
@@ -20,14 +28,14 @@ bool AnyBeginsWith(QStringView entries, QStringView text) {
 }
 
 TMatch MatchNameOrReading(const QString& text, const QString& name, const QString& readings) {
-    if (name == text || readings == text)
+    if (Same(name, text) || Same(readings, text))
         return TMatch::Exact;
-    return name.startsWith(text) || AnyBeginsWith(readings, text) ? TMatch::Prefix : TMatch::None;
+    return name.startsWith(text, kAnyCase) || AnyBeginsWith(readings, text) ? TMatch::Prefix : TMatch::None;
 }
 
 /// For places a name with a qualifier, such as "大宮(埼玉)", is exact too.
 TMatch MatchPlace(const QString& text, const QString& name, const QString& readings) {
-    if (name.size() > text.size() && name[text.size()] == u'(' && name.startsWith(text))
+    if (name.size() > text.size() && name[text.size()] == u'(' && name.startsWith(text, kAnyCase))
         return TMatch::Exact;
     return MatchNameOrReading(text, name, readings);
 }
@@ -45,10 +53,13 @@ bool IsOutOfPeriod(const TLandmarkEntry& landmark, const QString& date) {
 
 } // namespace
 
-bool ConvertsWhole(const QString& typed, const QString& kana) {
-    return !kana.isEmpty() && std::ranges::all_of(typed, [](QChar letter) {
-        return (letter >= u'a' && letter <= u'z') || letter == u'-';
-    });
+QStringList SearchTextsOf(const QString& typed, const QString& kana) {
+    QStringList texts;
+    if (!kana.isEmpty())
+        texts += kana;
+    if (const QString stored = AsStored(typed); stored != kana)
+        texts += stored;
+    return texts;
 }
 
 TMatch IncSearchMatchAny(const QStringList& texts, const TStationEntry& station) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/places/Codes.h"
+#include "foundation/text/Tool.h"
 #include "stations/db/Schema.h"
 
 namespace norvel {
@@ -63,7 +64,7 @@ QString AccessText(const std::vector<TAccessPart>& stations) {
     for (const auto& [name, minutes] : stations) {
         if (name.isEmpty())
             break;
-        parts << name + "駅" + QString::number(std::max(minutes, 0)) + "分";
+        parts << TTool::StationWithWord(name) + QString::number(std::max(minutes, 0)) + "分";
     }
     return parts.join(',');
 }

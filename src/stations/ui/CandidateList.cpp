@@ -38,6 +38,7 @@ public:
         const TChoice& candidate = candidates_.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
+        case Qt::ToolTipRole: // the whole name, where the list cuts it
             return candidate.Name;
         case kCodeRole:
             return candidate.Code;
@@ -64,6 +65,8 @@ TCandidateList::TCandidateList(QWidget* input) : QListView(input), input_(input)
     setFocusPolicy(Qt::NoFocus);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Namesakes differ at their end ("34 St-Penn Station(…)"), so a name too long for the list loses its middle.
+    setTextElideMode(Qt::ElideMiddle);
     hide();
     connect(this, &QAbstractItemView::clicked, this, &TCandidateList::CandidateClicked);
 }

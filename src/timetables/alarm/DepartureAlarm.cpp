@@ -2,6 +2,7 @@
 
 #include "foundation/calendar/Dates.h"
 #include "foundation/text/Numbers.h"
+#include "foundation/text/Tool.h"
 #include "platform/Error.h"
 #include "stations/queries/RoutePoint.h"
 #include "timetables/alarm/AlarmMedia.h"
@@ -27,7 +28,8 @@ QDateTime DepartureOf(const TLine& leg) {
 
 QStringList TrainInfoOf(const TLine& leg, const QDateTime& departure) {
     const TStationFrom& from = *leg.StationFrom;
-    QString place = from.StationName + (from.Code == kBoardPointCode || leg.IsBus() ? "・" : "駅・") + leg.LineName;
+    const bool noStation = from.Code == kBoardPointCode || leg.IsBus();
+    QString place = (noStation ? from.StationName : TTool::StationWithWord(from.StationName)) + "・" + leg.LineName;
     if (from.TimetableLinkInfo && !from.TimetableLinkInfo->Directions.IsEmpty())
         place += "　" + from.TimetableLinkInfo->Directions.First().DirectionName;
     QString train = departure.toString("HH:mm");
