@@ -32,6 +32,7 @@
 // also when several clients ask at once.
 //
 //   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR] [--only-searches] [--at-once N]
+//                [--server FILE]
 //
 // The answers file holds every reply without its moment, so that two builds can be compared with diff.
 using namespace norvel;
@@ -321,6 +322,7 @@ int main(int argc, char* argv[]) {
          {"answers", "Where to save the replies.", "FILE"},
          {"feed", "A folder to keep the feed in, or to take it from when it is there.", "DIR"},
          {"only-searches", "Neither export nor serve."},
+         {"server", "The server program to measure, such as that of another build.", "FILE", NORVEL_SERVER_PROGRAM},
          {"at-once", "Also time this many searches asked of the server by 1, 4, 16 and 64 clients at a time.", "N",
           "0"}});
     arguments.process(application);
@@ -336,13 +338,13 @@ int main(int argc, char* argv[]) {
         }
         std::fflush(stdout);
         if (!arguments.isSet("only-searches")) {
-            MeasureExport(NORVEL_SERVER_PROGRAM, feed);
-            MeasureServeStart(NORVEL_SERVER_PROGRAM, feed);
+            MeasureExport(arguments.value("server"), feed);
+            MeasureServeStart(arguments.value("server"), feed);
         }
         if (arguments.value("searches").toInt() > 0)
             MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
         if (arguments.value("at-once").toInt() > 0)
-            MeasureRepliesAtOnce(NORVEL_SERVER_PROGRAM, feed, arguments.value("at-once").toInt());
+            MeasureRepliesAtOnce(arguments.value("server"), feed, arguments.value("at-once").toInt());
     } catch (const TError& error) {
         std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
         return 1;
