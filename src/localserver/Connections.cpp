@@ -40,6 +40,8 @@ constexpr size_t kMostRequestsOfAConnection = 1000;
 constexpr uint32_t kLargestHead = 16 * 1024;
 constexpr uint64_t kLargestBody = 64 * 1024;
 constexpr size_t kReadChunk = 16 * 1024;
+/// Most requests fit in this; a connection that waits for one holds no more.
+constexpr size_t kFirstReadChunk = 2 * 1024;
 
 constexpr int kBadRequest = 400;
 constexpr int kPayloadTooLarge = 413;
@@ -95,6 +97,7 @@ public:
             deadline_ = std::chrono::steady_clock::now() + kRequestDeadline;
             return Parse();
         }
+        buffer_.shrink_to_fit();
         stream_.expires_after(kKeepAliveWait);
         Read(true);
     }
@@ -106,7 +109,7 @@ private:
             stream_.expires_at(deadline_);
         asio::mutable_buffer space;
         try {
-            space = buffer_.prepare(kReadChunk);
+            space = buffer_.prepare(first ? kFirstReadChunk : kReadChunk);
         } catch (const std::length_error&) {
             return Refuse(kHeadTooLarge);
         }
