@@ -8,6 +8,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -127,6 +128,12 @@ private:
         for (;;) {
             if (parser_->is_done())
                 return Answer();
+            if (parser_->is_header_done() && !continued_ &&
+                beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+                continued_ = true;
+                if (buffer_.size() == 0)
+                    return Continue();
+            }
             if (buffer_.size() == 0)
                 return Read(false);
             const auto bytes = buffer_.cdata();
@@ -135,11 +142,8 @@ private:
                 return Refuse(kBadRequest);
             beast::error_code error;
             buffer_.consume(parser_->put(bytes, error));
-            if (error == http::error::need_more) {
-                if (parser_->is_header_done() && !continued_ && parser_->get()[http::field::expect] == "100-continue")
-                    return Continue();
+            if (error == http::error::need_more)
                 return Read(false);
-            }
             if (error)
                 return Refuse(StatusOf(error));
         }
@@ -147,7 +151,6 @@ private:
 
     /// Tells a client that waits before it sends the body to go on.
     void Continue() {
-        continued_ = true;
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         stream_.expires_after(kWriteTimeout);
         asio::async_write(stream_, asio::buffer(kContinue),

@@ -3,18 +3,14 @@
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Archives.h"
 
-#include <QRegularExpression>
-
 namespace norvel::localserver {
 namespace {
 
 constexpr int kInternalError = 500;
 
-/// Whether the client takes gzip (an Accept-Encoding that names it without "q=0").
+/// Whether the client takes gzip.
 bool TakesGzip(const std::string& acceptEncoding) {
-    static const QRegularExpression gzip(R"((^|,)\s*(gzip|\*)\s*(;\s*q\s*=\s*(?!0(\.0*)?\s*($|,))[0-9.]+\s*)?($|,))",
-                                         QRegularExpression::CaseInsensitiveOption);
-    return gzip.match(QString::fromStdString(acceptEncoding)).hasMatch();
+    return QByteArray::fromStdString(acceptEncoding).toLower().contains("gzip");
 }
 
 /// Texts are worth compressing; pictures and archives are compressed already.

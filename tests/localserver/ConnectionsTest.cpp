@@ -54,6 +54,7 @@ public:
                 const size_t length = ContentLength(received_.substr(0, head));
                 if (received_.size() >= head + 4 + length) {
                     statuses.push_back(received_.substr(0, received_.find("\r\n")));
+                    lastHead_ = received_.substr(0, head);
                     received_.erase(0, head + 4 + length);
                     continue;
                 }
@@ -63,6 +64,9 @@ public:
         }
         return statuses;
     }
+
+    /// The head of the last reply that Replies read.
+    const std::string& LastHead() const { return lastHead_; }
 
     /// Whether the server has closed the connection, waiting up to `patience`; whatever it sent first is dropped.
     bool ClosedByServer(milliseconds patience) {
@@ -97,6 +101,7 @@ private:
     bool connected_ = false;
     bool closed_ = false;
     std::string received_;
+    std::string lastHead_;
 };
 
 class Connections : public testing::Test {
@@ -218,6 +223,25 @@ TEST_F(Connections, RequestsThatCannotBeReadGetOneRefusalAndAClose) {
         ASSERT_TRUE(client.Send(each.Bytes + kTimeRequest));
         EXPECT_EQ(client.Replies(2, kPromptly), std::vector<std::string>{each.Status});
         EXPECT_TRUE(client.ClosedByServer(kPromptly));
+    }
+}
+
+TEST_F(Connections, ABodyIsAskedForWhenTheClientWaitsToBeTold) {
+    TRawClient client(Port());
+    ASSERT_TRUE(client.Send("POST /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                            "Content-Length: 5\r\n\r\n"));
+    EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{"HTTP/1.1 100 Continue"});
+    ASSERT_TRUE(client.Send("a=b&c"));
+    EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{"HTTP/1.1 200 OK"});
+}
+
+TEST_F(Connections, RepliesAreCompressedForAClientThatTakesGzip) {
+    TRawClient client(Port());
+    for (const auto& [encoding, compressed] : {std::pair{"gzip, deflate", true}, {"identity", false}}) {
+        ASSERT_TRUE(client.Send(std::string("GET /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: ") +
+                                encoding + "\r\n\r\n"));
+        ASSERT_EQ(client.Replies(1, kPromptly).size(), 1u);
+        EXPECT_EQ(client.LastHead().find("Content-Encoding: gzip") != std::string::npos, compressed) << encoding;
     }
 }
 
