@@ -48,8 +48,10 @@ void THttpServer::Serve(TService& service) {
             return Exchange(service, in);
         } catch (const std::exception& error) {
             qWarning().noquote() << "a request failed:" << error.what();
-            return THttpResponse{kInternalError, "text/plain", {}, "Internal Server Error\r\n"};
+        } catch (...) {
+            qWarning().noquote() << "a request failed";
         }
+        return THttpResponse{kInternalError, "text/plain", {}, "Internal Server Error\r\n"};
     });
 }
 
