@@ -7,23 +7,32 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 // A network the size of a big city's railways, and ten times that: how long the server takes to export it and to
-// start serving it, how much memory that takes at most, and how quickly it answers random searches for three routes.
+// start serving it, how much memory that takes at most, and how quickly it answers random searches for three routes,
+// also when several clients ask at once.
 //
-//   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR]
+//   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR] [--only-searches] [--at-once N]
+//                [--server FILE]
 //
 // The answers file holds every reply without its moment, so that two builds can be compared with diff.
 using namespace norvel;
@@ -92,37 +101,59 @@ void MeasureExport(const QString& server, const QString& feed) {
     std::fflush(stdout);
 }
 
-// The server is copied beside its own settings, which serving needs.
+// A copy of the server beside its own settings, which serving needs, serving the feed on a free port until it is
+// destroyed.
+class TServedCopy {
+public:
+    TServedCopy(const QString& server, const QString& feed, const QStringList& more = {}) {
+        const QString program = suite_.filePath("norvel-server");
+        const QString library = QFileInfo(server).dir().filePath("libKRN40004.so");
+        if (!QFile::copy(server, program) || !QFile::copy(library, suite_.filePath("libKRN40004.so")))
+            throw TError("cannot copy the server");
+        QFile settings(suite_.filePath("norvel.ini"));
+        if (!settings.open(QIODevice::WriteOnly) ||
+            settings.write("[norvelTarvo]\r\nprogram=20090401\r\nSigningText=" + QByteArray(kSigningText) + "\r\n") < 0)
+            throw TError("cannot write norvel.ini");
+        settings.close();
+        const TClock::time_point start = TClock::now();
+        child_ = Spawn(QStringList{program, "serve", "--network", feed, "--port", "0"} + more, true);
+        char c = 0;
+        while (::read(child_.Output, &c, 1) == 1 && c != '\n')
+            Line += c;
+        ReadySeconds = SecondsSince(start);
+        Port = QString::fromStdString(Line).section(':', -1).toInt();
+    }
+    ~TServedCopy() {
+        ::kill(child_.Pid, SIGTERM);
+        int ended = 0;
+        Reap(child_.Pid, ended);
+        ::close(child_.Output);
+    }
+    TServedCopy(const TServedCopy&) = delete;
+    TServedCopy& operator=(const TServedCopy&) = delete;
+
+    pid_t Pid() const { return child_.Pid; }
+
+    static constexpr char kSigningText[] = "bench";
+    std::string Line; ///< what it printed when it was ready
+    double ReadySeconds = 0;
+    int Port = 0;
+
+private:
+    QTemporaryDir suite_;
+    TChild child_;
+};
+
 void MeasureServeStart(const QString& server, const QString& feed) {
-    const QTemporaryDir suite;
-    const QString program = suite.filePath("norvel-server");
-    const QString library = QFileInfo(server).dir().filePath("libKRN40004.so");
-    if (!QFile::copy(server, program) || !QFile::copy(library, suite.filePath("libKRN40004.so")))
-        throw TError("cannot copy the server");
-    QFile settings(suite.filePath("norvel.ini"));
-    if (!settings.open(QIODevice::WriteOnly) ||
-        settings.write("[norvelTarvo]\r\nprogram=20090401\r\nSigningText=bench\r\n") < 0)
-        throw TError("cannot write norvel.ini");
-    settings.close();
-    const TClock::time_point start = TClock::now();
-    const TChild child = Spawn({program, "serve", "--network", feed, "--port", "0"}, true);
-    std::string line;
-    char c = 0;
-    while (::read(child.Output, &c, 1) == 1 && c != '\n')
-        line += c;
-    const double seconds = SecondsSince(start);
+    const TServedCopy served(server, feed);
     double peak = 0;
-    QFile status(QString("/proc/%1/status").arg(child.Pid));
+    QFile status(QString("/proc/%1/status").arg(served.Pid()));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& each : status.readAll().split('\n'))
             if (each.startsWith("VmHWM:"))
                 peak = each.mid(6).trimmed().split(' ').front().toDouble() / 1024;
     }
-    ::kill(child.Pid, SIGTERM);
-    int ended = 0;
-    Reap(child.Pid, ended);
-    ::close(child.Output);
-    std::printf("serve: ready in %.2f s, peak %.0f MB (\"%s\")\n", seconds, peak, line.c_str());
+    std::printf("serve: ready in %.2f s, peak %.0f MB (\"%s\")\n", served.ReadySeconds, peak, served.Line.c_str());
     std::fflush(stdout);
 }
 
@@ -136,6 +167,25 @@ QByteArray Comparable(const QByteArray& body) {
     return kept;
 }
 
+// Searches for three routes between random stations at random moments of one day, the same ones every time.
+std::vector<QByteArray> RandomQueries(const TNetwork& network, int count) {
+    QRandomGenerator random(29);
+    const int stations = int(network.Stations.size());
+    std::vector<QByteArray> queries;
+    for (int i = 0; i < count; ++i) {
+        const int from = random.bounded(stations);
+        const int to = (from + random.bounded(1, stations)) % stations;
+        const int minute = random.bounded(5 * 60, 23 * 60);
+        queries.push_back(QString("api=Norikae&SF=%1&ST=%2&DT=20260610&TM=%3%4&PN=3")
+                              .arg(network.Stations[from].Code)
+                              .arg(network.Stations[to].Code)
+                              .arg(minute / 60, 2, 10, QChar('0'))
+                              .arg(minute % 60, 2, 10, QChar('0'))
+                              .toLatin1());
+    }
+    return queries;
+}
+
 void MeasureSearches(const QString& feed, int count, const QString& answers) {
     const TClock::time_point loading = TClock::now();
     const TNetwork network = LoadNetwork(feed);
@@ -146,21 +196,10 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     QFile saved(answers);
     if (!answers.isEmpty() && !saved.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw TError("cannot write " + answers);
-    QRandomGenerator random(29);
-    const int stations = int(network.Stations.size());
     std::vector<double> times;
     QByteArray slowest;
     int short_ = 0;
-    for (int i = 0; i < count; ++i) {
-        const int from = random.bounded(stations);
-        const int to = (from + random.bounded(1, stations)) % stations;
-        const int minute = random.bounded(5 * 60, 23 * 60);
-        const QByteArray query = QString("api=Norikae&SF=%1&ST=%2&DT=20260610&TM=%3%4&PN=3")
-                                     .arg(network.Stations[from].Code)
-                                     .arg(network.Stations[to].Code)
-                                     .arg(minute / 60, 2, 10, QChar('0'))
-                                     .arg(minute % 60, 2, 10, QChar('0'))
-                                     .toLatin1();
+    for (const QByteArray& query : RandomQueries(network, count)) {
         const TRequest request({}, query);
         const TClock::time_point start = TClock::now();
         const TReply reply = AnswerRouteSearch(context, request);
@@ -178,16 +217,114 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         count, times[times.size() / 2], times.back(), short_, slowest.constData());
 }
 
+// One kept connection to the server that asks one search after another.
+class TClient {
+public:
+    explicit TClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw TError("cannot connect to the server");
+    }
+    ~TClient() { ::close(socket_); }
+    TClient(const TClient&) = delete;
+    TClient& operator=(const TClient&) = delete;
+
+    /// Sends the request and returns the body of its reply; throws unless it is answered with 200 within a minute.
+    std::string Ask(const QByteArray& target) {
+        const std::string request = "GET " + target.toStdString() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::send(socket_, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
+            throw TError("cannot send a request");
+        const auto until = TClock::now() + std::chrono::minutes(1);
+        for (;;) {
+            const size_t head = received_.find("\r\n\r\n");
+            if (head != std::string::npos) {
+                const size_t at = received_.find("Content-Length: ");
+                const size_t length = at < head ? std::stoul(received_.substr(at + 16)) : 0;
+                if (received_.size() >= head + 4 + length) {
+                    if (!received_.starts_with("HTTP/1.1 200"))
+                        throw TError("refused: " + QString::fromStdString(received_.substr(0, received_.find('\r'))));
+                    std::string body = received_.substr(head + 4, length);
+                    received_.erase(0, head + 4 + length);
+                    return body;
+                }
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - TClock::now());
+            pollfd entry{socket_, POLLIN, 0};
+            char chunk[16384];
+            if (left.count() <= 0 || ::poll(&entry, 1, int(left.count())) <= 0)
+                throw TError("no reply within a minute");
+            const ssize_t got = ::recv(socket_, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                throw TError("the server closed the connection");
+            received_.append(chunk, size_t(got));
+        }
+    }
+
+private:
+    int socket_;
+    std::string received_;
+};
+
+// Clients that ask the served feed at the same time, each one search after another on a connection of its own: how
+// many replies a second come back, and how long the median reply takes, for 1, 4, 16 and 64 of them.
+void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count) {
+    const TNetwork network = LoadNetwork(feed);
+    const TServedCopy served(server, feed, {"--now", "20260610080000"});
+    const QByteArray signature =
+        QCryptographicHash::hash(QByteArray("20260610") + TServedCopy::kSigningText, QCryptographicHash::Md5).toHex();
+    std::vector<QByteArray> targets;
+    for (const QByteArray& query : RandomQueries(network, count))
+        targets.push_back("/cgi-bin/norikae.cgi?" + query + "&date=20260610&dcode=" + signature);
+    TClient(served.Port).Ask(targets.front());
+    for (const int clients : {1, 4, 16, 64}) {
+        std::atomic<size_t> next = 0;
+        std::vector<double> times(targets.size());
+        std::atomic<int> failed = 0;
+        const TClock::time_point start = TClock::now();
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < clients; ++i) {
+                threads.emplace_back([&] {
+                    try {
+                        TClient client(served.Port);
+                        for (size_t each = next++; each < targets.size(); each = next++) {
+                            const TClock::time_point asked = TClock::now();
+                            if (client.Ask(targets[each]).find("<route>") == std::string::npos)
+                                ++failed;
+                            times[each] = SecondsSince(asked) * 1000;
+                        }
+                    } catch (const TError& error) {
+                        std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
+                        ++failed;
+                    }
+                });
+            }
+        }
+        const double seconds = SecondsSince(start);
+        std::ranges::sort(times);
+        std::printf("%2d at a time: %.1f replies a second, median %.1f ms, slowest %.1f ms (%d without a route)\n",
+                    clients, double(targets.size()) / seconds, times[times.size() / 2], times.back(), int(failed));
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QCommandLineParser arguments;
-    arguments.addOptions({{"cities", "How many cities the network has.", "N", "1"},
-                          {"searches", "How many searches to time.", "N", "300"},
-                          {"answers", "Where to save the replies.", "FILE"},
-                          {"feed", "A folder to keep the feed in, or to take it from when it is there.", "DIR"},
-                          {"only-searches", "Neither export nor serve."}});
+    arguments.addOptions(
+        {{"cities", "How many cities the network has.", "N", "1"},
+         {"searches", "How many searches to time.", "N", "300"},
+         {"answers", "Where to save the replies.", "FILE"},
+         {"feed", "A folder to keep the feed in, or to take it from when it is there.", "DIR"},
+         {"only-searches", "Neither export nor serve."},
+         {"server", "The server program to measure, such as that of another build.", "FILE", NORVEL_SERVER_PROGRAM},
+         {"at-once", "Also time this many searches asked of the server by 1, 4, 16 and 64 clients at a time.", "N",
+          "0"}});
     arguments.process(application);
     try {
         const QTemporaryDir temporary;
@@ -201,11 +338,13 @@ int main(int argc, char* argv[]) {
         }
         std::fflush(stdout);
         if (!arguments.isSet("only-searches")) {
-            MeasureExport(NORVEL_SERVER_PROGRAM, feed);
-            MeasureServeStart(NORVEL_SERVER_PROGRAM, feed);
+            MeasureExport(arguments.value("server"), feed);
+            MeasureServeStart(arguments.value("server"), feed);
         }
         if (arguments.value("searches").toInt() > 0)
             MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
+        if (arguments.value("at-once").toInt() > 0)
+            MeasureRepliesAtOnce(arguments.value("server"), feed, arguments.value("at-once").toInt());
     } catch (const TError& error) {
         std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
         return 1;

@@ -1,76 +1,52 @@
 #pragma once
 
-#include <httplib.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <vector>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace norvel::localserver {
 
-/// The bytes of one accepted connection. What arrives past the end of one request stays here for the next, so that
-/// requests sent together in one packet are all answered; each request must arrive whole within its deadline.
-class TConnectionStream final : public httplib::Stream {
-public:
-    using TClock = std::chrono::steady_clock;
-
-    TConnectionStream(int socket, std::chrono::milliseconds requestDeadline, std::chrono::milliseconds writeTimeout);
-
-    /// Waits up to `patience` for the first byte of another request; false when the peer has closed or is silent.
-    bool WaitForRequest(std::chrono::milliseconds patience);
-    /// Starts the clock of the request whose first byte is there.
-    void BeginRequest() { deadline_ = TClock::now() + requestDeadline_; }
-    /// Whether a read found the peer gone, a fault, or the deadline passed: the connection is done with.
-    bool Broken() const { return broken_; }
-
-    bool is_readable() const override;
-    bool is_writable() const override;
-    ssize_t read(char* ptr, size_t size) override;
-    ssize_t write(const char* ptr, size_t size) override;
-    void get_remote_ip_and_port(std::string& ip, int& port) const override;
-    void get_local_ip_and_port(std::string& ip, int& port) const override;
-    int socket() const override { return socket_; }
-
-private:
-    /// Reads what the socket has into the buffer, waiting until `until` for it; false on an end, a fault or the time.
-    bool Fill(TClock::time_point until);
-
-    int socket_;
-    std::chrono::milliseconds requestDeadline_;
-    std::chrono::milliseconds writeTimeout_;
-    TClock::time_point deadline_;
-    std::vector<char> buffer_;
-    size_t begin_ = 0;
-    size_t end_ = 0;
-    bool broken_ = false;
+/// A request as it came, whole: its method, its target (the path and any query, undecoded), the headers that the
+/// server reads, and its body.
+struct THttpRequest {
+    std::string Method;
+    std::string Target;
+    std::string AcceptEncoding;
+    std::string Body;
 };
 
-/// Serves each connection on a thread of its own, so that a slow or silent client holds back nobody else. Beyond
-/// `limit` threads, or when the system gives no more, a connection waits for one of them to end.
-class TConnectionThreads final : public httplib::TaskQueue {
-public:
-    explicit TConnectionThreads(size_t limit) : limit_(limit) {}
-    ~TConnectionThreads() override { shutdown(); }
-
-    void enqueue(std::function<void()> task) override;
-    /// Waits until every connection has been served.
-    void shutdown() override;
-
-private:
-    void Run(std::function<void()> task);
-
-    const size_t limit_;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    std::deque<std::function<void()>> waiting_;
-    size_t running_ = 0;
+/// What goes back for a request; the length and whether the connection is kept are added to the headers.
+struct THttpResponse {
+    int Status = 200;
+    std::string ContentType;
+    std::map<std::string, std::string> Headers;
+    std::string Body;
 };
 
-/// How many connections this process can serve at once: half of the files it may open, which it first raises to
-/// the most the system allows.
-size_t MostConnectionsAtOnce();
+using TRespond = std::function<THttpResponse(const THttpRequest&)>;
+
+/// The connections of the loopback port. One thread waits for all of them and reads their requests, so that a
+/// silent or slow client holds back nobody else and costs no thread, while the shared workers answer the requests
+/// that have arrived whole. A kept connection gets 5 s for its next request, and each request 10 s to arrive whole
+/// from its first byte; a reply may take 10 s to be taken. Requests sent together are answered in order. A request
+/// that cannot be read gets one refusal, and the connection is closed.
+class TConnections {
+public:
+    /// Takes the port at once; 0 asks for any free one. Throws TError when it is in use.
+    explicit TConnections(int port);
+    ~TConnections();
+    TConnections(const TConnections&) = delete;
+    TConnections& operator=(const TConnections&) = delete;
+
+    int Port() const;
+    /// Accepts connections and answers their requests with `respond` until the process is ended. `respond` is
+    /// called on the workers, several requests at once; it must not throw.
+    void Serve(TRespond respond);
+
+private:
+    struct TLoop;
+    std::unique_ptr<TLoop> loop_;
+};
 
 } // namespace norvel::localserver

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <memory>
-
-namespace httplib {
-class Server;
-}
+#include "localserver/Connections.h"
 
 namespace norvel::localserver {
 
@@ -14,17 +10,14 @@ class TService;
 class THttpServer {
 public:
     /// Takes the port at once; 0 asks for any free one. Throws TError when it is in use.
-    explicit THttpServer(int port);
-    ~THttpServer();
+    explicit THttpServer(int port) : connections_(port) {}
 
-    int Port() const { return port_; }
+    int Port() const { return connections_.Port(); }
     /// Answers requests until the process is ended.
     void Serve(TService& service);
 
 private:
-    std::unique_ptr<httplib::Server> server_;
-    int port_;
-    int socket_ = -1;
+    TConnections connections_;
 };
 
 } // namespace norvel::localserver

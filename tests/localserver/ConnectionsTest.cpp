@@ -5,6 +5,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -28,6 +29,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(uint16_t(port));
         ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        // A connection that the server does not take in time fails instead of waiting.
+        const timeval patience{5, 0};
+        ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
     ~TRawClient() { ::close(socket_); }
@@ -50,6 +54,7 @@ public:
                 const size_t length = ContentLength(received_.substr(0, head));
                 if (received_.size() >= head + 4 + length) {
                     statuses.push_back(received_.substr(0, received_.find("\r\n")));
+                    lastHead_ = received_.substr(0, head);
                     received_.erase(0, head + 4 + length);
                     continue;
                 }
@@ -59,6 +64,9 @@ public:
         }
         return statuses;
     }
+
+    /// The head of the last reply that Replies read.
+    const std::string& LastHead() const { return lastHead_; }
 
     /// Whether the server has closed the connection, waiting up to `patience`; whatever it sent first is dropped.
     bool ClosedByServer(milliseconds patience) {
@@ -93,6 +101,7 @@ private:
     bool connected_ = false;
     bool closed_ = false;
     std::string received_;
+    std::string lastHead_;
 };
 
 class Connections : public testing::Test {
@@ -127,6 +136,29 @@ TEST_F(Connections, SilentConnectionsHoldBackNobody) {
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(kept.Send(kTimeRequest));
     EXPECT_EQ(kept.Replies(1, kPromptly).size(), 1u);
+    // Silence ends with the wait for the next request.
+    EXPECT_TRUE(silent.front()->ClosedByServer(8s));
+}
+
+TEST_F(Connections, TenThousandIdleConnectionsHoldBackNobody) {
+    constexpr size_t kIdle = 10'000;
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    if (files.rlim_cur < kIdle + 100) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, kIdle + 100);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    }
+    if (files.rlim_cur < kIdle + 100)
+        GTEST_SKIP() << "this process may open only " << files.rlim_cur << " files";
+    std::vector<std::unique_ptr<TRawClient>> idle;
+    for (size_t i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<TRawClient>(Port()));
+        ASSERT_TRUE(idle.back()->Connected()) << "connection " << i;
+    }
+    EXPECT_LT(TimeOfAFreshRequest(), 1s);
+    // The idle ones are all taken: the last to come is answered too.
+    ASSERT_TRUE(idle.back()->Send(kTimeRequest));
+    EXPECT_EQ(idle.back()->Replies(1, kPromptly).size(), 1u);
 }
 
 TEST_F(Connections, ClientsThatDribbleHoldBackNobodyAndAreCutOff) {
@@ -156,6 +188,69 @@ TEST_F(Connections, AnswersEveryRequestSentInOnePacket) {
     TRawClient client(Port());
     ASSERT_TRUE(client.Send(std::string(kTimeRequest) + kTimeRequest + kTimeRequest));
     EXPECT_EQ(client.Replies(3, kPromptly), std::vector<std::string>(3, "HTTP/1.1 200 OK"));
+}
+
+TEST_F(Connections, AnOldClientIsAnsweredAndClosed) {
+    TRawClient client(Port());
+    ASSERT_TRUE(client.Send("GET /cgi-bin/time.cgi HTTP/1.0\r\n\r\n"));
+    EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{"HTTP/1.1 200 OK"});
+    EXPECT_TRUE(client.ClosedByServer(kPromptly));
+}
+
+// Each gets one refusal at once, and a request sent after it is never read.
+TEST_F(Connections, RequestsThatCannotBeReadGetOneRefusalAndAClose) {
+    const std::string post = "POST /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const struct {
+        const char* Fault;
+        std::string Bytes;
+        const char* Status;
+    } kCases[] = {
+        {"lines end in a line feed alone", "GET /cgi-bin/time.cgi HTTP/1.1\nHost: 127.0.0.1\n\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"one line ends in a line feed alone", "GET /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+        {"a negative length", post + "Content-Length: -1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"a length of 23 digits", post + "Content-Length: 12345678901234567890123\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"two lengths", post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", "HTTP/1.1 400 Bad Request"},
+        {"a body over 64 KB", post + "Content-Length: 65537\r\n\r\n", "HTTP/1.1 413 Payload Too Large"},
+        {"a head over 16 KB", "GET /cgi-bin/time.cgi HTTP/1.1\r\nX-Long: " + std::string(17'000, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"no request line", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& each : kCases) {
+        SCOPED_TRACE(each.Fault);
+        TRawClient client(Port());
+        ASSERT_TRUE(client.Send(each.Bytes + kTimeRequest));
+        EXPECT_EQ(client.Replies(2, kPromptly), std::vector<std::string>{each.Status});
+        EXPECT_TRUE(client.ClosedByServer(kPromptly));
+    }
+}
+
+TEST_F(Connections, ABodyIsAskedForWhenTheClientWaitsToBeTold) {
+    TRawClient client(Port());
+    ASSERT_TRUE(client.Send("POST /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                            "Content-Length: 5\r\n\r\n"));
+    EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{"HTTP/1.1 100 Continue"});
+    ASSERT_TRUE(client.Send("a=b&c"));
+    EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{"HTTP/1.1 200 OK"});
+}
+
+TEST_F(Connections, RepliesAreCompressedForAClientThatTakesGzip) {
+    TRawClient client(Port());
+    for (const auto& [encoding, compressed] : {std::pair{"gzip, deflate", true}, {"identity", false}}) {
+        ASSERT_TRUE(client.Send(std::string("GET /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: ") +
+                                encoding + "\r\n\r\n"));
+        ASSERT_EQ(client.Replies(1, kPromptly).size(), 1u);
+        EXPECT_EQ(client.LastHead().find("Content-Encoding: gzip") != std::string::npos, compressed) << encoding;
+    }
+}
+
+TEST_F(Connections, OnlyGetAndPostAreAnswered) {
+    TRawClient client(Port());
+    ASSERT_TRUE(client.Send("DELETE /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + std::string(kTimeRequest) +
+                            "POST /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n" + "Content-Length: 0\r\n\r\n"));
+    EXPECT_EQ(client.Replies(3, kPromptly),
+              (std::vector<std::string>{"HTTP/1.1 405 Method Not Allowed", "HTTP/1.1 200 OK", "HTTP/1.1 200 OK"}));
 }
 
 } // namespace

@@ -2,16 +2,55 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace norvel::localserver {
 
+TWorkers& TWorkers::Shared() {
+    static TWorkers workers(std::max(1u, std::thread::hardware_concurrency()));
+    return workers;
+}
+
+TWorkers::TWorkers(size_t count) {
+    threads_.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        threads_.emplace_back([this] { Run(); });
+}
+
+TWorkers::~TWorkers() {
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    given_.notify_all();
+    threads_.clear();
+}
+
+void TWorkers::Post(std::function<void()> task) {
+    {
+        const std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    given_.notify_one();
+}
+
+void TWorkers::Run() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            given_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+            if (ending_)
+                return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+}
+
 void ForEachInParallel(size_t count, const std::function<void(size_t)>& work) {
-    constexpr size_t kMostThreads = 8;
-    const size_t threads = std::min({count, kMostThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
+    constexpr size_t kMostAtOnce = 8;
+    const size_t together = std::min({count, kMostAtOnce, TWorkers::Shared().Count() + 1});
     std::atomic<size_t> next = 0;
     std::mutex failing;
     std::exception_ptr failure;
@@ -29,12 +68,12 @@ void ForEachInParallel(size_t count, const std::function<void(size_t)>& work) {
             }
         }
     };
-    {
-        std::vector<std::jthread> workers;
-        for (size_t worker = 1; worker < threads; ++worker)
-            workers.emplace_back(run);
-        run();
-    }
+    std::vector<TPending<void>> helping;
+    for (size_t helper = 1; helper < together; ++helper)
+        helping.push_back(RunOnWorkers(run));
+    run();
+    for (TPending<void>& each : helping)
+        each.get();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <future>
 #include <tuple>
 #include <utility>
 
+#include "localserver/network/Parallel.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
 
@@ -105,8 +105,7 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
         return {};
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
     // they find is kept after those, as if they had been sought after them.
-    std::future<std::vector<TFound>> later =
-        std::async(std::launch::async, [this, &best] { return FindOtherTimes(*best); });
+    TPending<std::vector<TFound>> later = RunOnWorkers([this, &best] { return FindOtherTimes(*best); });
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
     for (TFound& found : later.get())
@@ -186,12 +185,11 @@ void TPlanner::TightenKept(const TQuery& query, TFound& found) const {
     if (found.Journeys.empty())
         return;
     const int limit = Limit(found.Journeys.back());
-    std::vector<std::pair<size_t, std::future<TJourney>>> others;
+    std::vector<std::pair<size_t, TPending<TJourney>>> others;
     for (size_t i = 0; i + 1 < found.Journeys.size(); ++i) {
         if (Lateness(found.Journeys[i]) <= limit) {
-            others.emplace_back(i, std::async(std::launch::async, [this, &query, &found, i] {
-                                    return Tighten(query, found.Journeys[i], found.Reach);
-                                }));
+            others.emplace_back(
+                i, RunOnWorkers([this, &query, &found, i] { return Tighten(query, found.Journeys[i], found.Reach); }));
         }
     }
     found.Tightened.back() = Tighten(query, found.Journeys.back(), found.Reach);
@@ -265,15 +263,15 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
     }
     // The searches are sought side by side and kept in turn. What arrives later than the limit is dropped with the
     // poor routes, so it is not sought.
-    std::vector<std::future<TFound>> found;
+    std::vector<TPending<TFound>> found;
     for (const TQuery& narrower : narrowed) {
-        found.push_back(std::async(std::launch::async, [this, &narrower, bound = Limit(best) + 1] {
+        found.push_back(RunOnWorkers([this, &narrower, bound = Limit(best) + 1] {
             TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward));
             TightenKept(narrower, each);
             return each;
         }));
     }
-    for (std::future<TFound>& each : found)
+    for (TPending<TFound>& each : found)
         Keep(each.get());
 }
 
