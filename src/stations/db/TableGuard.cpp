@@ -126,10 +126,13 @@ bool TTableGuard::Repair() {
     const QString draft = data_.Folder() + '_' + table_ + "-salvage.tmp";
     QFile::remove(draft);
     try {
-        damage_->KeptRows = WriteStoredRows(draft, schema, rows);
+        const TWrittenRows written = WriteStoredRows(draft, schema, rows);
+        damage_->KeptRows = written.Rows;
+        damage_->KeptEntries = written.Entries;
     } catch (const TDatabaseError&) {
         QFile::remove(draft);
         damage_->KeptRows = static_cast<int>(salvaged.size());
+        damage_->KeptEntries = 0;
         damage_->KeptFile.clear();
         return false;
     }
@@ -209,7 +212,7 @@ QString DamageMessage(const std::vector<TDamageReport>& damaged) {
         } else {
             text += QString(report.FromCopy ? "前回の起動時の控えと、読み出せたデータから %1 件を残しました。"
                                             : "読み出せた %1 件を残しました。")
-                        .arg(report.KeptRows);
+                        .arg(report.KeptEntries);
             text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(report.KeptFile);
         }
         paragraphs << text;

@@ -21,8 +21,9 @@ struct TDamageReport {
     QString Table;
     /// Where the damaged file was kept; empty when it could not be kept, and then the table was left as it was.
     QString KeptFile;
-    /// The entries of the repaired table.
+    /// The rows of the repaired table, and the user's entries that they make.
     int KeptRows = 0;
+    int KeptEntries = 0;
     /// Whether the save copy lies beneath them.
     bool FromCopy = false;
 };
