@@ -63,7 +63,7 @@ void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSear
     const int limit = group == THistoryGroup::Route ? kRouteLimit : kTimetableLimit;
     // The eviction and the new record are one change, so that a failure loses no record.
     std::optional<TDeletedHistoryRecord> oldest;
-    const bool written = WriteSearchHistoryRows(Database(), rows, [&](TConnection& connection) {
+    const TWriteResult written = WriteSearchHistoryRows(Database(), rows, [&](TConnection& connection) {
         if (CountHistoryRecords(connection, group) >= limit)
             oldest = DeleteOldestHistoryRecord(connection, group);
     });
@@ -77,7 +77,7 @@ void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSear
         } catch (const TError&) {
         }
         if (!same)
-            emit RecordFailed(kHistoryRecordFailed);
+            emit RecordFailed(written.Told(kHistoryRecordFailed));
         return;
     }
     if (oldest && !oldest->Key.Date.isEmpty()) {

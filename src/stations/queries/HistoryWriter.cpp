@@ -183,14 +183,21 @@ TSearchHistoryRows MakeSearchHistoryRows(const TDatabase& database, const TStati
     return rows;
 }
 
-bool WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
-                            const std::function<void(TConnection&)>& before) {
-    return database.TryTransaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
-        if (before)
-            before(connection);
-        connection.RunSql("INSERT INTO L9000002 VALUES (" + SqlPlaceholders(std::ssize(rows.Main)) + ")", rows.Main);
-        connection.RunSql("INSERT INTO L9000003 VALUES (?, ?, ?, ?)", rows.Extra);
-    });
+TWriteResult WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
+                                    const std::function<void(TConnection&)>& before) {
+    try {
+        database.Transaction({kHistoryTable, kHistoryExtraTable}, [&](TConnection& connection) {
+            if (before)
+                before(connection);
+            connection.RunSql("INSERT INTO L9000002 VALUES (" + SqlPlaceholders(std::ssize(rows.Main)) + ")",
+                              rows.Main);
+            connection.RunSql("INSERT INTO L9000003 VALUES (?, ?, ?, ?)", rows.Extra);
+        });
+        return {};
+    } catch (const TDatabaseError& error) {
+        // What the disk did not name is still a failure of the history's file.
+        return error.Failure().value_or(TWriteFailure{database.TablePath(kHistoryTable), error.SystemError()});
+    }
 }
 
 bool InsertSearchHistory(const TDatabase& database, const TStationLists& stations, const THashString& parameters,

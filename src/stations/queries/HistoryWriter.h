@@ -37,10 +37,10 @@ struct TSearchHistoryRows {
 TSearchHistoryRows MakeSearchHistoryRows(const TDatabase& database, const TStationLists& stations,
                                          const THashString& parameters, const TTrainDoc& document,
                                          const THistoryDisplay& display = {});
-/// Writes both rows or, giving false, neither. `before` runs first, in the same transaction; what it throws is a
-/// failure like any other.
-bool WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
-                            const std::function<void(TConnection&)>& before = {});
+/// Writes both rows or, failing with the file and the cause, neither. `before` runs first, in the same transaction;
+/// what it throws is a failure like any other.
+TWriteResult WriteSearchHistoryRows(const TDatabase& database, const TSearchHistoryRows& rows,
+                                    const std::function<void(TConnection&)>& before = {});
 
 /// Records a finished search in both history tables or, giving false, in neither. `before` runs first, in the
 /// same transaction; what it throws is a failure like any other.
