@@ -184,22 +184,28 @@ bool TTableGuard::CreateEmptyTable() const {
     }
 }
 
-TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now) {
+TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now, const TRepairHandler& repaired) {
     TUserTableCheck check;
     for (const TTableSchema& schema : UserTableSchemas()) {
         TTableGuard guard(database, schema.Name, now);
         check.Succeeded = guard.VerifyAndBackup() && check.Succeeded;
-        if (guard.Damage())
+        if (guard.Damage()) {
             check.Damaged.push_back(*guard.Damage());
+            if (repaired)
+                repaired(*guard.Damage());
+        }
     }
     return check;
 }
 
-std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table, const QDateTime& now) {
+std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table, const QDateTime& now,
+                                                const TRepairHandler& repaired) {
     if (IsMissing(database.TablePath(table)) || CheckTable(database, table) != TTableHealth::Damaged)
         return std::nullopt;
     TTableGuard guard(database, table, now);
     guard.VerifyAndBackup();
+    if (guard.Damage() && repaired)
+        repaired(*guard.Damage());
     return guard.Damage();
 }
 
