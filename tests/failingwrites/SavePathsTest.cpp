@@ -1,5 +1,9 @@
 #include "foundation/settings/Settings.h"
+#include "foundation/settings/SettingsFile.h"
 #include "platform/Files.h"
+#include "platform/UntoldFailures.h"
+#include "server/update/DataUpdate.h"
+#include "server/update/DataVersions.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
 #include "stations/queries/ExpenseEntries.h"
@@ -115,6 +119,39 @@ TSettings ChangedSettings() {
     return settings;
 }
 
+constexpr char kNoteProgram[] = "tickboard";
+
+/// The notes of the program in the data folder and in the runtime folder that each child is given beside it.
+QString NoteState(const TFolders& folders) {
+    QStringList texts = ReadUntoldFailures(folders, kNoteProgram);
+    for (const QByteArray& text :
+         ReadFileBytes(folders.UserData + "/run/norvel/" + kNoteProgram + "_unsaved.txt").value_or("").split('\x1E'))
+        if (!text.isEmpty() && !text.startsWith('\0'))
+            texts << QString::fromUtf8(text);
+    texts.removeDuplicates();
+    return texts.join('|');
+}
+
+void PrepareFetchedData(const TFolders& folders) {
+    Require(WriteFileBytes(folders.InUserData("D2000000.DAT"), "old stations"), "old");
+    Require(WriteInstalledVersions(folders, {{"20", "20240101,00"}}), "versions");
+    QDir().mkpath(folders.InUserData(kFetchFolderName));
+    Require(WriteFileBytes(folders.InUserData(kFetchFolderName) + "/D2000000.DAT", QByteArray(20000, 'n')), "new");
+    Require(
+        WriteIniSectionValue(kFetchVersionsSection, folders.InUserData(kFetchVersionsFileName), "20", "20250101,00"),
+        "fetched");
+}
+
+/// The stations and their version as the next start finds them, after the recovery that it runs.
+QString FetchedDataState(const TFolders& folders) {
+    if (HasUnfinishedUpdate(folders)) {
+        TFileOps ops;
+        RecoverDataBackup(folders, ops);
+    }
+    return QString::fromLatin1(ReadFileBytes(folders.InUserData("D2000000.DAT")).value_or("missing").left(12)) + ' ' +
+           ReadInstalledVersion(folders, "20").Text();
+}
+
 const std::vector<TSavePath>& SavePaths() {
     static const std::vector<TSavePath> paths = {
         {"memo delete", PrepareMemo,
@@ -198,6 +235,25 @@ const std::vector<TSavePath>& SavePaths() {
          [](const TFolders& folders) {
              return QString::fromLatin1(ReadFileBytes(folders.InUserData("norvel.ini")).value_or("missing").toHex());
          }},
+        {"untold note",
+         [](const TFolders& folders) {
+             ReserveUntoldNotes(folders, kNoteProgram);
+             Require(KeepUntoldFailure(folders, kNoteProgram, "前の失敗"), "note");
+         },
+         [](const TFolders& folders) {
+             Require(KeepUntoldFailure(folders, kNoteProgram, "後の失敗"), "保存できなかったことを残せませんでした。");
+         },
+         NoteState},
+        {"fetched install", PrepareFetchedData,
+         [](const TFolders& folders) {
+             TFileOps ops;
+             const TFetchedInstall install = InstallFetchedData(folders, ops);
+             if (install.Failed)
+                 throw TError(install.Failure
+                                  ? SaveFailureText("データの更新でエラーが発生しました。", *install.Failure)
+                                  : QString("データの更新でエラーが発生しました。"));
+         },
+         FetchedDataState},
         {"board file",
          [](const TFolders& folders) { Require(WriteTextLines(folders.InUserData("tickr3.txt"), {"old"}), "old"); },
          [](const TFolders& folders) {
@@ -239,6 +295,9 @@ public:
         environment.insert("NORVEL_FAIL_ONCE", failure.Once ? "1" : "0");
         environment.insert("NORVEL_FAIL_KILL", failure.Kill ? "1" : "0");
         environment.insert("NORVEL_FAIL_REPORT", root_.filePath("reached"));
+        // A runtime folder of its own, which the notes fall back to.
+        environment.insert("XDG_RUNTIME_DIR", root_.filePath("run"));
+        QDir().mkpath(root_.filePath("run"));
         process_.setProcessEnvironment(environment);
         process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SavePathChild.Run"});
         EXPECT_TRUE(process_.waitForFinished(60'000));
