@@ -102,6 +102,13 @@ TEST_F(MemoPrograms, SettingsLostAtTheEndOfTheSessionAreToldAtTheNextStart) {
 TEST_F(MemoPrograms, UntoldFailuresAreForgottenOnlyOnceAnswered) {
     const QString program = kHistoryProgram.FileName;
     KeepUntoldFailure(folders, program, "前の失敗");
+    {
+        // Closed unanswered, as by the end of the session.
+        TDialogDriver unanswered([](TNorvelMsgForm& form) { form.done(int(TModalResult::None)); });
+        TellUntoldFailures(folders, program);
+        EXPECT_EQ(unanswered.Count, 1);
+        EXPECT_EQ(ReadUntoldFailures(folders, program), QStringList{"前の失敗"});
+    }
     QByteArray whileShown;
     TDialogDriver answer([&](TNorvelMsgForm& form) {
         whileShown = ReadFileBytes(folders.InUserData(program + "_unsaved.txt")).value_or("");
