@@ -9,7 +9,9 @@
 #include "platform/UntoldFailures.h"
 #include "platform/ui/media/Media.h"
 #include "server/net/ServerErrors.h"
+#include "stations/db/Schema.h"
 #include "stations/db/TableGuard.h"
+#include "stations/db/TableWriter.h"
 #include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "support/localserver/LocalServer.h"
@@ -499,6 +501,34 @@ TEST_F(TickboardTest, ABoardFileThatCannotBeReadWholeIsKeptAndTold) {
             EXPECT_EQ(window->windowTitle(), damage.Title);
         }
     }
+}
+
+// The ticker may start before the route finder: it repairs its table of board stations itself and keeps the word.
+TEST_F(TickboardTest, TheTickerRepairsADamagedTableOfBoardStationsAsItStarts) {
+    TTableRows rows;
+    for (int entry = 0; entry < 300; ++entry)
+        rows.push_back(
+            {QString("%1-0").arg(1000 + entry), "1", "登録した駅・山手線 品川方面", entry == 0 ? "1" : "0", entry});
+    const TDatabase database(folders.UserData);
+    WriteTable(database, kBoardEntryTable, rows);
+    const QString path = database.TablePath(kBoardEntryTable);
+    QByteArray bytes = *ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 3 * 4096);
+    bytes.replace(4096, 4096, QByteArray(4096, 'x')); // the root of its rows
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    ASSERT_EQ(CheckTable(database, kBoardEntryTable), TTableHealth::Damaged);
+
+    QProcess ticker;
+    ticker.start(folders.InProgram("tickboard"), {});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !ReadUntoldFailures(folders, kTickboardProgram.FileName, TNoteKind::Repair).isEmpty(); }));
+    ticker.kill();
+    ticker.waitForFinished();
+    EXPECT_EQ(CheckTable(database, kBoardEntryTable), TTableHealth::Readable);
+    EXPECT_EQ(database.FirstRow("SELECT COUNT(*) FROM L7000000").Int(0), 300);
+    const QStringList told = ReadUntoldFailures(folders, kTickboardProgram.FileName, TNoteKind::Repair);
+    EXPECT_THAT(told.value(0).toStdString(),
+                HasSubstr("電光掲示板の駅のデータが壊れていました。\r\n読み出せた 300 件"));
 }
 
 TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {
