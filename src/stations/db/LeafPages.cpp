@@ -27,7 +27,9 @@ public:
     explicit TBytes(const QByteArray& bytes) : bytes_(bytes) {}
 
     qint64 Size() const { return bytes_.size(); }
-    bool Has(qint64 offset, qint64 count) const { return offset >= 0 && count >= 0 && offset + count <= Size(); }
+    bool Has(qint64 offset, qint64 count) const {
+        return offset >= 0 && count >= 0 && offset <= Size() && count <= Size() - offset;
+    }
     unsigned Byte(qint64 offset) const { return static_cast<unsigned char>(bytes_[offset]); }
     std::optional<quint64> Unsigned(qint64 offset, int count) const {
         if (!Has(offset, count))
