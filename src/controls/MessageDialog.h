@@ -110,6 +110,11 @@ void TellSaveAtClose(const TWriteResult& written, TClosing closing, const TFolde
 /// Shows, once, the saves that failed as `program` last ended with the session.
 void TellUntoldFailures(const TFolders& folders, const QString& program);
 
+/// Shows the repairs of damaged files that `program` kept in its note (`TNoteKind::Repair`), also those of an
+/// earlier start that ended before they were answered, and forgets them once answered. `unnoted` are repairs that no
+/// note could keep; they are told with them.
+void TellUntoldRepairs(const TFolders& folders, const QString& program, const QStringList& unnoted = {});
+
 /// Tells the user about a failed request. "中止" shows nothing and gives None; a connection failure offers Abort and
 /// Retry when `withRetry` is set; any text without a message of its own is shown as an error.
 TModalResult ShowServerError(const QString& failure, bool withRetry = false);

@@ -85,12 +85,22 @@ void TellSaveAtClose(const TWriteResult& written, TClosing closing, const TFolde
 }
 
 void TellUntoldFailures(const TFolders& folders, const QString& program) {
+    ReserveUntoldNotes(folders, program);
     // Forgotten once answered: a start that is ended while the message is up tells them again.
     const QStringList texts = ReadUntoldFailures(folders, program);
     if (texts.isEmpty())
         return;
-    ShowMessageDlg(UntoldFailuresMessage(texts), TMsgType::Warning);
-    ForgetUntoldFailures(folders, program, texts);
+    // A message that the end of the session closed was not answered.
+    if (ShowMessageDlg(UntoldFailuresMessage(texts), TMsgType::Warning) != TModalResult::None)
+        ForgetUntoldFailures(folders, program, texts);
+}
+
+void TellUntoldRepairs(const TFolders& folders, const QString& program, const QStringList& unnoted) {
+    const QStringList texts = ReadUntoldFailures(folders, program, TNoteKind::Repair);
+    if (texts.isEmpty() && unnoted.isEmpty())
+        return;
+    if (ShowMessageDlg((texts + unnoted).join("\r\n\r\n"), TMsgType::Warning) != TModalResult::None)
+        ForgetUntoldFailures(folders, program, texts, TNoteKind::Repair);
 }
 
 TModalResult ShowServerError(const QString& failure, bool withRetry) {

@@ -21,7 +21,7 @@ int RunHistory(bool afterRecording) {
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyTheme(folders);
     const TClock clock;
-    const std::optional<QDate> lastDate = OpenExpenseTable(TDatabase(folders.UserData), clock.Now());
+    const std::optional<QDate> lastDate = OpenExpenseTable(folders, clock.Now());
     if (!lastDate)
         return 1;
 

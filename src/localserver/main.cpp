@@ -4,6 +4,8 @@
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
 #include "localserver/routing/Fares.h"
+#include "platform/ExportMoves.h"
+#include "platform/Files.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -96,6 +98,18 @@ void Export(const QCommandLineParser& arguments) {
     }
 }
 
+// An export that was interrupted while it put its files in place is completed or rolled back, for a script that reads
+// the folder before any program does.
+void Settle(const QCommandLineParser& arguments) {
+    const QString out = Required(arguments, "out");
+    if (!QFileInfo(out).isDir())
+        return; // nothing was exported there
+    const TFileLock lock(out, TFileLock::TWait::Yes);
+    if (!lock.IsHeld())
+        throw TError(out + ": cannot be locked");
+    SettleExportFolderLocked(out);
+}
+
 // Serving draws maps, which takes fonts but never a screen.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
     if (std::find(argv, argv + argc, std::string_view("serve")) == argv + argc)
@@ -113,22 +127,27 @@ int main(int argc, char* argv[]) {
     arguments.setApplicationDescription(
         "Answers the requests of the Norvel programs from a GTFS folder, or exports its tables.");
     arguments.addHelpOption();
-    arguments.addPositionalArgument("command", "serve or export");
+    arguments.addPositionalArgument("command", "serve, export, or settle (an interrupted export in --out)");
     arguments.addOptions({
         {"network", "The GTFS folder.", "folder"},
         {"port", "The port to serve on (0 for any free one), or that exported links lead to.", "number",
          QString::number(kDefaultPort)},
         {"now", "serve: start the clock at this moment of Japan time.", "yyyymmddhhnnss"},
-        {"out", "export: the folder to write into.", "folder"},
+        {"out", "export: the folder to write into; settle: the folder to settle.", "folder"},
         {"progress", "export: tell each step on the standard output."},
     });
     arguments.process(*application);
 
     const QString command = arguments.positionalArguments().join(' ');
-    if (command != "serve" && command != "export")
+    if (command != "serve" && command != "export" && command != "settle")
         arguments.showHelp(kExitUsage);
     try {
-        command == "serve" ? Serve(arguments) : Export(arguments);
+        if (command == "serve")
+            Serve(arguments);
+        else if (command == "export")
+            Export(arguments);
+        else
+            Settle(arguments);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "norvel-server: %s\n", error.what());

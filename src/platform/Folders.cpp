@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/ExportMoves.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -30,6 +32,9 @@ QString MatchEntry(const QString& folder, const QString& name) {
 TFolders TFolders::Standard() {
     TFolders folders{QFileInfo(RunningProgramPath()).absolutePath(), XdgDataHome() + "/norvel"};
     MakePrivateFolder(folders.UserData);
+    // Both may hold an export of the local server's tables, which is read whole or not at all.
+    SettleExportFolder(folders.Program);
+    SettleExportFolder(folders.UserData);
     return folders;
 }
 

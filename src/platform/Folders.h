@@ -9,7 +9,8 @@ struct TFolders {
     QString Program;  ///< the programs and their shipped data
     QString UserData; ///< settings, tables and reply copies
 
-    /// The folder of the running program and "$XDG_DATA_HOME/norvel", which is created for the user alone.
+    /// The folder of the running program and "$XDG_DATA_HOME/norvel", which is created for the user alone. An export
+    /// that was interrupted in either is settled first (SettleExportFolder), so that no program reads half of one.
     static TFolders Standard();
 
     QString InProgram(const QString& name) const;  ///< see ResolvePath

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace norvel {
 
@@ -21,6 +23,21 @@ QString WriteFailureCause(int error) {
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
+}
+
+QString ReadFailureCause(int error) {
+    return error == EACCES || error == EPERM ? QString("読み込みが禁止されています")
+                                             : QString::fromLocal8Bit(std::strerror(error));
+}
+
+int ReadError(const QString& path) {
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return errno;
+    char byte = 0;
+    const int error = ::read(file, &byte, 1) < 0 ? errno : 0;
+    ::close(file);
+    return error;
 }
 
 QString WriteFailureText(const QString& path, int error) {

@@ -9,6 +9,13 @@ namespace norvel {
 /// is not known.
 QString WriteFailureCause(int error);
 
+/// What a failed read's errno means to the user: "読み込みが禁止されています" for a forbidden file, otherwise the
+/// system's own text.
+QString ReadFailureCause(int error);
+
+/// The errno with which the system refuses to open or read the file; 0 when it can be read.
+int ReadError(const QString& path);
+
 /// "PATH を書き込めませんでした（cause）".
 QString WriteFailureText(const QString& path, int error);
 

@@ -3,8 +3,11 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/text/Numbers.h"
+#include "platform/UntoldFailures.h"
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/media/Media.h"
+#include "stations/db/Schema.h"
+#include "stations/db/TableGuard.h"
 #include "tickboard/ui/Tickboard.h"
 
 #include <QApplication>
@@ -46,17 +49,28 @@ int RunTickboard(const QStringList& arguments) {
     TServerSession session(folders, settings);
     if (start->ProxyGiven)
         session.SetProxy(CommandLineProxy(*start, settings));
+    const TClock clock;
+    // The ticker may start before the route finder has looked at the board stations: a damaged table is repaired
+    // here, and the word of it kept until the user has answered it.
+    QStringList unnoted;
+    RepairDamagedTable(TDatabase(folders.UserData), kBoardEntryTable, clock.Now(), [&](const TDamageReport& report) {
+        const QString text = DamageMessage({report});
+        if (!KeepUntoldFailure(folders, kTickboardProgram.FileName, text, TNoteKind::Repair))
+            unnoted << text;
+    });
     TStationData stations(folders.UserData);
     stations.StartStationLoader();
     TMedia media(folders.Program);
-    const TClock clock;
     TTickerServer server(session);
     TNorvel90C971B8Tickboard window({folders, stations, server, media, clock}, *start);
     QObject::connect(&listener, &TMessageListener::Received, &window, &TNorvel90C971B8Tickboard::HandleMessage);
     QObject::connect(&sessionEnd, &TSessionEnd::Ending, &window, &TNorvel90C971B8Tickboard::EndSession);
     QObject::connect(&window, &TNorvel90C971B8Tickboard::Ended, [](int code) { QCoreApplication::exit(code); });
     QTimer::singleShot(0, &window, &TNorvel90C971B8Tickboard::Start);
-    QTimer::singleShot(0, &window, [&folders] { TellUntoldFailures(folders, kTickboardProgram.FileName); });
+    QTimer::singleShot(0, &window, [&folders, &unnoted] {
+        TellUntoldRepairs(folders, kTickboardProgram.FileName, std::exchange(unnoted, {}));
+        TellUntoldFailures(folders, kTickboardProgram.FileName);
+    });
     return QApplication::exec();
 }
 

@@ -1,9 +1,13 @@
 #include "foundation/settings/Settings.h"
+#include "foundation/settings/SettingsFile.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/UntoldFailures.h"
 #include "platform/WriteFailure.h"
 #include "server/history/HistoryStore.h"
 #include "server/net/ServerErrors.h"
+#include "server/update/DataUpdate.h"
+#include "server/update/DataVersions.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
 #include "stations/queries/ExpenseEntries.h"
@@ -68,14 +72,6 @@ QString ToldOnError(const std::function<void()>& save, const std::optional<QStri
     try {
         save();
     } catch (const TError& error) {
-        if (!error.Told("x").contains('/'))
-            return QString("DEBUG %1 %2 [%3] %4")
-                       .arg(typeid(error).name())
-                       .arg(error.Failure().has_value())
-                       .arg(error.Failure() ? error.Failure()->Path : "")
-                       .arg(error.Failure() ? error.Failure()->ErrorNumber : -1) +
-                   (dynamic_cast<const TDatabaseError*>(&error) ? dynamic_cast<const TDatabaseError*>(&error)->Detail()
-                                                                : "");
         return message ? error.Told(*message) : error.Message();
     }
     return {};
@@ -141,6 +137,39 @@ TSettings ChangedSettings() {
     settings.Priority = 2;
     settings.Address = "proxy.example.jp";
     return settings;
+}
+
+constexpr char kNoteProgram[] = "tickboard";
+
+/// The notes of the program in the data folder and in the runtime folder that each child is given beside it.
+QString NoteState(const TFolders& folders) {
+    QStringList texts = ReadUntoldFailures(folders, kNoteProgram);
+    for (const QByteArray& text :
+         ReadFileBytes(folders.UserData + "/run/norvel/" + kNoteProgram + "_unsaved.txt").value_or("").split('\x1E'))
+        if (!text.isEmpty() && !text.startsWith('\0'))
+            texts << QString::fromUtf8(text);
+    texts.removeDuplicates();
+    return texts.join('|');
+}
+
+void PrepareFetchedData(const TFolders& folders) {
+    Require(WriteFileBytes(folders.InUserData("D2000000.DAT"), "old stations"), "old");
+    Require(WriteInstalledVersions(folders, {{"20", "20240101,00"}}), "versions");
+    QDir().mkpath(folders.InUserData(kFetchFolderName));
+    Require(WriteFileBytes(folders.InUserData(kFetchFolderName) + "/D2000000.DAT", QByteArray(20000, 'n')), "new");
+    Require(
+        WriteIniSectionValue(kFetchVersionsSection, folders.InUserData(kFetchVersionsFileName), "20", "20250101,00"),
+        "fetched");
+}
+
+/// The stations and their version as the next start finds them, after the recovery that it runs.
+QString FetchedDataState(const TFolders& folders) {
+    if (HasUnfinishedUpdate(folders)) {
+        TFileOps ops;
+        RecoverDataBackup(folders, ops);
+    }
+    return QString::fromLatin1(ReadFileBytes(folders.InUserData("D2000000.DAT")).value_or("missing").left(12)) + ' ' +
+           ReadInstalledVersion(folders, "20").Text();
 }
 
 const std::vector<TSavePath>& SavePaths() {
@@ -245,6 +274,29 @@ const std::vector<TSavePath>& SavePaths() {
          [](const TFolders& folders) {
              return QString::fromLatin1(ReadFileBytes(folders.InUserData("norvel.ini")).value_or("missing").toHex());
          }},
+        {"untold note",
+         [](const TFolders& folders) {
+             ReserveUntoldNotes(folders, kNoteProgram);
+             Require(KeepUntoldFailure(folders, kNoteProgram, "前の失敗"), "note");
+         },
+         [](const TFolders& folders) {
+             // A note that cannot be kept anywhere leaves the failure on standard error alone, which is what the
+             // user is then told; the note's own file is not named.
+             const QString failure = "後の失敗";
+             return KeepUntoldFailure(folders, kNoteProgram, failure) ? QString() : failure;
+         },
+         NoteState, false},
+        {"fetched install", PrepareFetchedData,
+         [](const TFolders& folders) {
+             TFileOps ops;
+             const TFetchedInstall install = InstallFetchedData(folders, ops);
+             // The update window's message.
+             const QString failed = "データの更新でエラーが発生しました。";
+             if (!install.Failed)
+                 return QString();
+             return install.Failure ? SaveFailureText(failed, *install.Failure) : failed;
+         },
+         FetchedDataState},
         {"board file",
          [](const TFolders& folders) { Require(WriteTextLines(folders.InUserData("tickr3.txt"), {"old"}), "old"); },
          [](const TFolders& folders) {
@@ -290,6 +342,9 @@ public:
         environment.insert("NORVEL_FAIL_KILL", failure.Kill ? "1" : "0");
         environment.insert("NORVEL_FAIL_REPORT", root_.filePath("reached"));
         environment.insert("NORVEL_SAVE_TOLD", told_.filePath("told"));
+        // A runtime folder of its own, which the notes fall back to.
+        environment.insert("XDG_RUNTIME_DIR", root_.filePath("run"));
+        QDir().mkpath(root_.filePath("run"));
         process_.setProcessEnvironment(environment);
         process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SavePathChild.Run"});
         EXPECT_TRUE(process_.waitForFinished(60'000));

@@ -4,6 +4,7 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
 #include "platform/Files.h"
+#include "platform/WriteFailure.h"
 #include "support/Testing.h"
 
 #include <future>
@@ -79,7 +80,11 @@ TEST_F(StartupFilesTest, ShippedDataFillsOnlyWhatTheUserLacks) {
     ASSERT_TRUE(MigrateDataIni(folders));
     EXPECT_EQ(ReadDataVersions(folders).Get("20"), "20090401,00");
     EXPECT_TRUE(IsFolderWritable(folders.Program));
-    EXPECT_FALSE(IsFolderWritable(sandbox.Path("missing")));
+    EXPECT_EQ(IsFolderWritable(sandbox.Path("missing")).Told("起動できません。"),
+              "起動できません。\r\n\r\n" + sandbox.Path("missing") + "\r\n" + WriteFailureCause(ENOENT))
+        << "the folder and the cause are told";
+    EXPECT_EQ(QDir(folders.Program).entryList(QDir::Files | QDir::Hidden).filter("write-check"), QStringList())
+        << "the check leaves nothing behind";
 }
 
 TEST_F(StartupFilesTest, ThePurgeKeepsMapDataAndNamedCopiesAndNeedsTheNames) {

@@ -1,4 +1,6 @@
+#include "localserver/export/Export.h"
 #include "localserver/FeedFolder.h"
+#include "platform/ExportMoves.h"
 #include "support/writefault/WriteFault.h"
 
 #include <QCryptographicHash>
@@ -96,6 +98,61 @@ TEST(Export, OneKilledHalfwayIsPutBackByTheNext) {
         EXPECT_EQ(RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kRoomVariable, "0")).ExitCode, 1);
         EXPECT_EQ(Contents(out.path()), before);
     }
+}
+
+// An export killed at any rename while it puts its files in place leaves a folder that whatever reads it first settles
+// into the earlier export or the new one, each whole: the programs as they start (SettleExportFolder), and scripts
+// by the settle command.
+TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
+    const TFeedFolder feed;
+    const QTemporaryDir reference;
+    ASSERT_EQ(RunExport(feed.Path(), reference.path()).ExitCode, 0);
+    std::map<QString, QByteArray> after = Contents(reference.path());
+    ASSERT_EQ(after.erase(kGuessedReadingsFile), 1);
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    ASSERT_NE(before, after);
+
+    int rolledBack = 0;
+    int completed = 0;
+    for (int rename = 1;; ++rename) {
+        SCOPED_TRACE(rename);
+        const QString at = QString::number(rename);
+        if (RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kKillAtRenameVariable, at)).ExitCode ==
+            0) {
+            break; // the export has fewer renames
+        }
+        ASSERT_NE(Contents(out.path()), before) << "the kill left something to settle";
+        if (rename % 2 == 0) {
+            SettleExportFolder(out.path());
+        } else {
+            QProcess settle;
+            settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+            ASSERT_TRUE(settle.waitForFinished(30'000));
+            ASSERT_EQ(settle.exitCode(), 0) << settle.readAllStandardError().toStdString();
+        }
+        std::map<QString, QByteArray> settled = Contents(out.path());
+        // The side file of guessed readings is the operator's, written once the export is in place.
+        std::erase_if(settled, [](const auto& file) { return file.first.contains(kGuessedReadingsFile); });
+        if (settled == before)
+            ++rolledBack;
+        else if (settled == after)
+            ++completed;
+        else {
+            QStringList differ;
+            for (const auto& [name, digest] : settled)
+                if (!after.contains(name) || after.at(name) != digest)
+                    differ << name;
+            ADD_FAILURE() << "a mix of two exports: " << differ.join(' ').toStdString() << " rolled back "
+                          << rolledBack;
+        }
+        if (settled != before) {
+            ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+        }
+    }
+    EXPECT_GT(rolledBack, 40) << "killed at each of its renames";
+    EXPECT_GE(completed, 1) << "killed after its list was in place";
 }
 
 // An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a

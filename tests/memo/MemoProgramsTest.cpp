@@ -102,6 +102,13 @@ TEST_F(MemoPrograms, SettingsLostAtTheEndOfTheSessionAreToldAtTheNextStart) {
 TEST_F(MemoPrograms, UntoldFailuresAreForgottenOnlyOnceAnswered) {
     const QString program = kHistoryProgram.FileName;
     KeepUntoldFailure(folders, program, "前の失敗");
+    {
+        // Closed unanswered, as by the end of the session.
+        TDialogDriver unanswered([](TNorvelMsgForm& form) { form.done(int(TModalResult::None)); });
+        TellUntoldFailures(folders, program);
+        EXPECT_EQ(unanswered.Count, 1);
+        EXPECT_EQ(ReadUntoldFailures(folders, program), QStringList{"前の失敗"});
+    }
     QByteArray whileShown;
     TDialogDriver answer([&](TNorvelMsgForm& form) {
         whileShown = ReadFileBytes(folders.InUserData(program + "_unsaved.txt")).value_or("");
@@ -114,6 +121,27 @@ TEST_F(MemoPrograms, UntoldFailuresAreForgottenOnlyOnceAnswered) {
     EXPECT_EQ(TakeUntoldFailures(folders, program), QStringList{"後の失敗"});
 }
 
+// A note lies with the user's data, also on a disk that has filled up since the start set its room aside, and never
+// in the runtime folder, which a logout empties.
+TEST_F(MemoPrograms, NotesAreKeptWithTheDataOnAFullDisk) {
+    const QString program = kHistoryProgram.FileName;
+    ReserveUntoldNotes(folders, program);
+    TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+    ASSERT_FALSE(WriteFileBytes(folders.InUserData("probe.txt"), "x")) << "the disk is full";
+    for (const auto& [kind, name] :
+         {std::pair(TNoteKind::Unsaved, "_unsaved.txt"), {TNoteKind::Repair, "_repaired.txt"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(KeepUntoldFailure(folders, program, "一つ目", kind));
+        ASSERT_TRUE(KeepUntoldFailure(folders, program, "二つ目", kind));
+        EXPECT_TRUE(ReadFileBytes(folders.InUserData(program + name))->startsWith("一つ目\x1E二つ目\x1E"));
+        ForgetUntoldFailures(folders, program, {"一つ目"}, kind);
+        EXPECT_EQ(ReadUntoldFailures(folders, program, kind), QStringList{"二つ目"});
+        EXPECT_FALSE(QFile::exists(RuntimeFolder() + '/' + program + name));
+    }
+    EXPECT_EQ(ReadUntoldFailures(folders, program), QStringList{"二つ目"}) << "the kinds are apart";
+}
+
 // The memo may start before the route finder has looked at the table: it keeps what can be read and tells it itself.
 TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
     const QByteArray bytes = WriteDamagedTable(600);
@@ -121,11 +149,12 @@ TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
 
     TMessageRecorder messages;
     const QDateTime now(QDate(2025, 6, 20), QTime(8, 9, 10));
-    EXPECT_EQ(OpenExpenseTable(database, now), QDate(2025, 6, 12));
+    EXPECT_EQ(OpenExpenseTable(folders, now), QDate(2025, 6, 12));
     const QString kept = database.Folder() + "L2000001-damaged-20250620-080910.DAT";
     EXPECT_EQ(ReadFileBytes(kept), bytes) << "the damaged file is kept as it was";
     EXPECT_EQ(CheckTable(database, kExpenseTable), TTableHealth::Readable);
-    const int left = static_cast<int>(Stored("L20_COL1").size());
+    // The user's entries: the candidates of one search are one entry.
+    const int left = static_cast<int>(Stored("DISTINCT L20_COL1").size());
     EXPECT_GE(left, 590);
     EXPECT_LT(left, 605);
     ASSERT_EQ(messages.Texts().size(), 1);
@@ -134,8 +163,8 @@ TEST_F(MemoPrograms, ADamagedTableIsRepairedAndToldByTheMemoItself) {
     EXPECT_TRUE(messages.Texts()[0].contains(QString::number(left)));
     EXPECT_TRUE(messages.Texts()[0].contains(kept));
 
-    OpenExpenseTable(database, now.addSecs(60));
-    EXPECT_EQ(messages.Texts().size(), 1) << "a sound table is told nothing";
+    OpenExpenseTable(folders, now.addSecs(60));
+    EXPECT_EQ(messages.Texts().size(), 1) << "a sound table is told nothing, and an answered repair is forgotten";
 }
 
 // The kept file is named by the time in Japan, as the route finder's guard names it, whatever the computer's zone.
@@ -148,10 +177,22 @@ TEST_F(MemoPrograms, TheMemoNamesTheDamagedFileByTheTimeInJapan) {
     program.start(folders.InProgram("History"));
     const auto kept = [&] { return ListFiles(database.Folder(), "L2000001-damaged-*.DAT"); };
     ASSERT_TRUE(WaitUntil([&] { return !kept().isEmpty(); }));
-    program.kill();
-    program.waitForFinished();
     const QDateTime stamp = QDateTime::fromString(kept()[0].mid(17, 15), "yyyyMMdd-HHmmss");
     EXPECT_LT(std::abs(stamp.secsTo(JapanNow())), 120) << kept()[0].toStdString();
+
+    // Ended while its message is up, as at a logout: the next start tells the repair until it is answered.
+    ASSERT_TRUE(
+        WaitUntil([&] { return !ReadUntoldFailures(folders, kHistoryProgram.FileName, TNoteKind::Repair).isEmpty(); }));
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    ASSERT_EQ(CheckTable(database, kExpenseTable), TTableHealth::Readable);
+    TMessageRecorder messages;
+    OpenExpenseTable(folders, JapanNow());
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith("交通費メモのデータが壊れていました。"));
+    EXPECT_TRUE(messages.Texts()[0].contains(QDir::toNativeSeparators(database.Folder() + kept()[0])));
+    OpenExpenseTable(folders, JapanNow());
+    EXPECT_EQ(messages.Texts().size(), 1) << "told until answered, then forgotten";
 }
 
 TEST_F(MemoPrograms, HistoryxlsFillsACopyOfTheWorkbook) {

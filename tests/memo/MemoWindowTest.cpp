@@ -141,7 +141,8 @@ TEST_F(MemoWindow, AFailingWriteChangesNothing) {
     Click(*window, "CopySBtn");
     Click(*window, "DeleteSBtn");
     EXPECT_THAT(messages.Texts(), ElementsAre("データの更新が出来ません。", "データベースエラー(コピーできません）",
-                                              "削除します。よろしいですか？", "該当データがありません。"));
+                                              "削除します。よろしいですか？",
+                                              "削除できませんでした。選んだデータはそのまま残っています。"));
     EXPECT_EQ(Stored("L20_COL1 || L20_COLB"), before);
 }
 
@@ -158,6 +159,7 @@ TEST_F(MemoWindow, AFullDiskIsToldWithTheFileAtEverySave) {
         EXPECT_TRUE(dialog.isVisible());
     });
     Click(*window, "CopySBtn");
+    Click(*window, "DeleteSBtn");
     Click(*window, "PrintSBtn");
     const TDialogDriver saver([&](QFileDialog& dialog) {
         dialog.selectFile(folders.InUserData("memo.csv"));
@@ -167,6 +169,8 @@ TEST_F(MemoWindow, AFullDiskIsToldWithTheFileAtEverySave) {
     window->close();
     EXPECT_THAT(messages.Texts(),
                 ElementsAre("データの更新が出来ません。" + full, "データベースエラー(コピーできません）" + full,
+                            "削除します。よろしいですか？",
+                            "削除できませんでした。選んだデータはそのまま残っています。" + full,
                             "印刷処理に失敗しました。\r\n\r\n" + folders.InUserData("RirekiH.txt") +
                                 "\r\nディスクの空きが足りません",
                             "ファイル出力処理に失敗しました。\r\n\r\n" + folders.InUserData("memo.csv") +

@@ -2,6 +2,7 @@
 #include "foundation/startup/FolderUpkeep.h"
 #include "platform/Files.h"
 #include "server/ui/OfflinePallet.h"
+#include "stations/db/Schema.h"
 #include "stations/queries/HistoryWriter.h"
 #include "support/RefusingDisk.h"
 #include "support/Testing.h"
@@ -121,7 +122,12 @@ TEST_F(HistoryStoreTest, ARecordThatCannotBeWrittenLeavesNoCopyEvictsNothingAndI
     const QSignalSpy recorded(&store_, &THistoryStore::Recorded);
     Record(4, 1);
 
-    EXPECT_EQ(failed.count(), 1);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_THAT(failed.front().front().toString().toStdString(),
+                testing::StartsWith(QString("検索履歴を記録できませんでした。\r\n\r\n" +
+                                            fixture_.Database().TablePath(kHistoryTable) + "\r\n")
+                                        .toStdString()))
+        << "the file is named";
     EXPECT_EQ(recorded.count(), 0);
     EXPECT_FALSE(CopyExists(key)) << "no copy without its record";
     EXPECT_EQ(Count("0, 1"), THistoryStore::kRouteLimit);

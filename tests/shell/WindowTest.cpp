@@ -133,7 +133,9 @@ TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
         ASSERT_TRUE(Ended);
         if (sessionEnds) {
             EXPECT_TRUE(Messages.TakeTexts().isEmpty());
-            disk.Remove();
+            // The note lies on the full disk itself, in the room that the start set aside for it, and is told once
+            // the user has made room.
+            ASSERT_TRUE(QFile::remove(Folders().InUserData(".filler")));
             Start();
             ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
             EXPECT_EQ(Messages.TakeTexts(),
@@ -141,6 +143,7 @@ TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
             Start();
             QCoreApplication::processEvents();
             EXPECT_TRUE(Messages.TakeTexts().isEmpty());
+            disk.Remove();
         } else {
             EXPECT_EQ(Messages.TakeTexts(), QStringList{told});
             EXPECT_EQ(shownOverTheWindow, QList<bool>{true});

@@ -151,6 +151,13 @@ TEST_F(DatabaseTest, ADamagedTableIsRestoredFromItsCopy) {
     EXPECT_TRUE(Guard());
     EXPECT_GT(Count(database_), 2900) << "with the copy damaged too, what the copy still holds is kept";
     EXPECT_LT(Count(database_), 3000);
+
+    // A table with an index: page 2 is the root of the rows, and their leaves lie among the index's pages.
+    ASSERT_TRUE(WriteFileBytes(path_, damages.at("junk")));
+    ASSERT_TRUE(WriteFileBytes(saved_.TablePath(kRegisteredStationTable),
+                               QByteArray(sound).replace(kPageSize, kPageSize, QByteArray(kPageSize, '\x5A'))));
+    EXPECT_TRUE(Guard());
+    EXPECT_EQ(Count(database_), 3000) << "a copy with a damaged root still holds every row";
 }
 
 /// An expense memo of many pages, with a few entries on each, as the route finder records them.
@@ -158,38 +165,40 @@ class LargeMemo : public DatabaseTest {
 protected:
     LargeMemo() { WriteTable(database_, kExpenseTable, {}); }
 
-    void AddEntries(int first, int last) const {
+    /// Entries `first` to `last`, each of `sections` rows.
+    void AddEntries(int first, int last, int sections = 1) const {
         std::vector<TSqlValues> rows;
-        for (int number = first; number <= last; ++number) {
-            const QString route =
-                "東京-品川-川崎-横浜-戸塚-大船-藤沢-辻堂-茅ケ崎-平塚-大磯-二宮-国府津-鴨宮-小田原-早川-根府川-真鶴-湯河原-熱海-" +
-                QString::number(number);
-            rows.push_back({QString("20260101%1").arg(100000 + number),
-                            "20260101",
-                            1,
-                            "0800",
-                            "0900",
-                            SqlEnciphered(route),
-                            1000 + number,
-                            1000,
-                            0,
-                            SqlEnciphered("本社での打ち合わせ、帰りは横浜支店に立ち寄り"),
-                            "10",
-                            "1",
-                            "0",
-                            "2",
-                            "0",
-                            "0",
-                            "0",
-                            0,
-                            "28.8",
-                            0,
-                            0,
-                            SqlEnciphered(""),
-                            0,
-                            SqlEnciphered(""),
-                            "0"});
-        }
+        for (int number = first; number <= last; ++number)
+            for (int section = 1; section <= sections; ++section) {
+                const QString route =
+                    "東京-品川-川崎-横浜-戸塚-大船-藤沢-辻堂-茅ケ崎-平塚-大磯-二宮-国府津-鴨宮-小田原-早川-根府川-真鶴-湯河原-熱海-" +
+                    QString::number(number);
+                rows.push_back({QString("20260101%1").arg(100000 + number),
+                                "20260101",
+                                section,
+                                "0800",
+                                "0900",
+                                SqlEnciphered(route),
+                                1000 + number,
+                                1000,
+                                0,
+                                SqlEnciphered("本社での打ち合わせ、帰りは横浜支店に立ち寄り"),
+                                "10",
+                                "1",
+                                "0",
+                                "2",
+                                "0",
+                                "0",
+                                "0",
+                                0,
+                                "28.8",
+                                0,
+                                0,
+                                SqlEnciphered(""),
+                                0,
+                                SqlEnciphered(""),
+                                "0"});
+            }
         database_.Transaction({kExpenseTable}, [&](TConnection& connection) {
             connection.RunSqlForEach("INSERT INTO L2000001 VALUES (" + SqlPlaceholders(25) + ")", rows);
         });
@@ -206,9 +215,9 @@ protected:
 
     int Pages() const { return static_cast<int>(ReadFileBytes(path_)->size() / kPageSize); }
 
-    QStringList Keys() const {
+    QStringList Keys(const QString& select = "SELECT L20_COL1 FROM L2000001 ORDER BY rowid") const {
         QStringList keys;
-        for (const TRow& row : database_.RunSql("SELECT L20_COL1 FROM L2000001 ORDER BY rowid"))
+        for (const TRow& row : database_.RunSql(select))
             keys << row.Text(0);
         return keys;
     }
@@ -247,6 +256,57 @@ TEST_F(LargeMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
     const TUserTableCheck next = RunUserTableBackups(database_, now_.addDays(1));
     EXPECT_TRUE(next.Damaged.empty()) << "the user is told once";
     EXPECT_EQ(Count(saved_, kExpenseTable), kept);
+}
+
+TEST_F(LargeMemo, TheLeafPagesGiveBackWhatTheTreeAboveThemNoLongerReaches) {
+    // Page 2 is the root of the table, written at every commit; a file cut short loses its tail.
+    struct TCase {
+        const char* Name;
+        std::function<void()> Damage;
+        int AtLeast;
+        int AtMost;
+    };
+    const std::vector<TCase> cases = {
+        {"root page", [&] { DamagePage(2); }, 600, 600},
+        {"cut at 100,000 bytes", [&] { ASSERT_TRUE(WriteFileBytes(path_, ReadFileBytes(path_)->left(100000))); }, 60,
+         599},
+    };
+    for (const TCase& damage : cases) {
+        SCOPED_TRACE(damage.Name);
+        QDir(database_.Folder()).removeRecursively();
+        QDir().mkpath(database_.Folder());
+        WriteTable(database_, kExpenseTable, {});
+        AddEntries(1, 600, 3);
+        damage.Damage();
+
+        const TUserTableCheck check = RunUserTableBackups(database_, now_);
+        ASSERT_EQ(check.Damaged.size(), 1);
+        const TDamageReport& report = check.Damaged.front();
+        const QStringList entries = Keys("SELECT DISTINCT L20_COL1 FROM L2000001 ORDER BY rowid");
+        EXPECT_GE(entries.size(), damage.AtLeast);
+        EXPECT_LE(entries.size(), damage.AtMost);
+        EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
+        EXPECT_EQ(report.KeptEntries, entries.size()) << "the user's entries are counted, not the rows";
+        EXPECT_EQ(report.KeptRows, Count(database_, kExpenseTable));
+        EXPECT_GE(report.KeptRows, 3 * entries.size() - 2) << "only the entry at the cut may lose sections";
+        EXPECT_THAT(DamageMessage(check.Damaged).toStdString(),
+                    testing::HasSubstr(QString("読み出せた %1 件").arg(entries.size()).toStdString()));
+    }
+}
+
+TEST_F(LargeMemo, AnOlderCopyJoinsTheEntriesThatADamagedRootStillHolds) {
+    AddEntries(1, 500, 3);
+    ASSERT_TRUE(RunUserTableBackups(database_, now_).Succeeded);
+    AddEntries(501, 600, 3);
+    DamagePage(2);
+
+    const TUserTableCheck check = RunUserTableBackups(database_, now_);
+    ASSERT_EQ(check.Damaged.size(), 1);
+    EXPECT_TRUE(check.Damaged.front().FromCopy);
+    EXPECT_EQ(check.Damaged.front().KeptEntries, 600);
+    EXPECT_EQ(Count(database_, kExpenseTable), 1800);
+    EXPECT_EQ(Keys("SELECT DISTINCT L20_COL1 FROM L2000001 ORDER BY rowid").last(), "20260101100600");
+    EXPECT_THAT(DamageMessage(check.Damaged).toStdString(), testing::HasSubstr("から 600 件を残しました"));
 }
 
 TEST_F(LargeMemo, DamageAtEitherEndKeepsTheRestInItsOrder) {

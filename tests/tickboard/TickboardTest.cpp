@@ -9,7 +9,9 @@
 #include "platform/UntoldFailures.h"
 #include "platform/ui/media/Media.h"
 #include "server/net/ServerErrors.h"
+#include "stations/db/Schema.h"
 #include "stations/db/TableGuard.h"
+#include "stations/db/TableWriter.h"
 #include "support/RefusingDisk.h"
 #include "support/controls/Dialogs.h"
 #include "support/localserver/LocalServer.h"
@@ -429,15 +431,104 @@ TEST_F(TickboardTest, AWindowThatWasNeverMovedKeepsItsPlaceAndACollapsedOneItsHe
     EXPECT_EQ(ReadSetting(folders, "TickboardWS"), "0");
 }
 
-TEST_F(TickboardTest, ABoardFileThatCannotBeReadIsKeptAndTold) {
+// A board handed over while the server cannot be reached can only come from its file: a damaged one shows the trains
+// that it still holds and is kept and told; one that gives nothing ends the ticker, told as damaged or with the cause
+// for which the system refused to read it.
+TEST_F(TickboardTest, ABoardFileThatCannotBeReadWholeIsKeptAndTold) {
+    Start("20250611090000");
+    ASSERT_TRUE(window->FormCreateSub());
+    const QStringList sound = ReadEncipheredLines(folders.InUserData(kTickerBoardFile));
+    const QStringList soundRows = PlateTexts();
+    ASSERT_GT(soundRows.size(), 10);
     const QString path = folders.InUserData(kWindowBoardFile);
-    ASSERT_TRUE(WriteFileBytes(path, "\x01\x02 garbled\r\n"));
-    Start("20260610100000", {kWindowBoardFile, "149-0", "1", "0"});
-    window->FormCreateSub();
-    ASSERT_EQ(messages.Texts().size(), 1);
-    const QString kept = folders.InUserData("tickr2-damaged-20260610-100000.txt");
-    EXPECT_THAT(messages.Texts().front().toStdString(), HasSubstr(kept.toStdString()));
-    EXPECT_EQ(ReadFileBytes(kept), "\x01\x02 garbled\r\n");
+    const QString kept = folders.InUserData("tickr2-damaged-20250611-090000.txt");
+    struct TCase {
+        const char* Name;
+        std::function<void()> Damage;
+        QString Told; ///< how the message begins
+        int Rows;     ///< shown, or -1 when the ticker ends
+        bool Kept;    ///< a copy of the damaged file
+        const char* Title = nullptr;
+    };
+    const std::vector<TCase> cases = {
+        {"the last train cut short",
+         [&] {
+             ASSERT_TRUE(
+                 WriteEncipheredLines(path, QStringList(sound).replaceInStrings(sound.last(), sound.last().left(4))));
+         },
+         QString("電光掲示板の時刻表（tickr2.txt）が壊れていました。読み出せた %1 本の列車を表示します。")
+             .arg(sound.size() - 6),
+         int(soundRows.size()) - 1, true, "東京駅・山手線 品川方面"},
+        {"the heading turned to noise",
+         [&] {
+             QStringList lines = sound;
+             lines[0] = "\x01";
+             ASSERT_TRUE(WriteEncipheredLines(path, lines));
+         },
+         "電光掲示板の時刻表（tickr2.txt）が壊れていました。", int(soundRows.size()), true, "電光掲示板"},
+        {"nothing readable", [&] { ASSERT_TRUE(WriteFileBytes(path, "\x01\x02 garbled\r\n")); },
+         "電光掲示板の時刻表（tickr2.txt）が壊れていたため、表示できませんでした。", -1, true},
+        {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(path)); },
+         "電光掲示板の時刻表（tickr2.txt）を読み込めませんでした。\r\n\r\n" + path + "\r\n", -1, false},
+    };
+    for (const TCase& damage : cases) {
+        SCOPED_TRACE(damage.Name);
+        window.reset();
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        QFile::remove(kept);
+        Start("20250611090000");
+        ASSERT_TRUE(window->FormCreateSub());
+        server.TimeFails = true;
+        server.BoardFailure = kCommunicationError;
+        damage.Damage();
+        messages.TakeTexts();
+        window->HandleMessage({WM_NORVEL_SHOWBOARD, 2014900011, 0, {}});
+        const QStringList told = messages.TakeTexts();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_THAT(told[0].toStdString(), testing::StartsWith(damage.Told.toStdString()));
+        EXPECT_EQ(QFile::exists(kept), damage.Kept);
+        if (damage.Kept) {
+            EXPECT_THAT(told[0].toStdString(), HasSubstr(kept.toStdString()));
+        }
+        if (damage.Rows >= 0) {
+            EXPECT_EQ(PlateTexts().size(), damage.Rows);
+            EXPECT_EQ(PlateTexts().first(), soundRows.first());
+        }
+        server.TimeFails = false;
+        server.BoardFailure.clear();
+        if (damage.Title) {
+            EXPECT_EQ(window->windowTitle(), damage.Title);
+        }
+    }
+}
+
+// The ticker may start before the route finder: it repairs its table of board stations itself and keeps the word.
+TEST_F(TickboardTest, TheTickerRepairsADamagedTableOfBoardStationsAsItStarts) {
+    TTableRows rows;
+    for (int entry = 0; entry < 300; ++entry)
+        rows.push_back(
+            {QString("%1-0").arg(1000 + entry), "1", "登録した駅・山手線 品川方面", entry == 0 ? "1" : "0", entry});
+    const TDatabase database(folders.UserData);
+    WriteTable(database, kBoardEntryTable, rows);
+    const QString path = database.TablePath(kBoardEntryTable);
+    QByteArray bytes = *ReadFileBytes(path);
+    ASSERT_GT(bytes.size(), 3 * 4096);
+    bytes.replace(4096, 4096, QByteArray(4096, 'x')); // the root of its rows
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    ASSERT_EQ(CheckTable(database, kBoardEntryTable), TTableHealth::Damaged);
+
+    QProcess ticker;
+    ticker.start(folders.InProgram("tickboard"), {});
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !ReadUntoldFailures(folders, kTickboardProgram.FileName, TNoteKind::Repair).isEmpty(); }));
+    ticker.kill();
+    ticker.waitForFinished();
+    EXPECT_EQ(CheckTable(database, kBoardEntryTable), TTableHealth::Readable);
+    EXPECT_EQ(database.FirstRow("SELECT COUNT(*) FROM L7000000").Int(0), 300);
+    const QStringList told = ReadUntoldFailures(folders, kTickboardProgram.FileName, TNoteKind::Repair);
+    EXPECT_THAT(told.value(0).toStdString(),
+                HasSubstr("電光掲示板の駅のデータが壊れていました。\r\n読み出せた 300 件"));
 }
 
 TEST_F(TickboardTest, TheRouteFinderStartsTheTickerHandsItABoardAndClosesIt) {

@@ -167,6 +167,30 @@ TEST_F(FetchedInstallTest, AFailureThatTheDiskCausedNamesTheFileAndTheCause) {
     }
 }
 
+// The disk fills at any point of the install: each kind is wholly old or wholly new, and a failure is named.
+TEST_F(FetchedInstallTest, ADiskThatFillsDuringTheInstallLosesNothing) {
+    int failed = 0;
+    for (int pages = 0; pages < 64; ++pages) {
+        SCOPED_TRACE(pages);
+        Reset();
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+        SKIP_UNLESS_REFUSING(disk);
+        const QString filler = folders.UserData + "/.filler";
+        ASSERT_TRUE(QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - pages * 4096)));
+        TFileOps ops;
+        const TFetchedInstall install = InstallFetchedData(folders, ops);
+        QFile::remove(filler);
+        ExpectEachKindWhole("room for " + QString::number(pages) + " pages");
+        if (!install.Failed)
+            break;
+        ++failed;
+        ASSERT_TRUE(install.Failure);
+        EXPECT_TRUE(install.Failure->Path.startsWith(folders.UserData));
+        EXPECT_EQ(install.Failure->Cause(), "ディスクの空きが足りません");
+    }
+    EXPECT_GT(failed, 1) << "the disk filled at several points of the install";
+}
+
 TEST_F(FetchedInstallTest, TheFormClaimsNoUpdateWhenNothingWasInstalled) {
     const struct {
         const char* Case;

@@ -117,6 +117,48 @@ TEST_F(UpdateRunTest, ARunThatTheDiskRefusesNamesTheFileAndTheCause) {
     }
 }
 
+// The disk fills at any point of the run: after the archives, halfway through the backups, or while the versions are
+// written. The run installs whole, or leaves the old data and versions and names the file and the cause.
+TEST_F(UpdateRunTest, ADiskThatFillsDuringTheRunLosesNothing) {
+    TFolderContents installed = kOldData;
+    installed.erase("D2000000.IDX");
+    for (const auto& [name, bytes] : kNewStations)
+        installed.insert_or_assign(name, bytes);
+    installed.insert_or_assign("DJ000000.DAT", kNewCompanies.at("DJ000000.DAT"));
+    int failed = 0;
+    for (int pages = 0; pages < 64; ++pages) {
+        SCOPED_TRACE(pages);
+        Reset();
+        reloads = 0;
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+        SKIP_UNLESS_REFUSING(disk);
+        // Room for so many pages of files.
+        const QString filler = folders.UserData + "/.filler";
+        ASSERT_TRUE(QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - pages * 4096)));
+        stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});
+        TDataUpdateRun run(session, ops);
+        run.Reload = [this] { return ++reloads, true; };
+        const TUpdateOutcome outcome = run.Run(kList, kServerDates);
+        TFolderContents data = Data();
+        data.erase(".filler");
+        if (outcome == TUpdateOutcome::Installed) {
+            EXPECT_EQ(data, installed);
+            EXPECT_EQ(Entries(), kNewEntries);
+            break;
+        }
+        ++failed;
+        EXPECT_EQ(outcome, TUpdateOutcome::UpdateFailed);
+        EXPECT_FALSE(run.RestoreFailed());
+        EXPECT_EQ(data, kOldData);
+        EXPECT_EQ(Entries(), kOldEntries);
+        ASSERT_TRUE(run.Written().Failure());
+        EXPECT_TRUE(run.Written().Failure()->Path.startsWith(folders.UserData));
+        EXPECT_EQ(run.Written().Failure()->Cause(), "ディスクの空きが足りません");
+        EXPECT_EQ(reloads, 0);
+    }
+    EXPECT_GT(failed, 3) << "the disk filled at several points of the run";
+}
+
 TEST_F(UpdateRunTest, ADownloadAnswerWithoutALineInstallsWhollyOrFailsWithTheOldDataAndVersions) {
     const QByteArray archive = GzipBytes(TarFile(kNewStations));
     const QStringList lines = ArchiveReplyLines(archive);

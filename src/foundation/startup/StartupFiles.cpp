@@ -9,6 +9,10 @@
 #include <QLoggingCategory>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace norvel {
 namespace {
 
@@ -22,8 +26,14 @@ bool RunKickFile(const TFolders& folders) {
     return !lines.isEmpty() && QFile::remove(path) && RunCommandLine(lines.first());
 }
 
-bool IsFolderWritable(const QString& folder) {
-    return QTemporaryFile(folder + "/dummy").open();
+TWriteResult IsFolderWritable(const QString& folder) {
+    QByteArray name = QFile::encodeName(folder + "/.write-check-XXXXXX");
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        return TWriteFailure{folder, errno};
+    close(descriptor);
+    unlink(name.constData());
+    return {};
 }
 
 bool CopyFileTo(const QString& source, const QString& target) {

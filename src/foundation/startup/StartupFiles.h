@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
 
 namespace norvel {
@@ -7,8 +8,8 @@ namespace norvel {
 /// Starts the command that an installer left in "kick.txt" and deletes the file; true when it was started.
 bool RunKickFile(const TFolders& folders);
 
-/// Whether a file can be created in the folder.
-bool IsFolderWritable(const QString& folder);
+/// Whether a file can be created in the folder; the folder and the cause when not.
+TWriteResult IsFolderWritable(const QString& folder);
 
 /// Replaces the target atomically by a copy of the source.
 bool CopyFileTo(const QString& source, const QString& target);

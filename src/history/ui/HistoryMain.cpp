@@ -7,6 +7,7 @@
 #include "history/ui/HistoryEdit.h"
 #include "history/ui/MemoCommands.h"
 #include "history/ui/MemoGrid.h"
+#include "stations/db/Connection.h"
 #include "stations/db/ExpenseLock.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ namespace {
 
 constexpr QSize kDefaultSize{697, 600};
 constexpr QSize kMinimumSize{650, 400};
+
+/// A delete that the database refused leaves every entry where it was.
+constexpr char kDeleteFailed[] = "削除できませんでした。選んだデータはそのまま残っています。";
 
 TAccountPanel* NewPanel(QDate day, QDate today) {
     if (!day.isValid())
@@ -213,8 +217,10 @@ bool TNorvel90C971B8History::RecordDelProc() {
     keys.removeDuplicates();
     try {
         DeleteExpenseSearches(database_, keys);
+    } catch (const TDatabaseError& error) {
+        ShowMessageDlg(error.Told(kDeleteFailed), TMsgType::Error);
     } catch (const TError& error) {
-        ShowMessageDlg(error.Told("該当データがありません。"), TMsgType::Error);
+        ShowMessageDlg(error.Message(), TMsgType::Error);
     }
     LogFilter(nextKey);
     return true;

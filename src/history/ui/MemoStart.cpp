@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "controls/MessageDialog.h"
+#include "foundation/startup/Companions.h"
+#include "platform/UntoldFailures.h"
 #include "stations/db/ExpenseLock.h"
 #include "stations/db/Schema.h"
 #include "stations/db/TableGuard.h"
@@ -10,18 +12,25 @@
 
 namespace norvel {
 
-std::optional<QDate> OpenExpenseTable(const TDatabase& database, const QDateTime& now) {
+std::optional<QDate> OpenExpenseTable(const TFolders& folders, const QDateTime& now) {
+    const TDatabase database(folders.UserData);
     if (!QFile::exists(database.TablePath(kExpenseTable))) {
         ShowMessageDlg("データがありません。\r\nNorvelタルヴォを起動してください。", TMsgType::Information);
         return std::nullopt;
     }
+    QStringList unnoted;
     {
         // While the route finder records, the table is not judged: its write is not yet whole.
         const TExpenseLock lock(database);
         if (lock.IsHeld())
-            if (const std::optional<TDamageReport> damage = RepairDamagedTable(database, kExpenseTable, now))
-                ShowMessageDlg(DamageMessage({*damage}), TMsgType::Warning);
+            RepairDamagedTable(database, kExpenseTable, now, [&](const TDamageReport& report) {
+                const QString text = DamageMessage({report});
+                if (!KeepUntoldFailure(folders, kHistoryProgram.FileName, text, TNoteKind::Repair))
+                    unnoted << text;
+            });
     }
+    // Also what an earlier start repaired and could not tell before it was ended.
+    TellUntoldRepairs(folders, kHistoryProgram.FileName, unnoted);
     try {
         return ReadLastExpenseDate(database);
     } catch (const TError&) {

@@ -1,6 +1,7 @@
 #include "localserver/export/ExportFolder.h"
 
 #include "platform/Error.h"
+#include "platform/ExportMoves.h"
 #include "platform/WriteFailure.h"
 
 #include <QCoreApplication>
@@ -17,9 +18,6 @@
 namespace norvel::localserver {
 namespace {
 
-constexpr char kDraftPrefix[] = ".export-";
-constexpr char kKeptSuffix[] = "-old";
-
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
 }
@@ -30,42 +28,6 @@ bool Exists(const QString& path) {
 
 int Rename(const QString& from, const QString& to) {
     return std::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : errno;
-}
-
-constexpr char kPlanFile[] = ".plan";
-constexpr char kStalePlan[] = "S ";
-constexpr char kNewPlan[] = "N ";
-
-// Puts back what an export that died while putting its files in place had moved, by the plan it wrote before. Once
-// the draft's list is in place that export was complete, and nothing is put back.
-void RollBack(const QString& folder, const QString& kept, const QString& draft) {
-    if (!Exists(draft + '/' + kExportListFile))
-        return;
-    for (const QString& line : ReadTextLines(kept + '/' + kPlanFile).value_or(QStringList())) {
-        const QString name = line.mid(2);
-        if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
-            continue;
-        if (Exists(kept + '/' + name))
-            Rename(kept + '/' + name, folder + '/' + name);
-        else if (line.startsWith(kNewPlan) && !Exists(draft + '/' + name))
-            ::unlink(Native(folder + '/' + name).constData());
-    }
-}
-
-// What a dead export left: only one export writes into a folder at a time, so none of it is in use.
-void RemoveLeftovers(const QString& folder) {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden)) {
-        if (name.endsWith(kKeptSuffix) && Exists(dir.filePath(name) + '/' + kPlanFile))
-            RollBack(folder, dir.filePath(name), dir.filePath(name.chopped(int(std::strlen(kKeptSuffix)))));
-    }
-    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden)) {
-        // The kept files go first: a draft without them is never rolled back.
-        if (name.endsWith(kKeptSuffix))
-            QDir(dir.filePath(name)).removeRecursively();
-    }
-    for (const QString& name : dir.entryList({QString(kDraftPrefix) + '*'}, QDir::Dirs | QDir::Hidden))
-        QDir(dir.filePath(name)).removeRecursively();
 }
 
 // A file to move out of the way and back, and whether it was there.
@@ -85,9 +47,10 @@ TExportFolder::TExportFolder(const QString& folder) : folder_(QDir(folder).absol
     lock_ = std::make_unique<TFileLock>(folder_, TFileLock::TWait::No);
     if (!lock_->IsHeld())
         throw TError(QDir::toNativeSeparators(folder_) + " には別の書き出しが書き込んでいます");
-    RemoveLeftovers(folder_);
-    draft_ = folder_ + '/' + kDraftPrefix + QString::number(QCoreApplication::applicationPid());
-    kept_ = draft_ + kKeptSuffix;
+    // What a dead export left: only one export writes into a folder at a time, so none of it is in use.
+    SettleExportFolderLocked(folder_);
+    draft_ = folder_ + '/' + kExportDraftPrefix + QString::number(QCoreApplication::applicationPid());
+    kept_ = draft_ + kExportKeptSuffix;
     if (::mkdir(Native(draft_).constData(), 0755) != 0) {
         const int error = errno;
         throw TError(WriteFailureText(folder_, error));
@@ -168,8 +131,9 @@ void TExportFolder::Commit() {
     // The plan lets the next export put everything back if this one dies halfway.
     QByteArray plan;
     for (qsizetype index = 0; index < qsizetype(moves.size()); ++index)
-        plan += (index < staleCount ? kStalePlan : kNewPlan) + QFile::encodeName(moves[size_t(index)].Name) + "\r\n";
-    WriteDraftFile(kept_ + '/' + kPlanFile, plan);
+        plan += (index < staleCount ? kExportStalePlan : kExportNewPlan) +
+                QFile::encodeName(moves[size_t(index)].Name) + "\r\n";
+    WriteDraftFile(kept_ + '/' + kExportPlanFile, plan);
 
     const auto undo = [&](qsizetype upTo) {
         for (qsizetype index = upTo - 1; index >= 0; --index) {

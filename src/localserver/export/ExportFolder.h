@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ExportMoves.h"
 #include "platform/Files.h"
 
 #include <QStringList>
@@ -33,9 +34,6 @@ private:
     std::unique_ptr<TFileLock> lock_;
     bool committed_ = false;
 };
-
-/// The name of the list of exported files.
-inline constexpr char kExportListFile[] = "ExportedFiles.txt";
 
 /// The names in a folder's list of exported files; none when there is no list.
 QStringList ExportedFiles(const QString& folder);

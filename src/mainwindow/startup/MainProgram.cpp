@@ -37,13 +37,11 @@ void HandOverToFirstInstance(const TStartRequest& request, const QStringList& ar
 }
 
 bool CheckProgramFolder(const TFolders& folders) {
-    if (IsFolderWritable(folders.Program))
-        return true;
-    ShowMessageDlg("ファイルを作成することができませんでした。\r\rWindows2000/XPでご利用になる場合は\r"
-                   "Administrator権限のあるユーザで行ってください。\r\r"
-                   "もしくは、システムが不安定な可能性がありますので\rWindowsを再起動後、再度実行してください。",
-                   TMsgType::Error);
-    return false;
+    const TWriteResult writable = IsFolderWritable(folders.Program);
+    if (!writable)
+        ShowMessageDlg(writable.Told("プログラムのフォルダにファイルを作成できないため、起動できません。"),
+                       TMsgType::Error);
+    return writable;
 }
 
 bool ObtainAgreement(const TFolders& folders) {

@@ -22,6 +22,7 @@
 #include "mainwindow/timetable/TimetableLinks.h"
 #include "platform/Files.h"
 #include "platform/ProgramMessages.h"
+#include "platform/UntoldFailures.h"
 #include "server/files/OfflineMapData.h"
 #include "server/pac/AutoProxy.h"
 #include "server/requests/CalendarRequest.h"
@@ -46,9 +47,17 @@ const QStringList kFirstFramePictures = {
     "LineMap_hold.cur", "splash.bmp",          "Delete_Off.bmp",      "AllDelete_Off.bmp",
 };
 
+/// Keeps the word of a repair until the user has answered it; the text when no note could keep it.
+QStringList NoteRepair(const TFolders& folders, const QString& text) {
+    if (text.isEmpty() || KeepUntoldFailure(folders, kRouteFinderProgram.FileName, text, TNoteKind::Repair))
+        return {};
+    return {text};
+}
+
 /// What has to happen before anything reads the user data folder.
-const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QString& damage) {
-    damage = KeepDamagedSettings(folders, clock.Now());
+const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QStringList& unnoted) {
+    ReserveUntoldNotes(folders, kRouteFinderProgram.FileName);
+    unnoted = NoteRepair(folders, KeepDamagedSettings(folders, clock.Now()));
     MigrateDataIni(folders);
     CopyAreaDataFiles(folders);
     return folders;
@@ -65,7 +74,7 @@ void ClearNetFolder(const TFolders& folders) {
 } // namespace
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
-    : context_(PrepareUserData(folders, clock, damageMessage_), clock, opener), window_(StartLoading()) {
+    : context_(PrepareUserData(folders, clock, unnotedRepairs_), clock, opener), window_(StartLoading()) {
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
@@ -104,14 +113,21 @@ void TRouteFinder::Start(const TStartRequest& request) {
 TMainContext& TRouteFinder::StartLoading() {
     PrefetchPictures(kFirstFramePictures);
     // The landmark loader waits for both the server's date and the user tables.
-    jobs_.Start([database = context_.Stations.Database(),
-                 now = context_.Clock.Now()](std::stop_token) { return RunUserTableBackups(database, now); },
-                [this](const std::optional<TUserTableCheck>& check) {
-                    userTablesChecked_ = true;
-                    if (const QString tables = check ? DamageMessage(check->Damaged) : QString(); !tables.isEmpty())
-                        damageMessage_ += (damageMessage_.isEmpty() ? "" : "\r\n\r\n") + tables;
-                    StartLandmarkLoader();
-                });
+    // Each repair is noted as its table is replaced, so that a start that ends before the message tells it.
+    jobs_.Start(
+        [database = context_.Stations.Database(), now = context_.Clock.Now(),
+         folders = context_.Folders](std::stop_token) {
+            QStringList unnoted;
+            RunUserTableBackups(database, now, [&](const TDamageReport& report) {
+                unnoted << NoteRepair(folders, DamageMessage({report}));
+            });
+            return unnoted;
+        },
+        [this](const std::optional<QStringList>& unnoted) {
+            userTablesChecked_ = true;
+            unnotedRepairs_ << unnoted.value_or(QStringList());
+            StartLandmarkLoader();
+        });
     // The station lists come from the shipped tables only.
     context_.Stations.StartStationLoader();
     jobs_.Start([&session = context_.Session, ieOption = context_.Settings.Get().IEOption](
@@ -180,10 +196,12 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.activateWindow();
     }
     splash_.reset();
-    if (!damageMessage_.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this] { ShowMessageDlg(std::exchange(damageMessage_, {}), TMsgType::Warning); },
-            Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            TellUntoldRepairs(context_.Folders, kRouteFinderProgram.FileName, std::exchange(unnotedRepairs_, {}));
+        },
+        Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { options_->StartupFinished(backgroundStart_); }, Qt::QueuedConnection);

@@ -64,7 +64,8 @@ private:
 
     /// What the start found damaged in the user's files, told once the window is up. It comes first, since the
     /// settings are checked before they are read.
-    QString damageMessage_;
+    /// Repairs that no note could keep, told with those that one keeps.
+    QStringList unnotedRepairs_;
     TMainContext context_;
     TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;

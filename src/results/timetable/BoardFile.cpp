@@ -26,7 +26,7 @@ void WriteTickerFile(const TFolders& folders, const QString& fileName, const TTr
     for (const TTimetableData& departure : DeparturesOf(timetable)) {
         const TTime& time = *departure.StationTo->Time;
         lines << JoinListItems({PadLeftWithZeros(time.Hour, 2),
-                                time.Minute,
+                                PadLeftWithZeros(time.Minute, 2),
                                 LongNameOf(kinds, departure.Kind),
                                 LongNameOf(destinations, departure.StationTo->StationName),
                                 departure.TrainNote,
@@ -38,17 +38,32 @@ void WriteTickerFile(const TFolders& folders, const QString& fileName, const TTr
 
 std::optional<TBoardFile> ReadTickerFile(const TFolders& folders, const QString& fileName) {
     const QStringList lines = ReadEncipheredLines(folders.InUserData(fileName));
-    const int headingLines = ParseIntOr(lines.value(0), 0);
-    if (headingLines < kHeadingLines || headingLines >= lines.size())
+    if (lines.isEmpty())
         return std::nullopt;
-    TBoardFile board{lines[1], lines[2], lines[3], lines[4], {}};
-    for (const QString& line : lines.mid(headingLines + 1)) {
-        const QStringList items = line.split(',');
-        const std::optional<int> hour = ParseInt(items.value(0));
-        const std::optional<int> minute = ParseInt(items.value(1));
-        if (hour && minute)
-            board.Departures.push_back({*hour, *minute, items.value(2), items.value(3), items.value(4)});
+    TBoardFile board;
+    int headingLines = ParseIntOr(lines.value(0), 0);
+    if (headingLines >= kHeadingLines && headingLines < lines.size()) {
+        board.Revision = lines[1];
+        board.Station = lines[2];
+        board.Line = lines[3];
+        board.Direction = lines[4];
+    } else {
+        // The heading is damaged: the trains are taken to follow it where the suite writes them.
+        headingLines = kHeadingLines;
+        ++board.DamagedLines;
     }
+    for (const QString& line : lines.mid(headingLines + 1)) {
+        // A train line holds two digits of hour and of minute and all its fields; a cut one is not a train.
+        const QStringList items = line.split(',');
+        const std::optional<int> hour = items.value(0).size() == 2 ? ParseInt(items.value(0)) : std::nullopt;
+        const std::optional<int> minute = items.value(1).size() == 2 ? ParseInt(items.value(1)) : std::nullopt;
+        if (hour && minute && *hour >= 0 && *minute >= 0 && *minute < 60 && items.size() >= 5)
+            board.Departures.push_back({*hour, *minute, items.value(2), items.value(3), items.value(4)});
+        else
+            ++board.DamagedLines;
+    }
+    if (board.DamagedLines > 0 && board.Departures.empty())
+        return std::nullopt;
     return board;
 }
 

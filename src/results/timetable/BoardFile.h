@@ -30,13 +30,16 @@ struct TBoardFile {
     QString Line;
     QString Direction;
     std::vector<TBoardDeparture> Departures;
+    /// Lines of a damaged file that could not be read: its heading (the names are then empty) or a train.
+    int DamagedLines = 0;
 };
 
 /// Writes a timetable of the document, with its signs spelt out. Throws TError.
 void WriteTickerFile(const TFolders& folders, const QString& fileName, const TTrainDoc& document,
                      const TTimetable& timetable);
 
-/// Nothing when the file cannot be read or has no heading. Lines without a time are left out.
+/// What a damaged file still holds: a heading that cannot be read leaves the names empty, and a train line that is
+/// not whole is left out and counted. Nothing when the file cannot be read or holds neither heading nor train.
 std::optional<TBoardFile> ReadTickerFile(const TFolders& folders, const QString& fileName);
 
 } // namespace norvel

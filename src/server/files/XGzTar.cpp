@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <optional>
 
 namespace norvel {
@@ -40,20 +41,6 @@ std::optional<qint64> EntrySize(const QByteArray& header) {
     return size;
 }
 
-bool CopyContent(QIODevice& tar, qint64 size, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (qint64 left = size; left > 0;) {
-        const QByteArray bytes = tar.read(std::min(left, kCopySize));
-        if (bytes.isEmpty() || file.write(bytes) != bytes.size())
-            return false;
-        left -= bytes.size();
-    }
-    tar.skip((kBlockSize - size % kBlockSize) % kBlockSize);
-    return file.flush();
-}
-
 } // namespace
 
 TXGzTar::TXGzTar(const TFolders& folders, const QString& tempFolderName)
@@ -63,9 +50,37 @@ bool TXGzTar::Gunzip(const QString& path) {
     return ZOZ01065(kGuardGunzip, QFile::encodeName(path).constData()) == 0;
 }
 
+bool TXGzTar::CopyContent(QIODevice& tar, qint64 size, const QString& path) const {
+    const auto refused = [&] {
+        failure_ = TWriteFailure{path, errno};
+        return false;
+    };
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return refused();
+    for (qint64 left = size; left > 0;) {
+        const QByteArray bytes = tar.read(std::min(left, kCopySize));
+        if (bytes.isEmpty())
+            return false;
+        if (file.write(bytes) != bytes.size())
+            return refused();
+        left -= bytes.size();
+    }
+    tar.skip((kBlockSize - size % kBlockSize) % kBlockSize);
+    return file.flush() || refused();
+}
+
 bool TXGzTar::ExtractTar(const QString& path) const {
+    failure_.reset();
     QFile tar(path);
-    if (!tar.open(QIODevice::ReadOnly) || !PrepareTempFolder() || !ExtractEntries(tar))
+    if (!tar.open(QIODevice::ReadOnly))
+        return false;
+    if (!PrepareTempFolder()) {
+        failure_ = TWriteFailure{tempFolderPath_, errno};
+        return false;
+    }
+    if (!ExtractEntries(tar))
         return false;
     tar.remove();
     return true;

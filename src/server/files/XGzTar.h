@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Folders.h"
+
+#include <optional>
 
 class QIODevice;
 
@@ -24,10 +27,15 @@ public:
     /// False when a file could not be deleted.
     bool ClearTempFolder() const;
 
+    /// The file and the cause of the last write of ExtractTar that the system refused.
+    const std::optional<TWriteFailure>& WriteFailure() const { return failure_; }
+
 private:
     bool ExtractEntries(QIODevice& tar) const;
+    bool CopyContent(QIODevice& tar, qint64 size, const QString& path) const;
 
     QString tempFolderPath_;
+    mutable std::optional<TWriteFailure> failure_;
 };
 
 } // namespace norvel

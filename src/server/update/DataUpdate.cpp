@@ -147,13 +147,14 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
         }
         const QString archive = request.ArchivePath();
         const TXGzTar tar(folders, kUnpackFolderName);
-        const QStringList names = UnpackDataArchive(archive, request.GetReplyData().Get("CRC"), tar);
+        std::optional<TWriteFailure> unpackRefused;
+        const QStringList names = UnpackDataArchive(archive, request.GetReplyData().Get("CRC"), tar, &unpackRefused);
         const bool installed = !names.isEmpty() && installer.InstallSet(tar.TempFolderPath(), names,
                                                                         StaleNames(folders.UserData, names), false);
         RemoveFolder(tar.TempFolderPath());
         RemoveFolder(archiveFolder);
         if (!installed) {
-            Note(ops_.LastFailure);
+            Note(names.isEmpty() ? unpackRefused : ops_.LastFailure);
             outcome = TUpdateOutcome::UpdateFailed;
             break;
         }

@@ -90,7 +90,9 @@ TWriteResult TDatabase::TryWriteTransaction(const QStringList& tables,
         Transaction(tables, work);
         return {};
     } catch (const TDatabaseError& error) {
-        return error.Failure().value_or(TWriteFailure{});
+        // What the disk did not name is still a failure of the first table's file.
+        return error.Failure().value_or(
+            TWriteFailure{tables.isEmpty() ? QString() : TablePath(tables.front()), error.SystemError()});
     }
 }
 

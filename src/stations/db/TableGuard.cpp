@@ -126,10 +126,13 @@ bool TTableGuard::Repair() {
     const QString draft = data_.Folder() + '_' + table_ + "-salvage.tmp";
     QFile::remove(draft);
     try {
-        damage_->KeptRows = WriteStoredRows(draft, schema, rows);
+        const TWrittenRows written = WriteStoredRows(draft, schema, rows);
+        damage_->KeptRows = written.Rows;
+        damage_->KeptEntries = written.Entries;
     } catch (const TDatabaseError&) {
         QFile::remove(draft);
         damage_->KeptRows = static_cast<int>(salvaged.size());
+        damage_->KeptEntries = 0;
         damage_->KeptFile.clear();
         return false;
     }
@@ -181,22 +184,28 @@ bool TTableGuard::CreateEmptyTable() const {
     }
 }
 
-TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now) {
+TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now, const TRepairHandler& repaired) {
     TUserTableCheck check;
     for (const TTableSchema& schema : UserTableSchemas()) {
         TTableGuard guard(database, schema.Name, now);
         check.Succeeded = guard.VerifyAndBackup() && check.Succeeded;
-        if (guard.Damage())
+        if (guard.Damage()) {
             check.Damaged.push_back(*guard.Damage());
+            if (repaired)
+                repaired(*guard.Damage());
+        }
     }
     return check;
 }
 
-std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table, const QDateTime& now) {
+std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table, const QDateTime& now,
+                                                const TRepairHandler& repaired) {
     if (IsMissing(database.TablePath(table)) || CheckTable(database, table) != TTableHealth::Damaged)
         return std::nullopt;
     TTableGuard guard(database, table, now);
     guard.VerifyAndBackup();
+    if (guard.Damage() && repaired)
+        repaired(*guard.Damage());
     return guard.Damage();
 }
 
@@ -209,7 +218,7 @@ QString DamageMessage(const std::vector<TDamageReport>& damaged) {
         } else {
             text += QString(report.FromCopy ? "前回の起動時の控えと、読み出せたデータから %1 件を残しました。"
                                             : "読み出せた %1 件を残しました。")
-                        .arg(report.KeptRows);
+                        .arg(report.KeptEntries);
             text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(report.KeptFile);
         }
         paragraphs << text;

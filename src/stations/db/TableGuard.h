@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <functional>
 #include <optional>
 
 #include "stations/db/Database.h"
@@ -21,8 +22,9 @@ struct TDamageReport {
     QString Table;
     /// Where the damaged file was kept; empty when it could not be kept, and then the table was left as it was.
     QString KeptFile;
-    /// The entries of the repaired table.
+    /// The rows of the repaired table, and the user's entries that they make.
     int KeptRows = 0;
+    int KeptEntries = 0;
     /// Whether the save copy lies beneath them.
     bool FromCopy = false;
 };
@@ -60,14 +62,19 @@ struct TUserTableCheck {
     std::vector<TDamageReport> Damaged;
 };
 
+/// Hears of each repair as soon as its table is replaced, so that the word of it outlives the program.
+using TRepairHandler = std::function<void(const TDamageReport&)>;
+
 /// Runs the guard of every user table.
-TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now = QDateTime::currentDateTime());
+TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now = QDateTime::currentDateTime(),
+                                    const TRepairHandler& repaired = {});
 
 /// The guard of one table for a program other than the route finder, which reads the table as it starts: a damaged
 /// table is repaired as the start-up guard repairs it, a sound or missing one is left alone. The report when it was
 /// damaged.
 std::optional<TDamageReport> RepairDamagedTable(const TDatabase& database, const QString& table,
-                                                const QDateTime& now = QDateTime::currentDateTime());
+                                                const QDateTime& now = QDateTime::currentDateTime(),
+                                                const TRepairHandler& repaired = {});
 
 /// The one message that tells the user about the damaged tables; empty when there were none.
 QString DamageMessage(const std::vector<TDamageReport>& damaged);

@@ -1,18 +1,14 @@
 #include "stations/db/TableSalvage.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <set>
 
 #include "stations/db/Connection.h"
 #include "stations/db/Database.h"
+#include "stations/db/LeafPages.h"
 
 namespace norvel {
 namespace {
-
-/// Seeks into damaged pages that are given up before the end of the table is taken to be reached, per page of the
-/// file: more than the rows that a page can hold of any user table.
-constexpr qint64 kFailedSeeksPerPage = 256;
-constexpr qint64 kPageSize = 4096;
 
 TSqlValues CellsAfterRowid(const TRow& row) {
     TSqlValues cells;
@@ -58,41 +54,18 @@ TStoredRows SalvageRows(const QString& path, const TTableSchema& schema) {
     try {
         TConnection connection(path, TOpenMode::Untouched);
         const QString select = "SELECT rowid, " + schema.ColumnNames().join(", ") + " FROM " + schema.Name;
-        std::optional<qint64> last;
-        const auto forward = [&](TRow row) {
-            last = row.At(0).Int();
-            rows.emplace(*last, CellsAfterRowid(row));
-        };
-        if (connection.ReadUntilFault(select + " ORDER BY rowid", {}, forward))
+        const auto keep = [&](TRow row) { rows.emplace(row.At(0).Int(), CellsAfterRowid(row)); };
+        if (connection.ReadUntilFault(select + " ORDER BY rowid", {}, keep))
             return rows;
-
-        // From the other end up to the damage, so that the stretch between is known.
-        std::optional<qint64> bottom;
-        connection.ReadUntilFault(select + " ORDER BY rowid DESC", {}, [&](TRow row) {
-            bottom = row.At(0).Int();
-            rows.emplace(*bottom, CellsAfterRowid(row));
-        });
-
-        // Seek past the damaged pages one rowid at a time; each seek reads on until the next fault.
-        const qint64 maxFailed = kFailedSeeksPerPage * (QFileInfo(path).size() / kPageSize + 1);
-        TPreparedStatement seek = connection.Prepare(select + " WHERE rowid >= ? ORDER BY rowid");
-        qint64 next = last ? *last + 1 : 1;
-        for (qint64 failed = 0; failed < maxFailed && (!bottom || next < *bottom);) {
-            const qint64 from = next;
-            const bool ended = seek.ReadUntilFault({from}, [&](TRow row) {
-                next = row.At(0).Int() + 1;
-                rows.emplace(next - 1, CellsAfterRowid(row));
-            });
-            if (ended)
-                break;
-            if (next == from) {
-                ++next;
-                ++failed;
-            }
-        }
+        connection.ReadUntilFault(select + " ORDER BY rowid DESC", {}, keep);
     } catch (const TDatabaseError&) {
-        // Not even the schema can be read: nothing is left in this file.
+        // Not even the schema can be read: the pages tell what is left.
     }
+    // The tree above the rows may be what was damaged, or the file may be cut short: every leaf page that is still
+    // in the file is read, wherever it lies.
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        rows.merge(ReadLeafPages(file.readAll(), static_cast<int>(std::ssize(schema.Columns))));
     return rows;
 }
 
@@ -117,7 +90,7 @@ std::vector<TSqlValues> MergeRows(const TStoredRows& damaged, const TStoredRows&
     return rows;
 }
 
-int WriteStoredRows(const QString& path, const TTableSchema& schema, const std::vector<TSqlValues>& rows) {
+TWrittenRows WriteStoredRows(const QString& path, const TTableSchema& schema, const std::vector<TSqlValues>& rows) {
     TConnection connection(path, TOpenMode::Create);
     connection.RunSql("PRAGMA journal_mode = OFF"); // nobody sees the file before it is complete
     connection.RunSql("BEGIN");
@@ -126,11 +99,16 @@ int WriteStoredRows(const QString& path, const TTableSchema& schema, const std::
         connection.RunSql(statement);
     const QString insert =
         QString("INSERT INTO %1 VALUES (%2)").arg(schema.Name, SqlPlaceholders(std::ssize(schema.Columns)));
-    int written = 0;
+    // An entry of the expense memo is one recorded search, whose sections are rows of one key.
+    const int entryColumn = schema.Name == kExpenseTable ? 0 : -1;
+    std::set<QString> entries;
+    TWrittenRows written;
     for (const TSqlValues& row : rows) {
         try {
             connection.RunSql(insert, row);
-            ++written;
+            ++written.Rows;
+            if (entryColumn < 0 || entries.insert(row.at(entryColumn).Text()).second)
+                ++written.Entries;
         } catch (const TDatabaseError&) {
             // A row that a damaged page garbled breaks the schema's rules; it is no entry of the user's.
         }

@@ -18,8 +18,14 @@ TStoredRows SalvageRows(const QString& path, const TTableSchema& schema);
 /// damaged table is newer than the copy's row with the same key, and takes its place.
 std::vector<TSqlValues> MergeRows(const TStoredRows& damaged, const TStoredRows& copy, const TTableSchema& schema);
 
+/// How much a new table file holds: its rows, and the user's entries that they make.
+struct TWrittenRows {
+    int Rows = 0;
+    int Entries = 0;
+};
+
 /// Writes stored rows as a new table file at `path`, leaving out rows that the schema refuses.
-/// The number of rows written. Throws TDatabaseError.
-int WriteStoredRows(const QString& path, const TTableSchema& schema, const std::vector<TSqlValues>& rows);
+/// Throws TDatabaseError.
+TWrittenRows WriteStoredRows(const QString& path, const TTableSchema& schema, const std::vector<TSqlValues>& rows);
 
 } // namespace norvel

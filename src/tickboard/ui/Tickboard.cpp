@@ -35,7 +35,6 @@ using namespace tickboard;
 
 namespace {
 
-constexpr char kDefaultCaption[] = "電光掲示板";
 constexpr char kCloseQuestion[] = "アラームが設定してあります。\r\n終了するとアラームの設定もすべて解除されます。";
 constexpr int kDesignWidth = 311;
 constexpr int kDesignHeight = 291;
@@ -72,7 +71,7 @@ TNorvel90C971B8Tickboard::TNorvel90C971B8Tickboard(const TTickerServices& servic
                                                    QWidget* parent)
     : QWidget(parent), services_(services), start_(start), alarmForm_(nullptr), alertForm_(nullptr) {
     setObjectName("Norvel90C971B8Tickboard");
-    setWindowTitle(kDefaultCaption);
+    setWindowTitle(kBoardCaption);
     BuildControls();
     tmrEdit_.setInterval(kMinuteMs);
     tmrList_.setInterval(1000);

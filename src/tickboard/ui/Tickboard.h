@@ -91,7 +91,7 @@ private:
     bool RequestTimetable();
     bool ReloadBoard();
     void LoadBoardFile(const QString& fileName);
-    void TellDamagedBoardFile(const QString& fileName) const;
+    void TellDamagedBoardFile(const QString& fileName, int shownTrains) const;
     void ListUpData();
     void BoardUpdate();
     void ShowInfo(const QString& text, bool serviceInformation);

@@ -4,6 +4,7 @@
 #include "controls/Theme.h"
 #include "foundation/text/Numbers.h"
 #include "platform/Codec.h"
+#include "platform/WriteFailure.h"
 #include "tickboard/ui/TickboardParts.h"
 #include "tickboard/ui/TickerAlarm.h"
 #include "timetables/ui/alarm/MainAlert.h"
@@ -28,10 +29,13 @@ using namespace tickboard;
 void TNorvel90C971B8Tickboard::LoadBoardFile(const QString& fileName) {
     std::optional<TBoardFile> file = ReadTickerFile(services_.Folders, fileName);
     if (!file) {
-        TellDamagedBoardFile(fileName);
+        TellDamagedBoardFile(fileName, 0);
         End(0);
         return;
     }
+    // A damaged file shows the trains that can still be read, and the user is told.
+    if (file->DamagedLines > 0)
+        TellDamagedBoardFile(fileName, static_cast<int>(file->Departures.size()));
     boardFileName_ = fileName;
     boardFile_ = std::move(file);
     serviceInfoText_.clear();
@@ -40,8 +44,9 @@ void TNorvel90C971B8Tickboard::LoadBoardFile(const QString& fileName) {
     if (startupDone_)
         tmrJiko_.start(kFirstServiceInfoMs);
     lblRevision_->setText("時刻表 " + boardFile_->Revision);
-    const QString caption = boardFile_->Station + "・" + boardFile_->Line + " " + boardFile_->Direction;
-    setWindowTitle(caption);
+    const bool named = !boardFile_->Station.isEmpty() && !boardFile_->Line.isEmpty();
+    setWindowTitle(named ? boardFile_->Station + "・" + boardFile_->Line + " " + boardFile_->Direction
+                         : QString(kBoardCaption));
     qApp->setApplicationDisplayName({});
     alarms_.Clear();
     if (alarmForm_)
@@ -57,16 +62,26 @@ void TNorvel90C971B8Tickboard::LoadBoardFile(const QString& fileName) {
     ShowInfo({}, false);
 }
 
-/// A board file that is there but cannot be read is kept for the user under a name that says so, and told; a missing
-/// one only ends the ticker.
-void TNorvel90C971B8Tickboard::TellDamagedBoardFile(const QString& fileName) const {
+/// A board file that the system refuses to read is told with its cause. One that is there but damaged is kept for the
+/// user under a name that says so, and told with the trains that it still gave; a missing one only ends the ticker.
+void TNorvel90C971B8Tickboard::TellDamagedBoardFile(const QString& fileName, int shownTrains) const {
     const QString path = services_.Folders.InUserData(fileName);
     if (!QFile::exists(path))
         return;
+    if (const int error = ReadError(path); error != 0) {
+        ShowMessageDlg(QString("電光掲示板の時刻表（%1）を読み込めませんでした。\r\n\r\n%2\r\n%3")
+                           .arg(fileName, QDir::toNativeSeparators(path), ReadFailureCause(error)),
+                       TMsgType::Warning);
+        return;
+    }
     const QFileInfo info(path);
     const QString kept = info.absolutePath() + '/' + info.completeBaseName() + "-damaged-" +
                          services_.Clock.Now().toString("yyyyMMdd-HHmmss") + '.' + info.suffix();
-    QString text = QString("電光掲示板の時刻表（%1）が壊れていたため、表示できませんでした。").arg(fileName);
+    QString text = shownTrains > 0
+                       ? QString("電光掲示板の時刻表（%1）が壊れていました。読み出せた %2 本の列車を表示します。")
+                             .arg(fileName)
+                             .arg(shownTrains)
+                       : QString("電光掲示板の時刻表（%1）が壊れていたため、表示できませんでした。").arg(fileName);
     if (QFile::copy(path, kept))
         text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(kept);
     ShowMessageDlg(text, TMsgType::Warning);

@@ -7,6 +7,8 @@
 namespace norvel::tickboard {
 
 inline constexpr char kErrorCaption[] = "エラー";
+/// The caption of a board whose names cannot be read, and of the window before a board is shown.
+inline constexpr char kBoardCaption[] = "電光掲示板";
 inline constexpr char kAlarmLossQuestion[] =
     "アラームが設定してあります。\r\n別の電光掲示板を開くと、\r\nアラームの設定はすべて解除されます。";
 inline constexpr char kCommunicationText[] =
