@@ -2,6 +2,7 @@
 
 #include "localserver/endpoints/Endpoints.h"
 #include "localserver/endpoints/LinkStore.h"
+#include "localserver/endpoints/RouteRequest.h"
 #include "localserver/export/Archives.h"
 #include "platform/Error.h"
 
@@ -23,7 +24,7 @@
 // A network the size of a big city's railways, and ten times that: how long the server takes to export it and to
 // start serving it, how much memory that takes at most, and how quickly it answers random searches for three routes.
 //
-//   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR]
+//   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR] [--beaten N]
 //
 // The answers file holds every reply without its moment, so that two builds can be compared with diff.
 using namespace norvel;
@@ -178,6 +179,48 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         count, times[times.size() / 2], times.back(), short_, slowest.constData());
 }
 
+// How often the routes of a reply leave one that another of them beats, in N random searches by departure and N by
+// arrival, and how often an alternative of an arrival search sets out the day before.
+void CountBeatenRoutes(const QString& feed, int count) {
+    const TNetwork network = LoadNetwork(feed);
+    TArchiveStore archives(network, {});
+    TLinkStore links;
+    const TContext context{network, QDateTime(QDate(2026, 6, 10), QTime(8, 0)), {}, {}, archives, links};
+    QRandomGenerator random(31);
+    const int stations = int(network.Stations.size());
+    int beaten[2] = {};
+    int dayBefore = 0;
+    for (int i = 0; i < count; ++i) {
+        const int from = random.bounded(stations);
+        const int to = (from + random.bounded(1, stations)) % stations;
+        const int minute = random.bounded(5 * 60, 23 * 60);
+        for (const int byArrival : {0, 1}) {
+            const QByteArray query = QString("api=Norikae&SF=%1&ST=%2&DT=20260610&TM=%3%4&PN=3&SR=%5")
+                                         .arg(network.Stations[from].Code)
+                                         .arg(network.Stations[to].Code)
+                                         .arg(minute / 60, 2, 10, QChar('0'))
+                                         .arg(minute % 60, 2, 10, QChar('0'))
+                                         .arg(byArrival)
+                                         .toLatin1();
+            const TRequest request({}, query);
+            TRouteRequest search = ReadRouteRequest(context, request);
+            const std::vector<TPlannedRoute> routes = FindRoutes(network, request, search);
+            const bool anyBeaten = std::ranges::any_of(routes, [&](const TPlannedRoute& route) {
+                return std::ranges::any_of(
+                    routes, [&](const TPlannedRoute& other) { return &other != &route && Beats(other, route); });
+            });
+            beaten[byArrival] += anyBeaten ? 1 : 0;
+            if (byArrival && routes.size() > 1 &&
+                std::ranges::any_of(routes.begin() + 1, routes.end(),
+                                    [](const TPlannedRoute& route) { return route.Journey.Departure < 0; }))
+                ++dayBefore;
+        }
+    }
+    std::printf("replies with a beaten route: %d of %d by departure, %d of %d by arrival; "
+                "arrival searches with an alternative of the day before: %d\n",
+                beaten[0], count, beaten[1], count, dayBefore);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -187,7 +230,8 @@ int main(int argc, char* argv[]) {
                           {"searches", "How many searches to time.", "N", "300"},
                           {"answers", "Where to save the replies.", "FILE"},
                           {"feed", "A folder to keep the feed in, or to take it from when it is there.", "DIR"},
-                          {"only-searches", "Neither export nor serve."}});
+                          {"only-searches", "Neither export nor serve."},
+                          {"beaten", "Count the replies of N searches that hold a route another beats.", "N", "0"}});
     arguments.process(application);
     try {
         const QTemporaryDir temporary;
@@ -206,6 +250,8 @@ int main(int argc, char* argv[]) {
         }
         if (arguments.value("searches").toInt() > 0)
             MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
+        if (arguments.value("beaten").toInt() > 0)
+            CountBeatenRoutes(feed, arguments.value("beaten").toInt());
     } catch (const TError& error) {
         std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
         return 1;

@@ -351,7 +351,25 @@ void TPlanner::Suggest() {
     }
 }
 
+std::vector<int> LinesOf(const TPlannedRoute& route) {
+    std::vector<int> lines;
+    for (const TLeg& leg : route.Legs)
+        lines.push_back(leg.Ride ? leg.Line : -1);
+    return lines;
+}
+
 } // namespace
+
+bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
+    const auto measures = [](const TPlannedRoute& route) {
+        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total());
+    };
+    const auto [departure, arrival, changes, fare] = measures(one);
+    const auto [otherDeparture, otherArrival, otherChanges, otherFare] = measures(other);
+    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare)
+        return false;
+    return measures(one) != measures(other) || LinesOf(one) == LinesOf(other);
+}
 
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
                        const TFareOptions& fares) {

@@ -31,6 +31,10 @@ struct TPlannedRoute {
     int Changes() const { return Legs.back().Group - Legs.front().Group; }
 };
 
+/// Whether `one` leaves no earlier, arrives no later, changes no more often and costs no more than `other`, so that
+/// `other` adds nothing beside it. Two routes equal in all four beat each other only on the same lines.
+bool Beats(const TPlannedRoute& one, const TPlannedRoute& other);
+
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
                        const TFareOptions& fares);
 /// Up to `options.Count` routes, the best first. The same question always gets the same answer.
