@@ -78,8 +78,14 @@ TEST_F(RouteSearch, KeepsThePassengerOnThroughTrainsAndRoundTheLoop) {
 }
 
 TEST_F(RouteSearch, HonoursPrioritiesViasAndMargins) {
-    EXPECT_EQ(Best(Query("池袋", "みなとみらい")).Fare, "860");
-    EXPECT_EQ(Best(Query("池袋", "みなとみらい", {{"RP", "1"}})).Fare, "690");
+    // Both ways arrive at 9:55 with one change; of those the cheaper comes first, and the dearer stays for leaving
+    // a minute later.
+    for (const char* priority : {"0", "1"}) {
+        const TTrainDoc result = Search(Query("池袋", "みなとみらい", {{"RP", priority}}));
+        EXPECT_EQ(result.RouteList->First().Fare, "690");
+        EXPECT_EQ(Span(result.RouteList->First()), "9:05-9:55");
+        EXPECT_EQ(Span((*result.RouteList)[1]), "9:06-9:55");
+    }
 
     const THashString via = Query("東京", "新宿", {{"SV1", Code("上野")}, {"RP", "2"}});
     EXPECT_EQ(Best(via).GetTransferCount(), 0);

@@ -19,6 +19,8 @@ constexpr int kLeastTolerance = 45;
 constexpr size_t kMostLinesAvoided = 4;
 // Routes ranked by time alone seldom arrive later than this many minutes for each route asked for after the best.
 constexpr int kHorizonPerRoute = 20;
+// How often the places of routes that add nothing are sought again among further departures.
+constexpr int kMostRefills = 3;
 
 // Gathers candidates from several searches and ranks them.
 class TPlanner {
@@ -46,8 +48,9 @@ private:
     }
     TJourney Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const;
     void SearchOtherLines(const TJourney& best);
-    std::vector<TFound> FindOtherTimes(TJourney journey) const;
+    std::vector<TFound> FindOtherTimes(TJourney journey, int count) const;
     void DropPoorRoutes(const TJourney& best);
+    void DropBeatenRoutes(const TJourney& best);
     void Rank();
     void Suggest();
 
@@ -106,12 +109,24 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
     // they find is kept after those, as if they had been sought after them.
     std::future<std::vector<TFound>> later =
-        std::async(std::launch::async, [this, &best] { return FindOtherTimes(*best); });
+        std::async(std::launch::async, [this, &best] { return FindOtherTimes(*best, options_.Count - 1); });
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
+    std::optional<TJourney> last = best;
     for (TFound& found : later.get())
-        Keep(std::move(found));
+        last = Keep(std::move(found));
     Rank();
+    DropBeatenRoutes(*best);
+    // The places of routes that added nothing go to the next departures (or, by arrival, the preceding ones).
+    for (int round = 0; round < kMostRefills && last && int(routes_.size()) < options_.Count; ++round) {
+        std::vector<TFound> more = FindOtherTimes(*last, options_.Count - int(routes_.size()));
+        if (more.empty())
+            break;
+        for (TFound& found : more)
+            last = Keep(std::move(found));
+        Rank();
+        DropBeatenRoutes(*best);
+    }
     if (options_.Suggest)
         Suggest();
     if (int(routes_.size()) > options_.Count)
@@ -292,10 +307,28 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
     });
 }
 
+// Of routes ranked as the reply shows them, those that another route beats (of two that beat each other, the
+// latter), and the alternatives that wait overnight where the best does not: an alternative of a search by arrival
+// sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
+void TPlanner::DropBeatenRoutes(const TJourney& best) {
+    const auto overnight = [&](const TJourney& journey) {
+        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
+    };
+    const bool bestOvernight = overnight(best);
+    std::vector<bool> beaten(routes_.size());
+    for (size_t i = 0; i < routes_.size(); ++i) {
+        beaten[i] = !bestOvernight && overnight(routes_[i].Journey) && !(routes_[i].Journey == best);
+        for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
+            beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
+    }
+    size_t index = 0;
+    std::erase_if(routes_, [&](const TPlannedRoute&) { return beaten[index++]; });
+}
+
 // The following (or preceding) departures, each sought after the quickest of the one before.
-std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey) const {
+std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int count) const {
     std::vector<TFound> all;
-    for (int more = 1; more < options_.Count && !journey.Rides.empty(); ++more) {
+    for (int more = 0; more < count && !journey.Rides.empty(); ++more) {
         // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
         const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
         TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely);
@@ -323,14 +356,14 @@ int TPlanner::WalkingMinutes(const TJourney& journey) const {
     return minutes;
 }
 
-// Of routes that arrive together: fewer changes, then less walking, then the later departure.
+// Of routes that arrive together: fewer changes, then the lower fare, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
         const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
                           : options_.Priority == TPriority::Changes ? route.Changes()
                                                                     : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), WalkingMinutes(route.Journey),
-                          Duration(route.Journey), route.Fare.Total());
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(),
+                          WalkingMinutes(route.Journey), Duration(route.Journey));
     });
 }
 
@@ -380,6 +413,62 @@ TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJour
 
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
     return TPlanner(network, query, options).Plan();
+}
+
+std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,
+                                           const TJourney& shown, TNeighbour which) {
+    const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
+    const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
+    // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way.
+    const auto distance = [&](const TJourney& journey) -> std::optional<int> {
+        const int gap = byArrival ? journey.Arrival - shown.Arrival : journey.Departure - shown.Departure;
+        const int away = later ? gap : -gap;
+        const bool sameDay = later ? journey.Departure < kEndOfServiceDay : journey.Departure >= 0;
+        return away > 0 && sameDay ? std::optional(away) : std::nullopt;
+    };
+    std::optional<TPlannedRoute> nearest;
+    std::optional<int> nearestDistance;
+    const auto offer = [&](const TJourney& journey) {
+        const std::optional<int> away = distance(journey);
+        if (!away || (nearestDistance && *nearestDistance <= *away))
+            return false;
+        TPlannedRoute route = Describe(network, query, journey, options.Fares);
+        if (route.Legs.empty())
+            return false;
+        nearest = std::move(route);
+        nearestDistance = away;
+        return true;
+    };
+    // The shown stations and lines come first where another way is no nearer.
+    if (const std::optional<TJourney> sameLines = NeighbourOf(network, query, shown, which))
+        offer(*sameLines);
+    // The search by departure finds what arrives soonest after leaving later; the search by arrival what leaves
+    // latest to arrive sooner. A next arrival that is no later than the shown one is sought again after it.
+    TPlanOptions fresh = options;
+    fresh.Count = 1;
+    fresh.Priority = TPriority::Time;
+    fresh.Suggest = false;
+    fresh.Timing = later ? TTiming::Departure : TTiming::Arrival;
+    fresh.Time = later ? shown.Departure + 1 : shown.Arrival - 1;
+    constexpr int kMostTries = 3;
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        const std::vector<TPlannedRoute> found = PlanRoutes(network, query, fresh);
+        if (found.empty())
+            break;
+        const TJourney& journey = found.front().Journey;
+        if (const std::optional<int> away = distance(journey)) {
+            if (!nearestDistance || *away < *nearestDistance) {
+                nearest = found.front();
+                nearestDistance = away;
+            }
+            break;
+        }
+        // Only a next arrival can be missed so, by arriving no later than the shown route.
+        if (!later || !byArrival || journey.Departure >= kEndOfServiceDay)
+            break;
+        fresh.Time = journey.Departure + 1;
+    }
+    return nearest;
 }
 
 } // namespace norvel::localserver

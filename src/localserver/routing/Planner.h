@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localserver/routing/Fares.h"
+#include "localserver/routing/Retiming.h"
 
 namespace norvel::localserver {
 
@@ -39,5 +40,12 @@ TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJour
                        const TFareOptions& fares);
 /// Up to `options.Count` routes, the best first. The same question always gets the same answer.
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options);
+
+/// The route that a follow-up asks for beside `shown`: the previous arrival is the latest that arrives before it, the
+/// next departure the earliest that leaves after it, and so on, on the shown stations and lines or on others, whichever
+/// is nearer. Nothing where no such route sets out on the day of the search (or, for the next ones, before the
+/// first trains of the next day).
+std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,
+                                           const TJourney& shown, TNeighbour which);
 
 } // namespace norvel::localserver

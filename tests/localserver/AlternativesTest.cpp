@@ -1,0 +1,110 @@
+#include "localserver/FeedSearch.h"
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+
+// 海線 runs from 甲 to 丙 without a stop, at 35 past 6 to 10 and at 23:00. The way by 山線 to 乙 and on by 谷線 leaves
+// 甲 at 26 past 6, 8 and 9 and reaches 丙 together with the 海線 train that leaves after it, with one change more.
+localserver::TFeedFolder TwoWaysFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\nvale,谷線,2\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    for (const char* hour : {"6", "7", "8", "9", "10"}) {
+        trips += QByteArray("sea,all,s") + hour + '\n';
+        times += QByteArray("s") + hour + ',' + hour + ":35:00," + hour + ":35:00,a,1,0,0\n";
+        times += QByteArray("s") + hour + ',' + QByteArray::number(atoi(hour) + 1) + ":33:00," +
+                 QByteArray::number(atoi(hour) + 1) + ":33:00,c,2,0,0\n";
+    }
+    trips += "sea,all,night\n";
+    times += "night,23:00:00,23:00:00,a,1,0,0\nnight,23:58:00,23:58:00,c,2,0,0\n";
+    for (const char* hour : {"6", "8", "9"}) {
+        trips += QByteArray("hill,all,h") + hour + "\nvale,all,v" + hour + '\n';
+        times += QByteArray("h") + hour + ',' + hour + ":26:00," + hour + ":26:00,a,1,0,0\n";
+        times += QByteArray("h") + hour + ',' + hour + ":40:00," + hour + ":40:00,b,2,0,0\n";
+        times += QByteArray("v") + hour + ',' + hour + ":50:00," + hour + ":50:00,b,1,0,0\n";
+        times += QByteArray("v") + hour + ',' + QByteArray::number(atoi(hour) + 1) + ":33:00," +
+                 QByteArray::number(atoi(hour) + 1) + ":33:00,c,2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using Alternatives = TFeedSearch<TwoWaysFeed>;
+
+// A route that leaves sooner to arrive together with one change more adds nothing: its place goes to the next
+// departure. By arrival, the alternatives leave as late as they can on the day asked, never the evening before.
+TEST_F(Alternatives, EachRouteAddsSomething) {
+    EXPECT_THAT(Spans(Search({{"TM", "0820"}, {"PN", "3"}})),
+                ElementsAre("11 8:35 - 11 9:33", "11 9:35 - 11 10:33", "11 10:35 - 11 11:33"));
+    EXPECT_THAT(Spans(Search({{"TM", "0940"}, {"SR", "1"}, {"PN", "3"}})),
+                ElementsAre("11 8:35 - 11 9:33", "11 7:35 - 11 8:33", "11 6:35 - 11 7:33"));
+    EXPECT_THAT(Spans(Search({{"TM", "0740"}, {"SR", "1"}, {"PN", "3"}})), ElementsAre("11 6:35 - 11 7:33"));
+    // Ranked by changes, the direct trains still come before the way that changes.
+    EXPECT_THAT(Spans(Search({{"TM", "0820"}, {"PN", "2"}, {"RP", "2"}})),
+                ElementsAre("11 8:35 - 11 9:33", "11 9:35 - 11 10:33"));
+}
+
+// 海線 runs from 甲 to 丙 at 6:00 and 12:00 only, 山線 every hour from 7:10 to 21:10, ten minutes slower.
+localserver::TFeedFolder RareLineFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\n");
+    QByteArray trips = "route_id,service_id,trip_id\nsea,all,s6\nsea,all,s12\n";
+    QByteArray times = "s6,6:00:00,6:00:00,a,1,0,0\ns6,6:30:00,6:30:00,c,2,0,0\n"
+                       "s12,12:00:00,12:00:00,a,1,0,0\ns12,12:30:00,12:30:00,c,2,0,0\n";
+    for (int hour = 7; hour <= 21; ++hour) {
+        const QByteArray trip = "h" + QByteArray::number(hour);
+        const QByteArray at = QByteArray::number(hour);
+        trips += "hill,all," + trip + '\n';
+        times += trip + ',' + at + ":10:00," + at + ":10:00,a,1,0,0\n" + trip + ',' + at + ":50:00," + at +
+                 ":50:00,c,2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using NearestFollowUps = TFeedSearch<RareLineFeed>;
+
+// Beside the 12:00 of 海線, whose own neighbours are six hours and a day away, the follow-ups take 山線; before the
+// first train and after the last, they find nothing rather than a train of another day.
+TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
+    const auto followUp = [&](const THashString& search, const char* which) {
+        const TTrainDoc shown = Search(search);
+        const TTrainDoc result =
+            Search(With(search, {{"FT", shown.RouteList->First().PreviousNextTrainKey}, {"FM", which}}));
+        return result.Status == "0" ? Spans(result).join(", ") : "none";
+    };
+    const THashString noon{{"TM", "1150"}};
+    const THashString byArrival{{"TM", "1235"}, {"SR", "1"}};
+    ASSERT_THAT(Spans(Search(noon)), ElementsAre("11 12:00 - 11 12:30"));
+    ASSERT_THAT(Spans(Search(byArrival)), ElementsAre("11 12:00 - 11 12:30"));
+    const struct {
+        THashString Search;
+        const char* Which;
+        QString Expected;
+    } kCases[] = {
+        {noon, "1", "11 12:10 - 11 12:50"},
+        {noon, "2", "11 11:10 - 11 11:50"},
+        {noon, "3", "11 12:10 - 11 12:50"},
+        {noon, "4", "11 11:10 - 11 11:50"},
+        {byArrival, "4", "11 11:10 - 11 11:50"},
+        {byArrival, "1", "11 12:10 - 11 12:50"},
+        {{{"TM", "0550"}}, "2", "none"},
+        {{{"TM", "0550"}}, "4", "none"},
+        {{{"TM", "2100"}}, "1", "none"},
+        {{{"TM", "2100"}}, "3", "none"},
+        {{{"TM", "1000"}}, "1", "11 11:10 - 11 11:50"},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(followUp(each.Search, each.Which), each.Expected)
+            << qPrintable(each.Search.Get("TM")) << " FM " << each.Which;
+}
+
+} // namespace
+} // namespace norvel
