@@ -2,7 +2,7 @@
 
 #include "localserver/endpoints/Endpoints.h"
 #include "localserver/endpoints/LinkStore.h"
-#include "localserver/endpoints/RouteRequest.h"
+#include "localserver/endpoints/RouteKey.h"
 #include "localserver/export/Archives.h"
 #include "platform/Error.h"
 
@@ -179,6 +179,40 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         count, times[times.size() / 2], times.back(), short_, slowest.constData());
 }
 
+struct TFollowUpCounts {
+    int Asked = 0;
+    int None = 0;
+    int OtherDay = 0; ///< leaving before the day of the search or after its last trains
+    int Longer = 0;   ///< by three hours than the route it follows
+    int Far = 0;      ///< leaving (or, for the arrivals, arriving) more than three hours from the route
+};
+
+// The four follow-ups on a route, as the client asks for them with the route's key.
+void CountFollowUps(const TContext& context, const QByteArray& query, const TRouteRequest& search,
+                    const TPlannedRoute& shown, TFollowUpCounts (&counts)[4]) {
+    constexpr int kThreeHours = 180;
+    const QString key = EncodeRouteKey(search, shown.Journey);
+    for (int which = 1; which <= 4; ++which) {
+        const TRequest request({}, query + "&FT=" + key.toLatin1() + "&FM=" + QByteArray::number(which));
+        TRouteRequest followUp = ReadRouteRequest(context, request);
+        const std::vector<TPlannedRoute> found = FindRoutes(context.Network, request, followUp);
+        TFollowUpCounts& each = counts[which - 1];
+        ++each.Asked;
+        if (found.empty()) {
+            ++each.None;
+            continue;
+        }
+        const TJourney& journey = found.front().Journey;
+        const bool byArrival = which >= 3;
+        each.OtherDay += journey.Departure < 0 || journey.Departure >= 28 * 60 ? 1 : 0;
+        each.Longer +=
+            journey.Arrival - journey.Departure > shown.Journey.Arrival - shown.Journey.Departure + kThreeHours ? 1 : 0;
+        const int gap =
+            byArrival ? journey.Arrival - shown.Journey.Arrival : journey.Departure - shown.Journey.Departure;
+        each.Far += std::abs(gap) > kThreeHours ? 1 : 0;
+    }
+}
+
 // How often the routes of a reply leave one that another of them beats, in N random searches by departure and N by
 // arrival, and how often an alternative of an arrival search sets out the day before.
 void CountBeatenRoutes(const QString& feed, int count) {
@@ -189,6 +223,7 @@ void CountBeatenRoutes(const QString& feed, int count) {
     QRandomGenerator random(31);
     const int stations = int(network.Stations.size());
     int beaten[2] = {};
+    TFollowUpCounts followUps[4];
     int dayBefore = 0;
     for (int i = 0; i < count; ++i) {
         const int from = random.bounded(stations);
@@ -210,6 +245,8 @@ void CountBeatenRoutes(const QString& feed, int count) {
                     routes, [&](const TPlannedRoute& other) { return &other != &route && Beats(other, route); });
             });
             beaten[byArrival] += anyBeaten ? 1 : 0;
+            if (!byArrival && !routes.empty())
+                CountFollowUps(context, query, search, routes.front(), followUps);
             if (byArrival && routes.size() > 1 &&
                 std::ranges::any_of(routes.begin() + 1, routes.end(),
                                     [](const TPlannedRoute& route) { return route.Journey.Departure < 0; }))
@@ -219,6 +256,12 @@ void CountBeatenRoutes(const QString& feed, int count) {
     std::printf("replies with a beaten route: %d of %d by departure, %d of %d by arrival; "
                 "arrival searches with an alternative of the day before: %d\n",
                 beaten[0], count, beaten[1], count, dayBefore);
+    for (int which = 0; which < 4; ++which) {
+        const TFollowUpCounts& each = followUps[which];
+        std::printf("FM %d on route 1 of %d: %d none, %d on another day, %d taking 3 hours longer, "
+                    "%d further than 3 hours from the route\n",
+                    which + 1, each.Asked, each.None, each.OtherDay, each.Longer, each.Far);
+    }
 }
 
 } // namespace
