@@ -106,5 +106,38 @@ TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
             << qPrintable(each.Search.Get("TM")) << " FM " << each.Which;
 }
 
+// Two buses share 乙 and 丁: 東線 leaves 甲 at 8:50 for 乙 (9:00) and 丁 (9:04), 西線 calls at 乙 9:08 and 丁 9:12 on
+// its way to 丙 (9:20). Changing at 丁 costs 250 + 200, at 乙 200 + 200.
+localserver::TFeedFolder SharedStopsFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("agency.txt",
+               "agency_id,agency_name,agency_url,agency_timezone\nkb,港町バス,https://bus.invalid,Asia/Tokyo\n");
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,zone_id\na,甲,35.0,139.0,Z1\nx,乙,35.0,139.02,Z2\n"
+                            "y,丁,35.0,139.04,Z3\nc,丙,35.0,139.06,Z4\n");
+    feed.Write("routes.txt", "route_id,agency_id,route_long_name,route_type\neast,kb,東線,3\nwest,kb,西線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\neast,all,e\nwest,all,w\n");
+    feed.WriteStopTimes("e,8:50:00,8:50:00,a,1,0,0\ne,9:00:00,9:00:00,x,2,0,0\ne,9:04:00,9:04:00,y,3,0,0\n"
+                        "w,9:08:00,9:08:00,x,1,0,0\nw,9:12:00,9:12:00,y,2,0,0\nw,9:20:00,9:20:00,c,3,0,0\n");
+    feed.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers,agency_id\n"
+                                      "f200,200,JPY,0,0,kb\nf250,250,JPY,0,0,kb\n");
+    feed.Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\nf200,east,Z1,Z2\nf250,east,Z1,Z3\n"
+                                 "f200,west,Z2,Z4\nf200,west,Z3,Z4\nf200,west,Z2,Z3\n");
+    return feed;
+}
+
+using CheapestChange = TFeedSearch<SharedStopsFeed>;
+
+// The same two buses, the same times and one change either way: the fare decides where to change, also when the
+// routes are ranked by fare.
+TEST_F(CheapestChange, ChangesWhereTheFareIsLowest) {
+    for (const char* priority : {"0", "1"}) {
+        const TTrainDoc result = Search({{"TM", "0845"}, {"RP", priority}});
+        const TRoute& best = result.RouteList->First();
+        EXPECT_EQ(Span(best), "11 8:50 - 11 9:20") << priority;
+        EXPECT_EQ(best.Fare, "400") << priority;
+        EXPECT_EQ(best.LineList->First().StationTo->StationName, "乙") << priority;
+    }
+}
+
 } // namespace
 } // namespace norvel

@@ -22,6 +22,9 @@ constexpr int kHorizonPerRoute = 20;
 // How often the places of routes that add nothing are sought again among further departures.
 constexpr int kMostRefills = 3;
 
+TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
+                                  const TFareOptions& fares);
+
 // Gathers candidates from several searches and ranks them.
 class TPlanner {
 public:
@@ -127,6 +130,10 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
         Rank();
         DropBeatenRoutes(*best);
     }
+    for (TPlannedRoute& route : routes_)
+        route = WithCheapestChanges(network_, query_, std::move(route), options_.Fares);
+    Rank();
+    DropBeatenRoutes(*best);
     if (options_.Suggest)
         Suggest();
     if (int(routes_.size()) > options_.Count)
@@ -389,6 +396,58 @@ std::vector<int> LinesOf(const TPlannedRoute& route) {
     for (const TLeg& leg : route.Legs)
         lines.push_back(leg.Ride ? leg.Line : -1);
     return lines;
+}
+
+// Whether a ride may run on from call `from` to call `to` of its pattern (either way round) on the lines the query
+// allows.
+bool AllowedBetween(const TNetwork& network, const TQuery& query, const TRide& ride, int from, int to) {
+    const std::vector<TCall>& calls = network.Patterns[ride.Pattern].Calls;
+    for (int call = std::min(from, to); call < std::max(from, to); ++call) {
+        if (!query.LineAllowed[calls[call].Line])
+            return false;
+    }
+    return true;
+}
+
+// Where two vehicles of a journey share more stops than the one it changes at, the change may be made at any of them
+// that leaves time enough: the same trips, so the same times and changes. The fare decides among them.
+TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
+                                  const TFareOptions& fares) {
+    std::vector<TRide>& rides = route.Journey.Rides;
+    for (size_t i = 0; i + 1 < rides.size(); ++i) {
+        const TRide before = rides[i];
+        const TRide after = rides[i + 1];
+        if (before.Alighting(network).Station != after.Boarding(network).Station)
+            continue;
+        const std::vector<TCall>& on = network.Patterns[before.Pattern].Calls;
+        const std::vector<TCall>& off = network.Patterns[after.Pattern].Calls;
+        for (int to = before.From + 1; to < int(on.size()); ++to) {
+            if (!on[to].CanAlight)
+                continue;
+            for (int from = 0; from < after.To; ++from) {
+                if ((to == before.To && from == after.From) || off[from].Station != on[to].Station ||
+                    !off[from].CanBoard)
+                    continue;
+                TPlannedRoute other = route;
+                other.Journey.Rides[i].To = to;
+                other.Journey.Rides[i + 1].From = from;
+                const TRide& sooner = other.Journey.Rides[i];
+                const TRide& later = other.Journey.Rides[i + 1];
+                const std::optional<int> change = TransferMinutes(network, query, sooner, later);
+                if (!change || sooner.Arrival(network) + *change > later.Departure(network) ||
+                    !AllowedBetween(network, query, sooner, before.To, to) ||
+                    !AllowedBetween(network, query, later, from, after.From) ||
+                    !SetTimes(network, query, other.Journey) || other.Journey.Departure != route.Journey.Departure ||
+                    other.Journey.Arrival != route.Journey.Arrival)
+                    continue;
+                other = Describe(network, query, other.Journey, fares);
+                if (!other.Legs.empty() && other.Changes() == route.Changes() &&
+                    other.Fare.Total() < route.Fare.Total())
+                    route = std::move(other);
+            }
+        }
+    }
+    return route;
 }
 
 } // namespace
