@@ -139,5 +139,59 @@ TEST_F(CheapestChange, ChangesWhereTheFareIsLowest) {
     }
 }
 
+// Three places apart, each with a walk that the feed gives:
+// - 東線 甲 9:00, 乙 9:10, 丁 9:15, and 西線 丁 9:16 and 9:40 for 丙 (9:30, 9:54); the walk 乙-丁 takes 6 minutes;
+// - 北線 北町 9:00, 中町 9:10, and 環線 中町 9:11 and 9:41, 南町 9:20 and 9:50, 西町 9:30 and 10:00; 中町-南町 10
+// minutes;
+// - 循環線 東町 11:05 and 12:05, 森町 11:18 and 12:18, 湖町 11:30 and 12:30; 東町-森町 7 minutes.
+localserver::TFeedFolder WalksFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nx,乙,35.0,139.05\ny,丁,35.0,139.1\n"
+                            "c,丙,35.0,139.15\nn,北町,35.5,139.0\nm,中町,35.5,139.05\ns,南町,35.5,139.1\n"
+                            "w,西町,35.5,139.15\ne,東町,36.0,139.0\nf,森町,36.0,139.05\nl,湖町,36.0,139.1\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\neast,東線,3\nwest,西線,3\nnorth,北線,3\n"
+                             "ring,環線,3\nloop,循環線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\neast,all,e\nwest,all,w1\nwest,all,w2\nnorth,all,n\n"
+                            "ring,all,r1\nring,all,r2\nloop,all,l1\nloop,all,l2\n");
+    feed.WriteStopTimes("e,9:00:00,9:00:00,a,1,0,0\ne,9:10:00,9:10:00,x,2,0,0\ne,9:15:00,9:15:00,y,3,0,0\n"
+                        "w1,9:16:00,9:16:00,y,1,0,0\nw1,9:30:00,9:30:00,c,2,0,0\n"
+                        "w2,9:40:00,9:40:00,y,1,0,0\nw2,9:54:00,9:54:00,c,2,0,0\n"
+                        "n,9:00:00,9:00:00,n,1,0,0\nn,9:10:00,9:10:00,m,2,0,0\n"
+                        "r1,9:11:00,9:11:00,m,1,0,0\nr1,9:20:00,9:20:00,s,2,0,0\nr1,9:30:00,9:30:00,w,3,0,0\n"
+                        "r2,9:41:00,9:41:00,m,1,0,0\nr2,9:50:00,9:50:00,s,2,0,0\nr2,10:00:00,10:00:00,w,3,0,0\n"
+                        "l1,11:05:00,11:05:00,e,1,0,0\nl1,11:18:00,11:18:00,f,2,0,0\nl1,11:30:00,11:30:00,l,3,0,0\n"
+                        "l2,12:05:00,12:05:00,e,1,0,0\nl2,12:18:00,12:18:00,f,2,0,0\nl2,12:30:00,12:30:00,l,3,0,0\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                "x,y,2,360\ny,x,2,360\nm,s,2,600\ns,m,2,600\ne,f,2,420\nf,e,2,420\n");
+    return feed;
+}
+
+using Walks = TFeedSearch<WalksFeed>;
+
+// A walk is offered only where no ride, or staying on, does as well: not to a stop that the bus reaches sooner, only
+// to dodge the change there; not after a bus that left where the walk begins after the traveller was there; not
+// from the start to a stop of the bus that calls at the start itself.
+TEST_F(Walks, OnlyWhereNoRideDoesAsWell) {
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Time;
+        QStringList Spans;
+    } kCases[] = {
+        {"甲", "丙", "0855", {"11 9:00 - 11 9:54"}},
+        {"北町", "西町", "0855", {"11 9:00 - 11 10:00"}},
+        {"東町", "湖町", "1100", {"11 11:05 - 11 11:30", "11 12:05 - 11 12:30"}},
+    };
+    for (const auto& each : kCases) {
+        const TTrainDoc result =
+            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"PN", "2"}});
+        EXPECT_EQ(Spans(result), each.Spans) << each.From;
+        for (const TRoute& route : *result.RouteList) {
+            for (const TLine& leg : *route.LineList)
+                EXPECT_NE(leg.LineName, "徒歩") << each.From << ' ' << qPrintable(Span(route));
+        }
+    }
+}
+
 } // namespace
 } // namespace norvel

@@ -24,6 +24,7 @@ constexpr int kMostRefills = 3;
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey);
 
 // Gathers candidates from several searches and ranks them.
 class TPlanner {
@@ -256,7 +257,10 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey, const s
     back.Least = &towardStart_;
     const std::vector<TJourney> found = BestJourneys(network_, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
-    return shorter ? found.back() : journey;
+    // Setting out later only to walk after the vehicle that the journey boards at the start is no shorter way.
+    const bool chasing = shorter && WalksAfterFirstVehicle(network_, query_, found.back()) &&
+                         !WalksAfterFirstVehicle(network_, query_, journey);
+    return shorter && !chasing ? found.back() : journey;
 }
 
 // Leaves out each line of the best journey in turn, then all that cost extra, then all but one operator.
@@ -315,7 +319,8 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
 }
 
 // Of routes ranked as the reply shows them, those that another route beats (of two that beat each other, the
-// latter), and the alternatives that wait overnight where the best does not: an alternative of a search by arrival
+// latter), the alternatives that only walk after a vehicle that left the start, and those that wait overnight where
+// the best does not: an alternative of a search by arrival
 // sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
 void TPlanner::DropBeatenRoutes(const TJourney& best) {
     const auto overnight = [&](const TJourney& journey) {
@@ -324,7 +329,8 @@ void TPlanner::DropBeatenRoutes(const TJourney& best) {
     const bool bestOvernight = overnight(best);
     std::vector<bool> beaten(routes_.size());
     for (size_t i = 0; i < routes_.size(); ++i) {
-        beaten[i] = !bestOvernight && overnight(routes_[i].Journey) && !(routes_[i].Journey == best);
+        beaten[i] = (!bestOvernight && overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
+                    (i > 0 && WalksAfterFirstVehicle(network_, query_, routes_[i].Journey));
         for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
             beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
     }
@@ -396,6 +402,23 @@ std::vector<int> LinesOf(const TPlannedRoute& route) {
     for (const TLeg& leg : route.Legs)
         lines.push_back(leg.Ride ? leg.Line : -1);
     return lines;
+}
+
+// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before, on lines that
+// the query allows: it only walks after a vehicle that the traveller could have boarded at the start.
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+    if (journey.Rides.empty())
+        return false;
+    const TRide& first = journey.Rides.front();
+    const int start = query.Origins[journey.Origin].Station;
+    const std::vector<TCall>& calls = network.Patterns[first.Pattern].Calls;
+    for (int call = first.From - 1; call >= 0 && first.Boarding(network).Station != start; --call) {
+        if (!query.LineAllowed[calls[call].Line])
+            return false;
+        if (calls[call].Station == start && calls[call].CanBoard)
+            return true;
+    }
+    return false;
 }
 
 // Whether a ride may run on from call `from` to call `to` of its pattern (either way round) on the lines the query
