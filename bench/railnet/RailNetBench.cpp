@@ -137,6 +137,29 @@ QByteArray Comparable(const QByteArray& body) {
     return kept;
 }
 
+// The same searches again, untimed, telling how many searches of each kind a reply takes and what share of their
+// time goes to each kind.
+void ReportSearchShares(const TContext& context, const std::vector<QByteArray>& queries) {
+    TSearchShares shares;
+    for (const QByteArray& query : queries) {
+        const TRequest request({}, query);
+        TRouteRequest search = ReadRouteRequest(context, request);
+        search.Options.Shares = &shares;
+        FindRoutes(context.Network, request, search);
+    }
+    long total = 0;
+    for (const auto& each : shares.Microseconds)
+        total += each;
+    static constexpr const char* kNames[] = {"first", "other lines", "other times", "tightening"};
+    std::printf("searches in a reply, and their share of its search time:");
+    for (int kind = 0; kind < TSearchShares::kKinds; ++kind) {
+        std::printf("%s %s %.1f, %.0f%%", kind == 0 ? "" : ";", kNames[kind],
+                    double(shares.Searches[kind]) / double(queries.size()),
+                    100.0 * double(shares.Microseconds[kind]) / double(std::max(total, 1L)));
+    }
+    std::printf("\n");
+}
+
 void MeasureSearches(const QString& feed, int count, const QString& answers) {
     const TClock::time_point loading = TClock::now();
     const TNetwork network = LoadNetwork(feed);
@@ -151,6 +174,7 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     const int stations = int(network.Stations.size());
     std::vector<double> times;
     QByteArray slowest;
+    std::vector<QByteArray> queries;
     int short_ = 0;
     for (int i = 0; i < count; ++i) {
         const int from = random.bounded(stations);
@@ -162,6 +186,7 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
                                      .arg(minute / 60, 2, 10, QChar('0'))
                                      .arg(minute % 60, 2, 10, QChar('0'))
                                      .toLatin1();
+        queries.push_back(query);
         const TRequest request({}, query);
         const TClock::time_point start = TClock::now();
         const TReply reply = AnswerRouteSearch(context, request);
@@ -177,6 +202,8 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     std::printf(
         "%d searches for three routes: median %.1f ms, slowest %.1f ms (%d with fewer routes); the slowest: %s\n",
         count, times[times.size() / 2], times.back(), short_, slowest.constData());
+    std::fflush(stdout);
+    ReportSearchShares(context, queries);
 }
 
 struct TFollowUpCounts {

@@ -1,6 +1,7 @@
 #include "localserver/routing/Planner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <future>
 #include <tuple>
@@ -42,8 +43,11 @@ private:
 
     std::vector<TPlannedRoute> PlanAll();
     std::optional<TJourney> SearchFirst();
-    TFound FindWithin(const TQuery& query, int time, int likelyBound) const;
-    TFound Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least) const;
+    TFound FindWithin(const TQuery& query, int time, int likelyBound, TSearchShares::TKind kind) const;
+    TFound Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least,
+                TSearchShares::TKind kind) const;
+    std::vector<TJourney> Timed(TSearchShares::TKind kind, const TQuery& query, const TSearchWindow& window,
+                                std::vector<int>* reach = nullptr) const;
     void TightenKept(const TQuery& query, TFound& found) const;
     std::optional<TJourney> Keep(TFound found);
     // The lateness that the alternatives found with `quickest` may reach.
@@ -154,21 +158,21 @@ std::optional<TJourney> TPlanner::SearchFirst() {
     TFound found;
     std::optional<int> bound;
     if (least >= kNoWay) {
-        found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+        found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
     } else if (!nearOnly_) {
-        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance);
+        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance, TSearchShares::First);
     } else {
         bound = now + least * 3 / 2 + 120;
-        found = Find(query_, window_.Time, bound, towardGoal_);
+        found = Find(query_, window_.Time, bound, towardGoal_, TSearchShares::First);
         if (found.Journeys.empty()) {
             bound.reset();
-            found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+            found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
         }
     }
     if (nearOnly_ && !found.Journeys.empty()) {
         horizon_ = Lateness(found.Journeys.back()) + kHorizonPerRoute * options_.Count;
         if (bound && *horizon_ > *bound)
-            found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+            found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
     }
     TightenKept(query_, found);
     return Keep(std::move(found));
@@ -178,19 +182,31 @@ std::optional<TJourney> TPlanner::SearchFirst() {
 // finds the same journeys among those that are less late than its bound, so its result stands when the limit of what
 // it keeps lies below that bound. Otherwise the quickest journey found gives that limit, and a search within it
 // finds all that is kept; only where nothing was found is the whole network searched.
-TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound) const {
+TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound, TSearchShares::TKind kind) const {
     if (horizon_)
-        return Find(query, time, std::nullopt, towardGoal_);
-    TFound found = Find(query, time, likelyBound, towardGoal_);
+        return Find(query, time, std::nullopt, towardGoal_, kind);
+    TFound found = Find(query, time, likelyBound, towardGoal_, kind);
     if (found.Journeys.empty())
-        found = Find(query, time, std::nullopt, towardGoal_);
+        found = Find(query, time, std::nullopt, towardGoal_, kind);
     else if (const int limit = Limit(found.Journeys.back()); limit >= likelyBound)
-        found = Find(query, time, limit + 1, towardGoal_);
+        found = Find(query, time, limit + 1, towardGoal_, kind);
     return found;
 }
 
-TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound,
-                                const std::vector<int>& least) const {
+std::vector<TJourney> TPlanner::Timed(TSearchShares::TKind kind, const TQuery& query, const TSearchWindow& window,
+                                      std::vector<int>* reach) const {
+    if (!options_.Shares)
+        return BestJourneys(network_, query, window, reach);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<TJourney> found = BestJourneys(network_, query, window, reach);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ++options_.Shares->Searches[kind];
+    options_.Shares->Microseconds[kind] += std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    return found;
+}
+
+TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least,
+                                TSearchShares::TKind kind) const {
     TSearchWindow window = window_;
     window.Time = time;
     window.Least = &least;
@@ -199,7 +215,7 @@ TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
     TFound found;
-    found.Journeys = BestJourneys(network_, query, window, &found.Reach);
+    found.Journeys = Timed(kind, query, window, &found.Reach);
     return found;
 }
 
@@ -255,7 +271,7 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey, const s
         back.Reach = &reach;
     // The lines of query_ include those of any narrower query.
     back.Least = &towardStart_;
-    const std::vector<TJourney> found = BestJourneys(network_, query, back);
+    const std::vector<TJourney> found = Timed(TSearchShares::Tightening, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
     // Setting out later only to walk after the vehicle that the journey boards at the start is no shorter way.
     const bool chasing = shorter && WalksAfterFirstVehicle(network_, query_, found.back()) &&
@@ -294,7 +310,8 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
     std::vector<std::future<TFound>> found;
     for (const TQuery& narrower : narrowed) {
         found.push_back(std::async(std::launch::async, [this, &narrower, bound = Limit(best) + 1] {
-            TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward));
+            TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward),
+                               TSearchShares::OtherLines);
             TightenKept(narrower, each);
             return each;
         }));
@@ -344,7 +361,8 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int cou
     for (int more = 0; more < count && !journey.Rides.empty(); ++more) {
         // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
         const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
-        TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely);
+        TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely,
+                                  TSearchShares::OtherTimes);
         if (found.Journeys.empty())
             break;
         // The next is sought after the quickest as it is kept, tightened.

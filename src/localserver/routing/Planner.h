@@ -3,12 +3,23 @@
 #include "localserver/routing/Fares.h"
 #include "localserver/routing/Retiming.h"
 
+#include <array>
+#include <atomic>
+
 namespace norvel::localserver {
 
 enum class TTiming { Departure, Arrival, LastTrain };
 
 /// What the routes are ranked by. The values are those of the protocol.
 enum class TPriority { Time = 0, Fare = 1, Changes = 2 };
+
+/// Where the time of planning goes: for each kind of search, how many ran and how long they took, summed over the
+/// threads that ran them.
+struct TSearchShares {
+    enum TKind { First, OtherLines, OtherTimes, Tightening, kKinds };
+    std::array<std::atomic<long>, kKinds> Searches{};
+    std::array<std::atomic<long>, kKinds> Microseconds{};
+};
 
 /// When to travel, and how to choose among the routes.
 struct TPlanOptions {
@@ -18,6 +29,7 @@ struct TPlanOptions {
     int Count = 3;
     bool Suggest = false; ///< the last place may go to a route that is better in another respect
     TFareOptions Fares;
+    TSearchShares* Shares = nullptr; ///< where given, told what each kind of search took
 };
 
 enum class TSuggestion { None, Cheaper, FewerChanges };

@@ -488,11 +488,17 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, cons
         return;
     int trip = view.FirstLeaving(call, ready.Time, end);
     const std::vector<char>& running = running_[day - window_.FirstDay];
-    const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
-    const bool walked = StationOf(walkedFrom) != view.Station(call);
-    while (trip < end && (!running[view.Service(trip)] ||
-                          (walked && CalledWhereWalkBegan(view, trip, call, StationOf(walkedFrom), before.Time))))
+    while (trip < end && !running[view.Service(trip)])
         ++trip;
+    if (trip == end)
+        return;
+    // After a walk, not a trip that called where the walk began.
+    const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
+    if (StationOf(walkedFrom) != view.Station(call)) {
+        while (trip < end && (!running[view.Service(trip)] ||
+                              CalledWhereWalkBegan(view, trip, call, StationOf(walkedFrom), before.Time)))
+            ++trip;
+    }
     if (trip < end)
         seat = {trip, call, ready.Previous};
 }
