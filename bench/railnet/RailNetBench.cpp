@@ -231,7 +231,14 @@ void CountFollowUps(const TContext& context, const QByteArray& query, const TRou
         }
         const TJourney& journey = found.front().Journey;
         const bool byArrival = which >= 3;
-        each.OtherDay += journey.Departure < 0 || journey.Departure >= 28 * 60 ? 1 : 0;
+        // The previous ones leaving on an earlier day than the route, the next ones arriving after the first
+        // trains of a later day than the route does.
+        const auto day = [](int minutes) { return (minutes - (minutes % 1440 + 1440) % 1440) / 1440; };
+        const bool earlier = which % 2 == 0 && day(journey.Departure) < day(shown.Journey.Departure);
+        const int arrivalDay = day(journey.Arrival);
+        const bool overnight =
+            which % 2 == 1 && arrivalDay > day(shown.Journey.Arrival) && journey.Arrival - arrivalDay * 1440 >= 4 * 60;
+        each.OtherDay += earlier || overnight ? 1 : 0;
         each.Longer +=
             journey.Arrival - journey.Departure > shown.Journey.Arrival - shown.Journey.Departure + kThreeHours ? 1 : 0;
         const int gap =
@@ -241,7 +248,8 @@ void CountFollowUps(const TContext& context, const QByteArray& query, const TRou
 }
 
 // How often the routes of a reply leave one that another of them beats, in N random searches by departure and N by
-// arrival, and how often an alternative of an arrival search sets out the day before.
+// arrival, how often an alternative of an arrival search sets out the day before where the best does not, and what
+// the follow-ups on the best route give.
 void CountBeatenRoutes(const QString& feed, int count) {
     const TNetwork network = LoadNetwork(feed);
     TArchiveStore archives(network, {});
@@ -250,7 +258,7 @@ void CountBeatenRoutes(const QString& feed, int count) {
     QRandomGenerator random(31);
     const int stations = int(network.Stations.size());
     int beaten[2] = {};
-    TFollowUpCounts followUps[4];
+    TFollowUpCounts followUps[2][4]; // of searches by departure, and by arrival
     int dayBefore = 0;
     for (int i = 0; i < count; ++i) {
         const int from = random.bounded(stations);
@@ -272,22 +280,24 @@ void CountBeatenRoutes(const QString& feed, int count) {
                     routes, [&](const TPlannedRoute& other) { return &other != &route && Beats(other, route); });
             });
             beaten[byArrival] += anyBeaten ? 1 : 0;
-            if (!byArrival && !routes.empty())
-                CountFollowUps(context, query, search, routes.front(), followUps);
-            if (byArrival && routes.size() > 1 &&
-                std::ranges::any_of(routes.begin() + 1, routes.end(),
-                                    [](const TPlannedRoute& route) { return route.Journey.Departure < 0; }))
+            if (!routes.empty())
+                CountFollowUps(context, query, search, routes.front(), followUps[byArrival]);
+            if (byArrival && !routes.empty() && routes.front().Journey.Departure >= 0 &&
+                std::ranges::any_of(routes, [](const TPlannedRoute& route) { return route.Journey.Departure < 0; }))
                 ++dayBefore;
         }
     }
     std::printf("replies with a beaten route: %d of %d by departure, %d of %d by arrival; "
-                "arrival searches with an alternative of the day before: %d\n",
+                "arrival searches with an alternative of the day before the best: %d\n",
                 beaten[0], count, beaten[1], count, dayBefore);
-    for (int which = 0; which < 4; ++which) {
-        const TFollowUpCounts& each = followUps[which];
-        std::printf("FM %d on route 1 of %d: %d none, %d on another day, %d taking 3 hours longer, "
-                    "%d further than 3 hours from the route\n",
-                    which + 1, each.Asked, each.None, each.OtherDay, each.Longer, each.Far);
+    for (const int byArrival : {0, 1}) {
+        for (int which = 0; which < 4; ++which) {
+            const TFollowUpCounts& each = followUps[byArrival][which];
+            std::printf("FM %d on route 1 of %d searches by %s: %d none, %d on another day, %d taking 3 hours "
+                        "longer, %d further than 3 hours from the route\n",
+                        which + 1, each.Asked, byArrival ? "arrival" : "departure", each.None, each.OtherDay,
+                        each.Longer, each.Far);
+        }
     }
 }
 

@@ -519,11 +519,17 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
                                            const TJourney& shown, TNeighbour which) {
     const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
     const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
+    // The day that the follow-ups keep to: from the midnight that begins the search's date, or the shown route's day
+    // where that began sooner, until the first trains of the next day, or the shown route's arrival where that is
+    // later.
+    const int dayStart =
+        std::min(0, shown.Departure - (shown.Departure % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay);
+    const int dayEnd = std::max(kEndOfServiceDay, shown.Arrival);
     // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way.
     const auto distance = [&](const TJourney& journey) -> std::optional<int> {
         const int gap = byArrival ? journey.Arrival - shown.Arrival : journey.Departure - shown.Departure;
         const int away = later ? gap : -gap;
-        const bool sameDay = later ? journey.Departure < kEndOfServiceDay : journey.Departure >= 0;
+        const bool sameDay = journey.Departure >= dayStart && journey.Arrival <= dayEnd;
         return away > 0 && sameDay ? std::optional(away) : std::nullopt;
     };
     std::optional<TPlannedRoute> nearest;
@@ -564,7 +570,7 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
             break;
         }
         // Only a next arrival can be missed so, by arriving no later than the shown route.
-        if (!later || !byArrival || journey.Departure >= kEndOfServiceDay)
+        if (!later || !byArrival || journey.Arrival > dayEnd)
             break;
         fresh.Time = journey.Departure + 1;
     }
