@@ -519,12 +519,12 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
                                            const TJourney& shown, TNeighbour which) {
     const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
     const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
-    // The day that the follow-ups keep to: from the midnight that begins the search's date, or the shown route's day
-    // where that began sooner, until the first trains of the next day, or the shown route's arrival where that is
-    // later.
-    const int dayStart =
-        std::min(0, shown.Departure - (shown.Departure % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay);
-    const int dayEnd = std::max(kEndOfServiceDay, shown.Arrival);
+    // The follow-ups keep to the service day of the shown route, which runs from the first trains of one morning to
+    // those of the next, and to its arrival where that is later.
+    constexpr int kFirstTrains = kEndOfServiceDay - kMinutesPerDay;
+    const int since = shown.Departure - kFirstTrains;
+    const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
+    const int dayEnd = std::max(dayStart + kMinutesPerDay, shown.Arrival);
     // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way.
     const auto distance = [&](const TJourney& journey) -> std::optional<int> {
         const int gap = byArrival ? journey.Arrival - shown.Arrival : journey.Departure - shown.Departure;
