@@ -520,11 +520,11 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
     const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
     const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
     // The follow-ups keep to the service day of the shown route, which runs from the first trains of one morning to
-    // those of the next, and to its arrival where that is later.
+    // those of the next; where the shown route itself waits for the next morning, to the end of that day.
     constexpr int kFirstTrains = kEndOfServiceDay - kMinutesPerDay;
     const int since = shown.Departure - kFirstTrains;
     const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
-    const int dayEnd = std::max(dayStart + kMinutesPerDay, shown.Arrival);
+    const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
     // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way.
     const auto distance = [&](const TJourney& journey) -> std::optional<int> {
         const int gap = byArrival ? journey.Arrival - shown.Arrival : journey.Departure - shown.Departure;
