@@ -337,20 +337,21 @@ void TRaptor::SpreadArrivals() {
 // from where it was left: the walk would only get round the change there.
 bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
     const std::vector<TCall>& calls = network_.Patterns[ride.Pattern].Calls;
+    // Only the calls until the vehicle is later than the walk matter.
     if (window_.Backward) {
         for (int call = ride.From - 1; call >= 0; --call) {
-            if (!query_.LineAllowed[calls[call].Line])
+            if (!query_.LineAllowed[calls[call].Line] || -ride.TimeAt(network_, call).Departure > time)
                 return false;
             if (calls[call].Station == station && calls[call].CanBoard)
-                return -ride.TimeAt(network_, call).Departure <= time;
+                return true;
         }
         return false;
     }
     for (int call = ride.To + 1; call < int(calls.size()); ++call) {
-        if (!query_.LineAllowed[calls[call - 1].Line])
+        if (!query_.LineAllowed[calls[call - 1].Line] || ride.TimeAt(network_, call).Arrival > time)
             return false;
         if (calls[call].Station == station && calls[call].CanAlight)
-            return ride.TimeAt(network_, call).Arrival <= time;
+            return true;
     }
     return false;
 }
@@ -360,11 +361,12 @@ bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
 template <bool kMirrored>
 bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station,
                                    int time) const {
+    // Only the calls since the traveller was there matter.
     for (int earlier = call - 1; earlier >= 0; --earlier) {
-        if (!query_.LineAllowed[view.LineInto(earlier + 1)])
+        if (!query_.LineAllowed[view.LineInto(earlier + 1)] || view.Departure(trip, earlier) < time)
             return false;
         if (view.Station(earlier) == station && view.CanBoard(earlier))
-            return view.Departure(trip, earlier) >= time;
+            return true;
     }
     return false;
 }
