@@ -14,8 +14,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)
 endif()
 
-# -O1 meets every goal in bench/ and compiles much faster than -O2. Tests are never optimised.
-set(NORVEL_OPTIMIZE -O1)
+# What users run is optimised as a release is; the library's checks of bounds and iterators stay, for they guard
+# memory. Tests are never optimised.
+set(NORVEL_OPTIMIZE -O2)
 if(NORVEL_SANITIZE)
     set(NORVEL_OPTIMIZE -O0)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

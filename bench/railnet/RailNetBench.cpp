@@ -2,6 +2,7 @@
 
 #include "localserver/endpoints/Endpoints.h"
 #include "localserver/endpoints/LinkStore.h"
+#include "localserver/endpoints/RouteKey.h"
 #include "localserver/export/Archives.h"
 #include "platform/Error.h"
 
@@ -32,7 +33,7 @@
 // also when several clients ask at once.
 //
 //   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR] [--only-searches] [--at-once N]
-//                [--server FILE]
+//                [--server FILE] [--beaten N]
 //
 // The answers file holds every reply without its moment, so that two builds can be compared with diff.
 using namespace norvel;
@@ -186,6 +187,29 @@ std::vector<QByteArray> RandomQueries(const TNetwork& network, int count) {
     return queries;
 }
 
+// The same searches again, untimed, telling how many searches of each kind a reply takes and what share of their
+// time goes to each kind.
+void ReportSearchShares(const TContext& context, const std::vector<QByteArray>& queries) {
+    TSearchShares shares;
+    for (const QByteArray& query : queries) {
+        const TRequest request({}, query);
+        TRouteRequest search = ReadRouteRequest(context, request);
+        search.Options.Shares = &shares;
+        FindRoutes(context.Network, request, search);
+    }
+    long total = 0;
+    for (const auto& each : shares.Microseconds)
+        total += each;
+    static constexpr const char* kNames[] = {"first", "other lines", "other times", "tightening"};
+    std::printf("searches in a reply, and their share of its search time:");
+    for (int kind = 0; kind < TSearchShares::kKinds; ++kind) {
+        std::printf("%s %s %.1f, %.0f%%", kind == 0 ? "" : ";", kNames[kind],
+                    double(shares.Searches[kind]) / double(queries.size()),
+                    100.0 * double(shares.Microseconds[kind]) / double(std::max(total, 1L)));
+    }
+    std::printf("\n");
+}
+
 void MeasureSearches(const QString& feed, int count, const QString& answers) {
     const TClock::time_point loading = TClock::now();
     const TNetwork network = LoadNetwork(feed);
@@ -198,8 +222,10 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         throw TError("cannot write " + answers);
     std::vector<double> times;
     QByteArray slowest;
+    std::vector<QByteArray> queries;
     int short_ = 0;
     for (const QByteArray& query : RandomQueries(network, count)) {
+        queries.push_back(query);
         const TRequest request({}, query);
         const TClock::time_point start = TClock::now();
         const TReply reply = AnswerRouteSearch(context, request);
@@ -215,6 +241,103 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     std::printf(
         "%d searches for three routes: median %.1f ms, slowest %.1f ms (%d with fewer routes); the slowest: %s\n",
         count, times[times.size() / 2], times.back(), short_, slowest.constData());
+    std::fflush(stdout);
+    ReportSearchShares(context, queries);
+}
+
+struct TFollowUpCounts {
+    int Asked = 0;
+    int None = 0;
+    int OtherDay = 0; ///< leaving before the day of the search or after its last trains
+    int Longer = 0;   ///< by three hours than the route it follows
+    int Far = 0;      ///< leaving (or, for the arrivals, arriving) more than three hours from the route
+};
+
+// The four follow-ups on a route, as the client asks for them with the route's key.
+void CountFollowUps(const TContext& context, const QByteArray& query, const TRouteRequest& search,
+                    const TPlannedRoute& shown, TFollowUpCounts (&counts)[4]) {
+    constexpr int kThreeHours = 180;
+    const QString key = EncodeRouteKey(search, shown.Journey);
+    for (int which = 1; which <= 4; ++which) {
+        const TRequest request({}, query + "&FT=" + key.toLatin1() + "&FM=" + QByteArray::number(which));
+        TRouteRequest followUp = ReadRouteRequest(context, request);
+        const std::vector<TPlannedRoute> found = FindRoutes(context.Network, request, followUp);
+        TFollowUpCounts& each = counts[which - 1];
+        ++each.Asked;
+        if (found.empty()) {
+            ++each.None;
+            continue;
+        }
+        const TJourney& journey = found.front().Journey;
+        const bool byArrival = which >= 3;
+        // The previous ones leaving on an earlier day than the route, the next ones arriving after the first
+        // trains of a later day than the route does.
+        const auto day = [](int minutes) { return (minutes - (minutes % 1440 + 1440) % 1440) / 1440; };
+        const bool earlier = which % 2 == 0 && day(journey.Departure) < day(shown.Journey.Departure);
+        const int arrivalDay = day(journey.Arrival);
+        const bool overnight =
+            which % 2 == 1 && arrivalDay > day(shown.Journey.Arrival) && journey.Arrival - arrivalDay * 1440 >= 4 * 60;
+        each.OtherDay += earlier || overnight ? 1 : 0;
+        each.Longer +=
+            journey.Arrival - journey.Departure > shown.Journey.Arrival - shown.Journey.Departure + kThreeHours ? 1 : 0;
+        const int gap =
+            byArrival ? journey.Arrival - shown.Journey.Arrival : journey.Departure - shown.Journey.Departure;
+        each.Far += std::abs(gap) > kThreeHours ? 1 : 0;
+    }
+}
+
+// How often the routes of a reply leave one that another of them beats, in N random searches by departure and N by
+// arrival, how often an alternative of an arrival search sets out the day before where the best does not, and what
+// the follow-ups on the best route give.
+void CountBeatenRoutes(const QString& feed, int count) {
+    const TNetwork network = LoadNetwork(feed);
+    TArchiveStore archives(network, {});
+    TLinkStore links;
+    const TContext context{network, QDateTime(QDate(2026, 6, 10), QTime(8, 0)), {}, {}, archives, links};
+    QRandomGenerator random(31);
+    const int stations = int(network.Stations.size());
+    int beaten[2] = {};
+    TFollowUpCounts followUps[2][4]; // of searches by departure, and by arrival
+    int dayBefore = 0;
+    for (int i = 0; i < count; ++i) {
+        const int from = random.bounded(stations);
+        const int to = (from + random.bounded(1, stations)) % stations;
+        const int minute = random.bounded(5 * 60, 23 * 60);
+        for (const int byArrival : {0, 1}) {
+            const QByteArray query = QString("api=Norikae&SF=%1&ST=%2&DT=20260610&TM=%3%4&PN=3&SR=%5")
+                                         .arg(network.Stations[from].Code)
+                                         .arg(network.Stations[to].Code)
+                                         .arg(minute / 60, 2, 10, QChar('0'))
+                                         .arg(minute % 60, 2, 10, QChar('0'))
+                                         .arg(byArrival)
+                                         .toLatin1();
+            const TRequest request({}, query);
+            TRouteRequest search = ReadRouteRequest(context, request);
+            const std::vector<TPlannedRoute> routes = FindRoutes(network, request, search);
+            const bool anyBeaten = std::ranges::any_of(routes, [&](const TPlannedRoute& route) {
+                return std::ranges::any_of(
+                    routes, [&](const TPlannedRoute& other) { return &other != &route && Beats(other, route); });
+            });
+            beaten[byArrival] += anyBeaten ? 1 : 0;
+            if (!routes.empty())
+                CountFollowUps(context, query, search, routes.front(), followUps[byArrival]);
+            if (byArrival && !routes.empty() && routes.front().Journey.Departure >= 0 &&
+                std::ranges::any_of(routes, [](const TPlannedRoute& route) { return route.Journey.Departure < 0; }))
+                ++dayBefore;
+        }
+    }
+    std::printf("replies with a beaten route: %d of %d by departure, %d of %d by arrival; "
+                "arrival searches with an alternative of the day before the best: %d\n",
+                beaten[0], count, beaten[1], count, dayBefore);
+    for (const int byArrival : {0, 1}) {
+        for (int which = 0; which < 4; ++which) {
+            const TFollowUpCounts& each = followUps[byArrival][which];
+            std::printf("FM %d on route 1 of %d searches by %s: %d none, %d on another day, %d taking 3 hours "
+                        "longer, %d further than 3 hours from the route\n",
+                        which + 1, each.Asked, byArrival ? "arrival" : "departure", each.None, each.OtherDay,
+                        each.Longer, each.Far);
+        }
+    }
 }
 
 // One kept connection to the server that asks one search after another.
@@ -324,7 +447,8 @@ int main(int argc, char* argv[]) {
          {"only-searches", "Neither export nor serve."},
          {"server", "The server program to measure, such as that of another build.", "FILE", NORVEL_SERVER_PROGRAM},
          {"at-once", "Also time this many searches asked of the server by 1, 4, 16 and 64 clients at a time.", "N",
-          "0"}});
+          "0"},
+         {"beaten", "Count the replies of N searches that hold a route another beats.", "N", "0"}});
     arguments.process(application);
     try {
         const QTemporaryDir temporary;
@@ -345,6 +469,8 @@ int main(int argc, char* argv[]) {
             MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
         if (arguments.value("at-once").toInt() > 0)
             MeasureRepliesAtOnce(arguments.value("server"), feed, arguments.value("at-once").toInt());
+        if (arguments.value("beaten").toInt() > 0)
+            CountBeatenRoutes(feed, arguments.value("beaten").toInt());
     } catch (const TError& error) {
         std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
         return 1;

@@ -1,10 +1,4 @@
-#include "localserver/FeedFolder.h"
-
-#include "foundation/model/TrainDoc.h"
-#include "server/net/ServerSession.h"
-#include "server/requests/Norikae.h"
-#include "support/Testing.h"
-#include "support/localserver/LocalServer.h"
+#include "localserver/FeedSearch.h"
 
 namespace norvel {
 namespace {
@@ -24,49 +18,10 @@ localserver::TFeedFolder DailyFeed() {
     return feed;
 }
 
-// The server on that feed, asked as the route finder asks.
-class FollowUps : public testing::Test {
-protected:
-    FollowUps() { session_.SetCurrentDate(TLocalServer::kUsualDate); }
-
-    TTrainDoc Search(const THashString& more) {
-        THashString params{{"history_off", "1"}};
-        session_.AddCommonSearchParams(params);
-        for (const auto& [key, value] : THashString{{"api", "Norikae"},
-                                                    {"SF", Code("甲")},
-                                                    {"ST", Code("丙")},
-                                                    {"DT", TLocalServer::kUsualDate},
-                                                    {"TM", "0750"},
-                                                    {"PN", "1"}})
-            params.Put(key, value);
-        for (const auto& [key, value] : more)
-            params.Put(key, value);
-        TNorikae request(session_, params);
-        request.Execute();
-        return std::move(*request.GetResult());
-    }
-
-    QString Code(const QString& name) const {
-        return QString::number(network_.Stations[network_.FindStationNamed(name).value()].Code);
-    }
-
-    // "10 8:00 - 10 8:23": day of the month and time of the departure and of the arrival.
-    static QString Span(const TRoute& route) {
-        const auto at = [](const TStationPoint& point) {
-            return QString("%1 %2:%3").arg(point.Date->Day.toInt()).arg(point.Time->Hour, point.Time->Minute);
-        };
-        return at(*route.LineList->First().StationFrom) + " - " + at(*route.LineList->Last().StationTo);
-    }
-
-    localserver::TFeedFolder feed_ = DailyFeed();
-    localserver::TNetwork network_ = feed_.Load();
-    TSandbox sandbox_;
-    TLocalServer server_{sandbox_, TLocalServer::kUsualTime, feed_.Path()};
-    TServerSession session_{sandbox_.Folders(), TSettings()};
-};
+using FollowUps = TFeedSearch<DailyFeed>;
 
 // The 8:12 cannot be reached from the 8:00 of the same day, and the day before's 8:00 would wait a day for it, where
-// it has its own day's trains: the previous arrival is the day before's journey, and in the stop list of 山線 the
+// it has its own day's trains: nothing arrives sooner on the day of the search, and in the stop list of 山線 the
 // 8:12 is a train that nothing connects with.
 TEST_F(FollowUps, NeverWaitADayForAnEarlierTrain) {
     const TRoute best = Search({}).RouteList->First();
@@ -74,8 +29,11 @@ TEST_F(FollowUps, NeverWaitADayForAnEarlierTrain) {
     // The change between the two platforms takes their own 3 minutes, not the station's 10.
     EXPECT_EQ(Require(best.LineList->Last().ChangeTimeList->FindByType("default")).ToMinutes(), 3);
 
-    const THashString followUp{{"FT", best.PreviousNextTrainKey}, {"FM", "4"}};
-    EXPECT_EQ(Span(Search(followUp).RouteList->First()), "10 8:00 - 10 8:23");
+    for (const char* which : {"2", "4"}) {
+        const TTrainDoc earlier = Search({{"FT", best.PreviousNextTrainKey}, {"FM", which}});
+        EXPECT_EQ(earlier.Status, "200") << which;
+        EXPECT_FALSE(earlier.RouteList) << which;
+    }
 
     const QString key = "00000000" + best.LineList->Last().ExtTimetableLink.Key + "0000000A000A";
     const TTrainDoc list =

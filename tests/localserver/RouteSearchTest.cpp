@@ -78,8 +78,14 @@ TEST_F(RouteSearch, KeepsThePassengerOnThroughTrainsAndRoundTheLoop) {
 }
 
 TEST_F(RouteSearch, HonoursPrioritiesViasAndMargins) {
-    EXPECT_EQ(Best(Query("池袋", "みなとみらい")).Fare, "860");
-    EXPECT_EQ(Best(Query("池袋", "みなとみらい", {{"RP", "1"}})).Fare, "690");
+    // The 9:06 湘南新宿ライン meets the through train of 東急東横線 and みなとみらい線 at 渋谷 as well as at 横浜:
+    // changing at 渋谷 costs 690 instead of 860, and leaves the 9:05 by 山手線 at the same fare nothing to add.
+    for (const char* priority : {"0", "1"}) {
+        const TTrainDoc result = Search(Query("池袋", "みなとみらい", {{"RP", priority}}));
+        EXPECT_EQ(result.RouteList->First().Fare, "690");
+        EXPECT_EQ(Span(result.RouteList->First()), "9:06-9:55");
+        EXPECT_THAT(Lines(result.RouteList->First()), ElementsAre("湘南新宿ライン", "東急東横線", "みなとみらい線"));
+    }
 
     const THashString via = Query("東京", "新宿", {{"SV1", Code("上野")}, {"RP", "2"}});
     EXPECT_EQ(Best(via).GetTransferCount(), 0);

@@ -1,4 +1,5 @@
 #include "PaneFixture.h"
+#include "results/text/LegLines.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -49,6 +50,12 @@ TEST_F(ResultPane, MarksOnlyTheFirstTimeAfterMidnightAndBreaksTheBandBetweenFare
     EXPECT_EQ(Item("　  0:31着").Hint, "日付が変わりました。2009/05/16");
     EXPECT_EQ(Item("　  0:31着").Color, 0x9900E5u);
     EXPECT_EQ(Item("　  0:31発").Hint, "2009/05/16");
+    // The row where the day changes tells the date beside its station, and the route's text beside the time.
+    ASSERT_EQ(Items("（5月16日）").size(), 1);
+    EXPECT_LT(std::abs(Item("（5月16日）").Bounds.top() - Item("　  0:31着").Bounds.top()), 30);
+    EXPECT_GT(Item("（5月16日）").Bounds.left(), 147);
+    const QStringList text = LegLines(SavedResult("last_train").RouteList->First(), false, TLegDetail::None);
+    EXPECT_EQ(text.filter("（5月16日）"), QStringList{"｜　　0:31着（5月16日）"});
     EXPECT_EQ(Bands(), (QList<std::pair<int, int>>{{0, 30}, {30, 29}, {59, 13}, {76, 14}, {89, 29}, {118, 30}}));
 
     // Without a previous/next-train key there is nothing to search again with.

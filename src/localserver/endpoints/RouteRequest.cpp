@@ -138,11 +138,10 @@ std::optional<TJourney> ChangeTransferTime(const TNetwork& network, const QStrin
     return WithChangeAt(network, search.Query, journey, *station, search.Options.Timing != TTiming::Departure);
 }
 
-// Parameters of earlier follow-ups stay in the clients' tables, so the order of these tests matters.
+// Parameters of earlier follow-ups stay in the clients' tables, so the order of these tests matters: FM first, which
+// FindRoutes answers, then NM, then SI.
 std::optional<TJourney> FollowUp(const TNetwork& network, const TRequest& request, TRouteRequest& search,
                                  const TJourney& journey) {
-    if (const int neighbour = request.Integer("FM", 0, 4, 0))
-        return NeighbourOf(network, search.Query, journey, TNeighbour(neighbour));
     if (request.Text("NM") == "1")
         return ChangeTransferTime(network, request.Text("NT"), search, journey);
     if (request.Text("SI").isEmpty())
@@ -183,6 +182,13 @@ std::vector<TPlannedRoute> FindRoutes(const TNetwork& network, const TRequest& r
     const std::optional<TJourney> earlier = DecodeRouteKey(network, search, request.Text("FT"));
     if (!earlier)
         return PlanRoutes(network, search.Query, search.Options);
+    if (const int neighbour = request.Integer("FM", 0, 4, 0)) {
+        std::optional<TPlannedRoute> route =
+            PlanNeighbour(network, search.Query, search.Options, *earlier, TNeighbour(neighbour));
+        if (!route)
+            return {};
+        return {std::move(*route)};
+    }
     const std::optional<TJourney> journey = FollowUp(network, request, search, *earlier);
     if (!journey)
         return {};

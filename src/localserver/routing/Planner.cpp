@@ -1,6 +1,7 @@
 #include "localserver/routing/Planner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <tuple>
 #include <utility>
@@ -19,6 +20,12 @@ constexpr int kLeastTolerance = 45;
 constexpr size_t kMostLinesAvoided = 4;
 // Routes ranked by time alone seldom arrive later than this many minutes for each route asked for after the best.
 constexpr int kHorizonPerRoute = 20;
+// How often the places of routes that add nothing are sought again among further departures.
+constexpr int kMostRefills = 3;
+
+TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
+                                  const TFareOptions& fares);
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey);
 
 // Gathers candidates from several searches and ranks them.
 class TPlanner {
@@ -36,8 +43,11 @@ private:
 
     std::vector<TPlannedRoute> PlanAll();
     std::optional<TJourney> SearchFirst();
-    TFound FindWithin(const TQuery& query, int time, int likelyBound) const;
-    TFound Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least) const;
+    TFound FindWithin(const TQuery& query, int time, int likelyBound, TSearchShares::TKind kind) const;
+    TFound Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least,
+                TSearchShares::TKind kind) const;
+    std::vector<TJourney> Timed(TSearchShares::TKind kind, const TQuery& query, const TSearchWindow& window,
+                                std::vector<int>* reach = nullptr) const;
     void TightenKept(const TQuery& query, TFound& found) const;
     std::optional<TJourney> Keep(TFound found);
     // The lateness that the alternatives found with `quickest` may reach.
@@ -46,8 +56,9 @@ private:
     }
     TJourney Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const;
     void SearchOtherLines(const TJourney& best);
-    std::vector<TFound> FindOtherTimes(TJourney journey) const;
+    std::vector<TFound> FindOtherTimes(TJourney journey, int count) const;
     void DropPoorRoutes(const TJourney& best);
+    void DropBeatenRoutes(const TJourney& best);
     void Rank();
     void Suggest();
 
@@ -105,12 +116,29 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
         return {};
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
     // they find is kept after those, as if they had been sought after them.
-    TPending<std::vector<TFound>> later = RunOnWorkers([this, &best] { return FindOtherTimes(*best); });
+    TPending<std::vector<TFound>> later =
+        RunOnWorkers([this, &best] { return FindOtherTimes(*best, options_.Count - 1); });
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
+    std::optional<TJourney> last = best;
     for (TFound& found : later.get())
-        Keep(std::move(found));
+        last = Keep(std::move(found));
     Rank();
+    DropBeatenRoutes(*best);
+    // The places of routes that added nothing go to the next departures (or, by arrival, the preceding ones).
+    for (int round = 0; round < kMostRefills && last && int(routes_.size()) < options_.Count; ++round) {
+        std::vector<TFound> more = FindOtherTimes(*last, options_.Count - int(routes_.size()));
+        if (more.empty())
+            break;
+        for (TFound& found : more)
+            last = Keep(std::move(found));
+        Rank();
+        DropBeatenRoutes(*best);
+    }
+    for (TPlannedRoute& route : routes_)
+        route = WithCheapestChanges(network_, query_, std::move(route), options_.Fares);
+    Rank();
+    DropBeatenRoutes(*best);
     if (options_.Suggest)
         Suggest();
     if (int(routes_.size()) > options_.Count)
@@ -130,21 +158,21 @@ std::optional<TJourney> TPlanner::SearchFirst() {
     TFound found;
     std::optional<int> bound;
     if (least >= kNoWay) {
-        found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+        found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
     } else if (!nearOnly_) {
-        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance);
+        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance, TSearchShares::First);
     } else {
         bound = now + least * 3 / 2 + 120;
-        found = Find(query_, window_.Time, bound, towardGoal_);
+        found = Find(query_, window_.Time, bound, towardGoal_, TSearchShares::First);
         if (found.Journeys.empty()) {
             bound.reset();
-            found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+            found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
         }
     }
     if (nearOnly_ && !found.Journeys.empty()) {
         horizon_ = Lateness(found.Journeys.back()) + kHorizonPerRoute * options_.Count;
         if (bound && *horizon_ > *bound)
-            found = Find(query_, window_.Time, std::nullopt, towardGoal_);
+            found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
     }
     TightenKept(query_, found);
     return Keep(std::move(found));
@@ -154,19 +182,31 @@ std::optional<TJourney> TPlanner::SearchFirst() {
 // finds the same journeys among those that are less late than its bound, so its result stands when the limit of what
 // it keeps lies below that bound. Otherwise the quickest journey found gives that limit, and a search within it
 // finds all that is kept; only where nothing was found is the whole network searched.
-TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound) const {
+TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyBound, TSearchShares::TKind kind) const {
     if (horizon_)
-        return Find(query, time, std::nullopt, towardGoal_);
-    TFound found = Find(query, time, likelyBound, towardGoal_);
+        return Find(query, time, std::nullopt, towardGoal_, kind);
+    TFound found = Find(query, time, likelyBound, towardGoal_, kind);
     if (found.Journeys.empty())
-        found = Find(query, time, std::nullopt, towardGoal_);
+        found = Find(query, time, std::nullopt, towardGoal_, kind);
     else if (const int limit = Limit(found.Journeys.back()); limit >= likelyBound)
-        found = Find(query, time, limit + 1, towardGoal_);
+        found = Find(query, time, limit + 1, towardGoal_, kind);
     return found;
 }
 
-TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound,
-                                const std::vector<int>& least) const {
+std::vector<TJourney> TPlanner::Timed(TSearchShares::TKind kind, const TQuery& query, const TSearchWindow& window,
+                                      std::vector<int>* reach) const {
+    if (!options_.Shares)
+        return BestJourneys(network_, query, window, reach);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<TJourney> found = BestJourneys(network_, query, window, reach);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ++options_.Shares->Searches[kind];
+    options_.Shares->Microseconds[kind] += std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+    return found;
+}
+
+TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least,
+                                TSearchShares::TKind kind) const {
     TSearchWindow window = window_;
     window.Time = time;
     window.Least = &least;
@@ -175,7 +215,7 @@ TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int
     if (bound)
         window.Bound = window_.Backward ? -*bound : *bound;
     TFound found;
-    found.Journeys = BestJourneys(network_, query, window, &found.Reach);
+    found.Journeys = Timed(kind, query, window, &found.Reach);
     return found;
 }
 
@@ -230,9 +270,12 @@ TJourney TPlanner::Tighten(const TQuery& query, const TJourney& journey, const s
         back.Reach = &reach;
     // The lines of query_ include those of any narrower query.
     back.Least = &towardStart_;
-    const std::vector<TJourney> found = BestJourneys(network_, query, back);
+    const std::vector<TJourney> found = Timed(TSearchShares::Tightening, query, back);
     const bool shorter = !found.empty() && !found.back().Rides.empty() && Duration(found.back()) < Duration(journey);
-    return shorter ? found.back() : journey;
+    // Setting out later only to walk after the vehicle that the journey boards at the start is no shorter way.
+    const bool chasing = shorter && WalksAfterFirstVehicle(network_, query_, found.back()) &&
+                         !WalksAfterFirstVehicle(network_, query_, journey);
+    return shorter && !chasing ? found.back() : journey;
 }
 
 // Leaves out each line of the best journey in turn, then all that cost extra, then all but one operator.
@@ -266,7 +309,8 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
     std::vector<TPending<TFound>> found;
     for (const TQuery& narrower : narrowed) {
         found.push_back(RunOnWorkers([this, &narrower, bound = Limit(best) + 1] {
-            TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward));
+            TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward),
+                               TSearchShares::OtherLines);
             TightenKept(narrower, each);
             return each;
         }));
@@ -290,13 +334,34 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
     });
 }
 
+// Of routes ranked as the reply shows them, those that another route beats (of two that beat each other, the
+// latter), the alternatives that only walk after a vehicle that left the start, and those that wait overnight where
+// the best does not: an alternative of a search by arrival
+// sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
+void TPlanner::DropBeatenRoutes(const TJourney& best) {
+    const auto overnight = [&](const TJourney& journey) {
+        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
+    };
+    const bool bestOvernight = overnight(best);
+    std::vector<bool> beaten(routes_.size());
+    for (size_t i = 0; i < routes_.size(); ++i) {
+        beaten[i] = (!bestOvernight && overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
+                    (i > 0 && WalksAfterFirstVehicle(network_, query_, routes_[i].Journey));
+        for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
+            beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
+    }
+    size_t index = 0;
+    std::erase_if(routes_, [&](const TPlannedRoute&) { return beaten[index++]; });
+}
+
 // The following (or preceding) departures, each sought after the quickest of the one before.
-std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey) const {
+std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int count) const {
     std::vector<TFound> all;
-    for (int more = 1; more < options_.Count && !journey.Rides.empty(); ++more) {
+    for (int more = 0; more < count && !journey.Rides.empty(); ++more) {
         // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
         const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
-        TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely);
+        TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely,
+                                  TSearchShares::OtherTimes);
         if (found.Journeys.empty())
             break;
         // The next is sought after the quickest as it is kept, tightened.
@@ -321,14 +386,14 @@ int TPlanner::WalkingMinutes(const TJourney& journey) const {
     return minutes;
 }
 
-// Of routes that arrive together: fewer changes, then less walking, then the later departure.
+// Of routes that arrive together: fewer changes, then the lower fare, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
         const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
                           : options_.Priority == TPriority::Changes ? route.Changes()
                                                                     : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), WalkingMinutes(route.Journey),
-                          Duration(route.Journey), route.Fare.Total());
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(),
+                          WalkingMinutes(route.Journey), Duration(route.Journey));
     });
 }
 
@@ -349,7 +414,94 @@ void TPlanner::Suggest() {
     }
 }
 
+std::vector<int> LinesOf(const TPlannedRoute& route) {
+    std::vector<int> lines;
+    for (const TLeg& leg : route.Legs)
+        lines.push_back(leg.Ride ? leg.Line : -1);
+    return lines;
+}
+
+// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before, on lines that
+// the query allows: it only walks after a vehicle that the traveller could have boarded at the start.
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+    if (journey.Rides.empty())
+        return false;
+    const TRide& first = journey.Rides.front();
+    const int start = query.Origins[journey.Origin].Station;
+    const std::vector<TCall>& calls = network.Patterns[first.Pattern].Calls;
+    for (int call = first.From - 1; call >= 0 && first.Boarding(network).Station != start; --call) {
+        if (!query.LineAllowed[calls[call].Line])
+            return false;
+        if (calls[call].Station == start && calls[call].CanBoard)
+            return true;
+    }
+    return false;
+}
+
+// Whether a ride may run on from call `from` to call `to` of its pattern (either way round) on the lines the query
+// allows.
+bool AllowedBetween(const TNetwork& network, const TQuery& query, const TRide& ride, int from, int to) {
+    const std::vector<TCall>& calls = network.Patterns[ride.Pattern].Calls;
+    for (int call = std::min(from, to); call < std::max(from, to); ++call) {
+        if (!query.LineAllowed[calls[call].Line])
+            return false;
+    }
+    return true;
+}
+
+// Where two vehicles of a journey share more stops than the one it changes at, the change may be made at any of them
+// that leaves time enough: the same trips, so the same times and changes. The fare decides among them.
+TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
+                                  const TFareOptions& fares) {
+    std::vector<TRide>& rides = route.Journey.Rides;
+    for (size_t i = 0; i + 1 < rides.size(); ++i) {
+        const TRide before = rides[i];
+        const TRide after = rides[i + 1];
+        if (before.Alighting(network).Station != after.Boarding(network).Station)
+            continue;
+        const std::vector<TCall>& on = network.Patterns[before.Pattern].Calls;
+        const std::vector<TCall>& off = network.Patterns[after.Pattern].Calls;
+        for (int to = before.From + 1; to < int(on.size()); ++to) {
+            if (!on[to].CanAlight)
+                continue;
+            for (int from = 0; from < after.To; ++from) {
+                if ((to == before.To && from == after.From) || off[from].Station != on[to].Station ||
+                    !off[from].CanBoard)
+                    continue;
+                TPlannedRoute other = route;
+                other.Journey.Rides[i].To = to;
+                other.Journey.Rides[i + 1].From = from;
+                const TRide& sooner = other.Journey.Rides[i];
+                const TRide& later = other.Journey.Rides[i + 1];
+                const std::optional<int> change = TransferMinutes(network, query, sooner, later);
+                if (!change || sooner.Arrival(network) + *change > later.Departure(network) ||
+                    !AllowedBetween(network, query, sooner, before.To, to) ||
+                    !AllowedBetween(network, query, later, from, after.From) ||
+                    !SetTimes(network, query, other.Journey) || other.Journey.Departure != route.Journey.Departure ||
+                    other.Journey.Arrival != route.Journey.Arrival)
+                    continue;
+                other = Describe(network, query, other.Journey, fares);
+                if (!other.Legs.empty() && other.Changes() == route.Changes() &&
+                    other.Fare.Total() < route.Fare.Total())
+                    route = std::move(other);
+            }
+        }
+    }
+    return route;
+}
+
 } // namespace
+
+bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
+    const auto measures = [](const TPlannedRoute& route) {
+        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total());
+    };
+    const auto [departure, arrival, changes, fare] = measures(one);
+    const auto [otherDeparture, otherArrival, otherChanges, otherFare] = measures(other);
+    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare)
+        return false;
+    return measures(one) != measures(other) || LinesOf(one) == LinesOf(other);
+}
 
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
                        const TFareOptions& fares) {
@@ -360,6 +512,68 @@ TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJour
 
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
     return TPlanner(network, query, options).Plan();
+}
+
+std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,
+                                           const TJourney& shown, TNeighbour which) {
+    const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
+    const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
+    // The follow-ups keep to the service day of the shown route, which runs from the first trains of one morning to
+    // those of the next; where the shown route itself waits for the next morning, to the end of that day.
+    constexpr int kFirstTrains = kEndOfServiceDay - kMinutesPerDay;
+    const int since = shown.Departure - kFirstTrains;
+    const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
+    const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
+    // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way.
+    const auto distance = [&](const TJourney& journey) -> std::optional<int> {
+        const int gap = byArrival ? journey.Arrival - shown.Arrival : journey.Departure - shown.Departure;
+        const int away = later ? gap : -gap;
+        const bool sameDay = journey.Departure >= dayStart && journey.Arrival <= dayEnd;
+        return away > 0 && sameDay ? std::optional(away) : std::nullopt;
+    };
+    std::optional<TPlannedRoute> nearest;
+    std::optional<int> nearestDistance;
+    const auto offer = [&](const TJourney& journey) {
+        const std::optional<int> away = distance(journey);
+        if (!away || (nearestDistance && *nearestDistance <= *away))
+            return false;
+        TPlannedRoute route = Describe(network, query, journey, options.Fares);
+        if (route.Legs.empty())
+            return false;
+        nearest = std::move(route);
+        nearestDistance = away;
+        return true;
+    };
+    // The shown stations and lines come first where another way is no nearer.
+    if (const std::optional<TJourney> sameLines = NeighbourOf(network, query, shown, which))
+        offer(*sameLines);
+    // The search by departure finds what arrives soonest after leaving later; the search by arrival what leaves
+    // latest to arrive sooner. A next arrival that is no later than the shown one is sought again after it.
+    TPlanOptions fresh = options;
+    fresh.Count = 1;
+    fresh.Priority = TPriority::Time;
+    fresh.Suggest = false;
+    fresh.Timing = later ? TTiming::Departure : TTiming::Arrival;
+    fresh.Time = later ? shown.Departure + 1 : shown.Arrival - 1;
+    constexpr int kMostTries = 3;
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        const std::vector<TPlannedRoute> found = PlanRoutes(network, query, fresh);
+        if (found.empty())
+            break;
+        const TJourney& journey = found.front().Journey;
+        if (const std::optional<int> away = distance(journey)) {
+            if (!nearestDistance || *away < *nearestDistance) {
+                nearest = found.front();
+                nearestDistance = away;
+            }
+            break;
+        }
+        // Only a next arrival can be missed so, by arriving no later than the shown route.
+        if (!later || !byArrival || journey.Arrival > dayEnd)
+            break;
+        fresh.Time = journey.Departure + 1;
+    }
+    return nearest;
 }
 
 } // namespace norvel::localserver

@@ -126,6 +126,9 @@ private:
     const TArrival& ArrivalIn(size_t round, int index) const { return rounds_[round][index].second; }
     void SpreadArrivals();
     void Offer(int state, int ready, int arrivedAt, int previous);
+    bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
+    template <bool kMirrored>
+    bool CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station, int time) const;
     void ReachGoal(int state, int arrivedAt, int previous);
     void ScanPatterns();
     template <bool kMirrored>
@@ -333,9 +336,48 @@ void TRaptor::SpreadArrivals() {
             if (walk.MinutesAt(stops) == TWalk::kNoWalk)
                 continue;
             const int time = arrival.Time + query_.WalkMinutes(walk, stops);
-            Offer(Enter(LayerOf(state), walk.Station), time, time, index);
+            if (rounds_.size() == 1 || !RidesOnAsSoon(arrival.Ride, walk.Station, time))
+                Offer(Enter(LayerOf(state), walk.Station), time, time, index);
         }
     }
+}
+
+// Whether the vehicle of `ride` goes on to `station`, on lines that the query allows, and is there as soon as a walk
+// from where it was left: the walk would only get round the change there.
+bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
+    const std::vector<TCall>& calls = network_.Patterns[ride.Pattern].Calls;
+    // Only the calls until the vehicle is later than the walk matter.
+    if (window_.Backward) {
+        for (int call = ride.From - 1; call >= 0; --call) {
+            if (!query_.LineAllowed[calls[call].Line] || -ride.TimeAt(network_, call).Departure > time)
+                return false;
+            if (calls[call].Station == station && calls[call].CanBoard)
+                return true;
+        }
+        return false;
+    }
+    for (int call = ride.To + 1; call < int(calls.size()); ++call) {
+        if (!query_.LineAllowed[calls[call - 1].Line] || ride.TimeAt(network_, call).Arrival > time)
+            return false;
+        if (calls[call].Station == station && calls[call].CanAlight)
+            return true;
+    }
+    return false;
+}
+
+// Whether a trip that is boarded at `call` after a walk from `station` called there too, on lines that the query
+// allows, no sooner than the traveller was there: the walk would only chase it.
+template <bool kMirrored>
+bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station,
+                                   int time) const {
+    // Only the calls since the traveller was there matter.
+    for (int earlier = call - 1; earlier >= 0; --earlier) {
+        if (!query_.LineAllowed[view.LineInto(earlier + 1)] || view.Departure(trip, earlier) < time)
+            return false;
+        if (view.Station(earlier) == station && view.CanBoard(earlier))
+            return true;
+    }
+    return false;
 }
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
@@ -459,6 +501,15 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, cons
     const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
+    if (trip == end)
+        return;
+    // After a walk, not a trip that called where the walk began.
+    const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
+    if (StationOf(walkedFrom) != view.Station(call)) {
+        while (trip < end && (!running[view.Service(trip)] ||
+                              CalledWhereWalkBegan(view, trip, call, StationOf(walkedFrom), before.Time)))
+            ++trip;
+    }
     if (trip < end)
         seat = {trip, call, ready.Previous};
 }

@@ -40,7 +40,7 @@ TPaneBuilder::TPaneBuilder(const TResultContext& context, const TTrainDoc& docum
                            const TPaneOptions& options, const TPaneMetrics& metrics)
     : context_(context), options_(options), metrics_(metrics), route_(document.RouteList->GetItem(routeIndex)),
       legs_(*route_.LineList), stations_(*document.Condition, options.PickerDate),
-      latestDate_(ToQDate(*document.Condition->Date)) {
+      latestDate_(ToQDate(*document.Condition->Date)), searchDate_(latestDate_) {
     // Only whether the table has the link matters here, not where it leads.
     if (!GetReserveLinkUrl(context.Stations.Database(), TEndpoints()).isEmpty())
         airlines_ = ListAirlineImages(context.Stations.Database());
@@ -177,6 +177,13 @@ void TPaneBuilder::AddStationRow(const TStation& station) {
     AddText(bounds, name, font, kNameColor).Hint =
         reading.isEmpty() ? context_.Stations.Landmarks().GetLandmarkReading(name) : reading;
     layout_.RouteWidth = std::max(layout_.RouteWidth, bounds.left() + bounds.width() + S(kTownIconRoom));
+    if (shownDate_.isValid()) {
+        const QString note = DateChangeNote(std::exchange(shownDate_, {}));
+        const TPaneFont small = MediumFont(true);
+        const QRect at(bounds.right() + 1 + S(4), top_ + S(9), metrics_.TextSize(note, small).width(), S(12) + 2);
+        AddText(at, note, small, kNextDayDepartureColor).Hint = "日付が変わりました。";
+        layout_.RouteWidth = std::max(layout_.RouteWidth, at.right() + 1 + S(kTownIconRoom));
+    }
 
     if (station.Code == kStartPlaceCode || station.Code == kGoalPlaceCode) {
         QRect& icon = AddPicture({0, top_ + S(7)}, "landmark.bmp").Bounds;
@@ -212,6 +219,11 @@ void TPaneBuilder::AddTimeLabel(int top, const TStationPoint& point, bool isArri
         AddText({0, top, S(65), S(12) + 2}, TimeLabelText(*point.Time, isArrival), MediumFont(true), color);
     label.TextFlags = Qt::AlignRight | Qt::AlignVCenter;
     label.Hint = (newDay ? "日付が変わりました。" : "") + date.toString("yyyy/MM/dd");
+    // The row where the day changes tells the date, and so does the start on another day than the search's.
+    const bool away = !isArrival && legs_.GetCount() > 0 && &point == &*legs_.First().StationFrom && date.isValid() &&
+                      searchDate_.isValid() && date != searchDate_;
+    if (newDay || away)
+        shownDate_ = date;
 }
 
 void TPaneBuilder::AddTransferTimeButton(const TLine& leg) {

@@ -73,6 +73,8 @@ private:
     int top_ = 0;                      ///< of the current station row
     int segmentStart_ = 0;
     QDate latestDate_;
+    QDate searchDate_;
+    QDate shownDate_; ///< of the time labels of the current row, to be told beside its station's name
     QString lastFareGroup_;
 };
 

@@ -128,4 +128,8 @@ QDate ToQDate(const TOptional<TDate>& date) {
     return {ParseIntOr(date->Year, 0), ParseIntOr(date->Month, 0), ParseIntOr(date->Day, 0)};
 }
 
+QString DateChangeNote(const QDate& date) {
+    return QString("（%1月%2日）").arg(date.month()).arg(date.day());
+}
+
 } // namespace norvel

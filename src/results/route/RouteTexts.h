@@ -39,5 +39,7 @@ QString FormatTransferTimes(const TLineList& legs, int index);
 
 /// The day of a reply's date; invalid when it is missing or incomplete. Never throws.
 QDate ToQDate(const TOptional<TDate>& date);
+/// "（6月11日）": the date beside a time where a route's day changes.
+QString DateChangeNote(const QDate& date);
 
 } // namespace norvel

@@ -16,6 +16,14 @@ QString TimeLine(const TStationPoint& point, const char* suffix) {
     return (point.Time->Type == u"estimate" ? "｜　△" : "｜　　") + ClockText(point) + suffix;
 }
 
+/// Whether `date` begins a new day after `latest`, which then becomes it.
+bool BeginsNewDay(const QDate& date, QDate& latest) {
+    if (!date.isValid() || !latest.isValid() || date <= latest)
+        return false;
+    latest = date;
+    return true;
+}
+
 QString LegLabel(const TLineList& legs, int index) {
     const TLine& leg = legs[index];
     const QString name = WithKind(IsConnectingWalk(legs, index) ? kConnectingWalkName : leg.LineName, leg);
@@ -25,15 +33,16 @@ QString LegLabel(const TLineList& legs, int index) {
 /// Collects the lines of one route.
 class TLegWriter {
 public:
-    TLegWriter(const TLineList& legs, bool passMode, TLegDetail detail)
-        : legs_(legs), passMode_(passMode), detail_(detail) {}
+    TLegWriter(const TLineList& legs, bool passMode, TLegDetail detail, const QDate& searchDate)
+        : legs_(legs), passMode_(passMode), detail_(detail), searchDate_(searchDate),
+          latest_(legs.IsEmpty() ? QDate() : ToQDate(legs.First().StationFrom->Date)) {}
 
     QStringList Write() && {
         for (int index = 0; index < legs_.GetCount(); ++index) {
             AddDeparture(index);
             AddRide(index);
             if (index == legs_.GetCount() - 1 || StartsNewRide(legs_, index + 1))
-                lines_ << TimeLine(*legs_[index].StationTo, "着");
+                AddTime(*legs_[index].StationTo, "着");
         }
         lines_ << "■" + legs_.Last().StationTo->StationName + (arrivedOnPass_ ? kPassMark : "");
         return std::move(lines_);
@@ -46,7 +55,14 @@ private:
         const bool onPass = arrivedOnPass_ || SplitLeg(leg, passMode_).front().OnPass;
         lines_ << (index == 0 ? "●" : boards ? "○" : "↓") + leg.StationFrom->StationName + (onPass ? kPassMark : "");
         if (boards)
-            lines_ << TimeLine(*leg.StationFrom, "発");
+            AddTime(*leg.StationFrom, "発");
+    }
+
+    void AddTime(const TStationPoint& point, const char* suffix) {
+        const QDate date = ToQDate(point.Date);
+        // The first time follows the line of the start alone.
+        const bool away = lines_.size() == 1 && searchDate_.isValid() && date.isValid() && date != searchDate_;
+        lines_ << TimeLine(point, suffix) + (BeginsNewDay(date, latest_) || away ? DateChangeNote(date) : QString());
     }
 
     void AddRide(int index) {
@@ -89,14 +105,16 @@ private:
     const TLineList& legs_;
     bool passMode_;
     TLegDetail detail_;
+    QDate searchDate_;
+    QDate latest_;
     bool arrivedOnPass_ = false;
     QStringList lines_;
 };
 
 } // namespace
 
-QStringList LegLines(const TRoute& route, bool passMode, TLegDetail detail) {
-    return TLegWriter(*route.LineList, passMode, detail).Write();
+QStringList LegLines(const TRoute& route, bool passMode, TLegDetail detail, const QDate& searchDate) {
+    return TLegWriter(*route.LineList, passMode, detail, searchDate).Write();
 }
 
 QString ClockText(const TStationPoint& point) {

@@ -1,0 +1,197 @@
+#include "localserver/FeedSearch.h"
+
+namespace norvel {
+namespace {
+
+using testing::ElementsAre;
+
+// 海線 runs from 甲 to 丙 without a stop, at 35 past 6 to 10 and at 23:00. The way by 山線 to 乙 and on by 谷線 leaves
+// 甲 at 26 past 6, 8 and 9 and reaches 丙 together with the 海線 train that leaves after it, with one change more.
+localserver::TFeedFolder TwoWaysFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\nvale,谷線,2\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    for (const char* hour : {"6", "7", "8", "9", "10"}) {
+        trips += QByteArray("sea,all,s") + hour + '\n';
+        times += QByteArray("s") + hour + ',' + hour + ":35:00," + hour + ":35:00,a,1,0,0\n";
+        times += QByteArray("s") + hour + ',' + QByteArray::number(atoi(hour) + 1) + ":33:00," +
+                 QByteArray::number(atoi(hour) + 1) + ":33:00,c,2,0,0\n";
+    }
+    trips += "sea,all,night\n";
+    times += "night,23:00:00,23:00:00,a,1,0,0\nnight,23:58:00,23:58:00,c,2,0,0\n";
+    for (const char* hour : {"6", "8", "9"}) {
+        trips += QByteArray("hill,all,h") + hour + "\nvale,all,v" + hour + '\n';
+        times += QByteArray("h") + hour + ',' + hour + ":26:00," + hour + ":26:00,a,1,0,0\n";
+        times += QByteArray("h") + hour + ',' + hour + ":40:00," + hour + ":40:00,b,2,0,0\n";
+        times += QByteArray("v") + hour + ',' + hour + ":50:00," + hour + ":50:00,b,1,0,0\n";
+        times += QByteArray("v") + hour + ',' + QByteArray::number(atoi(hour) + 1) + ":33:00," +
+                 QByteArray::number(atoi(hour) + 1) + ":33:00,c,2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using Alternatives = TFeedSearch<TwoWaysFeed>;
+
+// A route that leaves sooner to arrive together with one change more adds nothing: its place goes to the next
+// departure. By arrival, the alternatives leave as late as they can on the day asked, never the evening before.
+TEST_F(Alternatives, EachRouteAddsSomething) {
+    EXPECT_THAT(Spans(Search({{"TM", "0820"}, {"PN", "3"}})),
+                ElementsAre("11 8:35 - 11 9:33", "11 9:35 - 11 10:33", "11 10:35 - 11 11:33"));
+    EXPECT_THAT(Spans(Search({{"TM", "0940"}, {"SR", "1"}, {"PN", "3"}})),
+                ElementsAre("11 8:35 - 11 9:33", "11 7:35 - 11 8:33", "11 6:35 - 11 7:33"));
+    EXPECT_THAT(Spans(Search({{"TM", "0740"}, {"SR", "1"}, {"PN", "3"}})), ElementsAre("11 6:35 - 11 7:33"));
+    // Ranked by changes, the direct trains still come before the way that changes.
+    EXPECT_THAT(Spans(Search({{"TM", "0820"}, {"PN", "2"}, {"RP", "2"}})),
+                ElementsAre("11 8:35 - 11 9:33", "11 9:35 - 11 10:33"));
+}
+
+// 海線 runs from 甲 to 丙 at 6:00 and 12:00 only, 山線 every hour from 7:10 to 21:10, ten minutes slower.
+localserver::TFeedFolder RareLineFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\n");
+    QByteArray trips = "route_id,service_id,trip_id\nsea,all,s6\nsea,all,s12\n";
+    QByteArray times = "s6,6:00:00,6:00:00,a,1,0,0\ns6,6:30:00,6:30:00,c,2,0,0\n"
+                       "s12,12:00:00,12:00:00,a,1,0,0\ns12,12:30:00,12:30:00,c,2,0,0\n";
+    for (int hour = 7; hour <= 21; ++hour) {
+        const QByteArray trip = "h" + QByteArray::number(hour);
+        const QByteArray at = QByteArray::number(hour);
+        trips += "hill,all," + trip + '\n';
+        times += trip + ',' + at + ":10:00," + at + ":10:00,a,1,0,0\n" + trip + ',' + at + ":50:00," + at +
+                 ":50:00,c,2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using NearestFollowUps = TFeedSearch<RareLineFeed>;
+
+// Beside the 12:00 of 海線, whose own neighbours are six hours and a day away, the follow-ups take 山線; before the
+// first train and after the last, they find nothing rather than a train of another day.
+TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
+    const auto followUp = [&](const THashString& search, const char* which) {
+        const TTrainDoc shown = Search(search);
+        const TTrainDoc result =
+            Search(With(search, {{"FT", shown.RouteList->First().PreviousNextTrainKey}, {"FM", which}}));
+        return result.Status == "0" ? Spans(result).join(", ") : "none";
+    };
+    const THashString noon{{"TM", "1150"}};
+    const THashString byArrival{{"TM", "1235"}, {"SR", "1"}};
+    ASSERT_THAT(Spans(Search(noon)), ElementsAre("11 12:00 - 11 12:30"));
+    ASSERT_THAT(Spans(Search(byArrival)), ElementsAre("11 12:00 - 11 12:30"));
+    const struct {
+        THashString Search;
+        const char* Which;
+        QString Expected;
+    } kCases[] = {
+        {noon, "1", "11 12:10 - 11 12:50"},
+        {noon, "2", "11 11:10 - 11 11:50"},
+        {noon, "3", "11 12:10 - 11 12:50"},
+        {noon, "4", "11 11:10 - 11 11:50"},
+        {byArrival, "4", "11 11:10 - 11 11:50"},
+        {byArrival, "1", "11 12:10 - 11 12:50"},
+        {{{"TM", "0550"}}, "2", "none"},
+        {{{"TM", "0550"}}, "4", "none"},
+        {{{"TM", "2100"}}, "1", "none"},
+        {{{"TM", "2100"}}, "3", "none"},
+        {{{"TM", "1000"}}, "1", "11 11:10 - 11 11:50"},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(followUp(each.Search, each.Which), each.Expected)
+            << qPrintable(each.Search.Get("TM")) << " FM " << each.Which;
+}
+
+// Two buses share 乙 and 丁: 東線 leaves 甲 at 8:50 for 乙 (9:00) and 丁 (9:04), 西線 calls at 乙 9:08 and 丁 9:12 on
+// its way to 丙 (9:20). Changing at 丁 costs 250 + 200, at 乙 200 + 200.
+localserver::TFeedFolder SharedStopsFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("agency.txt",
+               "agency_id,agency_name,agency_url,agency_timezone\nkb,港町バス,https://bus.invalid,Asia/Tokyo\n");
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,zone_id\na,甲,35.0,139.0,Z1\nx,乙,35.0,139.02,Z2\n"
+                            "y,丁,35.0,139.04,Z3\nc,丙,35.0,139.06,Z4\n");
+    feed.Write("routes.txt", "route_id,agency_id,route_long_name,route_type\neast,kb,東線,3\nwest,kb,西線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\neast,all,e\nwest,all,w\n");
+    feed.WriteStopTimes("e,8:50:00,8:50:00,a,1,0,0\ne,9:00:00,9:00:00,x,2,0,0\ne,9:04:00,9:04:00,y,3,0,0\n"
+                        "w,9:08:00,9:08:00,x,1,0,0\nw,9:12:00,9:12:00,y,2,0,0\nw,9:20:00,9:20:00,c,3,0,0\n");
+    feed.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers,agency_id\n"
+                                      "f200,200,JPY,0,0,kb\nf250,250,JPY,0,0,kb\n");
+    feed.Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\nf200,east,Z1,Z2\nf250,east,Z1,Z3\n"
+                                 "f200,west,Z2,Z4\nf200,west,Z3,Z4\nf200,west,Z2,Z3\n");
+    return feed;
+}
+
+using CheapestChange = TFeedSearch<SharedStopsFeed>;
+
+// The same two buses, the same times and one change either way: the fare decides where to change, also when the
+// routes are ranked by fare.
+TEST_F(CheapestChange, ChangesWhereTheFareIsLowest) {
+    for (const char* priority : {"0", "1"}) {
+        const TTrainDoc result = Search({{"TM", "0845"}, {"RP", priority}});
+        const TRoute& best = result.RouteList->First();
+        EXPECT_EQ(Span(best), "11 8:50 - 11 9:20") << priority;
+        EXPECT_EQ(best.Fare, "400") << priority;
+        EXPECT_EQ(best.LineList->First().StationTo->StationName, "乙") << priority;
+    }
+}
+
+// Three places apart, each with a walk that the feed gives:
+// - 東線 甲 9:00, 乙 9:10, 丁 9:15, and 西線 丁 9:16 and 9:40 for 丙 (9:30, 9:54); the walk 乙-丁 takes 6 minutes;
+// - 北線 北町 9:00, 中町 9:10, and 環線 中町 9:11 and 9:41, 南町 9:20 and 9:50, 西町 9:30 and 10:00; 中町-南町 10
+// minutes;
+// - 循環線 東町 11:05 and 12:05, 森町 11:18 and 12:18, 湖町 11:30 and 12:30; 東町-森町 7 minutes.
+localserver::TFeedFolder WalksFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nx,乙,35.0,139.05\ny,丁,35.0,139.1\n"
+                            "c,丙,35.0,139.15\nn,北町,35.5,139.0\nm,中町,35.5,139.05\ns,南町,35.5,139.1\n"
+                            "w,西町,35.5,139.15\ne,東町,36.0,139.0\nf,森町,36.0,139.05\nl,湖町,36.0,139.1\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\neast,東線,3\nwest,西線,3\nnorth,北線,3\n"
+                             "ring,環線,3\nloop,循環線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\neast,all,e\nwest,all,w1\nwest,all,w2\nnorth,all,n\n"
+                            "ring,all,r1\nring,all,r2\nloop,all,l1\nloop,all,l2\n");
+    feed.WriteStopTimes("e,9:00:00,9:00:00,a,1,0,0\ne,9:10:00,9:10:00,x,2,0,0\ne,9:15:00,9:15:00,y,3,0,0\n"
+                        "w1,9:16:00,9:16:00,y,1,0,0\nw1,9:30:00,9:30:00,c,2,0,0\n"
+                        "w2,9:40:00,9:40:00,y,1,0,0\nw2,9:54:00,9:54:00,c,2,0,0\n"
+                        "n,9:00:00,9:00:00,n,1,0,0\nn,9:10:00,9:10:00,m,2,0,0\n"
+                        "r1,9:11:00,9:11:00,m,1,0,0\nr1,9:20:00,9:20:00,s,2,0,0\nr1,9:30:00,9:30:00,w,3,0,0\n"
+                        "r2,9:41:00,9:41:00,m,1,0,0\nr2,9:50:00,9:50:00,s,2,0,0\nr2,10:00:00,10:00:00,w,3,0,0\n"
+                        "l1,11:05:00,11:05:00,e,1,0,0\nl1,11:18:00,11:18:00,f,2,0,0\nl1,11:30:00,11:30:00,l,3,0,0\n"
+                        "l2,12:05:00,12:05:00,e,1,0,0\nl2,12:18:00,12:18:00,f,2,0,0\nl2,12:30:00,12:30:00,l,3,0,0\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                "x,y,2,360\ny,x,2,360\nm,s,2,600\ns,m,2,600\ne,f,2,420\nf,e,2,420\n");
+    return feed;
+}
+
+using Walks = TFeedSearch<WalksFeed>;
+
+// A walk is offered only where no ride, or staying on, does as well: not to a stop that the bus reaches sooner, only
+// to dodge the change there; not after a bus that left where the walk begins after the traveller was there; not
+// from the start to a stop of the bus that calls at the start itself.
+TEST_F(Walks, OnlyWhereNoRideDoesAsWell) {
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Time;
+        QStringList Spans;
+    } kCases[] = {
+        {"甲", "丙", "0855", {"11 9:00 - 11 9:54"}},
+        {"北町", "西町", "0855", {"11 9:00 - 11 10:00"}},
+        {"東町", "湖町", "1100", {"11 11:05 - 11 11:30", "11 12:05 - 11 12:30"}},
+    };
+    for (const auto& each : kCases) {
+        const TTrainDoc result =
+            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"PN", "2"}});
+        EXPECT_EQ(Spans(result), each.Spans) << each.From;
+        for (const TRoute& route : *result.RouteList) {
+            for (const TLine& leg : *route.LineList)
+                EXPECT_NE(leg.LineName, "徒歩") << each.From << ' ' << qPrintable(Span(route));
+        }
+    }
+}
+
+} // namespace
+} // namespace norvel
