@@ -83,14 +83,18 @@ TEST_F(MainWindow, LandmarksAreReadOnlyOnceTheUserTablesAreChecked) {
     EXPECT_EQ(Messages.Texts().size(), 1);
 }
 
-TEST_F(MainWindow, ResidentCloseHidesAndTheTrayBringsItBackOrEndsIt) {
+// Here the desktop has no tray (a resident close that hides is shown by the process test with one).
+TEST_F(MainWindow, ResidentEndsOnCloseWhereNoTrayHoldsItAndTheTrayMenuEndsIt) {
+    ASSERT_FALSE(TTaskTrayIcon::IsAreaAvailable());
+    Start();
+    ChooseMenuItem("mnuExit");
+    EXPECT_TRUE(Ended);
+    EXPECT_EQ(ReadSetting(Folders(), "INSTDIR"), Folders().Program + '/');
+
     Start();
     auto& tray = *Window().findChild<TTaskTrayIcon*>();
     EXPECT_TRUE(tray.IsAdded());
-    PressKey(Qt::Key_E, Qt::AltModifier);
-    EXPECT_FALSE(Window().isVisible() || Ended);
-    EXPECT_EQ(ReadSetting(Folders(), "INSTDIR"), Folders().Program + '/');
-
+    Window().hide();
     emit tray.Clicked();
     EXPECT_TRUE(Window().isVisible());
     Find<QMenu>("TrayMenu").actions().last()->trigger();
