@@ -112,6 +112,7 @@ struct TPaneOptions {
     bool PassMode = false;
     int Percent = 100; ///< the setting `PAINSIZE`
     QDate PickerDate = {};
+    int VisibleWidth = 0; ///< of the screen that shows the pane: a leg's label wraps within it; 0 for no limit
 };
 
 /// Throws TError when the route lacks something that the pane shows.

@@ -10,6 +10,9 @@ namespace norvel {
 namespace {
 
 constexpr int kButtonLeft = 135;
+constexpr int kLabelLeft = 172;
+constexpr int kLabelMargin = 10;
+constexpr int kLeastLabelWidth = 120;
 /// How many trains before and after the leg's own a train timetable shows.
 constexpr int kNeighbourTrains = 10;
 
@@ -81,15 +84,24 @@ void TPaneBuilder::AddLineNameLabel(const TLine& leg, const QString& name, const
     TPaneFont font = LargeFont();
     font.Underline = link.has_value();
 
-    const QRect bounds(S(172), LegTop() + S(7), metrics_.TextSize(text, font).width(), S(16));
+    // A label longer than the screen shows wraps, and its leg grows by the lines it adds.
+    QRect bounds(S(kLabelLeft), LegTop() + S(7), metrics_.TextSize(text, font).width(), S(16));
+    const int room = std::max(S(kLeastLabelWidth), options_.VisibleWidth - S(kLabelLeft) - S(kLabelMargin));
+    const bool wraps = options_.VisibleWidth > 0 && bounds.width() > room;
+    if (wraps) {
+        bounds.setSize(metrics_.TextSize(text, font, room).expandedTo({0, S(16)}));
+        legExtra_ = bounds.height() - S(16);
+    }
     TPaneItem& label = AddText(bounds, text, font, link ? kLinkColor : kLineNameColor);
+    if (wraps)
+        label.TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     label.Link = link;
     label.Hint = leg.SectionNickname;
     if (link && OpensMap(*link))
         label.Hint = kMapHint;
     else if (link)
         label.Hint += (label.Hint.isEmpty() ? "" : "\n") + QString(kTrainHint);
-    layout_.RouteWidth = std::max(layout_.RouteWidth, bounds.left() + bounds.width() + S(10));
+    layout_.RouteWidth = std::max(layout_.RouteWidth, bounds.left() + bounds.width() + S(kLabelMargin));
 }
 
 void TPaneBuilder::AddAirSeatButton(int index) {
