@@ -39,6 +39,7 @@ struct TLegLink {
     TTarget Target = TTarget::TrainTimetable;
     QString LinkKey;     ///< the train's request key, or the group id of a walk or move
     QString LinkMessage; ///< a warning to show before the train timetable
+    bool Bus = false;    ///< the leg is a bus ride: its timetable is one of buses
 };
 
 /// One painted thing.

@@ -21,6 +21,7 @@ constexpr unsigned kLineNameColor = 0x111111;
 constexpr unsigned kLinkColor = 0x000080;
 
 constexpr char kTrainHint[] = "列車時刻表を開く、指定して再検索できます";
+constexpr char kBusHint[] = "バスの時刻表を開く、指定して再検索できます";
 constexpr char kMapHint[] = "連携地図ソフトで地図を表示します";
 
 bool OpensMap(const TLegLink& link) {
@@ -60,6 +61,7 @@ std::optional<TLegLink> TPaneBuilder::LinkOf(const TLine& leg) const {
     } else if (!route_.PreviousNextTrainKey.isEmpty()) {
         link.LinkKey = BuildTimetableLinkKey(leg.ExtTimetableLink.Key, 0, 0, kNeighbourTrains, kNeighbourTrains);
         link.LinkMessage = leg.ExtTimetableLink.Link;
+        link.Bus = leg.IsBus();
     }
     return link.LinkKey.isEmpty() ? std::nullopt : std::optional(link);
 }
@@ -74,7 +76,7 @@ void TPaneBuilder::AddMeansIcon(const TLine& leg, const std::optional<TLegLink>&
     TPaneItem& icon = AddPicture({S(11) + S(97), LegTop() + S(3)}, picture.isEmpty() ? "walk.bmp" : picture);
     icon.Link = link;
     if (link)
-        icon.Hint = OpensMap(*link) ? kMapHint : kTrainHint;
+        icon.Hint = OpensMap(*link) ? kMapHint : link->Bus ? kBusHint : kTrainHint;
 }
 
 void TPaneBuilder::AddLineNameLabel(const TLine& leg, const QString& name, const std::optional<TLegLink>& link) {
@@ -100,7 +102,7 @@ void TPaneBuilder::AddLineNameLabel(const TLine& leg, const QString& name, const
     if (link && OpensMap(*link))
         label.Hint = kMapHint;
     else if (link)
-        label.Hint += (label.Hint.isEmpty() ? "" : "\n") + QString(kTrainHint);
+        label.Hint += (label.Hint.isEmpty() ? "" : "\n") + QString(link->Bus ? kBusHint : kTrainHint);
     layout_.RouteWidth = std::max(layout_.RouteWidth, bounds.left() + bounds.width() + S(kLabelMargin));
 }
 

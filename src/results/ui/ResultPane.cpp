@@ -227,7 +227,7 @@ void TResultPane::FollowLink(const TLegLink& link) {
         if (link.Target == TLegLink::TTarget::OutsideMap)
             emit LegMapClicked(link.LinkKey);
         else
-            emit TrainLinkClicked(link.LinkKey, link.LinkMessage);
+            emit TrainLinkClicked(link.LinkKey, link.LinkMessage, link.Bus);
     });
 }
 

@@ -47,7 +47,7 @@ signals:
     /// Lines were added through TResultHost::AddAvoidedLines: search again with the option conditions.
     void DetourRequested();
     /// Show `message` as a warning unless it is empty, then the train timetable of `linkKey`.
-    void TrainLinkClicked(const QString& linkKey, const QString& message);
+    void TrainLinkClicked(const QString& linkKey, const QString& message, bool bus);
     /// Hand the walk or move of that group id to the outside map program.
     void LegMapClicked(const QString& groupId);
     /// Pass this to ApplyChargeChoice and refresh the totals; the pane needs no rebuild.
