@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -238,9 +239,12 @@ TEST_F(BusPageNamesTest, AWiderWindowShowsTheWholeRouteNames) {
     const QString name = grid.item(0, 0)->text();
     ASSERT_EQ(name, "港・市役所・ろう学校線２　往（中町経由）");
     EXPECT_LT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(name)) << "cut at the first size";
+    // A wider window shows the company beside the whole name; at the first size it is reached by scrolling.
     Window().resize(1400, 900);
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(name); }))
         << grid.columnWidth(0);
+    EXPECT_LE(grid.columnViewportPosition(3) + grid.columnWidth(3), grid.viewport()->width()) << "the company in sight";
+    EXPECT_GE(grid.columnWidth(2), grid.fontMetrics().horizontalAdvance("フェリーターミナル前"));
 }
 
 // The direction list is as wide as its longest entry at every size of the window; where the page is too narrow for
