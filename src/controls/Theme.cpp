@@ -10,6 +10,7 @@
 #include "controls/FlatStyle.h"
 #include "controls/KeyboardReturn.h"
 #include "controls/Pictures.h"
+#include "controls/WindowPlaces.h"
 
 namespace norvel {
 namespace {
@@ -77,6 +78,7 @@ void ApplyTheme(const TFolders& folders) {
     QApplication::setWindowIcon(LoadIcon("taskbar.ico"));
     InstallJapanese();
     ReturnKeyboardOnClose();
+    KeepWindowPlaces();
 }
 
 QFont UiFont(int pixelSize, bool bold) {

@@ -68,6 +68,7 @@ void Serve(const QCommandLineParser& arguments) {
         if (!options.StartTime.isValid())
             throw TError("--now must be a moment, written yyyymmddhhnnss");
     }
+    options.LinksFile = arguments.value("links");
     const TNetwork network = Load(arguments);
     THttpServer server(PortOf(arguments));
     options.Origin = OriginOf(server.Port());
@@ -133,6 +134,10 @@ int main(int argc, char* argv[]) {
         {"port", "The port to serve on (0 for any free one), or that exported links lead to.", "number",
          QString::number(kDefaultPort)},
         {"now", "serve: start the clock at this moment of Japan time.", "yyyymmddhhnnss"},
+        {"links",
+         "serve: keep the routes shared by mail and QR code in this file, so that their links outlive the "
+         "server.",
+         "file"},
         {"out", "export: the folder to write into; settle: the folder to settle.", "folder"},
         {"progress", "export: tell each step on the standard output."},
     });

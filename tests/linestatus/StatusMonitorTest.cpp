@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace norvel {
@@ -168,6 +169,8 @@ TEST_F(StatusMonitor, ChangedSettingsPollAtOnceAndAreSavedAtTheEnd) {
     Click("chkDIBalloon");
     Click("btnSupportLink");
     EXPECT_EQ(opener.Opened, QStringList{stub.Origin() + "/tarvo/cgi-bin/linestatus_support.cgi?oem=none&media=none"});
+    // No Sidebar here to install the gadget into.
+    EXPECT_FALSE(Find<QPushButton>("btnGadget")->isVisible() || Find<QPushButton>("btnGadget")->isEnabled());
 
     monitor->Window().close();
     ASSERT_TRUE(WaitUntil([&] { return monitor->Tray().State() == TTrayState::Quiet; }));

@@ -265,7 +265,10 @@ TEST_F(Endpoints, LeavesNoLinkDead) {
         1);
     push.Execute();
     EXPECT_EQ(push.ExpireDate(), "20250618");
-    EXPECT_TRUE(page(links["NORIKAEDX"] + push.Id()).contains("9:12 東京"));
+    // The programs join "id=" and the id to the base; links given out before that have the id alone.
+    EXPECT_TRUE(page(links["NORIKAEDX"] + "id=" + push.Id()).contains("9:12 東京"));
+    EXPECT_TRUE(page(links["SYUDENDX"] + push.Id()).contains("9:12 東京"));
+    EXPECT_TRUE(page(links["NORIKAEDX"] + "id=x" + push.Id()).contains("この経路は保存期間を過ぎました。"));
 
     TSender strip(session_);
     THashString station{{"st", "2186"}};

@@ -1,3 +1,4 @@
+#include "foundation/settings/DataKinds.h"
 #include "localserver/export/Export.h"
 #include "localserver/FeedFolder.h"
 #include "platform/ExportMoves.h"
@@ -11,6 +12,7 @@ namespace norvel::localserver {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 struct TExportRun {
     int ExitCode = -1;
@@ -170,6 +172,24 @@ TEST(Export, RemovesOnlyWhatAnEarlierExportWrote) {
     EXPECT_EQ(names, QStringList({"DQ000000.DAT", "DQ000001.MAP", "DQ000001.txt", "DQ000009.MAP", "L7000000.DAT",
                                   "notes.txt"}));
     EXPECT_EQ(ReadFileBytes(out.filePath("DQ000009.MAP")), QByteArray("DQ000009.MAP"));
+}
+
+// The terms of use say what the data is: the publisher and edition that feed_info.txt gives, else the operators.
+TEST(Export, SaysWhoPublishedTheData) {
+    const QTemporaryDir out;
+    const auto note = [&] { return ReadTextLines(out.filePath(kDataNoteFileName)).value_or(QStringList()).join('\n'); };
+    const TFeedFolder feed;
+    ASSERT_EQ(RunExport(feed.Path(), out.path()).ExitCode, 0);
+    EXPECT_THAT(note().toStdString(), HasSubstr("データは、海風鉄道が公開した時刻表（"));
+
+    feed.Write("feed_info.txt", "feed_publisher_name,feed_publisher_url,feed_lang,feed_version\n"
+                                "Code for Umikaze,http://example.invalid/,ja,2024年春ダイヤ\n");
+    ASSERT_EQ(RunExport(feed.Path(), out.path()).ExitCode, 0);
+    EXPECT_THAT(note().toStdString(), HasSubstr("データは、Code for Umikazeが公開した時刻表（版 2024年春ダイヤ、"));
+    EXPECT_THAT(note().toStdString(), Not(HasSubstr("サンプル")));
+
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    EXPECT_THAT(note().toStdString(), HasSubstr("動作確認用のサンプル"));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/SampleClient.h"
+#include "platform/Codec.h"
 #include "platform/Process.h"
+#include "server/requests/WebPush.h"
+#include "stations/queries/LinkQueries.h"
 #include "support/Sandbox.h"
 
 #include <QDateTime>
@@ -23,13 +26,21 @@ using testing::Not;
 class OwnNetwork : public testing::Test {
 protected:
     OwnNetwork() {
+        // Like the route finder, it holds the lock of its single instance, and a second start hands over to it.
         const QString script = "#!/bin/sh\n"
+                               "lock=\"$XDG_RUNTIME_DIR/norvel/norvel_Main_Mutex.lock\"\n"
+                               "if [ -f \"$lock\" ] && kill -0 \"$(head -n 1 \"$lock\")\" 2>/dev/null; then\n"
+                               "  echo \"$XDG_DATA_HOME\" >>'" +
+                               sandbox_.Path("handed-over") +
+                               "'; exit 0\n"
+                               "fi\n"
+                               "mkdir -p \"${lock%/*}\" && echo $$ >\"$lock\"\n"
                                "printf '%s' \"$XDG_DATA_HOME\" >'" +
                                sandbox_.Path("started.tmp") + "' && mv '" + sandbox_.Path("started.tmp") + "' '" +
                                sandbox_.Path("started") +
                                "'\n"
                                "for i in $(seq 1200); do [ -e '" +
-                               sandbox_.Path("done") + "' ] && exit 0; sleep 0.1; done\nexit 1\n";
+                               sandbox_.Path("done") + "' ] && rm -f \"$lock\" && exit 0; sleep 0.1; done\nexit 1\n";
         EXPECT_TRUE(WriteFileBytes(program_, script.toUtf8()));
         QFile::setPermissions(program_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -67,6 +78,19 @@ protected:
         for (const QFileInfo& network :
              QDir(sandbox_.Path("home/.local/share/norvel-networks")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
             TerminateProcessesByPath(network.filePath() + "/suite/norvel-server", ::getpid());
+        return {run.exitCode(), QString::fromUtf8(run.readAllStandardOutput()),
+                QString::fromUtf8(run.readAllStandardError())};
+    }
+
+    // Runs the command to its end beside the one that `Run` keeps open.
+    TRun RunAgain(const QStringList& arguments, const QString& suite = SuiteFolder()) const {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("NORVEL_SUITE", suite);
+        environment.insert("NORVEL_RUN_PROGRAM", program_);
+        run.setProcessEnvironment(environment);
+        run.start(SourcePath("scripts/run"), arguments);
+        EXPECT_TRUE(run.waitForFinished(120'000));
         return {run.exitCode(), QString::fromUtf8(run.readAllStandardOutput()),
                 QString::fromUtf8(run.readAllStandardError())};
     }
@@ -185,6 +209,85 @@ TEST_F(OwnNetwork, OneCommandExportsServesAndOpensAndTheSecondStartsAtOnce) {
     const TRun missing = Run({"--network", sandbox_.Path("no-such-feed")});
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_EQ(missing.Errors, sandbox_.Path("no-such-feed") + " does not exist.\n");
+}
+
+// The route link that the programs build, opened as a browser would; the page's text.
+QString OpenLink(const QString& network, const QString& id) {
+    const TFolders folders{QFileInfo(network).dir().filePath("suite"), network + "/norvel"};
+    TServerSession session(folders, TSettings());
+    TSender sender(session);
+    const QString address = GetLinkUrl(TDatabase(folders.Program), session.Endpoints(), "NORIKAEDX") + "id=" + id;
+    if (sender.Fetch(address) != 200)
+        return "HTTP failure at " + address;
+    return DecodeCp932(sender.ReplyBody());
+}
+
+QString PortIn(const QString& network) {
+    const QByteArray lines = *ReadFileBytes(QFileInfo(network).dir().filePath("suite/server.txt"));
+    const qsizetype at = lines.indexOf("127.0.0.1:") + 10;
+    return QString::fromLatin1(lines.mid(at, lines.indexOf('/', at) - at));
+}
+
+// Run again while the route finder of the network is open, the command hands over to it and leaves its server be; for
+// another network it says which runs. The next run after the end serves on the same port, and the links still open.
+TEST_F(OwnNetwork, ASecondRunFindsTheRunningFinderAndTheNextKeepsPortAndLinks) {
+    const localserver::TFeedFolder feed;
+    feed.Write("calendar.txt",
+               "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+               "all,1,1,1,1,1,1,1,20000101,20791231\n");
+    QString port, id;
+    const TRun first = Run({"--network", feed.Path()}, [&](const QString& network) {
+        port = PortIn(network);
+        const TFolders folders{QFileInfo(network).dir().filePath("suite"), network + "/norvel"};
+        TServerSession session(folders, TSettings());
+        const QString today =
+            QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Asia/Tokyo")).date().toString("yyyyMMdd");
+        session.SetCurrentDate(today);
+        const TDatabase shipped(folders.Program);
+        const auto code = [&](const QString& name) {
+            return shipped.FirstRow("SELECT D20_COL1 FROM D2000000 WHERE D20_COL2 = ?", {SqlEnciphered(name)}).Text(0);
+        };
+        THashString params{{"history_off", "1"}};
+        session.AddCommonSearchParams(params);
+        for (const auto& [key, value] : THashString{{"api", "Norikae"},
+                                                    {"SF", code("西")},
+                                                    {"ST", code("東")},
+                                                    {"DT", today},
+                                                    {"TM", "0700"},
+                                                    {"FM", "0"}})
+            params.Put(key, value);
+        TWebPushId push(session, params, 0);
+        push.Execute();
+        id = push.Id();
+        EXPECT_THAT(OpenLink(network, id).toStdString(), HasSubstr("西"));
+
+        const TRun again = RunAgain({"--network", feed.Path()});
+        EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
+        EXPECT_THAT(again.Output.toStdString(), HasSubstr("Norvel is running on " + feed.Path().toStdString()));
+        EXPECT_EQ(ReadFileBytes(sandbox_.Path("handed-over")), network.toUtf8() + '\n');
+        EXPECT_EQ(PortIn(network), port);
+        EXPECT_THAT(OpenLink(network, id).toStdString(), HasSubstr("西")) << "the server is left running";
+
+        const TRun sample = RunAgain({});
+        EXPECT_EQ(sample.ExitCode, 1);
+        EXPECT_THAT(sample.Errors.toStdString(),
+                    HasSubstr("Norvel is running on the network of " + feed.Path().toStdString()));
+        EXPECT_THAT(sample.Errors.toStdString(),
+                    HasSubstr("scripts/run --network " + feed.Path().toStdString() + " brings its window back"));
+        EXPECT_EQ(ReadFileBytes(sandbox_.Path("handed-over"))->count('\n'), 1) << "no window of another network";
+    });
+    EXPECT_EQ(first.ExitCode, 0) << first.Errors.toStdString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_FALSE(Answers(port.toInt())) << "the server ends with the route finder";
+
+    QString page;
+    const TRun next = Run({"--network", feed.Path()}, [&](const QString& network) {
+        EXPECT_EQ(PortIn(network), port);
+        page = OpenLink(network, id);
+    });
+    EXPECT_EQ(next.ExitCode, 0) << next.Errors.toStdString();
+    EXPECT_THAT(page.toStdString(), HasSubstr("西"));
+    EXPECT_THAT(page.toStdString(), Not(HasSubstr("保存期間を過ぎました")));
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST_F(ResultPane, LinksAndButtonsSpeakFromTheEventLoop) {
     QSignalSpy trains(&pane_, &TResultPane::TrainLinkClicked);
     ClickAt(Item("横浜線(快速) 八王子 行").Bounds.center());
     ASSERT_TRUE(WaitUntil([&] { return trains.count(); }));
-    EXPECT_EQ(trains[0], QVariantList({"0000000000A20000000A000A", "この列車は直通運転です"}));
+    EXPECT_EQ(trains[0], QVariantList({"0000000000A20000000A000A", "この列車は直通運転です", false}));
     EXPECT_EQ(pane_.SideBar().ShownStation()->Name, "京都");
 
     // A receiver may rebuild the pane; a second click on the route that is gone then counts for nothing.

@@ -4,6 +4,7 @@
 #include "foundation/startup/FolderUpkeep.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
+#include "support/xdisplay/XDisplay.h"
 
 #include <QProcess>
 
@@ -74,6 +75,46 @@ TEST_F(RouteFinderProcess, EndsOnTheEndOfTheSessionAsOnAClose) {
         EXPECT_FALSE(ReadSetting(Folders, "SpaLeft").isEmpty());
         EXPECT_FALSE(QFile::exists(offline + "/stray.txt"));
         EXPECT_FALSE(QDir(Folders.InUserData("Net")).exists());
+    }
+}
+
+// Resident, the close button hides the window where a tray holds the program, and a second start brings it back;
+// where the desktop has no tray, nothing could, and the route finder ends.
+TEST_F(RouteFinderProcess, AResidentCloseHidesOnlyWhereATrayHoldsTheProgram) {
+    const TLocalServer server(Sandbox);
+    ASSERT_TRUE(WriteSettings(Folders, {{"E_sleep", "0"}, {"STE", "1"}}));
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        TXDisplay display;
+        if (tray)
+            display.StartTray();
+        for (const QString& calendar : ListFiles(Folders.Program, "norvelCalendar*.txt"))
+            QFile::remove(Folders.InProgram(calendar));
+        QProcess routeFinder;
+        routeFinder.setProcessEnvironment(display.Environment());
+        routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+        routeFinder.start(Path(), {});
+        // The main window's title names the version, the start's window only the program.
+        ASSERT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
+        ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Folders.InProgram("norvelCalendar_next.txt")); }));
+        EXPECT_EQ(display.CloseWindows("Version"), 1);
+        if (!tray) {
+            ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+            EXPECT_EQ(routeFinder.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(routeFinder.exitCode(), 0);
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !display.IsShown("Version"); })) << "the window hides";
+        EXPECT_EQ(routeFinder.state(), QProcess::Running);
+        QProcess second;
+        second.setProcessEnvironment(display.Environment());
+        second.start(Path(), {});
+        ASSERT_TRUE(second.waitForFinished(60'000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return display.IsShown("Version"); })) << "the window comes back";
+        EXPECT_EQ(routeFinder.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+        ASSERT_TRUE(routeFinder.waitForFinished(60'000));
     }
 }
 

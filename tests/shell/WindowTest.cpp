@@ -14,6 +14,7 @@
 #include "support/mainwindow/RouteFinderTest.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -28,6 +29,11 @@ using MainWindow = TRouteFinderTest;
 
 TEST_F(MainWindow, TermsAreAskedUntilAgreed) {
     ASSERT_TRUE(WriteFileBytes(Folders().InProgram("_riyo.dat"), {}));
+    // They say what the installed data is, as its export wrote it.
+    const QString terms = Tf_riyo(Folders()).findChild<QPlainTextEdit*>("memRulesAndRegulations")->toPlainText();
+    EXPECT_THAT(terms.toStdString(), testing::HasSubstr("データは、Norvelタルヴォが公開した時刻表（版 20240316、"));
+    EXPECT_THAT(terms.toStdString(), testing::HasSubstr("この時刻表と運賃は動作確認用のサンプルです。"));
+    EXPECT_THAT(terms.toStdString(), testing::Not(testing::HasSubstr("%s")));
     for (const QString button : {"btnNotAgree", "btnAgree"}) {
         ASSERT_TRUE(Tf_riyo::MustShow(Folders()));
         const TDialogDriver driver([&](Tf_riyo& terms) { terms.findChild<QAbstractButton*>(button)->click(); });
@@ -83,14 +89,18 @@ TEST_F(MainWindow, LandmarksAreReadOnlyOnceTheUserTablesAreChecked) {
     EXPECT_EQ(Messages.Texts().size(), 1);
 }
 
-TEST_F(MainWindow, ResidentCloseHidesAndTheTrayBringsItBackOrEndsIt) {
+// Here the desktop has no tray (a resident close that hides is shown by the process test with one).
+TEST_F(MainWindow, ResidentEndsOnCloseWhereNoTrayHoldsItAndTheTrayMenuEndsIt) {
+    ASSERT_FALSE(TTaskTrayIcon::IsAreaAvailable());
+    Start();
+    ChooseMenuItem("mnuExit");
+    EXPECT_TRUE(Ended);
+    EXPECT_EQ(ReadSetting(Folders(), "INSTDIR"), Folders().Program + '/');
+
     Start();
     auto& tray = *Window().findChild<TTaskTrayIcon*>();
     EXPECT_TRUE(tray.IsAdded());
-    PressKey(Qt::Key_E, Qt::AltModifier);
-    EXPECT_FALSE(Window().isVisible() || Ended);
-    EXPECT_EQ(ReadSetting(Folders(), "INSTDIR"), Folders().Program + '/');
-
+    Window().hide();
     emit tray.Clicked();
     EXPECT_TRUE(Window().isVisible());
     Find<QMenu>("TrayMenu").actions().last()->trigger();

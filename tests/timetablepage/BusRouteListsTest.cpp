@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -193,6 +194,29 @@ TEST_F(BusRouteListsTest, AChoiceThatNamesNoTimetableTakesTheShownOneAway) {
     EXPECT_FALSE(Find<QAbstractButton>("bbtBPrint").isEnabled());
 }
 
+// The highlighted row of either grid is the choice, also when the arrow keys moved it; another route takes the
+// timetable of the last away.
+TEST_F(BusRouteListsTest, TheHighlightIsTheChoiceAndAnotherRouteTakesTheShownTimetableAway) {
+    Board("駅前");
+    auto& stops = Find<QTableWidget>("dgdBusRoute");
+    ASSERT_EQ(Column(Routes(), 0).first(), "港線　往");
+    ASSERT_EQ(stops.item(0, 0)->text(), "駅前");
+    QTest::mouseClick(stops.viewport(), Qt::LeftButton, {}, stops.visualItemRect(stops.item(0, 0)).center());
+    QTest::keyClick(&stops, Qt::Key_Down);
+    ASSERT_EQ(stops.currentRow(), 1);
+    Click("bbtShowBTimeTable");
+    auto& view = *Window().findChild<TBusTimetableView*>();
+    ASSERT_TRUE(view.Shown());
+    EXPECT_THAT(Find<QLabel>("lblBTtData").text().toStdString(), testing::HasSubstr("中町"));
+
+    QTest::mouseClick(Routes().viewport(), Qt::LeftButton, {}, Routes().visualItemRect(Routes().item(0, 0)).center());
+    QTest::keyClick(&Routes(), Qt::Key_Down);
+    EXPECT_THAT(Find<QLabel>("lblRouteDetaile").text().toStdString(),
+                testing::HasSubstr(Routes().item(1, 0)->text().toStdString()));
+    EXPECT_FALSE(view.Shown()) << "the timetable belonged to the other route";
+    EXPECT_TRUE(Find<QAbstractButton>("bbtShowBTimeTable").isEnabled());
+}
+
 // At the window's first size the pane of the lists is narrow: labels go on to a second line rather than cut a name.
 TEST_F(BusPageNamesTest, LongNamesAreShownWholeAtTheFirstSize) {
     Board("駅前");
@@ -215,9 +239,12 @@ TEST_F(BusPageNamesTest, AWiderWindowShowsTheWholeRouteNames) {
     const QString name = grid.item(0, 0)->text();
     ASSERT_EQ(name, "港・市役所・ろう学校線２　往（中町経由）");
     EXPECT_LT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(name)) << "cut at the first size";
+    // A wider window shows the company beside the whole name; at the first size it is reached by scrolling.
     Window().resize(1400, 900);
     EXPECT_TRUE(QTest::qWaitFor([&] { return grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(name); }))
         << grid.columnWidth(0);
+    EXPECT_LE(grid.columnViewportPosition(3) + grid.columnWidth(3), grid.viewport()->width()) << "the company in sight";
+    EXPECT_GE(grid.columnWidth(2), grid.fontMetrics().horizontalAdvance("フェリーターミナル前"));
 }
 
 // The direction list is as wide as its longest entry at every size of the window; where the page is too narrow for

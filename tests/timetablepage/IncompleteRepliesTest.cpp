@@ -169,7 +169,7 @@ protected:
                     [this](const TStubReply& reply) {
                         Stub.On(kScript, {TStubReply{SavedReplyBytes("route")}, reply});
                         Search("桜木町", "東京");
-                        emit Window().findChild<TResultPane*>()->TrainLinkClicked("00A10001", {});
+                        emit Window().findChild<TResultPane*>()->TrainLinkClicked("00A10001", {}, false);
                     },
                     [this] { return trainWindows_ > 0; }, "TBoardEdit"};
         if (name == "station_timetable")

@@ -1,4 +1,5 @@
 #include "Samples.h"
+#include "controls/Pictures.h"
 #include "controls/html/PageDocument.h"
 #include "foundation/settings/SettingsStore.h"
 #include "support/Testing.h"
@@ -62,6 +63,15 @@ TEST_F(StopListTest, OnlyAnotherAvailableTrainIsSearchedAgain) {
                                                   "この列車や便で再検索すると経路が大きく変わる場合があります。"));
     EXPECT_EQ(Form.result(), QDialog::Accepted);
     EXPECT_EQ(Form.Choice().RouteKey + Form.Choice().TrainSelector, "ROUTEKEY2");
+}
+
+// The timetable of a bus leg names buses, in the button's caption as in its hint.
+TEST_F(StopListTest, ABusTimetableSearchesWithTheChosenBus) {
+    TNorvel90C971B8LineTimetable bus(Settings, {}, true);
+    const auto* button = bus.findChild<QWidget*>("pnlLTSearch");
+    EXPECT_EQ(button->accessibleName(), "選択したバスで再検索");
+    EXPECT_FALSE(LoadPicture("LTSearch_BUS.bmp").isNull());
+    EXPECT_EQ(Find("pnlLTSearch")->accessibleName(), "選択した列車や便で再検索");
 }
 
 TEST_F(StopListTest, PagingKeepsTheTrainCanBeCancelledAndClosesOnAnEmptyPage) {

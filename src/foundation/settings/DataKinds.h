@@ -8,6 +8,8 @@
 namespace norvel {
 
 inline constexpr char kDataVersionsFileName[] = "data.ini";
+/// What the shipped data is, in words: who published it and which edition. The terms of use show it.
+inline constexpr char kDataNoteFileName[] = "DataNote.txt";
 
 /// The 31 kinds of shipped data, in their fixed order. The files of a kind are named "D" + code + anything.
 const QStringList& DataKindCodes();

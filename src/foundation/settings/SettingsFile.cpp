@@ -108,4 +108,8 @@ QString DetectOsName() {
     return "WindowsVista";
 }
 
+bool HasGadgetHost() {
+    return false;
+}
+
 } // namespace norvel

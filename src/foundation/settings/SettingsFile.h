@@ -51,5 +51,8 @@ TWriteResult EnableAllAreas(const TFolders& folders);
 
 /// Features are switched by this name; "WindowsVista" is the one under which all of them are on.
 QString DetectOsName();
+/// Whether the desktop has a Sidebar that can host the gadget. No Linux desktop has one, so whatever offers to install
+/// the gadget stays hidden.
+bool HasGadgetHost();
 
 } // namespace norvel

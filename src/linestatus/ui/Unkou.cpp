@@ -4,6 +4,7 @@
 #include "controls/Pictures.h"
 #include "controls/Theme.h"
 #include "controls/html/HtmlView.h"
+#include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 
 #include <QBoxLayout>
@@ -55,6 +56,10 @@ QLayout* TNorvel90C971B8Linestatus::MakeButtons() {
         OpenInBrowser(session_.Endpoints().GadgetUrl(session_.Oem(), session_.Media()));
     });
     gadget->setToolTip("サイドバーガジェットをインストール");
+    // Only where a Sidebar can take the gadget.
+    const bool canInstall = DetectOsName() == "WindowsVista" && HasGadgetHost();
+    gadget->setVisible(canInstall);
+    gadget->setEnabled(canInstall);
     row->addStretch();
     add("OkButton", "OK", [this] { emit HideRequested(); })->setDefault(true);
     return row;

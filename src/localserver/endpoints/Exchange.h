@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QStringList>
 
 #include <map>
 
@@ -33,6 +34,7 @@ public:
     const QString& Path() const { return path_; }
     bool Has(const QString& key) const { return values_.contains(key); }
     QString Text(const QString& key) const { return values_.value(key); }
+    QStringList Keys() const { return values_.keys(); }
     int Integer(const QString& key, int least, int most) const;
     /// The same, but an absent or empty parameter is `fallback`.
     int Integer(const QString& key, int least, int most, int fallback) const;

@@ -1,33 +1,27 @@
 #pragma once
 
 #include <QDate>
-#include <QRandomGenerator>
+#include <QString>
 
 #include <deque>
 #include <mutex>
 
 namespace norvel::localserver {
 
-/// The routes that were put behind a short address. They last until they expire, or the server ends.
+/// The routes that were put behind a short address. They last until they expire; with a file they outlive the server,
+/// which keeps them there one to a line, and reads them again at its next start.
 class TLinkStore {
 public:
-    /// Returns the new identifier.
-    QString Add(const QString& html, QDate expiry) {
-        const std::scoped_lock lock(mutex_);
-        if (links_.size() == kCapacity)
-            links_.pop_front();
-        const QString id = QString::number(QRandomGenerator::global()->generate64(), 36);
-        return links_.emplace_back(TLink{id, html, expiry}).Id;
-    }
+    /// Without a file the routes live as long as the server. A file that cannot be read whole keeps what it can:
+    /// the lines that fail are kept in a copy beside it ("….damaged"), and the rest is served.
+    explicit TLinkStore(QString file = {}, QDate today = QDate::currentDate());
 
-    /// The page whose identifier `isNamed` accepts; empty when there is none.
-    QString Find(const auto& isNamed, QDate today) {
-        const std::scoped_lock lock(mutex_);
-        for (const TLink& link : links_)
-            if (isNamed(link.Id) && today <= link.Expiry)
-                return link.Html;
-        return {};
-    }
+    /// Returns the new identifier. Expired routes are dropped first; a save that fails is told on the standard error,
+    /// and the route is served all the same.
+    QString Add(const QString& html, QDate expiry, QDate today);
+
+    /// The page of the identifier, while it has not expired; empty when there is none.
+    QString Find(const QString& id, QDate today) const;
 
 private:
     struct TLink {
@@ -36,9 +30,13 @@ private:
         QDate Expiry;
     };
 
+    void Load(QDate today);
+    void Save() const;
+
     static constexpr size_t kCapacity = 1000;
 
-    std::mutex mutex_;
+    const QString file_;
+    mutable std::mutex mutex_;
     std::deque<TLink> links_;
 };
 

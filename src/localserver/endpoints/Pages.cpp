@@ -146,8 +146,20 @@ TReply WeatherPage(const TContext& context, const TRequest& request) {
                     HtmlParagraph("この天気は表示を試すための架空のものです。予報ではありません。") + HtmlTable(rows));
 }
 
+/// The programs link to "route.cgi?id=ID"; links given out before that read "route.cgi?ID".
+QString SharedRouteHtml(const TContext& context, const TRequest& request) {
+    const QDate today = context.Now.date();
+    if (!request.Text("id").isEmpty())
+        return context.Links.Find(request.Text("id"), today);
+    for (const QString& key : request.Keys())
+        if (request.Text(key).isEmpty())
+            if (QString html = context.Links.Find(key, today); !html.isEmpty())
+                return html;
+    return {};
+}
+
 TReply SharedRoutePage(const TContext& context, const TRequest& request) {
-    const QString html = context.Links.Find([&](const QString& id) { return request.Has(id); }, context.Now.date());
+    const QString html = SharedRouteHtml(context, request);
     return HtmlPage("経路", html.isEmpty() ? HtmlParagraph("この経路は保存期間を過ぎました。")
                                            : html + NoticesHtml(context.Network));
 }
@@ -212,7 +224,8 @@ TReply AnswerWebPush(const TContext& context, const TRequest& request) {
     out.Head(context.Now);
     {
         const auto data = out.Block("/DATA", "/EOD");
-        out.Field("ID", context.Links.Add(RouteHtml(context.Network, search, routes[number - 1]), expiry));
+        out.Field("ID", context.Links.Add(RouteHtml(context.Network, search, routes[number - 1]), expiry,
+                                          context.Now.date()));
         out.Field("EXPIRE_DATE", FormatDate(expiry));
     }
     return out.Reply();

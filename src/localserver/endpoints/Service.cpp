@@ -85,7 +85,7 @@ QDateTime ParseJapanTime(const QString& text) {
 TService::TService(const TNetwork& network, TServiceOptions options)
     : network_(network), options_(std::move(options)),
       clockShift_(options_.StartTime.isValid() ? QDateTime::currentDateTimeUtc().msecsTo(options_.StartTime) : 0),
-      archives_(network, options_.Origin) {}
+      archives_(network, options_.Origin), links_(options_.LinksFile, Now().date()) {}
 
 TReply TService::Answer(const TRequest& request) {
     const TRouteEntry* entry = FindEntry(request.Path());

@@ -14,6 +14,7 @@ struct TServiceOptions {
     QString ProgramDate; ///< of the newest program, "yyyymmdd"
     QString Origin;
     QDateTime StartTime; ///< Japan time at which the clock starts; invalid for the real time
+    QString LinksFile;   ///< where the shared routes outlive the server; empty to keep them in memory
 };
 
 /// Checks each request and hands it to its endpoint. Any number of threads may ask at once.

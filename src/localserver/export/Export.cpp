@@ -166,6 +166,29 @@ void ExportVersions(const TNetwork& network, const TDatabase& database) {
     WriteDraftFile(database.Folder() + kDataVersionsFileName, TextFileBytes(lines));
 }
 
+// Said where the user agrees to the terms of use, so that nobody takes a network for another.
+void ExportDataNote(const TNetwork& network, const TDatabase& database) {
+    constexpr int kNamedOperators = 3;
+    constexpr char kDateFormat[] = "yyyy年M月d日";
+    QString source = network.Source.Publisher;
+    if (source.isEmpty()) {
+        QStringList names;
+        for (const TOperator& company : network.Operators)
+            if (!names.contains(company.Name))
+                names += company.Name;
+        source = names.mid(0, kNamedOperators).join("、") + (names.size() > kNamedOperators ? "ほか" : "");
+    }
+    QStringList edition;
+    if (!network.Source.Version.isEmpty())
+        edition += "版 " + network.Source.Version;
+    edition += network.Calendar.First.toString(kDateFormat) + "～" + network.Calendar.Last.toString(kDateFormat);
+    QStringList lines{"　データは、" + source + "が公開した時刻表（" + edition.join("、") + "）から作ったものです。"};
+    for (const QString& notice : network.Notices)
+        lines += "　" + notice;
+    lines += "　実際の運行と異なることがあります。お出かけの前に、各交通機関の案内をお確かめください。";
+    WriteDraftFile(database.Folder() + kDataNoteFileName, TextFileBytes(lines));
+}
+
 } // namespace
 
 void WriteExportTable(const TDatabase& database, const QString& table, const TTableRows& rows) {
@@ -191,6 +214,7 @@ void ExportNetwork(const TNetwork& network, const QString& folder, const QString
     ExportLinks(origin, database);
     ExportLineMaps(network, areas, database);
     ExportVersions(network, database);
+    ExportDataNote(network, database);
     out.Commit();
 }
 

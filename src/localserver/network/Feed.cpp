@@ -270,6 +270,7 @@ void ReadVersion(TFeed& feed) {
     TCsvFile file = feed.OpenOptional("feed_info.txt");
     QDate& version = feed.Network.Version;
     if (file.Next()) {
+        feed.Network.Source = {file.Text("feed_publisher_name"), file.Text("feed_version")};
         version = QDate::fromString(file.Text("feed_version").left(8), "yyyyMMdd");
         if (!version.isValid() && !file.Field("feed_start_date").empty())
             version = file.Date("feed_start_date");

@@ -185,6 +185,12 @@ struct TGuessedReading {
     QString Reading;
 };
 
+/// Who published the feed and which edition it is, as feed_info.txt gives them; empty where it does not.
+struct TFeedSource {
+    QString Publisher;
+    QString Version;
+};
+
 /// Everything that the server knows. It never changes after loading.
 struct TNetwork {
     std::vector<TOperator> Operators;
@@ -195,6 +201,7 @@ struct TNetwork {
     std::vector<TPattern> Patterns;
     TServiceCalendar Calendar;
     QDate Version; ///< the revision date of timetables and shipped data
+    TFeedSource Source;
     QStringList Notices;
     std::vector<TGuessedReading> GuessedReadings; ///< one for each name that the feed gives no reading
     std::map<int, QString> SpotCategories;

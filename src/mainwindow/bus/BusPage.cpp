@@ -17,9 +17,10 @@ namespace {
 // The lists beside the timetable.
 constexpr int kListsMinWidth = 261;
 constexpr int kListsWidth = 300;
-constexpr int kListsMaxWidth = 391;
-// Until the user moves the splitter, the lists take this share of the page, within their bounds.
-constexpr int kListsShareOf = 3;
+constexpr int kListsMaxWidth = 640;
+// Until the user moves the splitter, the lists take this share of the page (a half), within their bounds.
+constexpr int kListsShareTimes = 1;
+constexpr int kListsShareOf = 2;
 
 /// Gives the lists their share of the page's width as the window grows or shrinks, until the user sets it by hand.
 class TListsShare : public QObject {
@@ -32,7 +33,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Resize && watched == &split_) {
             const int width = split_.width() - split_.handleWidth();
-            const int lists = std::clamp(width / kListsShareOf, kListsMinWidth, kListsMaxWidth);
+            const int lists = std::clamp(width * kListsShareTimes / kListsShareOf, kListsMinWidth, kListsMaxWidth);
             split_.setSizes({lists, std::max(width - lists, 0)});
         }
         return QObject::eventFilter(watched, event);

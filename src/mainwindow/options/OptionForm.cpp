@@ -481,7 +481,7 @@ void TOptionForm::UpdateEnabling() {
         input->setEnabled(manual);
     proxyGroup_->setEnabled(!browser);
     NorvelIconCheckBox_->setEnabled(NorvelAutoRunCheckBox_->isChecked());
-    const bool gadget = pages_->currentIndex() == StartupPage && DetectOsName() == "WindowsVista";
+    const bool gadget = pages_->currentIndex() == StartupPage && DetectOsName() == "WindowsVista" && HasGadgetHost();
     btnGadget_->setVisible(gadget);
     btnGadget_->setEnabled(gadget);
 }

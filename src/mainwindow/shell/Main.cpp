@@ -186,7 +186,9 @@ void TNorvel90C971B8Main::closeEvent(QCloseEvent* event) {
     if (closeWhenIdle_)
         return context_.Runner.CancelSearch();
 
-    const bool quit = std::exchange(quitOnClose_, false) || sessionEnding_ || !context_.Settings.Get().STE;
+    // Resident, the window hides; where the desktop has no tray to hold the program, it ends all the same.
+    const bool quit = std::exchange(quitOnClose_, false) || sessionEnding_ || !context_.Settings.Get().STE ||
+                      !TTaskTrayIcon::IsAreaAvailable();
     if (quit && !sessionEnding_ && MayQuit && !MayQuit())
         return;
     // Told before the window goes, so that the user still sees what was not kept.

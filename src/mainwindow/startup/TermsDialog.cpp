@@ -1,5 +1,6 @@
 #include "mainwindow/startup/TermsDialog.h"
 
+#include "foundation/settings/DataKinds.h"
 #include "platform/Files.h"
 
 #include <QBoxLayout>
@@ -16,7 +17,21 @@ constexpr char kTermsFileName[] = "利用規約.txt";
 /// For an installation that has lost its file.
 constexpr char kBuiltInTerms[] =
     "本ソフトウェアは現状のまま提供されます。表示される経路、時刻、運賃の正確性は保証されません。\n"
+    "%s\n"
     "ご利用の前に、各交通機関の案内をお確かめください。";
+/// Where the export did not say what its data is.
+constexpr char kUnknownData[] = "　データの出どころは、接続先のサーバーの案内をご覧ください。";
+
+/// The terms, with the line "%s" replaced by what the data of this installation is.
+QString TermsText(const TFolders& folders) {
+    const std::optional<QStringList> terms = ReadTextLines(folders.InProgram(kTermsFileName));
+    const std::optional<QStringList> note = ReadTextLines(folders.InProgram(kDataNoteFileName));
+    QStringList lines = terms ? *terms : QString(kBuiltInTerms).split('\n');
+    for (QString& line : lines)
+        if (line == "%s")
+            line = note && !note->isEmpty() ? note->join('\n') : kUnknownData;
+    return lines.join('\n');
+}
 
 } // namespace
 
@@ -27,8 +42,7 @@ bool Tf_riyo::MustShow(const TFolders& folders) {
 Tf_riyo::Tf_riyo(const TFolders& folders) {
     setWindowTitle("Norvel Norvelタルヴォ 利用規約");
 
-    const auto lines = ReadTextLines(folders.InProgram(kTermsFileName));
-    auto* terms = new QPlainTextEdit(lines ? lines->join('\n') : kBuiltInTerms);
+    auto* terms = new QPlainTextEdit(TermsText(folders));
     terms->setObjectName("memRulesAndRegulations");
     terms->setReadOnly(true);
     terms->setFocusPolicy(Qt::ClickFocus);

@@ -22,8 +22,8 @@ TTimetableLinks::TTimetableLinks(TMainContext& context, TNorvel90C971B8Main& win
     connect(&routes_.Pane().SideBar(), &TSideBar::StationTimetableRequested, this,
             [this](const QStringList& parameters) { RunGuarded([&] { OpenStationTimetable(parameters); }); });
     connect(&routes_.Pane(), &TResultPane::TrainLinkClicked, this,
-            [this](const QString& linkKey, const QString& message) {
-                RunGuarded([&] { ShowTrainTimetable(linkKey, message); });
+            [this](const QString& linkKey, const QString& message, bool bus) {
+                RunGuarded([&] { ShowTrainTimetable(linkKey, message, bus); });
             });
     connect(&window.TimetablePage(), &TTimetablePage::DepartureChosen, this, &TTimetableLinks::PresetRouteSearch);
     connect(&window, &TNorvel90C971B8Main::ReleasingWindows, this, [this] {
@@ -66,7 +66,7 @@ void TTimetableLinks::OpenStationTimetable(const QStringList& parameters) {
     stationWindow_->OpenForStation(parameters);
 }
 
-void TTimetableLinks::ShowTrainTimetable(const QString& linkKey, const QString& message) {
+void TTimetableLinks::ShowTrainTimetable(const QString& linkKey, const QString& message, bool bus) {
     if (context_.Runner.IsRequestRunning() || !context_.Online.EnsureOnline())
         return;
     if (!message.isEmpty())
@@ -79,7 +79,7 @@ void TTimetableLinks::ShowTrainTimetable(const QString& linkKey, const QString& 
     std::unique_ptr<TTrainDoc> trains = source.Fetch(routes_.Session().Route().PreviousNextTrainKey, linkKey);
     if (!trains)
         return;
-    TNorvel90C971B8LineTimetable form(context_.Settings, source, &window_);
+    TNorvel90C971B8LineTimetable form(context_.Settings, source, bus, &window_);
     if (form.SetResult(std::move(trains)) && form.exec() == QDialog::Accepted)
         routes_.FollowUps().ResearchWithTrain(params, form.Choice().RouteKey, form.Choice().TrainSelector);
 }

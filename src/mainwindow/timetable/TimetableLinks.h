@@ -19,7 +19,7 @@ private:
     void OfferAlarm();
     void ShowAlarmState(bool armed);
     void OpenStationTimetable(const QStringList& parameters);
-    void ShowTrainTimetable(const QString& linkKey, const QString& message);
+    void ShowTrainTimetable(const QString& linkKey, const QString& message, bool bus);
     void PresetRouteSearch(const QString& stationCode, QTime time);
 
     TMainContext& context_;

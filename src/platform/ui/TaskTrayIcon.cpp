@@ -55,6 +55,10 @@ bool TTaskTrayIcon::IsAdded() const {
     return tray_->isVisible();
 }
 
+bool TTaskTrayIcon::IsAreaAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 bool TTaskTrayIcon::AddIcon() {
     ModifyIcon();
     tray_->show();

@@ -30,6 +30,8 @@ public:
     const QString& BalloonTitle() const { return balloonTitle_; }
     const QIcon& Icon() const { return icon_; }
     bool IsAdded() const;
+    /// Whether the desktop has a notification area now, which can hold a program whose windows are hidden.
+    static bool IsAreaAvailable();
 
     /// False while the desktop has no notification area; the icon then appears when one does.
     bool AddIcon();

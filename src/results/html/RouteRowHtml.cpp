@@ -12,7 +12,7 @@ namespace {
 constexpr char kEndRow[] = R"(<tr>
 <td class="time" nowrap width="98"><font color="{timeColor}">{2}</font></td>
 {symbol}
-<td class="station" nowrap width="241">{5}</td>
+<td class="station" width="241">{5}</td>
 <td width="95"></td>
 <td align="center" width="30"></td>
 <td align="center" width="12">{band}</td>
@@ -23,7 +23,7 @@ constexpr char kEndRow[] = R"(<tr>
 constexpr char kLegRow[] = R"(<tr>
 <td width="98">&nbsp;</td>
 <td class="tr_img_position" nowrap width="60"><img src="{means}" alt="" height="21" width="21"></td>
-<td class="line" align="left" nowrap width="241">{5}　{9}</td>
+<td class="line" align="left" width="241">{5}　{9}</td>
 <td class="require" align="right" nowrap width="95">{6}</td>
 <td align="center" nowrap width="30">{pass}</td>
 <td align="center" width="12">{band}</td>
@@ -34,7 +34,7 @@ constexpr char kLegRow[] = R"(<tr>
 constexpr char kChangeRow[] = R"(<tr>
 <td class="time" nowrap width="98"><font color="#330099">{1}</font><br><font color="#990000">{3}</font></td>
 {symbol}
-<td class="station" nowrap width="241">{5}</td>
+<td class="station" width="241">{5}</td>
 <td width="95"></td>
 <td align="center" width="30"></td>
 <td width="12"  align="center">{band}</td>

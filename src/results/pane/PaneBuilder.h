@@ -21,14 +21,17 @@ private:
     /// A length of the design at the user's scale, rounded down.
     int S(int length) const { return length * options_.Percent / 100; }
     int RowHeight() const { return S(30); }
-    int LegHeight() const { return S(29); }
+    int LegHeight() const { return S(29) + legExtra_; }
     int LegTop() const { return top_ + RowHeight(); }
     int MarkerTop() const { return top_ + RowHeight() / 2 - S(14) / 2; }
     TPaneFont Font(int points, bool bold = false) const { return {(S(points) * 4 + 1) / 3, bold}; }
     TPaneFont LargeFont(bool bold = false) const { return Font(10, bold); }
     TPaneFont MediumFont(bool bold = false) const { return Font(8, bold); }
     TPaneFont SmallFont() const { return Font(7); }
-    void NextRow() { top_ += RowHeight() + LegHeight(); }
+    void NextRow() {
+        top_ += RowHeight() + LegHeight();
+        legExtra_ = 0;
+    }
 
     TPaneItem& AddText(const QRect& bounds, const QString& text, const TPaneFont& font, unsigned color);
     TPaneItem& AddPicture(const QPoint& position, const QString& name);
@@ -71,6 +74,7 @@ private:
     TPaneLayout layout_;
     std::vector<TPaneItem> fareItems_; ///< relative to the fare column, whose place is known only at the end
     int top_ = 0;                      ///< of the current station row
+    int legExtra_ = 0;                 ///< the height that the lines of a wrapped label add to the current leg
     int segmentStart_ = 0;
     QDate latestDate_;
     QDate searchDate_;

@@ -39,6 +39,7 @@ struct TLegLink {
     TTarget Target = TTarget::TrainTimetable;
     QString LinkKey;     ///< the train's request key, or the group id of a walk or move
     QString LinkMessage; ///< a warning to show before the train timetable
+    bool Bus = false;    ///< the leg is a bus ride: its timetable is one of buses
 };
 
 /// One painted thing.
@@ -112,6 +113,7 @@ struct TPaneOptions {
     bool PassMode = false;
     int Percent = 100; ///< the setting `PAINSIZE`
     QDate PickerDate = {};
+    int VisibleWidth = 0; ///< of the screen that shows the pane: a leg's label wraps within it; 0 for no limit
 };
 
 /// Throws TError when the route lacks something that the pane shows.

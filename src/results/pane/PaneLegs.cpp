@@ -10,6 +10,9 @@ namespace norvel {
 namespace {
 
 constexpr int kButtonLeft = 135;
+constexpr int kLabelLeft = 172;
+constexpr int kLabelMargin = 10;
+constexpr int kLeastLabelWidth = 120;
 /// How many trains before and after the leg's own a train timetable shows.
 constexpr int kNeighbourTrains = 10;
 
@@ -18,6 +21,7 @@ constexpr unsigned kLineNameColor = 0x111111;
 constexpr unsigned kLinkColor = 0x000080;
 
 constexpr char kTrainHint[] = "列車時刻表を開く、指定して再検索できます";
+constexpr char kBusHint[] = "バスの時刻表を開く、指定して再検索できます";
 constexpr char kMapHint[] = "連携地図ソフトで地図を表示します";
 
 bool OpensMap(const TLegLink& link) {
@@ -57,6 +61,7 @@ std::optional<TLegLink> TPaneBuilder::LinkOf(const TLine& leg) const {
     } else if (!route_.PreviousNextTrainKey.isEmpty()) {
         link.LinkKey = BuildTimetableLinkKey(leg.ExtTimetableLink.Key, 0, 0, kNeighbourTrains, kNeighbourTrains);
         link.LinkMessage = leg.ExtTimetableLink.Link;
+        link.Bus = leg.IsBus();
     }
     return link.LinkKey.isEmpty() ? std::nullopt : std::optional(link);
 }
@@ -71,7 +76,7 @@ void TPaneBuilder::AddMeansIcon(const TLine& leg, const std::optional<TLegLink>&
     TPaneItem& icon = AddPicture({S(11) + S(97), LegTop() + S(3)}, picture.isEmpty() ? "walk.bmp" : picture);
     icon.Link = link;
     if (link)
-        icon.Hint = OpensMap(*link) ? kMapHint : kTrainHint;
+        icon.Hint = OpensMap(*link) ? kMapHint : link->Bus ? kBusHint : kTrainHint;
 }
 
 void TPaneBuilder::AddLineNameLabel(const TLine& leg, const QString& name, const std::optional<TLegLink>& link) {
@@ -81,15 +86,24 @@ void TPaneBuilder::AddLineNameLabel(const TLine& leg, const QString& name, const
     TPaneFont font = LargeFont();
     font.Underline = link.has_value();
 
-    const QRect bounds(S(172), LegTop() + S(7), metrics_.TextSize(text, font).width(), S(16));
+    // A label longer than the screen shows wraps, and its leg grows by the lines it adds.
+    QRect bounds(S(kLabelLeft), LegTop() + S(7), metrics_.TextSize(text, font).width(), S(16));
+    const int room = std::max(S(kLeastLabelWidth), options_.VisibleWidth - S(kLabelLeft) - S(kLabelMargin));
+    const bool wraps = options_.VisibleWidth > 0 && bounds.width() > room;
+    if (wraps) {
+        bounds.setSize(metrics_.TextSize(text, font, room).expandedTo({0, S(16)}));
+        legExtra_ = bounds.height() - S(16);
+    }
     TPaneItem& label = AddText(bounds, text, font, link ? kLinkColor : kLineNameColor);
+    if (wraps)
+        label.TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     label.Link = link;
     label.Hint = leg.SectionNickname;
     if (link && OpensMap(*link))
         label.Hint = kMapHint;
     else if (link)
-        label.Hint += (label.Hint.isEmpty() ? "" : "\n") + QString(kTrainHint);
-    layout_.RouteWidth = std::max(layout_.RouteWidth, bounds.left() + bounds.width() + S(10));
+        label.Hint += (label.Hint.isEmpty() ? "" : "\n") + QString(link->Bus ? kBusHint : kTrainHint);
+    layout_.RouteWidth = std::max(layout_.RouteWidth, bounds.left() + bounds.width() + S(kLabelMargin));
 }
 
 void TPaneBuilder::AddAirSeatButton(int index) {

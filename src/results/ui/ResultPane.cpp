@@ -23,6 +23,7 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -77,7 +78,8 @@ const TPaneLayout& TResultPane::RouteLayout() const {
 bool TResultPane::BuildResultPane(TTrainDoc& document, int routeIndex, bool passMode) {
     Clear();
     const TPaneOptions options{passMode, std::clamp(services_.Settings.Get().PainSize, kMinPercent, kMaxPercent),
-                               services_.Host.PickerDate()};
+                               services_.Host.PickerDate(), viewport()->width()};
+    builtWidth_ = options.VisibleWidth;
     try {
         TRoute& route = document.RouteList->GetItem(routeIndex);
         FlagDefaultCharges(route, passMode);
@@ -225,8 +227,16 @@ void TResultPane::FollowLink(const TLegLink& link) {
         if (link.Target == TLegLink::TTarget::OutsideMap)
             emit LegMapClicked(link.LinkKey);
         else
-            emit TrainLinkClicked(link.LinkKey, link.LinkMessage);
+            emit TrainLinkClicked(link.LinkKey, link.LinkMessage, link.Bus);
     });
+}
+
+void TResultPane::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    // A scroll bar that comes or goes is no reason: a new layout could make it go or come again.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (!RouteLayout().Items.empty() && std::abs(viewport()->width() - builtWidth_) > scrollBar + 1)
+        emit VisibleWidthChanged();
 }
 
 void TResultPane::wheelEvent(QWheelEvent* event) {

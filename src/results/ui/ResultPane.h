@@ -47,14 +47,19 @@ signals:
     /// Lines were added through TResultHost::AddAvoidedLines: search again with the option conditions.
     void DetourRequested();
     /// Show `message` as a warning unless it is empty, then the train timetable of `linkKey`.
-    void TrainLinkClicked(const QString& linkKey, const QString& message);
+    void TrainLinkClicked(const QString& linkKey, const QString& message, bool bus);
     /// Hand the walk or move of that group id to the outside map program.
     void LegMapClicked(const QString& groupId);
     /// Pass this to ApplyChargeChoice and refresh the totals; the pane needs no rebuild.
     void ChargeChosen(int leg, int charge);
+    /// The pane's screen has become wider or narrower than the route was laid out for: build it again, so that its
+    /// labels wrap within the new width. It comes from the pane's resize, before anything else can reach the controls
+    /// that the new build replaces.
+    void VisibleWidthChanged();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* CreateControl(const TResearchKind& kind);
@@ -79,6 +84,7 @@ private:
     TJikoForm* jikoForm_ = nullptr;
     TRoute route_;
     int buildNumber_ = 0;
+    int builtWidth_ = 0; ///< the width of the screen that the shown route was laid out for
 };
 
 } // namespace norvel

@@ -5,6 +5,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <span>
 
 namespace norvel {
 
@@ -32,6 +34,8 @@ TXDisplay::TXDisplay() {
 }
 
 TXDisplay::~TXDisplay() {
+    tray_.terminate();
+    tray_.waitForFinished();
     if (connection_)
         xcb_disconnect(connection_);
     server_.terminate();
@@ -55,6 +59,88 @@ int TXDisplay::TakeMappedWindows() {
         std::free(event);
     }
     return mapped;
+}
+
+unsigned TXDisplay::Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::strlen(name), name), nullptr);
+    const unsigned atom = reply ? reply->atom : 0;
+    std::free(reply);
+    return atom;
+}
+
+QString TXDisplay::Title(unsigned window) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 1024),
+        nullptr);
+    QString title;
+    if (reply)
+        title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                  xcb_get_property_value_length(reply));
+    std::free(reply);
+    return title;
+}
+
+void TXDisplay::StartTray() {
+    tray_.setProcessEnvironment(Environment());
+    tray_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tray_.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120"});
+    if (!tray_.waitForStarted())
+        throw TError("trayer cannot be started; is the package installed?");
+    const xcb_atom_t selection = Atom("_NET_SYSTEM_TRAY_S0");
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        xcb_get_selection_owner_reply_t* reply =
+            xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr);
+        const bool held = reply && reply->owner != XCB_NONE;
+        std::free(reply);
+        if (held)
+            return;
+        tray_.waitForFinished(100);
+    }
+    throw TError("the tray does not take its selection");
+}
+
+std::vector<unsigned> TXDisplay::TopLevelWindows(const QString& title) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen->root), nullptr);
+    if (!tree)
+        return {};
+    std::vector<unsigned> windows;
+    for (const xcb_window_t window :
+         std::span(xcb_query_tree_children(tree), size_t(xcb_query_tree_children_length(tree))))
+        if (Title(window).contains(title))
+            windows.push_back(window);
+    std::free(tree);
+    return windows;
+}
+
+bool TXDisplay::IsShown(const QString& title) {
+    for (const unsigned window : TopLevelWindows(title)) {
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (viewable)
+            return true;
+    }
+    return false;
+}
+
+int TXDisplay::CloseWindows(const QString& title) {
+    const std::vector<unsigned> windows = TopLevelWindows(title);
+    for (const xcb_window_t window : windows) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = Atom("WM_PROTOCOLS");
+        message.data.data32[0] = Atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection_);
+    return int(windows.size());
 }
 
 } // namespace norvel

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <vector>
+
 struct xcb_connection_t;
 
 namespace norvel {
@@ -22,8 +24,20 @@ public:
     /// How many times a top-level window has been mapped since the last call (or since the start).
     int TakeMappedWindows();
 
+    /// Starts a notification area (a system tray) on the display and waits until it holds the tray's selection.
+    void StartTray();
+    /// Whether a top-level window whose title contains `title` is on the screen.
+    bool IsShown(const QString& title);
+    /// Asks every top-level window whose title contains `title` to close, as its close button does; returns how many.
+    int CloseWindows(const QString& title);
+
 private:
+    unsigned Atom(const char* name);
+    QString Title(unsigned window);
+    std::vector<unsigned> TopLevelWindows(const QString& title);
+
     QProcess server_;
+    QProcess tray_;
     QString name_;
     xcb_connection_t* connection_ = nullptr;
 };

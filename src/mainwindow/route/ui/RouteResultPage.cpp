@@ -119,6 +119,11 @@ void TRouteResultPage::ConnectControls() {
     connect(extend_, &QAbstractButton::clicked, this, [this] { SetFolded(!IsFolded()); });
     connect(pane_, &TResultPane::ChargeChosen, this,
             [this](int leg, int charge) { Change([&] { session_.ApplyChargeChoice(leg, charge); }); });
+    connect(pane_, &TResultPane::VisibleWidthChanged, this, [this] {
+        if (session_.HasResult() &&
+            !pane_->BuildResultPane(session_.Document(), session_.RouteIndex(), session_.PassMode()))
+            session_.DropShownResult();
+    });
 }
 
 void TRouteResultPage::ShowResult() {

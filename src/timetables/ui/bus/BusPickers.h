@@ -50,7 +50,7 @@ public:
 
 signals:
     void TimetableAsked();
-    /// The inputs have changed so that they name no timetable.
+    /// The inputs have changed so that they name no timetable, or another route than the one last asked for.
     void NothingNamed();
 
 protected:
@@ -76,8 +76,10 @@ private:
     void StopClicked(int row);
     void ClearGrids();
     void UpdateButton();
-    /// After a choice of the user in the lists: tells when it names no timetable.
+    /// After a choice of the user in the lists: tells when it names no timetable, or that of another route.
     void ChoiceMade();
+    /// The route and direction of the shown stop list; empty without one.
+    QString RouteKey() const;
     void FitRouteColumns();
 
     TBusPickerContext& context_;
@@ -86,8 +88,9 @@ private:
     TBusRouteGrid work_;
     std::vector<int> visible_;
     std::optional<TShownRoute> route_;
-    QString stop_;      ///< the boarding stop
-    QString inputStop_; ///< the stop of the active tab's input
+    QString stop_;       ///< the boarding stop
+    QString inputStop_;  ///< the stop of the active tab's input
+    QString askedRoute_; ///< the RouteKey of the timetable last asked for
 
     QTabWidget* tabs_;
     TStationEdit* boarding_;

@@ -201,6 +201,22 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
             ChoiceMade();
         });
     });
+    // The highlighted row is the choice, whether the mouse or the arrow keys moved it there.
+    connect(routeGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        if (row == previous || row < 0)
+            return;
+        RunGuarded([&] {
+            stop_ = tabs_->currentIndex() == kRouteTab ? QString() : inputStop_;
+            SelectRoute(row);
+            ChoiceMade();
+        });
+    });
+    connect(stopGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
+        if (row == previous)
+            return;
+        StopClicked(row);
+        ChoiceMade();
+    });
     connect(stopGrid_, &QTableWidget::cellClicked, this, [this](int row) {
         StopClicked(row);
         ChoiceMade();
@@ -211,7 +227,10 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
             route_->Stops.Stops[row].Kind != kNoTimetableStop)
             timetable_->click();
     });
-    connect(timetable_, &TRunButton::Start, this, &TBusRoutePicker::TimetableAsked);
+    connect(timetable_, &TRunButton::Start, this, [this] {
+        askedRoute_ = RouteKey();
+        emit TimetableAsked();
+    });
     ClearGrids();
 }
 
@@ -380,8 +399,11 @@ void TBusRoutePicker::ShowRoutes(const QString& value, bool origins) {
         routeGrid_->item(routeGrid_->rowCount() - 1, 0)->setToolTip(row.RouteName);
         routeGrid_->item(routeGrid_->rowCount() - 1, 1)->setTextAlignment(Qt::AlignCenter);
     }
-    if (!visible_.empty())
+    if (!visible_.empty()) {
+        // The caller chooses the route; the grid only shows which.
+        const QSignalBlocker quiet(routeGrid_);
         routeGrid_->selectRow(0);
+    }
     FitRouteColumns();
 }
 
@@ -418,6 +440,8 @@ void TBusRoutePicker::FitRouteColumns() {
 }
 
 void TBusRoutePicker::SelectRoute(int row) {
+    // The stop is chosen here, not by the grid's moves while it is filled.
+    const QSignalBlocker quiet(stopGrid_);
     stopGrid_->setRowCount(0);
     stopGrid_->setColumnCount(1);
     route_.reset();
@@ -481,6 +505,8 @@ void TBusRoutePicker::StopClicked(int row) {
 }
 
 void TBusRoutePicker::ClearGrids() {
+    const QSignalBlocker quietRoutes(routeGrid_);
+    const QSignalBlocker quietStops(stopGrid_);
     visible_.clear();
     routeGrid_->setRowCount(0);
     stopGrid_->setRowCount(0);
@@ -501,8 +527,12 @@ void TBusRoutePicker::UpdateButton() {
 }
 
 void TBusRoutePicker::ChoiceMade() {
-    if (!timetable_->CanStart())
+    if (!timetable_->CanStart() || RouteKey() != askedRoute_)
         emit NothingNamed();
+}
+
+QString TBusRoutePicker::RouteKey() const {
+    return route_ ? route_->Row.RouteCode + '/' + route_->Row.Direction : QString();
 }
 
 std::optional<TBusTimetableSession> TBusRoutePicker::Asked() const {

@@ -26,7 +26,7 @@ constexpr QColor kNoteColor{238, 238, 238};
 } // namespace
 
 TNorvel90C971B8LineTimetable::TNorvel90C971B8LineTimetable(const TSettingsStore& settings, TStopListSource source,
-                                                           QWidget* parent)
+                                                           bool bus, QWidget* parent)
     : QDialog(parent, Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint), settings_(settings),
       source_(std::move(source)), print_(Named(new TImageBtn("Print", "結果を印刷"), "bbtLTPrint")),
       html_(Named(new TImageBtn("HTML", "結果をＨＴＭＬで保存"), "bbtLTHtml")),
@@ -35,6 +35,7 @@ TNorvel90C971B8LineTimetable::TNorvel90C971B8LineTimetable(const TSettingsStore&
       research_(Named(new TResearchButton, "pnlLTSearch")), grid_(Named(new TStopGrid, "sgdLineTimetable")),
       note_(Named(new QPlainTextEdit, "mmoLineInfo")) {
     LayOut();
+    research_->SetBus(bus);
     const TWindowPlacement placement = ReadLineTimetablePlacement(settings.Folders(), screen()->availableGeometry());
     setGeometry(placement.Bounds);
     if (placement.Maximized)

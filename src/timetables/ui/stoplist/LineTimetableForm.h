@@ -32,7 +32,9 @@ class TNorvel90C971B8LineTimetable : public QDialog {
     Q_OBJECT
 
 public:
-    TNorvel90C971B8LineTimetable(const TSettingsStore& settings, TStopListSource source, QWidget* parent = nullptr);
+    /// `bus` when the leg is a bus ride, so that the window names buses rather than trains.
+    TNorvel90C971B8LineTimetable(const TSettingsStore& settings, TStopListSource source, bool bus = false,
+                                 QWidget* parent = nullptr);
 
     /// Lays the reply out. When it cannot be, the user is told and the result is false.
     bool SetResult(std::unique_ptr<TTrainDoc> result);

@@ -21,12 +21,19 @@ void TResearchButton::SetMode(TMode mode) {
     update();
 }
 
+void TResearchButton::SetBus(bool bus) {
+    bus_ = bus;
+    SetHint(this, bus ? "選択したバスで再検索" : "選択した列車や便で再検索");
+    update();
+}
+
 void TResearchButton::paintEvent(QPaintEvent*) {
     const QString state = !isEnabled() ? "_Off" : isDown() ? "_On" : "";
     const auto load = [&](const char* part) { return LoadPicture(QString("LTSearch") + part + state + ".bmp"); };
     const QPixmap left = load("_Left");
     const QPixmap right = load("_Right");
-    const QPixmap title = load(mode_ == TMode::Search ? "" : mode_ == TMode::Cancel ? "_INTERRUPTION" : "_FAIL");
+    const char* search = bus_ ? "_BUS" : "";
+    const QPixmap title = load(mode_ == TMode::Search ? search : mode_ == TMode::Cancel ? "_INTERRUPTION" : "_FAIL");
     const int rightWidth = PictureSize(right).width();
     QPainter painter(this);
     painter.drawPixmap(rect().adjusted(PictureSize(left).width(), 0, -rightWidth, 0), load("_Side"));

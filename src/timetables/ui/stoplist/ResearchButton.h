@@ -18,6 +18,8 @@ public:
     explicit TResearchButton(QWidget* parent = nullptr);
 
     void SetMode(TMode mode);
+    /// Whether the timetable is of buses, which the caption and hint then name.
+    void SetBus(bool bus);
     TMode Mode() const { return mode_; }
 
 protected:
@@ -25,6 +27,7 @@ protected:
 
 private:
     TMode mode_ = TMode::Search;
+    bool bus_ = false;
 };
 
 } // namespace norvel

@@ -1,0 +1,88 @@
+#include "localserver/endpoints/LinkStore.h"
+
+#include "platform/Files.h"
+
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace norvel::localserver {
+namespace {
+
+constexpr char kDateFormat[] = "yyyyMMdd";
+constexpr int kFields = 3;
+
+/// "id TAB yyyymmdd TAB page in Base64", so that no page can break its line.
+QByteArray LineOf(const QString& id, QDate expiry, const QString& html) {
+    return id.toLatin1() + '\t' + expiry.toString(kDateFormat).toLatin1() + '\t' + html.toUtf8().toBase64() + '\n';
+}
+
+bool IsIdentifier(const QByteArray& text) {
+    return !text.isEmpty() && std::ranges::all_of(text, [](char c) { return std::isalnum(uchar(c)) != 0; });
+}
+
+} // namespace
+
+TLinkStore::TLinkStore(QString file, QDate today) : file_(std::move(file)) {
+    if (!file_.isEmpty())
+        Load(today);
+}
+
+void TLinkStore::Load(QDate today) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(file_);
+    if (!bytes)
+        return;
+    QByteArray damaged;
+    for (const QByteArray& line : SplitLines(*bytes)) {
+        const QByteArrayList fields = line.split('\t');
+        const QDate expiry =
+            fields.size() == kFields ? QDate::fromString(QString::fromLatin1(fields[1]), kDateFormat) : QDate();
+        const auto html = QByteArray::fromBase64Encoding(fields.value(2), QByteArray::AbortOnBase64DecodingErrors);
+        if (!expiry.isValid() || !IsIdentifier(fields[0]) || !html) {
+            damaged += line + '\n';
+            continue;
+        }
+        if (today <= expiry && links_.size() < kCapacity)
+            links_.push_back({QString::fromLatin1(fields[0]), QString::fromUtf8(*html), expiry});
+    }
+    if (!damaged.isEmpty()) {
+        std::fprintf(stderr, "norvel-server: %s has lines that cannot be read; they are kept in %s.damaged\n",
+                     qPrintable(file_), qPrintable(file_));
+        if (const TWriteResult kept = WriteFileBytes(file_ + ".damaged", damaged); !kept)
+            std::fprintf(stderr, "norvel-server: %s\n", qPrintable(kept.Told(file_ + ".damaged")));
+    }
+}
+
+void TLinkStore::Save() const {
+    QByteArray bytes;
+    for (const TLink& link : links_)
+        bytes += LineOf(link.Id, link.Expiry, link.Html);
+    if (const TWriteResult saved = WriteFileBytes(file_, bytes, TFileAccess::OwnerOnly); !saved)
+        std::fprintf(stderr, "norvel-server: %s\n",
+                     qPrintable(saved.Told("the shared routes could not be saved; they last until the server ends")));
+}
+
+QString TLinkStore::Add(const QString& html, QDate expiry, QDate today) {
+    const std::scoped_lock lock(mutex_);
+    std::erase_if(links_, [&](const TLink& link) { return link.Expiry < today; });
+    if (links_.size() == kCapacity)
+        links_.pop_front();
+    QString id;
+    do
+        id = QString::number(QRandomGenerator::global()->generate64(), 36);
+    while (std::ranges::any_of(links_, [&](const TLink& link) { return link.Id == id; }));
+    links_.push_back({id, html, expiry});
+    if (!file_.isEmpty())
+        Save();
+    return id;
+}
+
+QString TLinkStore::Find(const QString& id, QDate today) const {
+    const std::scoped_lock lock(mutex_);
+    for (const TLink& link : links_)
+        if (link.Id == id && today <= link.Expiry)
+            return link.Html;
+    return {};
+}
+
+} // namespace norvel::localserver

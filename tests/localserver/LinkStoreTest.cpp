@@ -1,0 +1,52 @@
+#include "localserver/endpoints/LinkStore.h"
+#include "platform/Files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace norvel::localserver {
+namespace {
+
+const QDate kToday(2025, 6, 11);
+
+// A server that starts again finds the routes that have not expired; a damaged line costs only itself, and is kept.
+TEST(LinkStore, OutlivesTheServerAndKeepsWhatItCannotRead) {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("shared-routes.txt");
+    QString week, today, gone;
+    {
+        TLinkStore links(file, kToday);
+        week = links.Add("<p>一週間</p>\n<p>二行目</p>", kToday.addDays(7), kToday);
+        today = links.Add("<p>今日まで</p>", kToday, kToday);
+        gone = links.Add("<p>昨日まで</p>", kToday.addDays(-1), kToday.addDays(-2));
+        EXPECT_EQ(links.Find(gone, kToday), "");
+        EXPECT_EQ(links.Find("no" + week, kToday), "");
+    }
+    QByteArray bytes = *ReadFileBytes(file);
+    bytes.insert(0, "broken\tline\n");
+    ASSERT_TRUE(WriteFileBytes(file, bytes));
+
+    TLinkStore again(file, kToday);
+    EXPECT_EQ(again.Find(week, kToday), "<p>一週間</p>\n<p>二行目</p>");
+    EXPECT_EQ(again.Find(today, kToday), "<p>今日まで</p>");
+    EXPECT_EQ(again.Find(today, kToday.addDays(1)), "");
+    EXPECT_EQ(ReadFileBytes(file + ".damaged"), "broken\tline\n");
+
+    // The next route drops those that expired from the file, and keeps the others.
+    const QString next = again.Add("<p>次</p>", kToday.addDays(8), kToday.addDays(1));
+    const TLinkStore third(file, kToday.addDays(1));
+    EXPECT_EQ(third.Find(week, kToday.addDays(1)), "<p>一週間</p>\n<p>二行目</p>");
+    EXPECT_EQ(third.Find(next, kToday.addDays(1)), "<p>次</p>");
+    EXPECT_FALSE(ReadFileBytes(file)->contains(gone.toLatin1()));
+}
+
+// A file that cannot be written leaves the route served until the server ends.
+TEST(LinkStore, ServesARouteThatCannotBeSaved) {
+    const QTemporaryDir folder;
+    TLinkStore links(folder.filePath("no-such-folder/shared-routes.txt"), kToday);
+    const QString id = links.Add("<p>経路</p>", kToday.addDays(7), kToday);
+    EXPECT_EQ(links.Find(id, kToday), "<p>経路</p>");
+}
+
+} // namespace
+} // namespace norvel::localserver
