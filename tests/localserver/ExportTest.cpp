@@ -1,5 +1,5 @@
-#include "foundation/settings/DataKinds.h"
 #include "localserver/export/Export.h"
+#include "foundation/settings/DataKinds.h"
 #include "localserver/FeedFolder.h"
 #include "platform/ExportMoves.h"
 #include "support/writefault/WriteFault.h"
