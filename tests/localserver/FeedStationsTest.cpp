@@ -17,11 +17,12 @@ struct TBest {
     QStringList Legs;
 };
 
-TBest Best(const TNetwork& network, const QString& from, const QString& to, int time) {
+TBest Best(const TNetwork& network, const QString& from, const QString& to, int time,
+           TTiming timing = TTiming::Departure) {
     const TQuery query{
         {2025, 6, 11}, {{network.FindStationNamed(from).value()}},   {{network.FindStationNamed(to).value()}}, {},
         false,         std::vector<bool>(network.Lines.size(), true)};
-    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Timing = timing, .Time = time});
     if (routes.empty())
         return {"none", {}};
     const TPlannedRoute& route = routes.front();
@@ -241,6 +242,18 @@ TEST(FeedStations, AWalkTakesTheTimeOfTheStopItLeavesFrom) {
                         "early,10:03:00,10:03:00,r,1\nearly,10:10:00,10:10:00,g,2\n"
                         "late,10:20:00,10:20:00,r,1\nlate,10:27:00,10:27:00,g,2\n");
     EXPECT_EQ(Best(feed.Load(), "始", "終", 9 * 60 + 50).Summary.section(' ', 0, 1), "9:50-10:27 2");
+
+    // A search by arrival, and the search back that tightens one by departure, find the walk from where the ride
+    // ends only once they have come to that ride: the 9:50 reaches P too late for the 10:03, the 9:40 reaches Q in
+    // time.
+    feed.WriteStopTimes("in,9:50:00,9:50:00,s,1\nin,10:00:00,10:00:00,p,2\n"
+                        "sooner,9:40:00,9:40:00,s,1\nsooner,9:55:00,9:55:00,q,2\n"
+                        "early,10:03:00,10:03:00,r,1\nearly,10:10:00,10:10:00,g,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n1,all,in\n1,all,sooner\n2,all,early\n");
+    const TNetwork both = feed.Load();
+    for (const TBest& found :
+         {Best(both, "始", "終", 10 * 60 + 15, TTiming::Arrival), Best(both, "始", "終", 9 * 60 + 35)})
+        EXPECT_THAT(found.Legs, ElementsAre("始-X 9:40-9:55", "X-Y 9:55-9:57", "Y-終 10:03-10:10"));
 }
 
 // Two operators' feeds in one folder: the transfers.txt of one rules its own changes, and the kerbs of a street that
