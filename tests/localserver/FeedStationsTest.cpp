@@ -129,7 +129,8 @@ TEST(FeedStations, JoinPolesToTheirNamesakesAndKeepParentStationsAsTheFeedGivesT
     EXPECT_THAT(lines, ElementsAre("A　8　Avenue　Express", "L　14　St-Canarsie　Local", "M14　Crosstown"));
 }
 
-// A feed of buses that makes a parent station of each pole still has one stop where riders see one.
+// A feed of buses that makes a parent station of each pole still has one stop where riders see one; stops of the
+// feed's own making, each of several poles, stay as it gives them.
 TEST(FeedStations, JoinTheParentStationsOfABusFeedAsPoles) {
     const TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
@@ -141,6 +142,15 @@ TEST(FeedStations, JoinTheParentStationsOfABusFeedAsPoles) {
     feed.WriteStopTimes("out,8:00:00,8:00:00,a,1\nout,8:10:00,8:10:00,z,2\n"
                         "back,9:00:00,9:00:00,z,1\nback,9:10:00,9:10:00,b,2\n");
     EXPECT_THAT(StationNames(feed.Load()), ElementsAre("八丁平", "東町"));
+
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "A,八丁平,42.3618,141.0048,1,\na,八丁平,42.3618,141.0048,0,A\n"
+                            "a2,八丁平,42.3619,141.0049,0,A\nB,八丁平,42.3627,141.0053,1,\n"
+                            "b,八丁平,42.3627,141.0053,0,B\nb2,八丁平,42.3628,141.0054,0,B\n"
+                            "z,東町,42.3700,141.0100,0,\n");
+    const TNetwork apart = feed.Load();
+    ASSERT_EQ(apart.Stations.size(), 3);
+    EXPECT_EQ(apart.Stations[0].WalksOut.size(), 1); // a walk by distance joins them
 }
 
 // Namesakes are told apart by what all the lines of each share: one line's name, or the letters of several.
