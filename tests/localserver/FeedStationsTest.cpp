@@ -266,6 +266,28 @@ TEST(FeedStations, AWalkTakesTheTimeOfTheStopItLeavesFrom) {
         EXPECT_THAT(found.Legs, ElementsAre("始-X 9:40-9:55", "X-Y 9:55-9:57", "Y-終 10:03-10:10"));
 }
 
+// Of two ways equal in all else, the one that walks less comes first, each walk counted from the stop it leaves.
+TEST(FeedStations, TheWayThatWalksLessFromItsStopComesFirst) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\ns,始,35.0,139.0\np,X,35.1,139.0\n"
+                            "q,X,35.1,139.0\nr,Y,35.1030,139.0\ng,終,35.2,139.0\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\n1,一号線,2\n2,二号線,2\n3,三号線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n1,all,byP\n3,all,byQ\n2,all,on\n");
+    feed.WriteStopTimes("byP,9:50:00,9:50:00,s,1\nbyP,10:00:00,10:00:00,p,2\n"
+                        "byQ,9:50:00,9:50:00,s,1\nbyQ,10:00:00,10:00:00,q,2\n"
+                        "on,10:20:00,10:20:00,r,1\non,10:30:00,10:30:00,g,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                "p,q,2,60\np,r,2,300\nq,r,2,120\n");
+    const TNetwork network = feed.Load();
+    const TQuery query{
+        {2025, 6, 11}, {{network.FindStationNamed("始").value()}},   {{network.FindStationNamed("終").value()}}, {},
+        false,         std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = 9 * 60 + 45});
+    ASSERT_GE(routes.size(), 2);
+    EXPECT_EQ(network.Lines[routes[0].Legs.front().Line].Name, "三号線");
+    EXPECT_EQ(network.Lines[routes[1].Legs.front().Line].Name, "一号線");
+}
+
 // Two operators' feeds in one folder: the transfers.txt of one rules its own changes, and the kerbs of a street that
 // each serves are joined by a walk all the same, unless a row rules that walk out.
 TEST(FeedStations, AFolderOfTwoFeedsWalksBetweenTheirStops) {

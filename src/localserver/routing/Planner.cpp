@@ -380,16 +380,20 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int cou
 }
 
 int TPlanner::WalkingMinutes(const TJourney& journey) const {
-    const auto walk = [&](int from, int to) {
-        return from == to ? 0 : WalkBetween(network_, query_, from, to).value_or(0);
+    const auto walk = [&](int from, int to, std::pair<int, int> fromStops = {-1, -1}) {
+        return from == to ? 0 : WalkBetween(network_, query_, from, to, fromStops).value_or(0);
     };
     if (journey.Rides.empty())
         return walk(query_.Origins[journey.Origin].Station, query_.Destinations[journey.Destination].Station);
     int minutes =
         walk(query_.Origins[journey.Origin].Station, journey.Rides.front().Boarding(network_).Station) +
         walk(journey.Rides.back().Alighting(network_).Station, query_.Destinations[journey.Destination].Station);
-    for (size_t i = 1; i < journey.Rides.size(); ++i)
-        minutes += walk(journey.Rides[i - 1].Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station);
+    // A walk after a ride leaves from the stop where the ride ends.
+    for (size_t i = 1; i < journey.Rides.size(); ++i) {
+        const TRide& before = journey.Rides[i - 1];
+        minutes += walk(before.Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station,
+                        network_.ChangeRules.StopsAt(before.Pattern, before.To));
+    }
     return minutes;
 }
 
