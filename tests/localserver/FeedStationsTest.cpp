@@ -17,11 +17,12 @@ struct TBest {
     QStringList Legs;
 };
 
-TBest Best(const TNetwork& network, const QString& from, const QString& to, int time) {
+TBest Best(const TNetwork& network, const QString& from, const QString& to, int time,
+           TTiming timing = TTiming::Departure) {
     const TQuery query{
         {2025, 6, 11}, {{network.FindStationNamed(from).value()}},   {{network.FindStationNamed(to).value()}}, {},
         false,         std::vector<bool>(network.Lines.size(), true)};
-    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Timing = timing, .Time = time});
     if (routes.empty())
         return {"none", {}};
     const TPlannedRoute& route = routes.front();
@@ -128,7 +129,8 @@ TEST(FeedStations, JoinPolesToTheirNamesakesAndKeepParentStationsAsTheFeedGivesT
     EXPECT_THAT(lines, ElementsAre("A　8　Avenue　Express", "L　14　St-Canarsie　Local", "M14　Crosstown"));
 }
 
-// A feed of buses that makes a parent station of each pole still has one stop where riders see one.
+// A feed of buses that makes a parent station of each pole still has one stop where riders see one; stops of the
+// feed's own making, each of several poles, stay as it gives them.
 TEST(FeedStations, JoinTheParentStationsOfABusFeedAsPoles) {
     const TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
@@ -140,6 +142,15 @@ TEST(FeedStations, JoinTheParentStationsOfABusFeedAsPoles) {
     feed.WriteStopTimes("out,8:00:00,8:00:00,a,1\nout,8:10:00,8:10:00,z,2\n"
                         "back,9:00:00,9:00:00,z,1\nback,9:10:00,9:10:00,b,2\n");
     EXPECT_THAT(StationNames(feed.Load()), ElementsAre("八丁平", "東町"));
+
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "A,八丁平,42.3618,141.0048,1,\na,八丁平,42.3618,141.0048,0,A\n"
+                            "a2,八丁平,42.3619,141.0049,0,A\nB,八丁平,42.3627,141.0053,1,\n"
+                            "b,八丁平,42.3627,141.0053,0,B\nb2,八丁平,42.3628,141.0054,0,B\n"
+                            "z,東町,42.3700,141.0100,0,\n");
+    const TNetwork apart = feed.Load();
+    ASSERT_EQ(apart.Stations.size(), 3);
+    EXPECT_EQ(apart.Stations[0].WalksOut.size(), 1); // a walk by distance joins them
 }
 
 // Namesakes are told apart by what all the lines of each share: one line's name, or the letters of several.
@@ -241,6 +252,40 @@ TEST(FeedStations, AWalkTakesTheTimeOfTheStopItLeavesFrom) {
                         "early,10:03:00,10:03:00,r,1\nearly,10:10:00,10:10:00,g,2\n"
                         "late,10:20:00,10:20:00,r,1\nlate,10:27:00,10:27:00,g,2\n");
     EXPECT_EQ(Best(feed.Load(), "始", "終", 9 * 60 + 50).Summary.section(' ', 0, 1), "9:50-10:27 2");
+
+    // A search by arrival, and the search back that tightens one by departure, find the walk from where the ride
+    // ends only once they have come to that ride: the 9:50 reaches P too late for the 10:03, the 9:40 reaches Q in
+    // time.
+    feed.WriteStopTimes("in,9:50:00,9:50:00,s,1\nin,10:00:00,10:00:00,p,2\n"
+                        "sooner,9:40:00,9:40:00,s,1\nsooner,9:55:00,9:55:00,q,2\n"
+                        "early,10:03:00,10:03:00,r,1\nearly,10:10:00,10:10:00,g,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n1,all,in\n1,all,sooner\n2,all,early\n");
+    const TNetwork both = feed.Load();
+    for (const TBest& found :
+         {Best(both, "始", "終", 10 * 60 + 15, TTiming::Arrival), Best(both, "始", "終", 9 * 60 + 35)})
+        EXPECT_THAT(found.Legs, ElementsAre("始-X 9:40-9:55", "X-Y 9:55-9:57", "Y-終 10:03-10:10"));
+}
+
+// Of two ways equal in all else, the one that walks less comes first, each walk counted from the stop it leaves.
+TEST(FeedStations, TheWayThatWalksLessFromItsStopComesFirst) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\ns,始,35.0,139.0\np,X,35.1,139.0\n"
+                            "q,X,35.1,139.0\nr,Y,35.1030,139.0\ng,終,35.2,139.0\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\n1,一号線,2\n2,二号線,2\n3,三号線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n1,all,byP\n3,all,byQ\n2,all,on\n");
+    feed.WriteStopTimes("byP,9:50:00,9:50:00,s,1\nbyP,10:00:00,10:00:00,p,2\n"
+                        "byQ,9:50:00,9:50:00,s,1\nbyQ,10:00:00,10:00:00,q,2\n"
+                        "on,10:20:00,10:20:00,r,1\non,10:30:00,10:30:00,g,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                "p,q,2,60\np,r,2,300\nq,r,2,120\n");
+    const TNetwork network = feed.Load();
+    const TQuery query{
+        {2025, 6, 11}, {{network.FindStationNamed("始").value()}},   {{network.FindStationNamed("終").value()}}, {},
+        false,         std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = 9 * 60 + 45});
+    ASSERT_GE(routes.size(), 2);
+    EXPECT_EQ(network.Lines[routes[0].Legs.front().Line].Name, "三号線");
+    EXPECT_EQ(network.Lines[routes[1].Legs.front().Line].Name, "一号線");
 }
 
 // Two operators' feeds in one folder: the transfers.txt of one rules its own changes, and the kerbs of a street that

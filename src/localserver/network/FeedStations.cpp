@@ -28,8 +28,8 @@ struct TPlace {
     QString Name;
     QString Key;
     TPosition Position;
-    /// A parent station (location_type 1) of a feed with rails, which only transfers.txt joins to another; that of a
-    /// feed of the road alone is a stop of a street like any pole.
+    /// A parent station (location_type 1), which only transfers.txt joins to another; in a feed of the road alone,
+    /// one that holds a single pole is that pole, a stop of a street like any other.
     bool IsStation = false;
 };
 
@@ -54,7 +54,7 @@ struct TPlaces {
 };
 
 // Whether every route of the feed runs on the road (trams, buses, coaches): its stations are stops of a street, of
-// which some feeds make a parent station of each pole.
+// which some feeds make a parent station of each pole, while others make one of the poles of a stop.
 bool RunsOnTheRoad(const TFeed& feed) {
     for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
         const std::optional<int> type = file.OptionalInteger("route_type", 0, 1799);
@@ -68,18 +68,27 @@ bool RunsOnTheRoad(const TFeed& feed) {
 TPlaces ReadPlaces(TFeed& feed) {
     const bool road = RunsOnTheRoad(feed);
     TPlaces places;
+    std::map<std::string, int, std::less<>> poles;
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
         if (!file.Field("parent_station").empty()) {
             places.Parents.emplace(file.Field("stop_id"), file.Field("parent_station"));
+            if (file.OptionalInteger("location_type", 0, 4).value_or(0) == 0)
+                ++poles[std::string(file.Field("parent_station"))];
             continue;
         }
         file.Required("stop_name");
         const QString name = feed.Name(file, "stop_name");
         const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
                                  file.Real("stop_lon", -180, 180)};
-        const bool station = !road && file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
+        const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
         places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
         places.Places.push_back({name, NameKey(name), position, station});
+    }
+    if (road) {
+        for (const auto& [stop, place] : places.ByStop) {
+            const auto count = poles.find(stop);
+            places.Places[place].IsStation &= count != poles.end() && count->second > 1;
+        }
     }
     return places;
 }

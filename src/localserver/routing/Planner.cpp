@@ -9,6 +9,7 @@
 #include "localserver/network/Parallel.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
+#include "localserver/routing/Retiming.h"
 
 namespace norvel::localserver {
 namespace {
@@ -26,6 +27,8 @@ constexpr int kMostRefills = 3;
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
 bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey);
+std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQuery& query,
+                                              std::vector<TJourney> journeys);
 
 // Gathers candidates from several searches and ranks them.
 class TPlanner {
@@ -195,10 +198,14 @@ TPlanner::TFound TPlanner::FindWithin(const TQuery& query, int time, int likelyB
 
 std::vector<TJourney> TPlanner::Timed(TSearchShares::TKind kind, const TQuery& query, const TSearchWindow& window,
                                       std::vector<int>* reach) const {
+    const auto search = [&] {
+        std::vector<TJourney> found = BestJourneys(network_, query, window, reach);
+        return window.Backward ? WithWalksFromTheirStops(network_, query, std::move(found)) : found;
+    };
     if (!options_.Shares)
-        return BestJourneys(network_, query, window, reach);
+        return search();
     const auto start = std::chrono::steady_clock::now();
-    std::vector<TJourney> found = BestJourneys(network_, query, window, reach);
+    std::vector<TJourney> found = search();
     const auto took = std::chrono::steady_clock::now() - start;
     ++options_.Shares->Searches[kind];
     options_.Shares->Microseconds[kind] += std::chrono::duration_cast<std::chrono::microseconds>(took).count();
@@ -373,16 +380,20 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int cou
 }
 
 int TPlanner::WalkingMinutes(const TJourney& journey) const {
-    const auto walk = [&](int from, int to) {
-        return from == to ? 0 : WalkBetween(network_, query_, from, to).value_or(0);
+    const auto walk = [&](int from, int to, std::pair<int, int> fromStops = {-1, -1}) {
+        return from == to ? 0 : WalkBetween(network_, query_, from, to, fromStops).value_or(0);
     };
     if (journey.Rides.empty())
         return walk(query_.Origins[journey.Origin].Station, query_.Destinations[journey.Destination].Station);
     int minutes =
         walk(query_.Origins[journey.Origin].Station, journey.Rides.front().Boarding(network_).Station) +
         walk(journey.Rides.back().Alighting(network_).Station, query_.Destinations[journey.Destination].Station);
-    for (size_t i = 1; i < journey.Rides.size(); ++i)
-        minutes += walk(journey.Rides[i - 1].Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station);
+    // A walk after a ride leaves from the stop where the ride ends.
+    for (size_t i = 1; i < journey.Rides.size(); ++i) {
+        const TRide& before = journey.Rides[i - 1];
+        minutes += walk(before.Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station,
+                        network_.ChangeRules.StopsAt(before.Pattern, before.To));
+    }
     return minutes;
 }
 
@@ -419,6 +430,28 @@ std::vector<int> LinesOf(const TPlannedRoute& route) {
     for (const TLeg& leg : route.Legs)
         lines.push_back(leg.Ride ? leg.Line : -1);
     return lines;
+}
+
+// A search back from the goal walks from a station in the shortest time of any of its stops, before it knows the ride
+// that ends there; where the stop that ride ends at gives the walk a longer time, the rides before it move earlier,
+// and a journey that no earlier rides connect is left out.
+std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQuery& query,
+                                              std::vector<TJourney> journeys) {
+    std::vector<TJourney> kept;
+    for (TJourney& journey : journeys) {
+        std::optional<TJourney> mended = std::move(journey);
+        for (int i = int(mended->Rides.size()) - 1; mended && i > 0; --i) {
+            const TRide& before = mended->Rides[i - 1];
+            const TRide& after = mended->Rides[i];
+            const std::optional<int> walk = TransferMinutes(network, query, before, after);
+            if (before.Alighting(network).Station != after.Boarding(network).Station &&
+                (!walk || before.Arrival(network) + *walk > after.Departure(network)))
+                mended = ConnectedBefore(network, query, std::move(*mended), i);
+        }
+        if (mended)
+            kept.push_back(std::move(*mended));
+    }
+    return kept;
 }
 
 // Whether a journey begins with a walk to a stop of its first vehicle that called at the start before, on lines that

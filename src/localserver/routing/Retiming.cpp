@@ -145,6 +145,11 @@ std::optional<TJourney> WithRide(const TNetwork& network, const TQuery& query, T
     return connected ? std::optional(journey) : std::nullopt;
 }
 
+std::optional<TJourney> ConnectedBefore(const TNetwork& network, const TQuery& query, TJourney journey, int index) {
+    const bool connected = ConnectBack(network, query, journey.Rides, index - 1) && SetTimes(network, query, journey);
+    return connected ? std::optional(journey) : std::nullopt;
+}
+
 std::optional<TJourney> NeighbourOf(const TNetwork& network, const TQuery& query, const TJourney& journey,
                                     TNeighbour which) {
     const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;

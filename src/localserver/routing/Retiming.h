@@ -13,6 +13,10 @@ std::vector<TRide> ParallelRides(const TNetwork& network, QDate date, const TRid
 std::optional<TJourney> WithRide(const TNetwork& network, const TQuery& query, TJourney journey, int index,
                                  const TRide& ride);
 
+/// Moves the rides before ride `index` to the latest that connect with it, as the stop where each ends gives the
+/// change or the walk.
+std::optional<TJourney> ConnectedBefore(const TNetwork& network, const TQuery& query, TJourney journey, int index);
+
 /// The values are those of the protocol.
 enum class TNeighbour { NextDeparture = 1, PreviousDeparture = 2, NextArrival = 3, PreviousArrival = 4 };
 
