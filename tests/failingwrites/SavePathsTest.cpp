@@ -182,7 +182,12 @@ const std::vector<TSavePath>& SavePaths() {
              for (int number = 1; number <= 40; number += 3)
                  keys << QString("20260101%1").arg(100000 + number);
              // As the memo's delete command tells it.
-             return ToldOnError([&] { DeleteExpenseSearches(DatabaseOf(folders), keys); }, "該当データがありません。");
+             try {
+                 DeleteExpenseSearches(DatabaseOf(folders), keys);
+             } catch (const TError& error) {
+                 return DeleteFailureText(error);
+             }
+             return QString();
          },
          MemoState},
         {"memo edit", PrepareMemo,
