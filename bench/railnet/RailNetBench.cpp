@@ -100,6 +100,8 @@ void MeasureExport(const QString& server, const QString& feed) {
     const double megabytes = Reap(child.Pid, status);
     std::printf("export: %.2f s, peak %.0f MB, exit %d\n", SecondsSince(start), megabytes, WEXITSTATUS(status));
     std::fflush(stdout);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw TError("the export failed");
 }
 
 // A copy of the server beside its own settings, which serving needs, serving the feed on a free port until it is
@@ -123,13 +125,12 @@ public:
             Line += c;
         ReadySeconds = SecondsSince(start);
         Port = QString::fromStdString(Line).section(':', -1).toInt();
+        if (Port == 0) {
+            End();
+            throw TError("the server did not start: " + QString::fromStdString(Line));
+        }
     }
-    ~TServedCopy() {
-        ::kill(child_.Pid, SIGTERM);
-        int ended = 0;
-        Reap(child_.Pid, ended);
-        ::close(child_.Output);
-    }
+    ~TServedCopy() { End(); }
     TServedCopy(const TServedCopy&) = delete;
     TServedCopy& operator=(const TServedCopy&) = delete;
 
@@ -141,6 +142,13 @@ public:
     int Port = 0;
 
 private:
+    void End() {
+        ::kill(child_.Pid, SIGTERM);
+        int ended = 0;
+        Reap(child_.Pid, ended);
+        ::close(child_.Output);
+    }
+
     QTemporaryDir suite_;
     TChild child_;
 };
@@ -224,6 +232,7 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     QByteArray slowest;
     std::vector<QByteArray> queries;
     int short_ = 0;
+    int none = 0;
     for (const QByteArray& query : RandomQueries(network, count)) {
         queries.push_back(query);
         const TRequest request({}, query);
@@ -232,8 +241,9 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         times.push_back(SecondsSince(start) * 1000);
         if (times.back() >= *std::ranges::max_element(times))
             slowest = query;
-        if (reply.Body.count("<route>") != 3)
-            ++short_;
+        const qsizetype routes = reply.Body.count("<route>");
+        short_ += routes < 3 ? 1 : 0;
+        none += routes == 0 ? 1 : 0;
         if (saved.isOpen())
             saved.write("#" + query + '\n' + Comparable(reply.Body));
     }
@@ -242,6 +252,8 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
         "%d searches for three routes: median %.1f ms, slowest %.1f ms (%d with fewer routes); the slowest: %s\n",
         count, times[times.size() / 2], times.back(), short_, slowest.constData());
     std::fflush(stdout);
+    if (none == count)
+        throw TError("no search found a route");
     ReportSearchShares(context, queries);
 }
 
@@ -299,6 +311,7 @@ void CountBeatenRoutes(const QString& feed, int count) {
     int beaten[2] = {};
     TFollowUpCounts followUps[2][4]; // of searches by departure, and by arrival
     int dayBefore = 0;
+    int found = 0;
     for (int i = 0; i < count; ++i) {
         const int from = random.bounded(stations);
         const int to = (from + random.bounded(1, stations)) % stations;
@@ -319,6 +332,7 @@ void CountBeatenRoutes(const QString& feed, int count) {
                     routes, [&](const TPlannedRoute& other) { return &other != &route && Beats(other, route); });
             });
             beaten[byArrival] += anyBeaten ? 1 : 0;
+            found += routes.empty() ? 0 : 1;
             if (!routes.empty())
                 CountFollowUps(context, query, search, routes.front(), followUps[byArrival]);
             if (byArrival && !routes.empty() && routes.front().Journey.Departure >= 0 &&
@@ -338,6 +352,8 @@ void CountBeatenRoutes(const QString& feed, int count) {
                         each.Longer, each.Far);
         }
     }
+    if (found == 0)
+        throw TError("no search found a route");
 }
 
 // One kept connection to the server that asks one search after another.
@@ -406,6 +422,7 @@ void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count)
         std::atomic<size_t> next = 0;
         std::vector<double> times(targets.size());
         std::atomic<int> failed = 0;
+        std::atomic<bool> broken = false;
         const TClock::time_point start = TClock::now();
         {
             std::vector<std::jthread> threads;
@@ -422,6 +439,7 @@ void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count)
                     } catch (const TError& error) {
                         std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
                         ++failed;
+                        broken = true;
                     }
                 });
             }
@@ -431,6 +449,8 @@ void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count)
         std::printf("%2d at a time: %.1f replies a second, median %.1f ms, slowest %.1f ms (%d without a route)\n",
                     clients, double(targets.size()) / seconds, times[times.size() / 2], times.back(), int(failed));
         std::fflush(stdout);
+        if (broken || failed == int(targets.size()))
+            throw TError(QString("%1 clients at a time were not all answered").arg(clients));
     }
 }
 

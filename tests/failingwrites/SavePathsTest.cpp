@@ -40,6 +40,8 @@ struct TSavePath {
     /// Whether the text names the file that could not be written and why. A repair at start-up that cannot be made
     /// leaves the damaged table as it was, and says so.
     bool NamesTheFile = true;
+    /// The program whose line on standard error carries the text, where that is how the user is told.
+    const char* TellsOnStandardError = nullptr;
 };
 
 TDatabase DatabaseOf(const TFolders& folders) {
@@ -180,7 +182,12 @@ const std::vector<TSavePath>& SavePaths() {
              for (int number = 1; number <= 40; number += 3)
                  keys << QString("20260101%1").arg(100000 + number);
              // As the memo's delete command tells it.
-             return ToldOnError([&] { DeleteExpenseSearches(DatabaseOf(folders), keys); }, "該当データがありません。");
+             try {
+                 DeleteExpenseSearches(DatabaseOf(folders), keys);
+             } catch (const TError& error) {
+                 return DeleteFailureText(error);
+             }
+             return QString();
          },
          MemoState},
         {"memo edit", PrepareMemo,
@@ -285,7 +292,7 @@ const std::vector<TSavePath>& SavePaths() {
              const QString failure = "後の失敗";
              return KeepUntoldFailure(folders, kNoteProgram, failure) ? QString() : failure;
          },
-         NoteState, false},
+         NoteState, false, kNoteProgram},
         {"fetched install", PrepareFetchedData,
          [](const TFolders& folders) {
              TFileOps ops;
@@ -356,6 +363,7 @@ public:
     bool Killed() const { return process_.exitStatus() == QProcess::CrashExit; }
     int Exit() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
     QString Output() { return QString::fromUtf8(process_.readAll()); }
+    QString Errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
     const TFolders& Folders() const { return folders_; }
 
 private:
@@ -429,6 +437,11 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
                 EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
                             (told.endsWith(WriteFailureCause(failure.Errno)) || told.endsWith(WriteFailureCause(0))))
                     << told.toStdString();
+            }
+            if (child.Exit() == kTold && path.TellsOnStandardError) {
+                const QString errors = child.Errors();
+                EXPECT_TRUE(errors.contains(QString(path.TellsOnStandardError) + ": " + child.Told() + '\n'))
+                    << "standard error: " << errors.toStdString();
             }
         }
         EXPECT_GT(at, 1) << failure.Name << ": the save writes something";

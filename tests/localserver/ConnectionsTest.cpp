@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,14 @@ public:
 
     /// The head of the last reply that Replies read.
     const std::string& LastHead() const { return lastHead_; }
+
+    /// All that comes within `patience`, which is taken from what Replies reads.
+    std::string Received(milliseconds patience) {
+        const auto until = TClock::now() + patience;
+        while (Receive(until)) {
+        }
+        return std::exchange(received_, {});
+    }
 
     /// Whether the server has closed the connection, waiting up to `patience`; whatever it sent first is dropped.
     bool ClosedByServer(milliseconds patience) {
@@ -251,6 +260,19 @@ TEST_F(Connections, OnlyGetAndPostAreAnswered) {
                             "POST /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n" + "Content-Length: 0\r\n\r\n"));
     EXPECT_EQ(client.Replies(3, kPromptly),
               (std::vector<std::string>{"HTTP/1.1 405 Method Not Allowed", "HTTP/1.1 200 OK", "HTTP/1.1 200 OK"}));
+}
+
+// A HEAD request gets the head of a GET's reply, with its length, and no body; the connection goes on.
+TEST_F(Connections, AHeadRequestGetsTheHeadAlone) {
+    TRawClient client(Port());
+    ASSERT_TRUE(client.Send("HEAD /cgi-bin/time.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    const std::string head = client.Received(milliseconds(500));
+    EXPECT_TRUE(head.starts_with("HTTP/1.1 200 OK\r\n") && head.ends_with("\r\n\r\n")) << head;
+    EXPECT_EQ(head.find("\r\n\r\n"), head.size() - 4) << head;
+    EXPECT_NE(head.find("Content-Length: "), std::string::npos) << head;
+    EXPECT_EQ(head.find("Content-Length: 0\r\n"), std::string::npos) << head;
+    ASSERT_TRUE(client.Send(kTimeRequest));
+    EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{"HTTP/1.1 200 OK"});
 }
 
 } // namespace

@@ -23,7 +23,6 @@ constexpr QSize kDefaultSize{697, 600};
 constexpr QSize kMinimumSize{650, 400};
 
 /// A delete that the database refused leaves every entry where it was.
-constexpr char kDeleteFailed[] = "削除できませんでした。選んだデータはそのまま残っています。";
 
 TAccountPanel* NewPanel(QDate day, QDate today) {
     if (!day.isValid())
@@ -217,10 +216,8 @@ bool TNorvel90C971B8History::RecordDelProc() {
     keys.removeDuplicates();
     try {
         DeleteExpenseSearches(database_, keys);
-    } catch (const TDatabaseError& error) {
-        ShowMessageDlg(error.Told(kDeleteFailed), TMsgType::Error);
     } catch (const TError& error) {
-        ShowMessageDlg(error.Message(), TMsgType::Error);
+        ShowMessageDlg(DeleteFailureText(error), TMsgType::Error);
     }
     LogFilter(nextKey);
     return true;

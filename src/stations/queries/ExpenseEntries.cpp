@@ -2,6 +2,7 @@
 
 #include "foundation/calendar/Dates.h"
 #include "foundation/text/Numbers.h"
+#include "stations/db/Connection.h"
 #include "stations/db/Schema.h"
 
 namespace norvel {
@@ -122,6 +123,12 @@ void DeleteExpenseSearches(const TDatabase& database, const QStringList& keys) {
         for (const QString& key : keys)
             RunOnExistingRows(connection, "DELETE FROM L2000001 WHERE L20_COL1 = ?", {key});
     });
+}
+
+QString DeleteFailureText(const TError& error) {
+    if (dynamic_cast<const TDatabaseError*>(&error))
+        return error.Told("削除できませんでした。選んだデータはそのまま残っています。");
+    return error.Message();
 }
 
 } // namespace norvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "stations/db/Database.h"
 
 #include <QDate>
@@ -52,5 +53,8 @@ void StoreExpenseEntry(const TDatabase& database, const TExpenseEntry& entry);
 void CopyExpenseSearch(const TDatabase& database, const QString& key);
 /// Deletes all candidates of the searches, all of them or, throwing, none: also when a key has no rows.
 void DeleteExpenseSearches(const TDatabase& database, const QStringList& keys);
+/// What the memo tells when that delete threw: a failed statement as the loss of nothing, with the file and the
+/// cause where they are known, and anything else, such as a key without rows, as it stands.
+QString DeleteFailureText(const TError& error);
 
 } // namespace norvel
