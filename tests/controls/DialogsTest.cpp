@@ -3,14 +3,18 @@
 #include "controls/Guard.h"
 #include "controls/KeyboardReturn.h"
 #include "controls/PrintTypeSelect.h"
+#include "controls/Theme.h"
 #include "foundation/settings/SettingsStore.h"
+#include "support/xdisplay/XDisplay.h"
 
 #include <QClipboard>
 #include <QDialog>
 #include <QFontInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace norvel {
 namespace {
@@ -154,6 +158,52 @@ TEST(KeyboardReturn, AClosingWindowGivesTheKeyboardBackToTheWindowBelow) {
         ASSERT_FALSE(other.isVisible());
         EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &main; }));
     }
+}
+
+// Under a window manager that frames windows, a dialog opened again stands where it was, as often as it opens. The
+// test runs itself again on an X display with such a window manager.
+TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
+    if (QGuiApplication::platformName() != "xcb") {
+        TXDisplay display;
+        display.StartWindowManager();
+        QProcessEnvironment environment = display.Environment();
+        environment.insert("NORVEL_TEST_PLATFORM", "xcb");
+        QProcess onDisplay;
+        onDisplay.setProcessEnvironment(environment);
+        onDisplay.setProcessChannelMode(QProcess::ForwardedChannels);
+        onDisplay.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=DialogPlaces.ADialogOpenedAgainStandsWhereItWas"});
+        ASSERT_TRUE(onDisplay.waitForFinished(120'000));
+        EXPECT_EQ(onDisplay.exitCode(), 0);
+        return;
+    }
+    // With the theme, as in the programs: without it the dialog showed no shift even where nothing kept its place.
+    const TSandbox sandbox;
+    ApplyTheme(sandbox.Folders());
+    QWidget main;
+    main.resize(800, 600);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QDialog dialog(&main);
+    dialog.resize(320, 150);
+    QList<QPoint> places;
+    for (int opening = 0; opening < 4; ++opening) {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        // The frame is known once the window manager has put the dialog in it.
+        ASSERT_TRUE(WaitUntil([&] { return dialog.frameGeometry().top() < dialog.geometry().top(); }));
+        places += dialog.geometry().topLeft();
+        dialog.hide();
+        ASSERT_TRUE(WaitUntil([&] { return !dialog.windowHandle()->isExposed(); }));
+    }
+    EXPECT_THAT(places, testing::Each(places.front()));
+
+    // Where the program puts a hidden dialog, it opens. A move places the frame.
+    dialog.move(places.front() + QPoint(40, 30));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.frameGeometry().top() < dialog.geometry().top(); }));
+    EXPECT_EQ(dialog.pos(), places.front() + QPoint(40, 30));
 }
 
 TEST(Theme, SubstitutesFontsAndTranslatesQt) {

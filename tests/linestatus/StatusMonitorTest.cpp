@@ -9,6 +9,7 @@
 #include "support/controls/Dialogs.h"
 #include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
+#include "support/xdisplay/XDisplay.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -24,7 +25,9 @@ class StatusMonitor : public testing::Test {
 protected:
     StatusMonitor() { InstallSampleData(sandbox); }
 
-    void Start() { monitor.emplace(folders, opener, TSendTiming{.RetryPause = {}}); }
+    void Start() {
+        monitor.emplace(folders, opener, TSendTiming{.RetryPause = {}}, [this] { return trayHere; });
+    }
     TTrayState Poll() {
         monitor->Poll();
         return monitor->Tray().State();
@@ -51,6 +54,7 @@ protected:
     TSandbox sandbox;
     const TFolders& folders = sandbox.Folders();
     TRecordingOpener opener;
+    bool trayHere = true; ///< the offscreen desktop has none; most tests stand in for a desktop that has
     std::optional<TStatusMonitor> monitor;
 };
 
@@ -195,6 +199,34 @@ TEST_F(StatusMonitor, ChangedSettingsPollAtOnceAndAreSavedAtTheEnd) {
         EXPECT_EQ(ReadSetting(folders, key), value) << key;
 }
 
+// Where no tray could hold the program, what would hide the window minimises it, and the close button ends the
+// program even when it is set to hide.
+TEST_F(StatusMonitor, WithoutATrayTheWindowIsMinimisedAndTheCloseButtonEnds) {
+    THttpStub stub;
+    Script(stub, Report());
+    trayHere = false;
+    Start();
+    QSignalSpy ended(&*monitor, &TStatusMonitor::Ended);
+    EXPECT_EQ(Poll(), TTrayState::NewReports);
+    monitor->Window().Open();
+    ASSERT_TRUE(Find<QCheckBox>("chkCAsMin")->isChecked());
+    Click("OkButton");
+    EXPECT_TRUE(monitor->Window().isVisible() && monitor->Window().isMinimized());
+    EXPECT_EQ(monitor->Tray().State(), TTrayState::Reports) << "what was shown counts as seen";
+
+    monitor->Window().Open();
+    EXPECT_FALSE(monitor->Window().isMinimized());
+    monitor->Window().showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(monitor->Window().isVisible()) << "a minimised window stays with the window manager";
+
+    monitor->Window().Open();
+    monitor->Window().close();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(monitor->Window().isVisible());
+    EXPECT_EQ(ReadSetting(folders, "DICAsMin"), "1");
+}
+
 // Settings that cannot be saved as the program ends are told, or kept for the next start at the end of the session.
 TEST_F(StatusMonitor, SettingsThatCannotBeSavedAtTheEndAreTold) {
     const QString told = "設定ファイルの書き込みでエラーが発生しました。\r\n\r\n" + folders.InUserData("norvel.ini") +
@@ -243,6 +275,43 @@ TEST_F(StatusMonitor, TheProgramRunsOnceAndEndsOnRequest) {
     program.terminate();
     ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+}
+
+// On a real display: with a tray the close button hides the window and a second start brings it back; without one
+// the close button ends the program.
+TEST_F(StatusMonitor, TheCloseButtonHidesOnlyWhereATrayHoldsTheProgram) {
+    sandbox.InstallSuite();
+    const TLocalServer server(sandbox);
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray ? "with a tray" : "without a tray");
+        TXDisplay display;
+        if (tray)
+            display.StartTray();
+        QProcess program;
+        program.setProcessEnvironment(display.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(folders.InProgram("linestatus"), {});
+        ASSERT_TRUE(WaitUntil([&] { return display.IsShown("運行情報"); }));
+        EXPECT_EQ(display.CloseWindows("運行情報"), 1);
+        if (!tray) {
+            ASSERT_TRUE(program.waitForFinished(60'000));
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 0);
+            EXPECT_EQ(ReadSetting(folders, "DICAsMin"), "1");
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !display.IsShown("運行情報"); })) << "the window hides";
+        EXPECT_EQ(program.state(), QProcess::Running);
+        QProcess second;
+        second.setProcessEnvironment(display.Environment());
+        second.start(program.program(), {});
+        ASSERT_TRUE(second.waitForFinished(60'000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return display.IsShown("運行情報"); })) << "the window comes back";
+        ASSERT_TRUE(SendTo(kLinestatusProgram, WM_NORVEL_CLOSELINESTATUS));
+        ASSERT_TRUE(program.waitForFinished(60'000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
 }
 
 } // namespace

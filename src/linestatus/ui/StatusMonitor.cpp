@@ -21,11 +21,12 @@ TSettings WithManualProxy(TSettings settings) {
 
 } // namespace
 
-TStatusMonitor::TStatusMonitor(const TFolders& folders, const TOpener& opener, TSendTiming timing)
-    : TStatusMonitor(folders, ReadSettings(folders), opener, timing) {}
+TStatusMonitor::TStatusMonitor(const TFolders& folders, const TOpener& opener, TSendTiming timing, TTrayCheck hasTray)
+    : TStatusMonitor(folders, ReadSettings(folders), opener, timing, std::move(hasTray)) {}
 
-TStatusMonitor::TStatusMonitor(const TFolders& folders, TSettings settings, const TOpener& opener, TSendTiming timing)
-    : mustFindProxy_(settings.IEOption),
+TStatusMonitor::TStatusMonitor(const TFolders& folders, TSettings settings, const TOpener& opener, TSendTiming timing,
+                               TTrayCheck hasTray)
+    : hasTray_(std::move(hasTray)), mustFindProxy_(settings.IEOption),
       session_(folders, WithManualProxy(settings), TEndpoints::Load(folders), timing),
       texts_(TStatusTexts::Load(folders)), window_(session_, opener) {
     connect(&tray_, &TStatusTray::ShowRequested, this, [this] { window_.Open(); });
@@ -33,8 +34,9 @@ TStatusMonitor::TStatusMonitor(const TFolders& folders, TSettings settings, cons
     connect(&tray_, &TStatusTray::OptionsRequested, this, [this] { window_.Open(TPage::Settings); });
     connect(&tray_, &TStatusTray::ExitRequested, this, [this] { End(); });
     connect(&window_, &TNorvel90C971B8Linestatus::HideRequested, this, &TStatusMonitor::HideToTray);
+    // Where no tray could hold the program, nothing but its window is left to end it by.
     connect(&window_, &TNorvel90C971B8Linestatus::CloseRequested, this,
-            [this] { window_.Settings().CloseHides() ? HideToTray() : End(); });
+            [this] { window_.Settings().CloseHides() && hasTray_() ? HideToTray() : End(); });
     connect(&window_.Settings(), &TStatusSettingsPage::AreasChanged, this, [this] { settingsChanged_ = true; });
     connect(&window_.Settings(), &TStatusSettingsPage::IntervalChanged, this, [this] {
         settingsChanged_ = true;
@@ -93,7 +95,11 @@ void TStatusMonitor::ShowReports(const TAccidentList& reports, const TStatusArea
 }
 
 void TStatusMonitor::HideToTray() {
-    window_.hide();
+    // Without a tray the window manager keeps the window, so that it is not lost while the program runs on.
+    if (hasTray_())
+        window_.hide();
+    else if (!window_.isMinimized())
+        window_.showMinimized();
     if (!settingsChanged_ && !pageIsCurrent_)
         return;
     seenTable_ = currentTable_;

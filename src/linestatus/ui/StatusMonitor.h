@@ -6,6 +6,8 @@
 #include "linestatus/ui/Unkou.h"
 #include "platform/ProgramMessages.h"
 
+#include <functional>
+
 namespace norvel {
 
 /// The running service-status program: it polls the server, keeps the window and the tray icon up to date, and knows
@@ -13,8 +15,12 @@ namespace norvel {
 class TStatusMonitor : public QObject {
     Q_OBJECT
 public:
+    /// Whether the desktop has a tray now that can hold the program while its window is hidden.
+    using TTrayCheck = std::function<bool()>;
+
     /// Starts hidden in the tray; the first poll follows a second later.
-    TStatusMonitor(const TFolders& folders, const TOpener& opener, TSendTiming timing = {});
+    TStatusMonitor(const TFolders& folders, const TOpener& opener, TSendTiming timing = {},
+                   TTrayCheck hasTray = &TTaskTrayIcon::IsAreaAvailable);
 
     TNorvel90C971B8Linestatus& Window() { return window_; }
     TStatusTray& Tray() { return tray_; }
@@ -31,11 +37,13 @@ signals:
     void Ended();
 
 private:
-    TStatusMonitor(const TFolders& folders, TSettings settings, const TOpener& opener, TSendTiming timing);
+    TStatusMonitor(const TFolders& folders, TSettings settings, const TOpener& opener, TSendTiming timing,
+                   TTrayCheck hasTray);
     void RunPoll();
     void ShowReports(const TAccidentList& reports, const TStatusAreas& watched);
     void HideToTray();
 
+    TTrayCheck hasTray_;
     bool mustFindProxy_;
     TServerSession session_;
     TStatusTexts texts_;

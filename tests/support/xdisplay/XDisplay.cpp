@@ -34,8 +34,10 @@ TXDisplay::TXDisplay() {
 }
 
 TXDisplay::~TXDisplay() {
-    tray_.terminate();
-    tray_.waitForFinished();
+    for (QProcess* helper : {&tray_, &windowManager_}) {
+        helper->terminate();
+        helper->waitForFinished();
+    }
     if (connection_)
         xcb_disconnect(connection_);
     server_.terminate();
@@ -79,6 +81,26 @@ QString TXDisplay::Title(unsigned window) {
                                   xcb_get_property_value_length(reply));
     std::free(reply);
     return title;
+}
+
+void TXDisplay::StartWindowManager() {
+    windowManager_.setProcessEnvironment(Environment());
+    windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    windowManager_.start("openbox", {"--sm-disable"});
+    if (!windowManager_.waitForStarted())
+        throw TError("openbox cannot be started; is the package installed?");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool managed = reply && xcb_get_property_value_length(reply) > 0;
+        std::free(reply);
+        if (managed)
+            return;
+        windowManager_.waitForFinished(100);
+    }
+    throw TError("openbox does not manage the screen");
 }
 
 void TXDisplay::StartTray() {

@@ -24,6 +24,8 @@ public:
     /// How many times a top-level window has been mapped since the last call (or since the start).
     int TakeMappedWindows();
 
+    /// Starts a window manager that frames windows (openbox) and waits until it manages the screen.
+    void StartWindowManager();
     /// Starts a notification area (a system tray) on the display and waits until it holds the tray's selection.
     void StartTray();
     /// Whether a top-level window whose title contains `title` is on the screen.
@@ -38,6 +40,7 @@ private:
 
     QProcess server_;
     QProcess tray_;
+    QProcess windowManager_;
     QString name_;
     xcb_connection_t* connection_ = nullptr;
 };
