@@ -56,7 +56,7 @@ private:
     }
     TJourney Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const;
     void SearchOtherLines(const TJourney& best);
-    std::vector<TFound> FindOtherTimes(TJourney journey, int count) const;
+    std::vector<TFound> FindOtherTimes(const TJourney& best, TJourney journey, int count) const;
     void DropPoorRoutes(const TJourney& best);
     void DropBeatenRoutes(const TJourney& best);
     void Rank();
@@ -64,6 +64,11 @@ private:
 
     // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
     int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
+    // Whether a journey waits overnight: by arrival, it sets out on the day before; otherwise it arrives after the
+    // first trains of the next day.
+    bool Overnight(const TJourney& journey) const {
+        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
+    }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
     int WalkingMinutes(const TJourney& journey) const;
 
@@ -117,7 +122,7 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
     // they find is kept after those, as if they had been sought after them.
     TPending<std::vector<TFound>> later =
-        RunOnWorkers([this, &best] { return FindOtherTimes(*best, options_.Count - 1); });
+        RunOnWorkers([this, &best] { return FindOtherTimes(*best, *best, options_.Count - 1); });
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
     std::optional<TJourney> last = best;
@@ -127,7 +132,7 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
     DropBeatenRoutes(*best);
     // The places of routes that added nothing go to the next departures (or, by arrival, the preceding ones).
     for (int round = 0; round < kMostRefills && last && int(routes_.size()) < options_.Count; ++round) {
-        std::vector<TFound> more = FindOtherTimes(*last, options_.Count - int(routes_.size()));
+        std::vector<TFound> more = FindOtherTimes(*best, *last, options_.Count - int(routes_.size()));
         if (more.empty())
             break;
         for (TFound& found : more)
@@ -339,13 +344,10 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
 // the best does not: an alternative of a search by arrival
 // sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
 void TPlanner::DropBeatenRoutes(const TJourney& best) {
-    const auto overnight = [&](const TJourney& journey) {
-        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
-    };
-    const bool bestOvernight = overnight(best);
+    const bool bestOvernight = Overnight(best);
     std::vector<bool> beaten(routes_.size());
     for (size_t i = 0; i < routes_.size(); ++i) {
-        beaten[i] = (!bestOvernight && overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
+        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
                     (i > 0 && WalksAfterFirstVehicle(network_, query_, routes_[i].Journey));
         for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
             beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
@@ -354,10 +356,13 @@ void TPlanner::DropBeatenRoutes(const TJourney& best) {
     std::erase_if(routes_, [&](const TPlannedRoute&) { return beaten[index++]; });
 }
 
-// The following (or preceding) departures, each sought after the quickest of the one before.
-std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int count) const {
+// The following (or preceding) departures, each sought after the quickest of the one before. Once that one waits
+// overnight where the best journey does not, so do all that follow it, and they are dropped as beaten: they are not
+// sought.
+std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(const TJourney& best, TJourney journey, int count) const {
     std::vector<TFound> all;
-    for (int more = 0; more < count && !journey.Rides.empty(); ++more) {
+    const bool pointless = !Overnight(best);
+    for (int more = 0; more < count && !journey.Rides.empty() && !(pointless && Overnight(journey)); ++more) {
         // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
         const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
         TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely,
