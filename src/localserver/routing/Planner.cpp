@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "foundation/calendar/Dates.h"
 #include "localserver/network/Parallel.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
@@ -523,9 +524,9 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
                                            const TJourney& shown, TNeighbour which) {
     const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
     const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
-    // The follow-ups keep to the service day of the shown route, which runs from the first trains of one morning to
-    // those of the next; where the shown route itself waits for the next morning, to the end of that day.
-    constexpr int kFirstTrains = kEndOfServiceDay - kMinutesPerDay;
+    // The follow-ups keep to the service day of the shown route, the suite's own: from 03:00 of one day to 03:00 of
+    // the next; where the shown route itself arrives after that, to the end of the next day.
+    constexpr int kFirstTrains = kServiceDayStartHour * 60;
     const int since = shown.Departure - kFirstTrains;
     const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
     const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
