@@ -166,7 +166,7 @@ void PrepareFetchedData(const TFolders& folders) {
 QString FetchedDataState(const TFolders& folders) {
     if (HasUnfinishedUpdate(folders)) {
         TFileOps ops;
-        RecoverDataBackup(folders, ops);
+        (void)RecoverDataBackup(folders, ops); // what the recovery leaves is compared below
     }
     return QString::fromLatin1(ReadFileBytes(folders.InUserData("D2000000.DAT")).value_or("missing").left(12)) + ' ' +
            ReadInstalledVersion(folders, "20").Text();

@@ -259,25 +259,35 @@ TEST_F(LargeMemo, WithoutACopyEveryReadableEntryIsKeptAndTheUserIsTold) {
 }
 
 TEST_F(LargeMemo, TheLeafPagesGiveBackWhatTheTreeAboveThemNoLongerReaches) {
-    // Page 2 is the root of the table, written at every commit; a file cut short loses its tail.
+    // Page 2 is the root of the table, written at every commit: a torn write may leave noise there, or the root as an
+    // earlier commit wrote it, which still reads without a fault but no longer reaches the newer pages. A file cut
+    // short loses its tail.
     struct TCase {
         const char* Name;
-        std::function<void()> Damage;
+        std::function<void(const QByteArray& earlier)> Damage;
         int AtLeast;
         int AtMost;
     };
     const std::vector<TCase> cases = {
-        {"root page", [&] { DamagePage(2); }, 600, 600},
-        {"cut at 100,000 bytes", [&] { ASSERT_TRUE(WriteFileBytes(path_, ReadFileBytes(path_)->left(100000))); }, 60,
-         599},
+        {"root page", [&](const QByteArray&) { DamagePage(2); }, 600, 600},
+        {"root page of an earlier commit",
+         [&](const QByteArray& earlier) {
+             ASSERT_TRUE(WriteFileBytes(
+                 path_, ReadFileBytes(path_)->replace(kPageSize, kPageSize, earlier.mid(kPageSize, kPageSize))));
+         },
+         600, 600},
+        {"cut at 100,000 bytes",
+         [&](const QByteArray&) { ASSERT_TRUE(WriteFileBytes(path_, ReadFileBytes(path_)->left(100000))); }, 60, 599},
     };
     for (const TCase& damage : cases) {
         SCOPED_TRACE(damage.Name);
         QDir(database_.Folder()).removeRecursively();
         QDir().mkpath(database_.Folder());
         WriteTable(database_, kExpenseTable, {});
-        AddEntries(1, 600, 3);
-        damage.Damage();
+        AddEntries(1, 450, 3);
+        const QByteArray earlier = *ReadFileBytes(path_);
+        AddEntries(451, 600, 3);
+        damage.Damage(earlier);
 
         const TUserTableCheck check = RunUserTableBackups(database_, now_);
         ASSERT_EQ(check.Damaged.size(), 1);

@@ -281,6 +281,24 @@ TEST_F(UpdateRunTest, TheFormKeepsANewSetThatCannotBeLoadedForTheRecovery) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(button->text(), "ダウンロード");
     EXPECT_TRUE(button->isEnabled());
+
+    // A recovery that the disk refuses names the file and the cause, and leaves the backup for the next.
+    TDataUpForm recovery(session, stations, TOpener(), true);
+    recovery.show();
+    auto* ok = recovery.findChild<QPushButton*>("UDOK");
+    {
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::ReadOnly);
+        SKIP_UNLESS_REFUSING(disk);
+        ok->click();
+        ASSERT_EQ(messages.Texts().size(), 2);
+        EXPECT_THAT(messages.Texts().last().toStdString(),
+                    testing::StartsWith("データの復旧に失敗しました。\r\n\r\n" + folders.UserData.toStdString()));
+        EXPECT_THAT(messages.Texts().last().toStdString(), testing::EndsWith("\r\n書き込みが禁止されています"));
+    }
+    EXPECT_TRUE(HasUnfinishedUpdate(folders));
+    ok->click();
+    EXPECT_EQ(messages.Texts().last(), "データの復旧は完了しました。");
+    EXPECT_FALSE(HasUnfinishedUpdate(folders));
 }
 
 } // namespace

@@ -40,12 +40,6 @@ TReply AnswerAdvertisement(const TContext& context, const TRequest& request);
 /// Anything below /tarvo/cgi-bin/.
 TReply AnswerPage(const TContext& context, const TRequest& request);
 
-/// The `railKind` of a line: what the clients call its means of transport.
-inline constexpr char kBusRailKind[] = "バス";
-QString RailKindOf(const TNetwork& network, const TNetLine& line);
-/// A train's kind; a bus has none unless the feed names one.
-QString KindOf(const TNetLine& line, const TCall& call);
-
 /// A trainDoc that only reports why there is no result.
 TReply StatusReply(const TContext& context, TDocStatus status);
 /// The station whose code the parameter holds.

@@ -1,4 +1,5 @@
 #include "localserver/endpoints/Endpoints.h"
+#include "localserver/endpoints/LineKinds.h"
 #include "localserver/network/Departures.h"
 
 namespace norvel::localserver {

@@ -1,3 +1,4 @@
+#include "localserver/endpoints/LineKinds.h"
 #include "localserver/endpoints/RouteKey.h"
 #include "localserver/routing/Retiming.h"
 

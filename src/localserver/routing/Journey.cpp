@@ -3,6 +3,23 @@
 #include <algorithm>
 
 namespace norvel::localserver {
+namespace {
+
+// The first call after `from` (or, `later` false, the last before it) at `station` where the ride can end (begin),
+// on lines that the query allows between the two.
+std::optional<int> CallAlong(const TNetwork& network, const TQuery& query, const TRide& ride, int from, int station,
+                             bool later) {
+    const std::vector<TCall>& calls = network.Patterns[ride.Pattern].Calls;
+    for (int call = later ? from + 1 : from - 1; call >= 0 && call < int(calls.size()); call += later ? 1 : -1) {
+        if (!query.LineAllowed[calls[later ? call - 1 : call].Line])
+            return std::nullopt;
+        if (calls[call].Station == station && (later ? calls[call].CanAlight : calls[call].CanBoard))
+            return call;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int TQuery::StandardChange(const TNetwork& network, int station) const {
     return std::max(1, network.Stations[station].ChangeMinutes + Margin);
@@ -86,6 +103,54 @@ bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
     journey.Departure = rides.front().Departure(network) - *walkIn - origin.Minutes;
     journey.Arrival = rides.back().Arrival(network) + *walkOut + destination.Minutes;
     return true;
+}
+
+void StaySeated(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides) {
+    if (!query.Vias.empty())
+        return;
+    for (size_t i = 0; i + 1 < rides.size();) {
+        TRide& before = rides[i];
+        TRide& after = rides[i + 1];
+        const int end = after.Alighting(network).Station;
+        if (const auto on = CallAlong(network, query, before, before.To, end, true);
+            on && before.TimeAt(network, *on).Arrival <= after.Arrival(network)) {
+            before.To = *on;
+            rides.erase(rides.begin() + int(i) + 1);
+            continue;
+        }
+        const int start = before.Boarding(network).Station;
+        if (const auto on = CallAlong(network, query, after, after.From, start, false);
+            on && after.TimeAt(network, *on).Departure >= before.Departure(network)) {
+            after.From = *on;
+            rides.erase(rides.begin() + int(i));
+            continue;
+        }
+        const int alighting = before.Alighting(network).Station;
+        const int boarding = after.Boarding(network).Station;
+        // The change that takes the place of the walk must be one that the feed allows.
+        const auto connects = [&](const TRide& one, const TRide& other) {
+            const std::optional<int> change = TransferMinutes(network, query, one, other);
+            return change && one.Arrival(network) + *change <= other.Departure(network);
+        };
+        if (alighting != boarding) {
+            TRide further = before;
+            TRide sooner = after;
+            if (const auto on = CallAlong(network, query, before, before.To, boarding, true)) {
+                further.To = *on;
+                if (connects(further, after)) {
+                    before = further;
+                    ++i;
+                    continue;
+                }
+            }
+            if (const auto earlier = CallAlong(network, query, after, after.From, alighting, false)) {
+                sooner.From = *earlier;
+                if (connects(before, sooner))
+                    after = sooner;
+            }
+        }
+        ++i;
+    }
 }
 
 } // namespace norvel::localserver

@@ -79,5 +79,10 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
                                    const TRide& after);
 /// Sets departure and arrival from the rides, of which there is at least one. False when the pieces do not join up.
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey);
+/// A traveller stays seated where getting off gains nothing: one vehicle that reaches another's stop no later
+/// replaces both, and a walk to a stop that the vehicle reaches in time for the next one, or to meet a vehicle that
+/// calls where one is, gives way to changing there. Arrival and departure stay as they are. Nothing changes where
+/// the query has vias.
+void StaySeated(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides);
 
 } // namespace norvel::localserver

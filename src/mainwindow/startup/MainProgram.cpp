@@ -39,8 +39,7 @@ void HandOverToFirstInstance(const TStartRequest& request, const QStringList& ar
 bool CheckProgramFolder(const TFolders& folders) {
     const TWriteResult writable = IsFolderWritable(folders.Program);
     if (!writable)
-        ShowMessageDlg(writable.Told("プログラムのフォルダにファイルを作成できないため、起動できません。"),
-                       TMsgType::Error);
+        ShowMessageDlg(writable.Told("ファイルを作成することができませんでした。"), TMsgType::Error);
     return writable;
 }
 

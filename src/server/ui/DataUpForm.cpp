@@ -195,12 +195,12 @@ void TDataUpForm::UDOKClick() {
     UDOK_->setText("復旧中");
     UDOK_->setEnabled(false);
     stations_.WaitForLoaders();
-    const bool recovered = RecoverDataBackup(session_.Folders(), *ops_);
+    const TWriteResult recovered = RecoverDataBackup(session_.Folders(), *ops_);
     if (recovered) {
         stations_.ReloadShippedData();
         ShowMessageDlg(kRecovered, TMsgType::Information);
     } else {
-        ShowMessageDlg(kRecoveryFailed, TMsgType::Error);
+        ShowMessageDlg(recovered.Told(kRecoveryFailed), TMsgType::Error);
     }
     UDOK_->setText("OK");
     UDOK_->setEnabled(true);

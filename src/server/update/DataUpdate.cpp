@@ -191,7 +191,7 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
     return outcome;
 }
 
-bool WriteVersionStates(const TFolders& folders, const QString& state) {
+TWriteResult WriteVersionStates(const TFolders& folders, const QString& state) {
     const TRegistry registry = TRegistry::Standard();
     THashString entries;
     for (const QString& code : DataKindCodes()) {
@@ -203,12 +203,14 @@ bool WriteVersionStates(const TFolders& folders, const QString& state) {
     return WriteInstalledVersions(folders, WithoutFixedKind(entries));
 }
 
-bool RecoverDataBackup(const TFolders& folders, TFileOps& ops) {
+TWriteResult RecoverDataBackup(const TFolders& folders, TFileOps& ops) {
+    ops.LastFailure.reset();
     TDataInstaller installer(folders, ops);
-    if (installer.RollBack() && WriteVersionStates(folders, kStateInstalled))
-        return true;
-    WriteVersionStates(folders, kStateRestoreFailed);
-    return false;
+    TWriteResult recovered = installer.RollBack() ? WriteVersionStates(folders, kStateInstalled)
+                                                  : TWriteResult(ops.LastFailure.value_or(TWriteFailure{}));
+    if (!recovered)
+        (void)WriteVersionStates(folders, kStateRestoreFailed);
+    return recovered;
 }
 
 TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const std::function<void(int)>& onProgress) {

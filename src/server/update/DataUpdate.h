@@ -55,11 +55,12 @@ private:
 };
 
 /// Sets every kind but "P1" to its date and the state.
-bool WriteVersionStates(const TFolders& folders, const QString& state);
+TWriteResult WriteVersionStates(const TFolders& folders, const QString& state);
 
 /// The recovery after an update that ended abnormally: puts what "Back" holds into place, removes what the run
-/// added and marks every kind installed. On failure what is left stays in "Back" and every kind gets "99".
-bool RecoverDataBackup(const TFolders& folders, TFileOps& ops);
+/// added and marks every kind installed. On failure what is left stays in "Back" and every kind gets "99"; the
+/// failure names the file and the cause where the system refused one.
+TWriteResult RecoverDataBackup(const TFolders& folders, TFileOps& ops);
 
 /// What installing the downloader's data did.
 struct TFetchedInstall {

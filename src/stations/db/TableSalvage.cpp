@@ -55,14 +55,14 @@ TStoredRows SalvageRows(const QString& path, const TTableSchema& schema) {
         TConnection connection(path, TOpenMode::Untouched);
         const QString select = "SELECT rowid, " + schema.ColumnNames().join(", ") + " FROM " + schema.Name;
         const auto keep = [&](TRow row) { rows.emplace(row.At(0).Int(), CellsAfterRowid(row)); };
-        if (connection.ReadUntilFault(select + " ORDER BY rowid", {}, keep))
-            return rows;
-        connection.ReadUntilFault(select + " ORDER BY rowid DESC", {}, keep);
+        if (!connection.ReadUntilFault(select + " ORDER BY rowid", {}, keep))
+            connection.ReadUntilFault(select + " ORDER BY rowid DESC", {}, keep);
     } catch (const TDatabaseError&) {
         // Not even the schema can be read: the pages tell what is left.
     }
     // The tree above the rows may be what was damaged, or the file may be cut short: every leaf page that is still
-    // in the file is read, wherever it lies.
+    // in the file is read, wherever it lies. Also where the tree read without a fault: a root that a torn write left
+    // as an earlier commit wrote it reads cleanly, but no longer reaches the pages written since.
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         rows.merge(ReadLeafPages(file.readAll(), static_cast<int>(std::ssize(schema.Columns))));
