@@ -550,6 +550,15 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
         nearestDistance = away;
         return true;
     };
+    // Whether `other` leaves no sooner and arrives no later than `journey`, and differs from it in either: then
+    // `journey` only waits for what `other` does, and is no neighbour however near it lies. Where the traveller chose
+    // the minutes of a change, the shown lines keep them, and another way that is quicker only by changing elsewhere
+    // does not replace them unless it is nearer.
+    const auto outwaits = [&](const TJourney& journey, const TJourney& other) {
+        return query.ChosenChanges.empty() && other.Departure >= journey.Departure &&
+               other.Arrival <= journey.Arrival &&
+               (other.Departure != journey.Departure || other.Arrival != journey.Arrival);
+    };
     // The shown stations and lines come first where another way is no nearer.
     if (const std::optional<TJourney> sameLines = NeighbourOf(network, query, shown, which))
         offer(*sameLines);
@@ -568,7 +577,7 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
             break;
         const TJourney& journey = found.front().Journey;
         if (const std::optional<int> away = distance(journey)) {
-            if (!nearestDistance || *away < *nearestDistance) {
+            if (!nearestDistance || *away < *nearestDistance || outwaits(nearest->Journey, journey)) {
                 nearest = found.front();
                 nearestDistance = away;
             }
