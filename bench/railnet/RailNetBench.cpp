@@ -282,13 +282,13 @@ void CountFollowUps(const TContext& context, const QByteArray& query, const TRou
         }
         const TJourney& journey = found.front().Journey;
         const bool byArrival = which >= 3;
-        // The previous ones leaving on an earlier day than the route, the next ones arriving after the first
-        // trains of a later day than the route does.
+        // The previous ones leaving on an earlier day than the route, the next ones arriving after 03:00, when a
+        // service day begins, of a later day than the route does.
         const auto day = [](int minutes) { return (minutes - (minutes % 1440 + 1440) % 1440) / 1440; };
         const bool earlier = which % 2 == 0 && day(journey.Departure) < day(shown.Journey.Departure);
         const int arrivalDay = day(journey.Arrival);
         const bool overnight =
-            which % 2 == 1 && arrivalDay > day(shown.Journey.Arrival) && journey.Arrival - arrivalDay * 1440 >= 4 * 60;
+            which % 2 == 1 && arrivalDay > day(shown.Journey.Arrival) && journey.Arrival - arrivalDay * 1440 >= 3 * 60;
         each.OtherDay += earlier || overnight ? 1 : 0;
         each.Longer +=
             journey.Arrival - journey.Departure > shown.Journey.Arrival - shown.Journey.Departure + kThreeHours ? 1 : 0;

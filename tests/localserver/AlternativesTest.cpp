@@ -49,14 +49,17 @@ TEST_F(Alternatives, EachRouteAddsSomething) {
                 ElementsAre("11 8:35 - 11 9:33", "11 9:35 - 11 10:33"));
 }
 
-// 海線 runs from 甲 to 丙 at 6:00 and 12:00 only, 山線 every hour from 7:10 to 21:10, ten minutes slower.
+// 海線 runs from 甲 to 丙 at 3:30, 6:00 and 12:00 only, with a slow train at 12:05 that arrives 13:55; 山線 every hour
+// from 7:10 to 21:10, ten minutes slower than the fast trains.
 localserver::TFeedFolder RareLineFeed() {
     localserver::TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\n");
-    QByteArray trips = "route_id,service_id,trip_id\nsea,all,s6\nsea,all,s12\n";
-    QByteArray times = "s6,6:00:00,6:00:00,a,1,0,0\ns6,6:30:00,6:30:00,c,2,0,0\n"
-                       "s12,12:00:00,12:00:00,a,1,0,0\ns12,12:30:00,12:30:00,c,2,0,0\n";
+    QByteArray trips = "route_id,service_id,trip_id\nsea,all,s3\nsea,all,s6\nsea,all,s12\nsea,all,slow\n";
+    QByteArray times = "s3,3:30:00,3:30:00,a,1,0,0\ns3,4:00:00,4:00:00,c,2,0,0\n"
+                       "s6,6:00:00,6:00:00,a,1,0,0\ns6,6:30:00,6:30:00,c,2,0,0\n"
+                       "s12,12:00:00,12:00:00,a,1,0,0\ns12,12:30:00,12:30:00,c,2,0,0\n"
+                       "slow,12:05:00,12:05:00,a,1,0,0\nslow,13:55:00,13:55:00,c,2,0,0\n";
     for (int hour = 7; hour <= 21; ++hour) {
         const QByteArray trip = "h" + QByteArray::number(hour);
         const QByteArray at = QByteArray::number(hour);
@@ -72,7 +75,9 @@ localserver::TFeedFolder RareLineFeed() {
 using NearestFollowUps = TFeedSearch<RareLineFeed>;
 
 // Beside the 12:00 of 海線, whose own neighbours are six hours and a day away, the follow-ups take 山線; before the
-// first train and after the last, they find nothing rather than a train of another day.
+// first train and after the last, they find nothing rather than a train of another day. The slow 12:05 leaves next,
+// but 山線 leaves after it and arrives sooner: that is the next departure. The day begins at 03:00: the
+// 3:30 is the first train of its day, and the evening before lies on another.
 TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
     const auto followUp = [&](const THashString& search, const char* which) {
         const TTrainDoc shown = Search(search);
@@ -95,8 +100,10 @@ TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
         {noon, "4", "11 11:10 - 11 11:50"},
         {byArrival, "4", "11 11:10 - 11 11:50"},
         {byArrival, "1", "11 12:10 - 11 12:50"},
-        {{{"TM", "0550"}}, "2", "none"},
-        {{{"TM", "0550"}}, "4", "none"},
+        {{{"TM", "0550"}}, "2", "11 3:30 - 11 4:00"},
+        {{{"TM", "0550"}}, "4", "11 3:30 - 11 4:00"},
+        {{{"TM", "0320"}}, "2", "none"},
+        {{{"TM", "0320"}}, "4", "none"},
         {{{"TM", "2100"}}, "1", "none"},
         {{{"TM", "2100"}}, "3", "none"},
         {{{"TM", "1000"}}, "1", "11 11:10 - 11 11:50"},

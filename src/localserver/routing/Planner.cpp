@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "foundation/calendar/Dates.h"
 #include "localserver/network/Parallel.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
@@ -59,7 +60,7 @@ private:
     }
     TJourney Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const;
     void SearchOtherLines(const TJourney& best);
-    std::vector<TFound> FindOtherTimes(TJourney journey, int count) const;
+    std::vector<TFound> FindOtherTimes(const TJourney& best, TJourney journey, int count) const;
     void DropPoorRoutes(const TJourney& best);
     void DropBeatenRoutes(const TJourney& best);
     void Rank();
@@ -67,6 +68,11 @@ private:
 
     // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
     int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
+    // Whether a journey waits overnight: by arrival, it sets out on the day before; otherwise it arrives after the
+    // first trains of the next day.
+    bool Overnight(const TJourney& journey) const {
+        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
+    }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
     int WalkingMinutes(const TJourney& journey) const;
 
@@ -120,7 +126,7 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
     // The later departures follow from the best journey alone, so they are sought while the other lines are; what
     // they find is kept after those, as if they had been sought after them.
     TPending<std::vector<TFound>> later =
-        RunOnWorkers([this, &best] { return FindOtherTimes(*best, options_.Count - 1); });
+        RunOnWorkers([this, &best] { return FindOtherTimes(*best, *best, options_.Count - 1); });
     SearchOtherLines(*best);
     DropPoorRoutes(*best);
     std::optional<TJourney> last = best;
@@ -130,7 +136,7 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
     DropBeatenRoutes(*best);
     // The places of routes that added nothing go to the next departures (or, by arrival, the preceding ones).
     for (int round = 0; round < kMostRefills && last && int(routes_.size()) < options_.Count; ++round) {
-        std::vector<TFound> more = FindOtherTimes(*last, options_.Count - int(routes_.size()));
+        std::vector<TFound> more = FindOtherTimes(*best, *last, options_.Count - int(routes_.size()));
         if (more.empty())
             break;
         for (TFound& found : more)
@@ -346,13 +352,10 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
 // the best does not: an alternative of a search by arrival
 // sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
 void TPlanner::DropBeatenRoutes(const TJourney& best) {
-    const auto overnight = [&](const TJourney& journey) {
-        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
-    };
-    const bool bestOvernight = overnight(best);
+    const bool bestOvernight = Overnight(best);
     std::vector<bool> beaten(routes_.size());
     for (size_t i = 0; i < routes_.size(); ++i) {
-        beaten[i] = (!bestOvernight && overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
+        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
                     (i > 0 && WalksAfterFirstVehicle(network_, query_, routes_[i].Journey));
         for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
             beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
@@ -361,10 +364,13 @@ void TPlanner::DropBeatenRoutes(const TJourney& best) {
     std::erase_if(routes_, [&](const TPlannedRoute&) { return beaten[index++]; });
 }
 
-// The following (or preceding) departures, each sought after the quickest of the one before.
-std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(TJourney journey, int count) const {
+// The following (or preceding) departures, each sought after the quickest of the one before. Once that one waits
+// overnight where the best journey does not, so do all that follow it, and they are dropped as beaten: they are not
+// sought.
+std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(const TJourney& best, TJourney journey, int count) const {
     std::vector<TFound> all;
-    for (int more = 0; more < count && !journey.Rides.empty(); ++more) {
+    const bool pointless = !Overnight(best);
+    for (int more = 0; more < count && !journey.Rides.empty() && !(pointless && Overnight(journey)); ++more) {
         // The next departure seldom arrives more than the last one's tolerance later, nor takes longer.
         const int likely = Lateness(journey) + 2 * std::max(kLeastTolerance, Duration(journey)) + 1;
         TFound found = FindWithin(query_, window_.Backward ? journey.Arrival - 1 : journey.Departure + 1, likely,
@@ -551,9 +557,9 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
                                            const TJourney& shown, TNeighbour which) {
     const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
     const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
-    // The follow-ups keep to the service day of the shown route, which runs from the first trains of one morning to
-    // those of the next; where the shown route itself waits for the next morning, to the end of that day.
-    constexpr int kFirstTrains = kEndOfServiceDay - kMinutesPerDay;
+    // The follow-ups keep to the service day of the shown route, the suite's own: from 03:00 of one day to 03:00 of
+    // the next; where the shown route itself arrives after that, to the end of the next day.
+    constexpr int kFirstTrains = kServiceDayStartHour * 60;
     const int since = shown.Departure - kFirstTrains;
     const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
     const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
@@ -577,6 +583,15 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
         nearestDistance = away;
         return true;
     };
+    // Whether `other` leaves no sooner and arrives no later than `journey`, and differs from it in either: then
+    // `journey` only waits for what `other` does, and is no neighbour however near it lies. Where the traveller chose
+    // the minutes of a change, the shown lines keep them, and another way that is quicker only by changing elsewhere
+    // does not replace them unless it is nearer.
+    const auto outwaits = [&](const TJourney& journey, const TJourney& other) {
+        return query.ChosenChanges.empty() && other.Departure >= journey.Departure &&
+               other.Arrival <= journey.Arrival &&
+               (other.Departure != journey.Departure || other.Arrival != journey.Arrival);
+    };
     // The shown stations and lines come first where another way is no nearer.
     if (const std::optional<TJourney> sameLines = NeighbourOf(network, query, shown, which))
         offer(*sameLines);
@@ -595,7 +610,7 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
             break;
         const TJourney& journey = found.front().Journey;
         if (const std::optional<int> away = distance(journey)) {
-            if (!nearestDistance || *away < *nearestDistance) {
+            if (!nearestDistance || *away < *nearestDistance || outwaits(nearest->Journey, journey)) {
                 nearest = found.front();
                 nearestDistance = away;
             }
