@@ -186,24 +186,27 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QDialog dialog(&main);
     dialog.resize(320, 150);
+    TXWindowProbe display;
+    // The window manager has put the dialog in its frame, and the dialog knows where that left it.
+    const auto framed = [&] { return display.IsFramedAt(unsigned(dialog.winId()), dialog.geometry().topLeft()); };
     QList<QPoint> places;
     for (int opening = 0; opening < 4; ++opening) {
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        // The frame is known once the window manager has put the dialog in it.
-        ASSERT_TRUE(WaitUntil([&] { return dialog.frameGeometry().top() < dialog.geometry().top(); }));
+        ASSERT_TRUE(WaitUntil(framed));
         places += dialog.geometry().topLeft();
         dialog.hide();
         ASSERT_TRUE(WaitUntil([&] { return !dialog.windowHandle()->isExposed(); }));
     }
     EXPECT_THAT(places, testing::Each(places.front()));
 
-    // Where the program puts a hidden dialog, it opens. A move places the frame.
-    dialog.move(places.front() + QPoint(40, 30));
+    // Where the program puts a hidden dialog, it opens.
+    const QPoint moved = places.front() + QPoint(40, 30);
+    dialog.setGeometry(QRect(moved, dialog.size()));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ASSERT_TRUE(WaitUntil([&] { return dialog.frameGeometry().top() < dialog.geometry().top(); }));
-    EXPECT_EQ(dialog.pos(), places.front() + QPoint(40, 30));
+    EXPECT_TRUE(WaitUntil([&] { return display.IsFramedAt(unsigned(dialog.winId()), moved); }));
+    EXPECT_EQ(dialog.geometry().topLeft(), moved);
 }
 
 TEST(Theme, SubstitutesFontsAndTranslatesQt) {

@@ -165,4 +165,29 @@ int TXDisplay::CloseWindows(const QString& title) {
     return int(windows.size());
 }
 
+TXWindowProbe::TXWindowProbe() : connection_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(connection_)) {
+        xcb_disconnect(connection_);
+        throw TError("no connection to the display");
+    }
+}
+
+TXWindowProbe::~TXWindowProbe() {
+    xcb_disconnect(connection_);
+}
+
+bool TXWindowProbe::IsFramedAt(unsigned window, QPoint at) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
+    const bool framed = tree && tree->parent != tree->root;
+    const xcb_window_t root = tree ? tree->root : XCB_NONE;
+    std::free(tree);
+    if (!framed)
+        return false;
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root, 0, 0), nullptr);
+    const bool there = place && QPoint(place->dst_x, place->dst_y) == at;
+    std::free(place);
+    return there;
+}
+
 } // namespace norvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -42,6 +43,22 @@ private:
     QProcess tray_;
     QProcess windowManager_;
     QString name_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+/// A look at the display that DISPLAY names, from a program that draws on it: what the window manager has done with
+/// one of its windows, as the X server tells it rather than as the toolkit last heard it.
+class TXWindowProbe {
+public:
+    /// Connects to the display. Throws TError.
+    TXWindowProbe();
+    ~TXWindowProbe();
+    Q_DISABLE_COPY_MOVE(TXWindowProbe)
+
+    /// Whether `window` stands in a frame of the window manager, its top left corner at `at` on the screen.
+    bool IsFramedAt(unsigned window, QPoint at);
+
+private:
     xcb_connection_t* connection_ = nullptr;
 };
 
