@@ -1,10 +1,12 @@
 #include "OutputsTest.h"
+#include "results/ui/share/MailForm.h"
 #include "results/ui/share/OutlookSaveForm.h"
 #include "results/ui/share/QRCodeForm.h"
 #include "stations/queries/LinkQueries.h"
 
 #include <QClipboard>
 #include <QDateEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QUrlQuery>
 
@@ -70,6 +72,37 @@ TEST_F(OutputsTest, MailGoesToTheMailProgramOrElseIntoAWindow) {
     EXPECT_THAT(Messages.Texts(), ElementsAre(question, question));
     EXPECT_FALSE(Find("MailForm").isVisible());
     EXPECT_TRUE(Find("bbtTMail").isEnabled());
+}
+
+/// The whole text is read by scrolling down alone, and it holds the route's address as it was given.
+void ExpectReadWithoutScrollingSideways(QTextEdit& memo, const QString& address = {}) {
+    QApplication::processEvents();
+    EXPECT_EQ(memo.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(memo.document()->size().width(), memo.viewport()->width());
+    const QString text = memo.toPlainText();
+    EXPECT_TRUE(address.isEmpty() ? text.contains("route.cgi?id=") : text.contains(address)) << text.toStdString();
+}
+
+TEST_F(OutputsTest, TheRoutesAddressIsReadWithoutScrollingSideways) {
+    ShowRoute();
+    SetDesktopHandlers(false);
+    const QStringList longText = {"　9:05発 東京",
+                                  "http://127.0.0.1:8740/tarvo/cgi-bin/route.cgi?id=" + QString(120, 'x')};
+
+    Click("bbtTQRCode");
+    auto& guide = Find<QTextEdit>("memGuide");
+    ExpectReadWithoutScrollingSideways(guide);
+    Find<TfrmNorvelQRCode>("frmNorvelQRCode").SetGuide(longText);
+    ExpectReadWithoutScrollingSideways(guide, longText[1]);
+
+    Click("bbtTMail");
+    auto& mail = Find<TMailForm>("MailForm");
+    ASSERT_TRUE(mail.isVisible());
+    ExpectReadWithoutScrollingSideways(Find<QTextEdit>("TextMemo"));
+    mail.ShowText(longText);
+    ExpectReadWithoutScrollingSideways(Find<QTextEdit>("TextMemo"), longText[1]);
+    Click("ClipBoardButton");
+    EXPECT_EQ(QApplication::clipboard()->text(), longText.join('\n'));
 }
 
 TEST_F(OutputsTest, TheAppointmentIsACalendarFile) {

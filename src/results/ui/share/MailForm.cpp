@@ -25,7 +25,9 @@ TMailForm::TMailForm(QWidget* parent) : QDialog(parent), memo_(new TMemo("TextMe
     });
     memo_->setReadOnly(false);
     memo_->setAcceptRichText(false);
-    memo_->setLineWrapMode(QTextEdit::NoWrap);
+    // The route's address is one long word: it breaks anywhere on screen, and is copied and sent whole.
+    memo_->setLineWrapMode(QTextEdit::WidgetWidth);
+    memo_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto* closeButton = NewControl<QPushButton>("CloseButton", "閉じる");
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 

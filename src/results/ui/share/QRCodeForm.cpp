@@ -25,7 +25,9 @@ TfrmNorvelQRCode::TfrmNorvelQRCode(TFolders folders, QWidget* parent)
 
     picture_->setFixedSize(kPictureSize);
     SetBackColor(picture_, Qt::white);
-    guide_->setLineWrapMode(QTextEdit::NoWrap);
+    // Beside the picture the address never fits on one line: it breaks anywhere on screen, and stays whole in the text.
+    guide_->setLineWrapMode(QTextEdit::WidgetWidth);
+    guide_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     auto* closeButton = NewControl<QPushButton>("btnClose", "閉じる");
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
