@@ -88,6 +88,9 @@ private:
     bool nearOnly_ = false;
     std::optional<int> horizon_;
     std::vector<TPlannedRoute> routes_;
+    // The first search near the best journey, and the bound it was sought within (none for the whole network): when
+    // all is sought, a first search within a bound no later than that finds what of it is less late than its bound.
+    std::optional<std::pair<TFound, std::optional<int>>> firstFound_;
 };
 
 TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOptions& options)
@@ -180,9 +183,13 @@ std::optional<TJourney> TPlanner::SearchFirst() {
     }
     if (nearOnly_ && !found.Journeys.empty()) {
         horizon_ = Lateness(found.Journeys.back()) + kHorizonPerRoute * options_.Count;
-        if (bound && *horizon_ > *bound)
+        if (bound && *horizon_ > *bound) {
             found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
+            bound = horizon_;
+        }
     }
+    if (nearOnly_)
+        firstFound_ = {found, bound};
     TightenKept(query_, found);
     return Keep(std::move(found));
 }
@@ -220,6 +227,15 @@ std::vector<TJourney> TPlanner::Timed(TSearchShares::TKind kind, const TQuery& q
 
 TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least,
                                 TSearchShares::TKind kind) const {
+    // Where the search near the best journey reached at least as far, what it found stands; the places it could
+    // be in time also hold for what it keeps, as they hold no less than those of the narrower search.
+    if (kind == TSearchShares::First && firstFound_ && !nearOnly_ &&
+        (!firstFound_->second || (bound && *bound <= *firstFound_->second))) {
+        TFound found = firstFound_->first;
+        if (bound)
+            std::erase_if(found.Journeys, [&](const TJourney& journey) { return Lateness(journey) >= *bound; });
+        return found;
+    }
     TSearchWindow window = window_;
     window.Time = time;
     window.Least = &least;
