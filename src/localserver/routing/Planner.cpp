@@ -169,17 +169,26 @@ std::optional<TJourney> TPlanner::SearchFirst() {
     const int now = window_.Backward ? -window_.Time : window_.Time;
     TFound found;
     std::optional<int> bound;
+    const auto likely = [&] { return now + least * 5 / 2 + 2 * kLeastTolerance; };
     if (least >= kNoWay) {
         found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
-    } else if (!nearOnly_) {
-        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance, TSearchShares::First);
-    } else {
+    } else if (nearOnly_) {
         bound = now + least * 3 / 2 + 120;
         found = Find(query_, window_.Time, bound, towardGoal_, TSearchShares::First);
         if (found.Journeys.empty()) {
             bound.reset();
             found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
         }
+    } else if (!firstFound_ || firstFound_->first.Journeys.empty()) {
+        found = FindWithin(query_, window_.Time, likely(), TSearchShares::First);
+    } else {
+        // The search near the best journey found the quickest already, and so the bound that FindWithin would come
+        // to: only that search is made.
+        const TJourney& quickest = firstFound_->first.Journeys.back();
+        const std::optional<int> within = Lateness(quickest) >= likely() ? std::nullopt
+                                          : Limit(quickest) >= likely()  ? std::optional(Limit(quickest) + 1)
+                                                                         : std::optional(likely());
+        found = Find(query_, window_.Time, within, towardGoal_, TSearchShares::First);
     }
     if (nearOnly_ && !found.Journeys.empty()) {
         horizon_ = Lateness(found.Journeys.back()) + kHorizonPerRoute * options_.Count;
