@@ -88,6 +88,9 @@ private:
     bool nearOnly_ = false;
     std::optional<int> horizon_;
     std::vector<TPlannedRoute> routes_;
+    // The first search near the best journey, and the bound it was sought within (none for the whole network): when
+    // all is sought, a first search within a bound no later than that finds what of it is less late than its bound.
+    std::optional<std::pair<TFound, std::optional<int>>> firstFound_;
 };
 
 TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOptions& options)
@@ -166,23 +169,36 @@ std::optional<TJourney> TPlanner::SearchFirst() {
     const int now = window_.Backward ? -window_.Time : window_.Time;
     TFound found;
     std::optional<int> bound;
+    const auto likely = [&] { return now + least * 5 / 2 + 2 * kLeastTolerance; };
     if (least >= kNoWay) {
         found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
-    } else if (!nearOnly_) {
-        found = FindWithin(query_, window_.Time, now + least * 5 / 2 + 2 * kLeastTolerance, TSearchShares::First);
-    } else {
+    } else if (nearOnly_) {
         bound = now + least * 3 / 2 + 120;
         found = Find(query_, window_.Time, bound, towardGoal_, TSearchShares::First);
         if (found.Journeys.empty()) {
             bound.reset();
             found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
         }
+    } else if (!firstFound_ || firstFound_->first.Journeys.empty()) {
+        found = FindWithin(query_, window_.Time, likely(), TSearchShares::First);
+    } else {
+        // The search near the best journey found the quickest already, and so the bound that FindWithin would come
+        // to: only that search is made.
+        const TJourney& quickest = firstFound_->first.Journeys.back();
+        const std::optional<int> within = Lateness(quickest) >= likely() ? std::nullopt
+                                          : Limit(quickest) >= likely()  ? std::optional(Limit(quickest) + 1)
+                                                                         : std::optional(likely());
+        found = Find(query_, window_.Time, within, towardGoal_, TSearchShares::First);
     }
     if (nearOnly_ && !found.Journeys.empty()) {
         horizon_ = Lateness(found.Journeys.back()) + kHorizonPerRoute * options_.Count;
-        if (bound && *horizon_ > *bound)
+        if (bound && *horizon_ > *bound) {
             found = Find(query_, window_.Time, std::nullopt, towardGoal_, TSearchShares::First);
+            bound = horizon_;
+        }
     }
+    if (nearOnly_)
+        firstFound_ = {found, bound};
     TightenKept(query_, found);
     return Keep(std::move(found));
 }
@@ -220,6 +236,15 @@ std::vector<TJourney> TPlanner::Timed(TSearchShares::TKind kind, const TQuery& q
 
 TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int> bound, const std::vector<int>& least,
                                 TSearchShares::TKind kind) const {
+    // Where the search near the best journey reached at least as far, what it found stands; the places it could
+    // be in time also hold for what it keeps, as they hold no less than those of the narrower search.
+    if (kind == TSearchShares::First && firstFound_ && !nearOnly_ &&
+        (!firstFound_->second || (bound && *bound <= *firstFound_->second))) {
+        TFound found = firstFound_->first;
+        if (bound)
+            std::erase_if(found.Journeys, [&](const TJourney& journey) { return Lateness(journey) >= *bound; });
+        return found;
+    }
     TSearchWindow window = window_;
     window.Time = time;
     window.Least = &least;
