@@ -4,6 +4,8 @@
 #include "foundation/text/UrlCoding.h"
 #include "server/net/ServerSession.h"
 
+#include <optional>
+
 namespace norvel {
 namespace {
 
@@ -65,26 +67,31 @@ THashString BusStopLookupParams(const TServerSession& session, const QString& co
     return params;
 }
 
-THashString BusDestinationParams(const TServerSession& session, const QString& company, const QString& stop) {
-    THashString params = BusParams(session, "20", "7");
+namespace {
+
+// The destinations of a stop, or with `destination` the section from it to that one.
+THashString StopBusParams(const TServerSession& session, const char* function, const QString& company,
+                          const QString& stop, const std::optional<QString>& destination = std::nullopt) {
+    THashString params = BusParams(session, "20", function);
     params.Put("id", kStopBusId);
     params.Put("bus", stop);
+    if (destination)
+        params.Put("bus2", *destination);
     params.Put("history_off", "1");
     params.Put("com", company);
     params.Put("gzip", session.Gzip());
     return params;
 }
 
+} // namespace
+
+THashString BusDestinationParams(const TServerSession& session, const QString& company, const QString& stop) {
+    return StopBusParams(session, "7", company, stop);
+}
+
 THashString BusSectionParams(const TServerSession& session, const QString& company, const QString& stop,
                              const QString& destination) {
-    THashString params = BusParams(session, "20", "10");
-    params.Put("id", kStopBusId);
-    params.Put("bus", stop);
-    params.Put("bus2", destination);
-    params.Put("history_off", "1");
-    params.Put("com", company);
-    params.Put("gzip", session.Gzip());
-    return params;
+    return StopBusParams(session, "10", company, stop, destination);
 }
 
 THashString AirportBusParams(const TServerSession& session, const QString& company, const QString& area,
