@@ -16,22 +16,48 @@ const QDate kFriday(2025, 6, 13);
 /// visit a station twice and refuse passengers here and there.
 class TRandomTimetable {
 public:
-    explicit TRandomTimetable(int seed) : random_(seed) {
+    /// With `tripRules`, the feed also has rules for changes between trips, which the brute force knows nothing of.
+    explicit TRandomTimetable(int seed, bool tripRules = false) : random_(seed) {
         QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon\n";
-        QByteArray transfers = "from_stop_id,to_stop_id,min_transfer_time\n";
+        QByteArray transfers = tripRules ? "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type,"
+                                           "min_transfer_time\n"
+                                         : "from_stop_id,to_stop_id,min_transfer_time\n";
         for (int from = 0; from < kStations; ++from) {
             stops += QString("%1,駅%1,35.%1,139\n").arg(from).toUtf8();
             for (int to = 0; to < kStations; ++to) {
                 if (from != to && Draw(14) != 0)
                     continue;
                 minutes_[from][to] = 1 + Draw(15);
-                transfers += QString("%1,%2,%3\n").arg(from).arg(to).arg(minutes_[from][to] * 60).toUtf8();
+                transfers += QString(tripRules ? "%1,%2,,,,%3\n" : "%1,%2,%3\n")
+                                 .arg(from)
+                                 .arg(to)
+                                 .arg(minutes_[from][to] * 60)
+                                 .toUtf8();
             }
         }
         Feed.Write("stops.txt", stops);
-        Feed.Write("transfers.txt", transfers);
         for (int path = 0; path < 7; ++path)
             AddTrips();
+        // Between trips that call at the same station.
+        for (int rule = 0; tripRules && rule < 60; ++rule) {
+            const int from = Draw(tripCount_);
+            const int station = tripStations_[from][Draw(int(tripStations_[from].size()))];
+            std::vector<int> to;
+            for (int trip = 0; trip < tripCount_; ++trip) {
+                if (trip != from && std::ranges::count(tripStations_[trip], station) > 0)
+                    to.push_back(trip);
+            }
+            if (to.empty())
+                continue;
+            transfers += QString("%1,%1,%2,%3,%4,%5\n")
+                             .arg(station)
+                             .arg(1 + from)
+                             .arg(1 + to[Draw(int(to.size()))])
+                             .arg(1 + Draw(3))
+                             .arg(Draw(10) * 60)
+                             .toUtf8();
+        }
+        Feed.Write("transfers.txt", transfers);
         Feed.Write("trips.txt", "route_id,service_id,trip_id\n" + tripRows_);
         Feed.WriteStopTimes(timeRows_);
     }
@@ -95,6 +121,9 @@ private:
         for (int count = 0; count < 14; ++count) {
             const QString id = QString::number(++tripCount_);
             const bool workdays = Draw(3) == 0;
+            std::vector<int>& stations = tripStations_.emplace_back();
+            for (const TStop& stop : run)
+                stations.push_back(stop.Station);
             tripRows_ += QString("r,%1,%2\n").arg(workdays ? "work" : "all", id).toUtf8();
             for (int time = Draw(2) * 22 * 60 + Draw(200), sequence = 0; TStop & stop : run) {
                 stop.Arrival = time += 1 + Draw(25);
@@ -120,6 +149,7 @@ private:
     int minutes_[kStations][kStations] = {}; ///< walks, and on the diagonal change times
     std::vector<std::vector<TStop>> runs_;
     int tripCount_ = 0;
+    std::vector<std::vector<int>> tripStations_; ///< by trip, the first numbered 1
     QByteArray tripRows_;
     QByteArray timeRows_;
 };
@@ -199,6 +229,40 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
         }
     }
     EXPECT_GT(journeysWithChanges, 50);
+}
+
+// However the scans of a round are shared out among the workers, the searches find the same journeys: forward and
+// backward, past vias, within bounds and least minutes, and where rules for changes between trips decide.
+TEST(Raptor, FindsTheSameJourneysHoweverItsScansAreShared) {
+    int found = 0;
+    for (int seed = 1; seed <= 16; ++seed) {
+        TRandomTimetable timetable(seed, seed % 2 == 0);
+        const TNetwork network = timetable.Feed.Load();
+        ASSERT_EQ(network.ChangeRules.Empty(), seed % 2 != 0);
+        for (int round = 0; round < 12; ++round) {
+            const int from = timetable.Draw(kStations);
+            const int to = (from + 1 + timetable.Draw(kStations - 1)) % kStations;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+            TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
+            if (round % 3 == 0)
+                query.Vias = {timetable.Draw(kStations)};
+            const std::vector<int> least = LeastMinutes(network, query, round % 2 != 0);
+            TSearchWindow window{timetable.Draw(2) * 22 * 60 + timetable.Draw(120), round % 2 != 0, -1, 1};
+            if (round % 4 == 1)
+                window.Least = &least;
+            window.Sharing = {SIZE_MAX, 1};
+            std::vector<int> reach;
+            const std::vector<TJourney> alone = BestJourneys(network, query, window, &reach);
+            found += alone.empty() ? 0 : 1;
+            for (const TScanSharing sharing : {TScanSharing{1, 1}, TScanSharing{1, 2}, TScanSharing{2, 5}}) {
+                window.Sharing = sharing;
+                std::vector<int> sharedReach;
+                EXPECT_EQ(BestJourneys(network, query, window, &sharedReach), alone);
+                EXPECT_EQ(sharedReach, reach);
+            }
+        }
+    }
+    EXPECT_GT(found, 100);
 }
 
 // The stations that each ride of a route runs between.

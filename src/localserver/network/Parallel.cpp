@@ -25,6 +25,10 @@ TWorkers::~TWorkers() {
     threads_.clear();
 }
 
+size_t TWorkers::Idle() const {
+    return size_t(waiting_.load(std::memory_order_relaxed));
+}
+
 void TWorkers::Post(std::function<void()> task) {
     {
         const std::lock_guard lock(mutex_);
@@ -38,7 +42,9 @@ void TWorkers::Run() {
         std::function<void()> task;
         {
             std::unique_lock lock(mutex_);
+            ++waiting_;
             given_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+            --waiting_;
             if (ending_)
                 return;
             task = std::move(tasks_.front());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,12 +29,15 @@ public:
     TWorkers& operator=(const TWorkers&) = delete;
 
     size_t Count() const { return threads_.size(); }
+    /// About how many workers wait for a task: none where all are busy.
+    size_t Idle() const;
     /// Runs `task` on a worker once those given before it have begun. It must not throw.
     void Post(std::function<void()> task);
 
 private:
     void Run();
 
+    std::atomic<long> waiting_ = 0;
     std::mutex mutex_;
     std::condition_variable given_;
     std::deque<std::function<void()>> tasks_;

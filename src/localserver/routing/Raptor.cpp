@@ -1,5 +1,7 @@
 #include "localserver/routing/Raptor.h"
 
+#include "localserver/network/Parallel.h"
+
 #include <algorithm>
 #include <climits>
 #include <ranges>
@@ -101,6 +103,17 @@ private:
     };
     // A round's arrivals, in the order of their states once the round is over.
     using TRound = std::vector<std::pair<int, TArrival>>;
+    // A pattern to scan on a day.
+    struct TScanItem {
+        int Pattern = 0;
+        int Day = 0;
+        int FirstCall = 0;
+    };
+    // What a share of a round's scans found, in the order that they found it; and the seats they used.
+    struct TScanShare {
+        TRound Arrivals;
+        std::vector<TSeat> Seats;
+    };
     // A ride's arrival at a station where the feed has rules for changes. A later arrival can make changes that an
     // earlier one cannot, so each that no other outdoes is kept.
     struct TKept {
@@ -133,9 +146,11 @@ private:
     void ScanPatterns();
     template <bool kMirrored>
     void ScanAll();
-    // With kRules, the feed has rules for changes.
+    void ScanShare(size_t first, size_t end, TScanShare* share);
+    // With kRules, the feed has rules for changes. Without a share, what a scan finds arrives at once; with one, it
+    // is only gathered there, as far as what arrived before the round leaves it of interest.
     template <bool kMirrored, bool kRules>
-    void Scan(int pattern, int day, int firstCall);
+    void Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& seats);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
     template <bool kMirrored>
@@ -162,6 +177,8 @@ private:
     std::vector<int> slots_; // where a state stands in the last round
     std::vector<int> firstCalls_;
     std::vector<int> scanned_;
+    std::vector<TScanItem> items_;
+    std::vector<TScanShare> shares_;
     std::vector<TSeat> seats_;
     std::vector<int> bestArrival_;
     std::vector<int> bestReady_;
@@ -424,31 +441,71 @@ void TRaptor::ScanPatterns() {
     scanned_.clear();
 }
 
-// Each day by itself, for a late trip of one day can be overtaken by an early one of the next.
+// Each day by itself, for a late trip of one day can be overtaken by an early one of the next. A round with many
+// patterns to scan is scanned in shares side by side: each share gathers its arrivals, and they then arrive share by
+// share in the order of the scans, as they would have one scan after another. A share leaves out only what could not
+// arrive then either, for what arrives within a round only ever makes a state harder to improve.
 template <bool kMirrored>
 void TRaptor::ScanAll() {
+    // Nothing to do where the pattern's last time that day is before the start, or its first no sooner than the goal.
+    items_.clear();
     for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
         const int day = kMirrored ? window_.LastDay - step : window_.FirstDay + step;
+        const int shift = day * kMinutesPerDay;
         for (const int pattern : scanned_) {
-            if (rules_)
-                Scan<kMirrored, true>(pattern, day, firstCalls_[pattern]);
+            const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
+            if ((kMirrored ? -span.FirstDeparture - shift : span.LastArrival + shift) < startTime_ ||
+                (kMirrored ? -span.LastDeparture - shift : span.FirstArrival + shift) >= goal_.Time)
+                continue;
+            items_.push_back({pattern, day, firstCalls_[pattern]});
+        }
+    }
+    // Fewer scans, or scans that no idle worker would share, are made here one after another.
+    const TScanSharing& sharing = window_.Sharing;
+    if (items_.size() < sharing.Least || items_.size() <= sharing.Each || TWorkers::Shared().Idle() == 0) {
+        ScanShare(0, items_.size(), nullptr);
+        return;
+    }
+    const size_t count = (items_.size() + sharing.Each - 1) / sharing.Each;
+    if (shares_.size() < count)
+        shares_.resize(count);
+    ForEachInParallel(count, [&](size_t each) {
+        TScanShare& share = shares_[each];
+        share.Arrivals.clear();
+        ScanShare(each * sharing.Each, std::min(items_.size(), (each + 1) * sharing.Each), &share);
+    });
+    for (size_t each = 0; each < count; ++each) {
+        for (const auto& [state, arrival] : shares_[each].Arrivals) {
+            if (rules_ && network_.ChangeRules.AnyAt(StationOf(state)))
+                ArriveByRules(state, arrival);
             else
-                Scan<kMirrored, false>(pattern, day, firstCalls_[pattern]);
+                Arrive(state, arrival);
+        }
+    }
+}
+
+void TRaptor::ScanShare(size_t first, size_t end, TScanShare* share) {
+    std::vector<TSeat>& seats = share ? share->Seats : seats_;
+    for (size_t i = first; i < end; ++i) {
+        const TScanItem& item = items_[i];
+        if (window_.Backward) {
+            if (rules_)
+                Scan<true, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
+            else
+                Scan<true, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
+        } else {
+            if (rules_)
+                Scan<false, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
+            else
+                Scan<false, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
         }
     }
 }
 
 template <bool kMirrored, bool kRules>
-void TRaptor::Scan(int pattern, int day, int firstCall) {
-    // Nothing to do where the pattern's last time that day is before the start, or its first no sooner than the goal.
-    const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
-    const int shift = day * kMinutesPerDay;
-    if ((kMirrored ? -span.FirstDeparture : span.LastArrival) + shift * (kMirrored ? -1 : 1) < startTime_ ||
-        (kMirrored ? -span.LastDeparture : span.FirstArrival) + shift * (kMirrored ? -1 : 1) >= goal_.Time)
-        return;
+void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& seats) {
     const TPatternView<kMirrored> view(network_, pattern, day);
     const int layers = int(vias_.size()) + 1;
-    std::vector<TSeat>& seats = seats_;
     seats.assign(layers, {});
     for (int call = firstCall; call < view.CallCount() && view.Arrival(0, call) < goal_.Time; ++call) {
         const int station = view.Station(call);
@@ -466,10 +523,15 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
                     return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
                 };
                 if (kRules && network_.ChangeRules.AnyAt(station)) {
-                    if (!NoGain(state, time))
+                    if (share && !NoGain(state, time))
+                        share->Arrivals.emplace_back(state, arrival());
+                    else if (!NoGain(state, time))
                         ArriveByRules(state, arrival());
                 } else if (time < std::min(bestArrival_[state], goal_.Time)) {
-                    Arrive(state, arrival());
+                    if (!share)
+                        Arrive(state, arrival());
+                    else if (!NoGain(state, time) && !OutOfReach(state, time))
+                        share->Arrivals.emplace_back(state, arrival());
                 }
             }
             // A via is also passed by staying on a train that calls there.

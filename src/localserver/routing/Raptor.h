@@ -4,6 +4,14 @@
 
 namespace norvel::localserver {
 
+/// How the pattern scans of a round are shared out among the workers: a round of at least `Least` scans, at a moment
+/// when some worker is idle, is scanned in shares of `Each` side by side. The journeys found are the same however the
+/// scans are shared.
+struct TScanSharing {
+    size_t Least = 256;
+    size_t Each = 64;
+};
+
 /// When to search, and among the trips of which days (counted from the query's date).
 struct TSearchWindow {
     int Time = 0;
@@ -19,6 +27,7 @@ struct TSearchWindow {
     /// For each station, no more than the minutes from there to the goal (`LeastMinutes`): a state that could not
     /// reach the goal sooner than the bound or the journeys found so far is not sought.
     const std::vector<int>* Least = nullptr;
+    TScanSharing Sharing;
 };
 
 /// The round-based search RAPTOR (Delling, Pajor and Werneck, 2012). It gives the best journey for each number
