@@ -1,5 +1,6 @@
 #include "RailFeed.h"
 
+#include "foundation/calendar/Dates.h"
 #include "localserver/endpoints/Endpoints.h"
 #include "localserver/endpoints/LinkStore.h"
 #include "localserver/endpoints/RouteKey.h"
@@ -260,7 +261,7 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
 struct TFollowUpCounts {
     int Asked = 0;
     int None = 0;
-    int OtherDay = 0; ///< leaving before the day of the search or after its last trains
+    int OtherDay = 0; ///< leaving on an earlier service day than the route, or arriving on a later one
     int Longer = 0;   ///< by three hours than the route it follows
     int Far = 0;      ///< leaving (or, for the arrivals, arriving) more than three hours from the route
 };
@@ -282,14 +283,16 @@ void CountFollowUps(const TContext& context, const QByteArray& query, const TRou
         }
         const TJourney& journey = found.front().Journey;
         const bool byArrival = which >= 3;
-        // The previous ones leaving on an earlier day than the route, the next ones arriving after 03:00, when a
-        // service day begins, of a later day than the route does.
-        const auto day = [](int minutes) { return (minutes - (minutes % 1440 + 1440) % 1440) / 1440; };
+        // The previous ones leaving on an earlier day than the route, the next ones arriving on a later day, the
+        // days counted as the suite counts them: from 03:00 to 03:00, the hours after midnight belonging to the day
+        // before. A journey that arrives at 03:00 arrives on the day that ends then.
+        const auto day = [](int minutes) {
+            const int since = minutes - kServiceDayStartHour * 60;
+            return (since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay) / kMinutesPerDay;
+        };
         const bool earlier = which % 2 == 0 && day(journey.Departure) < day(shown.Journey.Departure);
-        const int arrivalDay = day(journey.Arrival);
-        const bool overnight =
-            which % 2 == 1 && arrivalDay > day(shown.Journey.Arrival) && journey.Arrival - arrivalDay * 1440 >= 3 * 60;
-        each.OtherDay += earlier || overnight ? 1 : 0;
+        const bool later = which % 2 == 1 && day(journey.Arrival - 1) > day(shown.Journey.Arrival - 1);
+        each.OtherDay += earlier || later ? 1 : 0;
         each.Longer +=
             journey.Arrival - journey.Departure > shown.Journey.Arrival - shown.Journey.Departure + kThreeHours ? 1 : 0;
         const int gap =

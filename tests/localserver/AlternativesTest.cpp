@@ -50,13 +50,17 @@ TEST_F(Alternatives, EachRouteAddsSomething) {
 }
 
 // 海線 runs from 甲 to 丙 at 3:30, 6:00 and 12:00 only, with a slow train at 12:05 that arrives 13:55; 山線 every hour
-// from 7:10 to 21:10, ten minutes slower than the fast trains.
+// from 7:10 to 21:10, ten minutes slower than the fast trains. 夜線 runs from 甲 to 丁 at 23:30 and 0:30 of the same
+// night, 20 minutes.
 localserver::TFeedFolder RareLineFeed() {
     localserver::TFeedFolder feed;
-    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\n");
-    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\n");
-    QByteArray trips = "route_id,service_id,trip_id\nsea,all,s3\nsea,all,s6\nsea,all,s12\nsea,all,slow\n";
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\nd,丁,35.5,139.0\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\nnight,夜線,2\n");
+    QByteArray trips = "route_id,service_id,trip_id\nsea,all,s3\nsea,all,s6\nsea,all,s12\nsea,all,slow\n"
+                       "night,all,n23\nnight,all,n24\n";
     QByteArray times = "s3,3:30:00,3:30:00,a,1,0,0\ns3,4:00:00,4:00:00,c,2,0,0\n"
+                       "n23,23:30:00,23:30:00,a,1,0,0\nn23,23:50:00,23:50:00,d,2,0,0\n"
+                       "n24,24:30:00,24:30:00,a,1,0,0\nn24,24:50:00,24:50:00,d,2,0,0\n"
                        "s6,6:00:00,6:00:00,a,1,0,0\ns6,6:30:00,6:30:00,c,2,0,0\n"
                        "s12,12:00:00,12:00:00,a,1,0,0\ns12,12:30:00,12:30:00,c,2,0,0\n"
                        "slow,12:05:00,12:05:00,a,1,0,0\nslow,13:55:00,13:55:00,c,2,0,0\n";
@@ -77,7 +81,8 @@ using NearestFollowUps = TFeedSearch<RareLineFeed>;
 // Beside the 12:00 of 海線, whose own neighbours are six hours and a day away, the follow-ups take 山線; before the
 // first train and after the last, they find nothing rather than a train of another day. The slow 12:05 leaves next,
 // but 山線 leaves after it and arrives sooner: that is the next departure. The day begins at 03:00: the
-// 3:30 is the first train of its day, and the evening before lies on another.
+// 3:30 is the first train of its day, and the evening before lies on another. So the night's 0:30 of 夜線 follows its
+// 23:30 across midnight, while the 0:30 that opens a calendar day is the last train of the day before.
 TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
     const auto followUp = [&](const THashString& search, const char* which) {
         const TTrainDoc shown = Search(search);
@@ -87,6 +92,7 @@ TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
     };
     const THashString noon{{"TM", "1150"}};
     const THashString byArrival{{"TM", "1235"}, {"SR", "1"}};
+    const auto toNight = [&](const char* time) { return THashString{{"ST", Code("丁")}, {"TM", time}}; };
     ASSERT_THAT(Spans(Search(noon)), ElementsAre("11 12:00 - 11 12:30"));
     ASSERT_THAT(Spans(Search(byArrival)), ElementsAre("11 12:00 - 11 12:30"));
     const struct {
@@ -107,6 +113,10 @@ TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
         {{{"TM", "2100"}}, "1", "none"},
         {{{"TM", "2100"}}, "3", "none"},
         {{{"TM", "1000"}}, "1", "11 11:10 - 11 11:50"},
+        {toNight("2320"), "1", "12 0:30 - 12 0:50"},
+        {toNight("2320"), "2", "none"},
+        {toNight("0020"), "2", "10 23:30 - 10 23:50"},
+        {With(toNight("0100"), {{"SR", "1"}}), "4", "10 23:30 - 10 23:50"},
     };
     for (const auto& each : kCases)
         EXPECT_EQ(followUp(each.Search, each.Which), each.Expected)
