@@ -83,6 +83,8 @@ private:
     // The least minutes from each station to the goal of the searches, and to their start, for the lines of query_.
     std::vector<int> towardGoal_;
     std::vector<int> towardStart_;
+    // The least minutes toward the start while they are reckoned beside the first search, which needs none of them.
+    std::optional<TPending<std::vector<int>>> reckoningStart_;
     // Whether only what lies before a horizon near the best journey is sought, and that horizon once it is known:
     // what is no less late is not sought.
     bool nearOnly_ = false;
@@ -99,8 +101,9 @@ TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOpti
     window_ = options.Timing == TTiming::LastTrain
                   ? TSearchWindow{kEndOfServiceDay, true, 0, 0}
                   : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
+    reckoningStart_.emplace(RunOnWorkers(
+        [&network, &query, backward = !window_.Backward] { return LeastMinutes(network, query, backward); }));
     towardGoal_ = LeastMinutes(network, query, window_.Backward);
-    towardStart_ = LeastMinutes(network, query, !window_.Backward);
 }
 
 // Where routes are ranked by time alone and none is suggested, those that arrive later than the last one shown
@@ -199,6 +202,10 @@ std::optional<TJourney> TPlanner::SearchFirst() {
     }
     if (nearOnly_)
         firstFound_ = {found, bound};
+    if (reckoningStart_) {
+        towardStart_ = reckoningStart_->get();
+        reckoningStart_.reset();
+    }
     TightenKept(query_, found);
     return Keep(std::move(found));
 }
