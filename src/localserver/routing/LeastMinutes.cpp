@@ -26,9 +26,10 @@ public:
         }
     }
 
-    /// Calls `settle(station, minutes)` for each station in order of its minutes until none is open.
-    template <typename TSettle>
-    void Settle(const std::vector<int>& least, TSettle&& settle) {
+    /// Calls `settle(station, minutes)` for each station in order of its minutes until none is open, and `ahead` for
+    /// a station a few places before it is settled, so that what it needs can be fetched meanwhile.
+    template <typename TSettle, typename TAhead>
+    void Settle(const std::vector<int>& least, TSettle&& settle, TAhead&& ahead) {
         while (near_ > 0 || !far_.empty()) {
             if (near_ == 0)
                 now_ = far_.top().first;
@@ -41,9 +42,11 @@ public:
             while (!slot.empty()) {
                 taken_.swap(slot);
                 near_ -= int(taken_.size());
-                for (const int station : taken_) {
-                    if (least[station] == now_)
-                        settle(station, now_);
+                for (size_t i = 0; i < taken_.size(); ++i) {
+                    if (i + kAhead < taken_.size())
+                        ahead(taken_[i + kAhead]);
+                    if (least[taken_[i]] == now_)
+                        settle(taken_[i], now_);
                 }
                 taken_.clear();
             }
@@ -54,6 +57,7 @@ public:
 private:
     static constexpr int kSlots = 256;
     static constexpr int kMask = kSlots - 1;
+    static constexpr size_t kAhead = 4;
 
     using TFar = std::pair<int, int>; // minutes, station
     static thread_local std::vector<std::vector<int>> slots_;
@@ -87,14 +91,20 @@ std::vector<int> LeastMinutes(const TNetwork& network, const TQuery& query, bool
     };
     for (const TAccess& end : ends)
         reach(end.Station, end.Minutes);
-    open.Settle(least, [&](int station, int minutes) {
-        for (const TStationLink& link : fromOrigins ? graph.Leaving(station) : graph.Reaching(station)) {
-            if (link.Line == TStationLink::kWalk)
-                reach(link.Station, minutes + query.WalkMinutes({link.Station, link.Minutes}));
-            else if (allowed[link.Line])
-                reach(link.Station, minutes + link.Minutes);
-        }
-    });
+    open.Settle(
+        least,
+        [&](int station, int minutes) {
+            for (const TStationLink& link : fromOrigins ? graph.Leaving(station) : graph.Reaching(station)) {
+                if (link.Line == TStationLink::kWalk)
+                    reach(link.Station, minutes + query.WalkMinutes({link.Station, link.Minutes}));
+                else if (allowed[link.Line])
+                    reach(link.Station, minutes + link.Minutes);
+            }
+        },
+        // The links of the stations are far apart, and reading them is most of the work.
+        [&](int station) {
+            __builtin_prefetch((fromOrigins ? graph.Leaving(station) : graph.Reaching(station)).First);
+        });
     return least;
 }
 
