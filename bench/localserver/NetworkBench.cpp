@@ -3,6 +3,7 @@
 #include "localserver/endpoints/LinkStore.h"
 #include "localserver/export/Archives.h"
 #include "localserver/export/Export.h"
+#include "localserver/routing/LeastMinutes.h"
 #include "platform/Files.h"
 
 #include <QRandomGenerator>
@@ -102,9 +103,21 @@ void ThreeRoutes(benchmark::State& state) {
     }
 }
 
+/// The least minutes to a random station over every line, as each route search asks several times.
+void LeastMinutesToAStation(benchmark::State& state) {
+    const TNetwork network = LoadNetwork(GridPath());
+    TQuery query{{}, {}, {{}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+    QRandomGenerator random(1);
+    for (auto _ : state) {
+        query.Destinations.front().Station = int(random.bounded(kSide * kSide));
+        benchmark::DoNotOptimize(LeastMinutes(network, query, false));
+    }
+}
+
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(1));
 BENCHMARK(ThreeRoutes)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(100));
+BENCHMARK(LeastMinutesToAStation)->Unit(benchmark::kMicrosecond)->Iterations(bench::Runs(2000));
 
 } // namespace
 } // namespace norvel::localserver

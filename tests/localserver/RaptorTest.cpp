@@ -265,6 +265,65 @@ TEST(Raptor, FindsTheSameJourneysHoweverItsScansAreShared) {
     EXPECT_GT(found, 100);
 }
 
+// 甲 to 乙 to 丙 by 本線 in 5 minutes and then none, 甲 to 丁 by 支線 in 300, 甲 to 戊 by 急行 in 1, and 3 minutes on
+// foot between 丙 and 戊. Nothing reaches 己.
+TEST(LeastMinutes, AreTheFewestMinutesOverAllowedLinesAndWalks) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "a,甲,35.0,135.0\nb,乙,35.1,135.0\nc,丙,35.2,135.0\nd,丁,35.3,135.0\ne,戊,35.4,135.0\n"
+                            "f,己,35.5,135.0\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\ns,支線,2\nx,急行,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\ne,c,2,180\nc,e,2,180\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,r1\nr,all,r2\ns,all,s1\nx,all,x1\n");
+    feed.WriteStopTimes("r1,10:00:00,10:00:00,a,1\nr1,10:05:00,10:05:00,b,2\nr1,10:05:00,10:05:00,c,3\n"
+                        "r2,11:00:00,11:00:00,a,1\nr2,11:07:00,11:07:00,b,2\nr2,11:09:00,11:09:00,c,3\n"
+                        "s1,6:00:00,6:00:00,a,1\ns1,11:00:00,11:00:00,d,2\n"
+                        "x1,10:00:00,10:00:00,a,1\nx1,10:01:00,10:01:00,e,2\n");
+    const TNetwork network = feed.Load();
+    const auto station = [&](const char* name) { return network.FindStationNamed(name).value(); };
+    constexpr int kNone = kNoWay;
+    struct TCase {
+        const char* Name;
+        bool FromOrigins;
+        std::vector<TAccess> Ends;
+        int Margin;
+        bool Express;
+        std::vector<int> Expected; ///< at 甲, 乙, 丙, 丁, 戊, 己
+    };
+    const TCase cases[] = {
+        {"from 甲", true, {{station("甲")}}, 0, false, {0, 5, 5, 300, 8, kNone}},
+        {"from 甲, 戊 later and 丁 later still",
+         true,
+         {{station("甲")}, {station("戊"), 100}, {station("丁"), 280}},
+         0,
+         false,
+         {0, 5, 5, 280, 8, kNone}},
+        {"from 甲 late and 戊 much later",
+         true,
+         {{station("甲"), 1000}, {station("戊"), 3000}},
+         0,
+         false,
+         {1000, 1005, 1005, 1300, 1008, kNone}},
+        {"with a margin on walks", true, {{station("甲")}}, 2, false, {0, 5, 5, 300, 10, kNone}},
+        {"with the express", true, {{station("甲")}}, 0, true, {0, 5, 4, 300, 1, kNone}},
+        {"to 丙", false, {{station("丙")}}, 0, false, {5, 0, 0, kNone, 3, kNone}},
+        {"to 丁 and to 戊", false, {{station("丁"), 7}, {station("戊")}}, 0, true, {1, 3, 3, 7, 0, kNone}},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.Name);
+        TQuery query{kFriday, {}, {}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+        (each.FromOrigins ? query.Origins : query.Destinations) = each.Ends;
+        query.Margin = each.Margin;
+        for (size_t line = 0; line < network.Lines.size(); ++line)
+            query.LineAllowed[line] = each.Express || network.Lines[line].Name != "急行";
+        const std::vector<int> least = LeastMinutes(network, query, each.FromOrigins);
+        std::vector<int> found;
+        for (const char* name : {"甲", "乙", "丙", "丁", "戊", "己"})
+            found.push_back(least[station(name)]);
+        EXPECT_EQ(found, each.Expected);
+    }
+}
+
 // The stations that each ride of a route runs between.
 QStringList RidesOf(const TNetwork& network, const TPlannedRoute& route) {
     QStringList rides;
