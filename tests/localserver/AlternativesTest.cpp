@@ -1,4 +1,7 @@
 #include "localserver/FeedSearch.h"
+#include "platform/Codec.h"
+#include "server/net/Sender.h"
+#include "server/requests/WebPush.h"
 
 namespace norvel {
 namespace {
@@ -121,6 +124,18 @@ TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
     for (const auto& each : kCases)
         EXPECT_EQ(followUp(each.Search, each.Which), each.Expected)
             << qPrintable(each.Search.Get("TM")) << " FM " << each.Which;
+}
+
+// The page of a route that is handed on tells the date beside a time on another day than the one before it: to reach
+// 丁 by 0:20 one leaves at 23:30 of the evening before.
+TEST_F(NearestFollowUps, ShareTheDateWhereItChanges) {
+    TWebPushId push(session_, Params({{"ST", Code("丁")}, {"TM", "0020"}, {"SR", "1"}, {"FM", "0"}}), 0);
+    push.Execute();
+    TSender sender(session_);
+    ASSERT_EQ(sender.Fetch(session_.PageUrl("route.cgi") + "&id=" + push.Id()), 200);
+    const std::string page = DecodeCp932(sender.ReplyBody()).toStdString();
+    EXPECT_THAT(page, testing::HasSubstr("23:30（6月10日） 甲"));
+    EXPECT_THAT(page, testing::HasSubstr("23:50 丁"));
 }
 
 // Two buses share 乙 and 丁: 東線 leaves 甲 at 8:50 for 乙 (9:00) and 丁 (9:04), 西線 calls at 乙 9:08 and 丁 9:12 on

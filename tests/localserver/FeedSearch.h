@@ -17,6 +17,13 @@ protected:
     TFeedSearch() { session_.SetCurrentDate(TLocalServer::kUsualDate); }
 
     TTrainDoc Search(const THashString& more) {
+        THashString params = Params(more);
+        TNorikae request(session_, params);
+        request.Execute();
+        return std::move(*request.GetResult());
+    }
+
+    THashString Params(const THashString& more) {
         THashString params{{"history_off", "1"}};
         session_.AddCommonSearchParams(params);
         for (const auto& [key, value] : THashString{{"api", "Norikae"},
@@ -28,9 +35,7 @@ protected:
             params.Put(key, value);
         for (const auto& [key, value] : more)
             params.Put(key, value);
-        TNorikae request(session_, params);
-        request.Execute();
-        return std::move(*request.GetResult());
+        return params;
     }
 
     static THashString With(THashString params, const THashString& more) {

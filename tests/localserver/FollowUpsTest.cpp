@@ -21,18 +21,23 @@ localserver::TFeedFolder DailyFeed() {
 using FollowUps = TFeedSearch<DailyFeed>;
 
 // The 8:12 cannot be reached from the 8:00 of the same day, and the day before's 8:00 would wait a day for it, where
-// it has its own day's trains: nothing arrives sooner on the day of the search, and in the stop list of 山線 the
-// 8:12 is a train that nothing connects with.
+// it has its own day's trains: nothing arrives sooner on the day of the search, which is told as no route found, and
+// in the stop list of 山線 the 8:12 is a train that nothing connects with.
 TEST_F(FollowUps, NeverWaitADayForAnEarlierTrain) {
     const TRoute best = Search({}).RouteList->First();
     ASSERT_EQ(Span(best), "11 8:00 - 11 8:23");
     // The change between the two platforms takes their own 3 minutes, not the station's 10.
     EXPECT_EQ(Require(best.LineList->Last().ChangeTimeList->FindByType("default")).ToMinutes(), 3);
 
-    for (const char* which : {"2", "4"}) {
-        const TTrainDoc earlier = Search({{"FT", best.PreviousNextTrainKey}, {"FM", which}});
-        EXPECT_EQ(earlier.Status, "200") << which;
-        EXPECT_FALSE(earlier.RouteList) << which;
+    // Through 乙 as a via too: the route followed up went that way, and only its neighbour is missing.
+    for (const QString& via : {QString(), Code("乙")}) {
+        const THashString through = via.isEmpty() ? THashString() : THashString{{"SV1", via}};
+        const QString key = Search(through).RouteList->First().PreviousNextTrainKey;
+        for (const char* which : {"2", "4"}) {
+            const TTrainDoc earlier = Search(With(through, {{"FT", key}, {"FM", which}}));
+            EXPECT_EQ(earlier.Status, "200") << which << ' ' << via.toStdString();
+            EXPECT_FALSE(earlier.RouteList) << which << ' ' << via.toStdString();
+        }
     }
 
     const QString key = "00000000" + best.LineList->Last().ExtTimetableLink.Key + "0000000A000A";

@@ -168,11 +168,19 @@ QString RouteHtml(const TNetwork& network, const TRouteRequest& search, const TP
     const auto name = [&](int station, const TJourneyEnd& end) {
         return station == kPlace ? end.Name : network.Stations[station].Name;
     };
+    // A time on another day than the one before it, the search's at first, tells its date.
+    int shownDay = 0;
+    const auto time = [&](int minutes) {
+        const int day = DayOffsetOf(minutes);
+        const QString date = day == shownDay ? QString() : search.Query.Date.addDays(day).toString("（M月d日）");
+        shownDay = day;
+        return ClockText(minutes) + date;
+    };
     QList<QStringList> rows{{"出発", "路線", "到着"}};
     for (const TLeg& leg : route.Legs)
-        rows.append({ClockText(leg.Departure) + ' ' + name(leg.From, search.Start),
+        rows.append({time(leg.Departure) + ' ' + name(leg.From, search.Start),
                      leg.Ride ? network.Lines[leg.Line].Name : leg.Means,
-                     ClockText(leg.Arrival) + ' ' + name(leg.To, search.Goal)});
+                     time(leg.Arrival) + ' ' + name(leg.To, search.Goal)});
     return HtmlParagraph(QString("%1　%2 → %3　%4円")
                              .arg(search.Query.Date.toString("yyyy年M月d日"), search.Start.Name, search.Goal.Name,
                                   QString::number(route.Fare.Total()))) +

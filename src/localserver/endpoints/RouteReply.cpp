@@ -296,8 +296,10 @@ TReply AnswerRouteSearch(const TContext& context, const TRequest& request) {
     if (search.Status != TDocStatus::Found)
         return StatusReply(context, search.Status);
     const std::vector<TPlannedRoute> routes = FindRoutes(context.Network, request, search);
+    // The vias and the day gave the route followed up; what its follow-up does not find is no route.
     if (routes.empty())
-        return StatusReply(context, ReasonForNoRoute(context.Network, search.Query));
+        return StatusReply(context,
+                           search.FollowsUp ? TDocStatus::NoRoute : ReasonForNoRoute(context.Network, search.Query));
 
     TReplyWriter out;
     {

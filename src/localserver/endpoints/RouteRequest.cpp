@@ -182,6 +182,7 @@ std::vector<TPlannedRoute> FindRoutes(const TNetwork& network, const TRequest& r
     const std::optional<TJourney> earlier = DecodeRouteKey(network, search, request.Text("FT"));
     if (!earlier)
         return PlanRoutes(network, search.Query, search.Options);
+    search.FollowsUp = true;
     if (const int neighbour = request.Integer("FM", 0, 4, 0)) {
         std::optional<TPlannedRoute> route =
             PlanNeighbour(network, search.Query, search.Options, *earlier, TNeighbour(neighbour));

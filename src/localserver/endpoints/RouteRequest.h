@@ -23,6 +23,8 @@ struct TRouteRequest {
     TQuery Query;
     TPlanOptions Options;
     bool WithStops = false;
+    /// Whether the request follows up an earlier route with its key: finding nothing then says nothing of the vias.
+    bool FollowsUp = false;
     /// A digest of the conditions, of kFingerprintBits. A route key is only good for the search that made it.
     quint64 Fingerprint = 0;
 };
