@@ -76,6 +76,8 @@ localserver::TFeedFolder RareLineFeed() {
     }
     feed.Write("trips.txt", trips);
     feed.WriteStopTimes(times);
+    feed.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nnf,1240,JPY,0,0\n");
+    feed.Write("fare_rules.txt", "fare_id,route_id\nnf,night\n");
     return feed;
 }
 
@@ -127,7 +129,7 @@ TEST_F(NearestFollowUps, TakeOtherTrainsWithinTheDay) {
 }
 
 // The page of a route that is handed on tells the date beside a time on another day than the one before it: to reach
-// 丁 by 0:20 one leaves at 23:30 of the evening before.
+// 丁 by 0:20 one leaves at 23:30 of the evening before. Its fare is written as fares are, in thousands.
 TEST_F(NearestFollowUps, ShareTheDateWhereItChanges) {
     TWebPushId push(session_, Params({{"ST", Code("丁")}, {"TM", "0020"}, {"SR", "1"}, {"FM", "0"}}), 0);
     push.Execute();
@@ -136,6 +138,7 @@ TEST_F(NearestFollowUps, ShareTheDateWhereItChanges) {
     const std::string page = DecodeCp932(sender.ReplyBody()).toStdString();
     EXPECT_THAT(page, testing::HasSubstr("23:30（6月10日） 甲"));
     EXPECT_THAT(page, testing::HasSubstr("23:50 丁"));
+    EXPECT_THAT(page, testing::HasSubstr("1,240円"));
 }
 
 // Two buses share 乙 and 丁: 東線 leaves 甲 at 8:50 for 乙 (9:00) and 丁 (9:04), 西線 calls at 乙 9:08 and 丁 9:12 on

@@ -1,4 +1,5 @@
 #include "foundation/calendar/Dates.h"
+#include "foundation/text/Numbers.h"
 #include "localserver/Addresses.h"
 #include "localserver/endpoints/Html.h"
 #include "localserver/endpoints/LinkStore.h"
@@ -183,7 +184,7 @@ QString RouteHtml(const TNetwork& network, const TRouteRequest& search, const TP
                      time(leg.Arrival) + ' ' + name(leg.To, search.Goal)});
     return HtmlParagraph(QString("%1　%2 → %3　%4円")
                              .arg(search.Query.Date.toString("yyyy年M月d日"), search.Start.Name, search.Goal.Name,
-                                  QString::number(route.Fare.Total()))) +
+                                  FormatMoney(route.Fare.Total()))) +
            HtmlTable(rows);
 }
 
