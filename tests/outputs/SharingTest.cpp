@@ -74,6 +74,26 @@ TEST_F(OutputsTest, MailGoesToTheMailProgramOrElseIntoAWindow) {
     EXPECT_TRUE(Find("bbtTMail").isEnabled());
 }
 
+// To reach 横浜 by 0:20 one leaves 東京 in the evening before. The heading gives the times alone; the digest dates the
+// start and the day after it, as the route's text does.
+TEST_F(OutputsTest, TheMailDatesAStartOnTheDayBefore) {
+    StartWithServer();
+    QTest::mouseClick(&Find("TArrivalRadioButton"), Qt::LeftButton, {}, {8, 8});
+    Find<QDateEdit>("TDatePicker").setDate(QDate(2025, 6, 12));
+    Find<QTimeEdit>("TTimePicker").setTime({0, 20});
+    Search("東京", "横浜");
+    ASSERT_TRUE(Session().HasResult());
+    SetDesktopHandlers(false);
+    Click("bbtTMail");
+    ASSERT_TRUE(Find("MailForm").isVisible());
+    const QStringList text = Find<QTextEdit>("TextMemo").toPlainText().split('\n');
+    EXPECT_THAT(text.mid(0, 2), ElementsAre("　23:50発 東京", "　0:15着 横浜"));
+    const qsizetype digest = text.indexOf("[乗換結果ダイジェスト]");
+    ASSERT_GE(digest, 0);
+    EXPECT_THAT(text.mid(digest + 1, 5),
+                ElementsAre("■東京", "｜23:50発(6月11日)", "｜東海道線小田原行25分", "｜0:15着(6月12日)", "■横浜"));
+}
+
 /// The whole text is read by scrolling down alone, and it holds the route's address as it was given.
 void ExpectReadWithoutScrollingSideways(QTextEdit& memo, const QString& address = {}) {
     QApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "foundation/text/Tool.h"
 #include "foundation/text/Xango.h"
 #include "platform/Error.h"
+#include "results/route/RouteTexts.h"
 #include "results/text/LegLines.h"
 #include "results/text/ResultText.h"
 #include "server/net/ServerSession.h"
@@ -64,8 +65,8 @@ QStringList BuildMailText(const TFolders& folders, const TTrainDoc& document, in
         QStringList lines = HeadingLines(*document.Condition, *route.LineList);
         for (const QString& line : frame) {
             if (line == kLinkPlaceholder)
-                lines << LinkLines(link) << "[乗換結果ダイジェスト]" << WriteRouteDigest(folders, route, passMode)
-                      << "";
+                lines << LinkLines(link) << "[乗換結果ダイジェスト]"
+                      << WriteRouteDigest(folders, route, passMode, ToQDate(document.Condition->Date)) << "";
             else
                 lines << line;
         }

@@ -120,8 +120,8 @@ QStringList BuildResultText(const TResultContext& context, const TTrainDoc& docu
     return options.Reduce ? ReduceResultText(context.Folders, lines) : lines;
 }
 
-QStringList WriteRouteDigest(const TFolders& folders, const TRoute& route, bool passMode) {
-    return ReduceResultText(folders, LegLines(route, passMode, TLegDetail::None));
+QStringList WriteRouteDigest(const TFolders& folders, const TRoute& route, bool passMode, const QDate& searchDate) {
+    return ReduceResultText(folders, LegLines(route, passMode, TLegDetail::None, searchDate));
 }
 
 QStringList SignatureLines(const QString& homePage) {

@@ -4,6 +4,8 @@
 #include "foundation/settings/Settings.h"
 #include "results/ResultContext.h"
 
+#include <QDate>
+
 // A route as readable text. Everything here throws TError for a route that lacks something.
 
 namespace norvel {
@@ -30,8 +32,8 @@ struct TResultTextOptions {
 QStringList BuildResultText(const TResultContext& context, const TTrainDoc& document, int routeIndex,
                             TResultTextKind kind, const TResultTextOptions& options);
 
-/// The stations, times and lines alone, always reduced.
-QStringList WriteRouteDigest(const TFolders& folders, const TRoute& route, bool passMode);
+/// The stations, times and lines alone, always reduced; dated as the text's legs are (see `LegLines`).
+QStringList WriteRouteDigest(const TFolders& folders, const TRoute& route, bool passMode, const QDate& searchDate);
 
 /// The product's name and address, with which the texts end.
 QStringList SignatureLines(const QString& homePage);
