@@ -156,6 +156,8 @@ private:
     const std::vector<TAccess>& goals_;
     const int stationCount_;
     const int startTime_;
+    // The query's lines as bytes, which the scan reads at every call.
+    const std::vector<char> lineAllowed_;
     std::vector<int> vias_;
     std::vector<std::vector<char>> running_; // day, service
     std::vector<TRound> rounds_;
@@ -178,7 +180,8 @@ private:
 TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window)
     : network_(network), query_(query), window_(window), starts_(window.Backward ? query.Destinations : query.Origins),
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
-      startTime_(window.Backward ? -window.Time : window.Time), vias_(query.Vias),
+      startTime_(window.Backward ? -window.Time : window.Time),
+      lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
       rules_(!network.ChangeRules.Empty()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
@@ -349,7 +352,7 @@ bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
     // Only the calls until the vehicle is later than the walk matter.
     if (window_.Backward) {
         for (int call = ride.From - 1; call >= 0; --call) {
-            if (!query_.LineAllowed[calls[call].Line] || -ride.TimeAt(network_, call).Departure > time)
+            if (!lineAllowed_[calls[call].Line] || -ride.TimeAt(network_, call).Departure > time)
                 return false;
             if (calls[call].Station == station && calls[call].CanBoard)
                 return true;
@@ -357,7 +360,7 @@ bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
         return false;
     }
     for (int call = ride.To + 1; call < int(calls.size()); ++call) {
-        if (!query_.LineAllowed[calls[call - 1].Line] || ride.TimeAt(network_, call).Arrival > time)
+        if (!lineAllowed_[calls[call - 1].Line] || ride.TimeAt(network_, call).Arrival > time)
             return false;
         if (calls[call].Station == station && calls[call].CanAlight)
             return true;
@@ -372,7 +375,7 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
                                    int time) const {
     // Only the calls since the traveller was there matter.
     for (int earlier = call - 1; earlier >= 0; --earlier) {
-        if (!query_.LineAllowed[view.LineInto(earlier + 1)] || view.Departure(trip, earlier) < time)
+        if (!lineAllowed_[view.LineInto(earlier + 1)] || view.Departure(trip, earlier) < time)
             return false;
         if (view.Station(earlier) == station && view.CanBoard(earlier))
             return true;
@@ -452,7 +455,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
     seats.assign(layers, {});
     for (int call = firstCall; call < view.CallCount() && view.Arrival(0, call) < goal_.Time; ++call) {
         const int station = view.Station(call);
-        if (call > 0 && !query_.LineAllowed[view.LineInto(call)])
+        if (call > 0 && !lineAllowed_[view.LineInto(call)])
             seats.assign(layers, {});
         for (int layer = layers - 1; layer >= 0; --layer) {
             const TSeat seat = seats[layer];
