@@ -7,18 +7,34 @@ namespace norvel::localserver {
 
 struct TNetwork;
 
-/// What the search needs of a call of a pattern.
+/// What the search needs of a call of a pattern as it runs along it: where it is, and when the pattern's first trip
+/// arrives there and its last trip departs, which tell whether any trip of the pattern is of use there.
 struct TSearchCall {
     int Station = 0;
     int Line = 0;
+    int FirstArrival = 0;
+    int LastDeparture = 0;
     bool CanBoard = true;
     bool CanAlight = true;
 };
 
-/// The first and the last times of a pattern: its first trip at its first call, its last trip at its last call.
+/// How the trips of a pattern differ at one call: the least and the most minutes from a trip's departure at the
+/// first call to its departure and its arrival there. With the first departures of the trips, they narrow down which
+/// trip leaves a call first after a time without reading the trips' times at that call.
+struct TCallLeads {
+    int LeastToDeparture = 0;
+    int MostToDeparture = 0;
+    int LeastToArrival = 0;
+    int MostToArrival = 0;
+};
+
+/// Where a pattern's calls and trips lie in the index, and its first and its last times: its first trip at its first
+/// call, its last trip at its last call.
 struct TPatternSpan {
-    int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls
+    int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls and Leads
     int CallCount = 0;
+    int FirstTrip = 0; ///< of the pattern's trips in TSearchIndex::Services and FirstDepartures
+    int TripCount = 0;
     int FirstArrival = 0;
     int FirstDeparture = 0;
     int LastArrival = 0;
@@ -61,8 +77,11 @@ private:
 };
 
 struct TSearchIndex {
-    std::vector<TPatternSpan> Spans; ///< by pattern
-    std::vector<TSearchCall> Calls;  ///< the calls of all patterns, pattern by pattern
+    std::vector<TPatternSpan> Spans;  ///< by pattern
+    std::vector<TSearchCall> Calls;   ///< the calls of all patterns, pattern by pattern
+    std::vector<TCallLeads> Leads;    ///< as Calls
+    std::vector<int> Services;        ///< of the trips of all patterns, pattern by pattern
+    std::vector<int> FirstDepartures; ///< as Services: each trip's departure at its pattern's first call
     TStationGraph Graph;
 };
 

@@ -16,12 +16,11 @@ constexpr int kNone = -1;
 template <bool kMirrored>
 class TPatternView {
 public:
-    TPatternView(const TNetwork& network, int pattern, int day)
-        : TPatternView(network.Patterns[pattern],
-                       network.SearchIndex.Calls.data() + network.SearchIndex.Spans[pattern].FirstCall, day) {}
-    TPatternView(const TPattern& pattern, const TSearchCall* calls, int day)
-        : calls_(calls), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
-          callCount_(int(pattern.Calls.size())), tripCount_(int(pattern.Trips.size())), shift_(day * kMinutesPerDay) {}
+    TPatternView(const TSearchIndex& index, const TPatternSpan& span, const TPattern& pattern, int day)
+        : calls_(index.Calls.data() + span.FirstCall), leads_(index.Leads.data() + span.FirstCall),
+          services_(index.Services.data() + span.FirstTrip),
+          firstDepartures_(index.FirstDepartures.data() + span.FirstTrip), times_(pattern.Times.data()),
+          callCount_(span.CallCount), tripCount_(span.TripCount), shift_(day * kMinutesPerDay) {}
 
     int CallCount() const { return callCount_; }
     int TripCount() const { return tripCount_; }
@@ -31,7 +30,7 @@ public:
     bool CanBoard(int call) const { return kMirrored ? Call(call).CanAlight : Call(call).CanBoard; }
     bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
     int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
-    int Service(int trip) const { return trips_[RealTrip(trip)].Service; }
+    int Service(int trip) const { return services_[RealTrip(trip)]; }
     int Arrival(int trip, int call) const {
         const TCallTime& time = Time(trip, call);
         return kMirrored ? -time.Departure - shift_ : time.Arrival + shift_;
@@ -40,10 +39,39 @@ public:
         const TCallTime& time = Time(trip, call);
         return kMirrored ? -time.Arrival - shift_ : time.Departure + shift_;
     }
+    /// Arrival(0, call), without reading the trips' times.
+    int FirstArrival(int call) const {
+        return kMirrored ? -Call(call).LastDeparture - shift_ : Call(call).FirstArrival + shift_;
+    }
+    /// Departure(TripCount() - 1, call), likewise.
+    int LastDeparture(int call) const {
+        return kMirrored ? -Call(call).FirstArrival - shift_ : Call(call).LastDeparture + shift_;
+    }
     /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none.
     int FirstLeaving(int call, int time, int end) const {
+        // The trips' first departures and how far the trips run apart by this call leave only the trips from
+        // `first` to `last` to be told apart by their times here: those before surely leave sooner, the others no
+        // sooner.
+        const TCallLeads& leads = leads_[RealCall(call)];
+        const int* const departures = firstDepartures_;
+        const int* const past = firstDepartures_ + tripCount_;
         int first = 0;
-        for (int count = end; count > 0;) {
+        int last = 0;
+        if constexpr (kMirrored) {
+            // The real trips that arrive by `latest`, which come last.
+            const int latest = -time - shift_;
+            const int* const surely = std::upper_bound(departures, past, latest - leads.MostToArrival);
+            const int* const never = std::upper_bound(surely, past, latest - leads.LeastToArrival);
+            first = int(past - never);
+            last = int(past - surely);
+        } else {
+            const int earliest = time - shift_;
+            const int* const never = std::lower_bound(departures, past, earliest - leads.MostToDeparture);
+            first = int(never - departures);
+            last = int(std::lower_bound(never, past, earliest - leads.LeastToDeparture) - departures);
+        }
+        first = std::min(first, end);
+        for (int count = std::min(last, end) - first; count > 0;) {
             const int half = count / 2;
             if (Departure(first + half, call) < time) {
                 first += half + 1;
@@ -63,7 +91,9 @@ private:
     }
 
     const TSearchCall* calls_;
-    const TTrip* trips_;
+    const TCallLeads* leads_;
+    const int* services_;
+    const int* firstDepartures_;
     const TCallTime* times_;
     int callCount_;
     int tripCount_;
@@ -449,11 +479,11 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
     if ((kMirrored ? -span.FirstDeparture : span.LastArrival) + shift * (kMirrored ? -1 : 1) < startTime_ ||
         (kMirrored ? -span.LastDeparture : span.FirstArrival) + shift * (kMirrored ? -1 : 1) >= goal_.Time)
         return;
-    const TPatternView<kMirrored> view(network_, pattern, day);
+    const TPatternView<kMirrored> view(network_.SearchIndex, span, network_.Patterns[pattern], day);
     const int layers = int(vias_.size()) + 1;
     std::vector<TSeat>& seats = seats_;
     seats.assign(layers, {});
-    for (int call = firstCall; call < view.CallCount() && view.Arrival(0, call) < goal_.Time; ++call) {
+    for (int call = firstCall; call < view.CallCount() && view.FirstArrival(call) < goal_.Time; ++call) {
         const int station = view.Station(call);
         if (call > 0 && !lineAllowed_[view.LineInto(call)])
             seats.assign(layers, {});
@@ -498,7 +528,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
 template <bool kMirrored>
 void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
-    if (view.Departure(end - 1, call) < ready.Time)
+    if ((seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) < ready.Time)
         return;
     int trip = view.FirstLeaving(call, ready.Time, end);
     const std::vector<char>& running = running_[day - window_.FirstDay];
