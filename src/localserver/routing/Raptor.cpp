@@ -31,13 +31,31 @@ public:
     bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
     int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
     int Service(int trip) const { return services_[RealTrip(trip)]; }
+    // Where all trips take the same minutes from the first call, a trip's time follows from its first departure,
+    // which saves reading its times.
     int Arrival(int trip, int call) const {
-        const TCallTime& time = Time(trip, call);
-        return kMirrored ? -time.Departure - shift_ : time.Arrival + shift_;
+        const TCallLeads& leads = leads_[RealCall(call)];
+        if constexpr (kMirrored) {
+            if (leads.LeastToDeparture == leads.MostToDeparture)
+                return -(firstDepartures_[RealTrip(trip)] + leads.LeastToDeparture) - shift_;
+            return -Time(trip, call).Departure - shift_;
+        } else {
+            if (leads.LeastToArrival == leads.MostToArrival)
+                return firstDepartures_[RealTrip(trip)] + leads.LeastToArrival + shift_;
+            return Time(trip, call).Arrival + shift_;
+        }
     }
     int Departure(int trip, int call) const {
-        const TCallTime& time = Time(trip, call);
-        return kMirrored ? -time.Arrival - shift_ : time.Departure + shift_;
+        const TCallLeads& leads = leads_[RealCall(call)];
+        if constexpr (kMirrored) {
+            if (leads.LeastToArrival == leads.MostToArrival)
+                return -(firstDepartures_[RealTrip(trip)] + leads.LeastToArrival) - shift_;
+            return -Time(trip, call).Arrival - shift_;
+        } else {
+            if (leads.LeastToDeparture == leads.MostToDeparture)
+                return firstDepartures_[RealTrip(trip)] + leads.LeastToDeparture + shift_;
+            return Time(trip, call).Departure + shift_;
+        }
     }
     /// Arrival(0, call), without reading the trips' times.
     int FirstArrival(int call) const {
