@@ -31,31 +31,23 @@ public:
     bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
     int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
     int Service(int trip) const { return services_[RealTrip(trip)]; }
-    // Where all trips take the same minutes from the first call, a trip's time follows from its first departure,
-    // which saves reading its times.
+    /// The trip's departure from the pattern's first call as this view tells time. A trip's times at a call lie
+    /// within that call's leads of it, and where all trips take the same minutes from the first call, they follow
+    /// from it, which saves reading them.
+    int Start(int trip) const {
+        return kMirrored ? -firstDepartures_[RealTrip(trip)] - shift_ : firstDepartures_[trip] + shift_;
+    }
     int Arrival(int trip, int call) const {
-        const TCallLeads& leads = leads_[RealCall(call)];
-        if constexpr (kMirrored) {
-            if (leads.LeastToDeparture == leads.MostToDeparture)
-                return -(firstDepartures_[RealTrip(trip)] + leads.LeastToDeparture) - shift_;
-            return -Time(trip, call).Departure - shift_;
-        } else {
-            if (leads.LeastToArrival == leads.MostToArrival)
-                return firstDepartures_[RealTrip(trip)] + leads.LeastToArrival + shift_;
-            return Time(trip, call).Arrival + shift_;
-        }
+        const auto [least, most] = ArrivalLeads(call);
+        if (least == most)
+            return Start(trip) + least;
+        return kMirrored ? -Time(trip, call).Departure - shift_ : Time(trip, call).Arrival + shift_;
     }
     int Departure(int trip, int call) const {
-        const TCallLeads& leads = leads_[RealCall(call)];
-        if constexpr (kMirrored) {
-            if (leads.LeastToArrival == leads.MostToArrival)
-                return -(firstDepartures_[RealTrip(trip)] + leads.LeastToArrival) - shift_;
-            return -Time(trip, call).Arrival - shift_;
-        } else {
-            if (leads.LeastToDeparture == leads.MostToDeparture)
-                return firstDepartures_[RealTrip(trip)] + leads.LeastToDeparture + shift_;
-            return Time(trip, call).Departure + shift_;
-        }
+        const auto [least, most] = DepartureLeads(call);
+        if (least == most)
+            return Start(trip) + least;
+        return kMirrored ? -Time(trip, call).Arrival - shift_ : Time(trip, call).Departure + shift_;
     }
     /// Arrival(0, call), without reading the trips' times.
     int FirstArrival(int call) const {
@@ -65,31 +57,15 @@ public:
     int LastDeparture(int call) const {
         return kMirrored ? -Call(call).FirstArrival - shift_ : Call(call).LastDeparture + shift_;
     }
-    /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none.
-    int FirstLeaving(int call, int time, int end) const {
-        // The trips' first departures and how far the trips run apart by this call leave only the trips from
-        // `first` to `last` to be told apart by their times here: those before surely leave sooner, the others no
-        // sooner.
-        const TCallLeads& leads = leads_[RealCall(call)];
-        const int* const departures = firstDepartures_;
-        const int* const past = firstDepartures_ + tripCount_;
-        int first = 0;
-        int last = 0;
-        if constexpr (kMirrored) {
-            // The real trips that arrive by `latest`, which come last.
-            const int latest = -time - shift_;
-            const int* const surely = std::upper_bound(departures, past, latest - leads.MostToArrival);
-            const int* const never = std::upper_bound(surely, past, latest - leads.LeastToArrival);
-            first = int(past - never);
-            last = int(past - surely);
-        } else {
-            const int earliest = time - shift_;
-            const int* const never = std::lower_bound(departures, past, earliest - leads.MostToDeparture);
-            first = int(never - departures);
-            last = int(std::lower_bound(never, past, earliest - leads.LeastToDeparture) - departures);
-        }
-        first = std::min(first, end);
-        for (int count = std::min(last, end) - first; count > 0;) {
+    /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none. It is sought from
+    /// `near` outwards where that is a trip that leaves in time.
+    int FirstLeaving(int call, int time, int end, int near) const {
+        // The trips' starts leave only the trips from `first` to `last` to be told apart by their times here: those
+        // before surely leave sooner, the others no sooner.
+        const auto [least, most] = DepartureLeads(call);
+        int first = StartsBefore(time - most, end, near);
+        const int last = least == most ? first : StartsBefore(time - least, end, first);
+        for (int count = last - first; count > 0;) {
             const int half = count / 2;
             if (Departure(first + half, call) < time) {
                 first += half + 1;
@@ -104,6 +80,52 @@ public:
 private:
     // The bounds are those of the pattern, which the search never leaves.
     const TSearchCall& Call(int call) const { return calls_[RealCall(call)]; }
+    // The least and the most minutes from a trip's start to its times at a call.
+    std::pair<int, int> ArrivalLeads(int call) const {
+        const TCallLeads& leads = leads_[RealCall(call)];
+        return kMirrored ? std::pair(-leads.MostToDeparture, -leads.LeastToDeparture)
+                         : std::pair(leads.LeastToArrival, leads.MostToArrival);
+    }
+    std::pair<int, int> DepartureLeads(int call) const {
+        const TCallLeads& leads = leads_[RealCall(call)];
+        return kMirrored ? std::pair(-leads.MostToArrival, -leads.LeastToArrival)
+                         : std::pair(leads.LeastToDeparture, leads.MostToDeparture);
+    }
+    // How many of the first `end` trips start before `time`: from `near` in growing steps to the trips between
+    // which the answer lies, then by halving. Without `near`, by halving alone.
+    int StartsBefore(int time, int end, int near) const {
+        int low = 0;
+        int high = end;
+        if (near >= 0 && near < end && Start(near) < time) {
+            low = near + 1;
+            for (int step = 1; near + step < end; step *= 2) {
+                if (Start(near + step) >= time) {
+                    high = near + step;
+                    break;
+                }
+                low = near + step + 1;
+            }
+        } else if (near >= 0 && near < end) {
+            high = near;
+            for (int step = 1; near - step >= 0; step *= 2) {
+                if (Start(near - step) < time) {
+                    low = near - step + 1;
+                    break;
+                }
+                high = near - step;
+            }
+        }
+        for (int count = high - low; count > 0;) {
+            const int half = count / 2;
+            if (Start(low + half) < time) {
+                low += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return low;
+    }
     const TCallTime& Time(int trip, int call) const {
         return times_[size_t(RealTrip(trip)) * callCount_ + RealCall(call)];
     }
@@ -164,8 +186,9 @@ private:
         }
     };
 
-    int StationOf(int state) const { return state % stationCount_; }
-    int LayerOf(int state) const { return state / stationCount_; }
+    // Most searches have no vias, and so only states of layer 0, which need no division.
+    int StationOf(int state) const { return state < stationCount_ ? state : state % stationCount_; }
+    int LayerOf(int state) const { return state < stationCount_ ? 0 : state / stationCount_; }
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
     void ArriveByRules(int state, const TArrival& arrival);
@@ -548,7 +571,7 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, cons
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     if ((seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) < ready.Time)
         return;
-    int trip = view.FirstLeaving(call, ready.Time, end);
+    int trip = view.FirstLeaving(call, ready.Time, end, seat.Trip);
     const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
