@@ -80,11 +80,10 @@ void BuildSearchIndex(TNetwork& network) {
         const int trips = int(pattern.Trips.size());
         span.FirstCall = int(index.Calls.size());
         span.CallCount = calls;
-        span.FirstTrip = int(index.Services.size());
+        span.FirstTrip = int(index.Trips.size());
         span.TripCount = trips;
         for (int trip = 0; trip < trips; ++trip) {
-            index.Services.push_back(pattern.Trips[trip].Service);
-            index.FirstDepartures.push_back(calls > 0 ? pattern.TimeAt(trip, 0).Departure : 0);
+            index.Trips.push_back({calls > 0 ? pattern.TimeAt(trip, 0).Departure : 0, pattern.Trips[trip].Service});
         }
         for (int call = 0; call < calls; ++call) {
             const TCall& each = pattern.Calls[call];

@@ -28,12 +28,18 @@ struct TCallLeads {
     int MostToArrival = 0;
 };
 
+/// What the search needs of a trip to board it: when it leaves its pattern's first call, and on which days it runs.
+struct TSearchTrip {
+    int FirstDeparture = 0;
+    int Service = 0;
+};
+
 /// Where a pattern's calls and trips lie in the index, and its first and its last times: its first trip at its first
 /// call, its last trip at its last call.
 struct TPatternSpan {
     int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls and Leads
     int CallCount = 0;
-    int FirstTrip = 0; ///< of the pattern's trips in TSearchIndex::Services and FirstDepartures
+    int FirstTrip = 0; ///< of the pattern's trips in TSearchIndex::Trips
     int TripCount = 0;
     int FirstArrival = 0;
     int FirstDeparture = 0;
@@ -77,11 +83,10 @@ private:
 };
 
 struct TSearchIndex {
-    std::vector<TPatternSpan> Spans;  ///< by pattern
-    std::vector<TSearchCall> Calls;   ///< the calls of all patterns, pattern by pattern
-    std::vector<TCallLeads> Leads;    ///< as Calls
-    std::vector<int> Services;        ///< of the trips of all patterns, pattern by pattern
-    std::vector<int> FirstDepartures; ///< as Services: each trip's departure at its pattern's first call
+    std::vector<TPatternSpan> Spans; ///< by pattern
+    std::vector<TSearchCall> Calls;  ///< the calls of all patterns, pattern by pattern
+    std::vector<TCallLeads> Leads;   ///< as Calls
+    std::vector<TSearchTrip> Trips;  ///< the trips of all patterns, pattern by pattern
     TStationGraph Graph;
 };
 

@@ -18,9 +18,8 @@ class TPatternView {
 public:
     TPatternView(const TSearchIndex& index, const TPatternSpan& span, const TPattern& pattern, int day)
         : calls_(index.Calls.data() + span.FirstCall), leads_(index.Leads.data() + span.FirstCall),
-          services_(index.Services.data() + span.FirstTrip),
-          firstDepartures_(index.FirstDepartures.data() + span.FirstTrip), times_(pattern.Times.data()),
-          callCount_(span.CallCount), tripCount_(span.TripCount), shift_(day * kMinutesPerDay) {}
+          trips_(index.Trips.data() + span.FirstTrip), times_(pattern.Times.data()), callCount_(span.CallCount),
+          tripCount_(span.TripCount), shift_(day * kMinutesPerDay) {}
 
     int CallCount() const { return callCount_; }
     int TripCount() const { return tripCount_; }
@@ -30,12 +29,12 @@ public:
     bool CanBoard(int call) const { return kMirrored ? Call(call).CanAlight : Call(call).CanBoard; }
     bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
     int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
-    int Service(int trip) const { return services_[RealTrip(trip)]; }
+    int Service(int trip) const { return trips_[RealTrip(trip)].Service; }
     /// The trip's departure from the pattern's first call as this view tells time. A trip's times at a call lie
     /// within that call's leads of it, and where all trips take the same minutes from the first call, they follow
     /// from it, which saves reading them.
     int Start(int trip) const {
-        return kMirrored ? -firstDepartures_[RealTrip(trip)] - shift_ : firstDepartures_[trip] + shift_;
+        return kMirrored ? -trips_[RealTrip(trip)].FirstDeparture - shift_ : trips_[trip].FirstDeparture + shift_;
     }
     int Arrival(int trip, int call) const {
         const auto [least, most] = ArrivalLeads(call);
@@ -132,8 +131,7 @@ private:
 
     const TSearchCall* calls_;
     const TCallLeads* leads_;
-    const int* services_;
-    const int* firstDepartures_;
+    const TSearchTrip* trips_;
     const TCallTime* times_;
     int callCount_;
     int tripCount_;
