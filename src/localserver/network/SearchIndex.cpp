@@ -113,6 +113,12 @@ void BuildSearchIndex(TNetwork& network) {
         span.LastArrival = last.Arrival;
         span.LastDeparture = last.Departure;
     }
+    index.StationCallStart.push_back(0);
+    for (const TNetStation& station : network.Stations) {
+        for (const TCallRef& ref : station.Calls)
+            index.StationCalls.push_back({ref.Pattern, ref.Call, index.Spans[ref.Pattern].CallCount - 1 - ref.Call});
+        index.StationCallStart.push_back(int(index.StationCalls.size()));
+    }
     index.Graph.Build(network);
 }
 

@@ -47,6 +47,13 @@ struct TPatternSpan {
     int LastDeparture = 0;
 };
 
+/// A call of a pattern at a station, counted from either end of the pattern.
+struct TStationCall {
+    int Pattern = 0;
+    int Call = 0;
+    int FromEnd = 0;
+};
+
 /// A way from one station to another: a line's trains at the least minutes that any of them takes between two
 /// successive calls, or a walk.
 struct TStationLink {
@@ -83,10 +90,15 @@ private:
 };
 
 struct TSearchIndex {
-    std::vector<TPatternSpan> Spans; ///< by pattern
-    std::vector<TSearchCall> Calls;  ///< the calls of all patterns, pattern by pattern
-    std::vector<TCallLeads> Leads;   ///< as Calls
-    std::vector<TSearchTrip> Trips;  ///< the trips of all patterns, pattern by pattern
+    std::vector<TPatternSpan> Spans;        ///< by pattern
+    std::vector<TSearchCall> Calls;         ///< the calls of all patterns, pattern by pattern
+    std::vector<TCallLeads> Leads;          ///< as Calls
+    std::vector<TSearchTrip> Trips;         ///< the trips of all patterns, pattern by pattern
+    std::vector<int> StationCallStart;      ///< by station, where its calls begin in StationCalls; and their end
+    std::vector<TStationCall> StationCalls; ///< the calls of all stations, station by station
+
+    const TStationCall* CallsFirst(int station) const { return StationCalls.data() + StationCallStart[station]; }
+    const TStationCall* CallsLast(int station) const { return StationCalls.data() + StationCallStart[station + 1]; }
     TStationGraph Graph;
 };
 

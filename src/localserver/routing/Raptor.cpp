@@ -1,7 +1,9 @@
 #include "localserver/routing/Raptor.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <ranges>
 #include <tuple>
 
@@ -194,6 +196,11 @@ private:
     void EndRound();
     const TArrival& ArrivalIn(size_t round, int index) const { return rounds_[round][index].second; }
     void SpreadArrivals();
+    void Mark(int state) {
+        marked_.push_back(state);
+        markedBits_[state / 64] |= uint64_t(1) << (state % 64);
+    }
+    bool IsMarked(int state) const { return markedBits_[state / 64] >> (state % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
@@ -202,8 +209,8 @@ private:
     void ScanPatterns();
     template <bool kMirrored>
     void ScanAll();
-    // With kRules, the feed has rules for changes.
-    template <bool kMirrored, bool kRules>
+    // With kRules, the feed has rules for changes; with kVias, the query has vias.
+    template <bool kMirrored, bool kRules, bool kVias>
     void Scan(int pattern, int day, int firstCall);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
@@ -233,11 +240,13 @@ private:
     std::vector<int> slots_; // where a state stands in the last round
     std::vector<int> firstCalls_;
     std::vector<int> scanned_;
+    std::vector<uint64_t> toScan_; // the patterns to scan, until they are in scanned_
     std::vector<TSeat> seats_;
     std::vector<int> bestArrival_;
     std::vector<int> bestReady_;
     std::vector<TReady> ready_; // only what the last round improved; where rules apply, only what they do not decide
     std::vector<int> marked_;
+    std::vector<uint64_t> markedBits_;          // the states of marked_, which the scan looks up at every call
     const bool rules_;                          // whether the feed has rules for changes
     std::vector<std::vector<TKept>> kept_;      // by state, where rules apply
     std::vector<std::vector<TReady>> ruledOut_; // what the last round made ready where rules decide the boardings
@@ -262,6 +271,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
     ready_.resize(states);
+    markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     if (rules_) {
         kept_.resize(states);
@@ -270,6 +280,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
     firstCalls_.assign(network.Patterns.size(), kNever);
+    toScan_.assign((network.Patterns.size() + 63) / 64, 0);
     if (window.Reach && CanTellReach())
         reach_ = window.Reach;
 }
@@ -378,6 +389,7 @@ void TRaptor::SpreadArrivals() {
     EndRound();
     for (const int state : marked_) {
         ready_[state] = {};
+        markedBits_[state / 64] = 0;
         if (rules_)
             ruledOut_[state].clear();
     }
@@ -391,7 +403,7 @@ void TRaptor::SpreadArrivals() {
             // Which trips it can change to, and when, is for the rules to say as each is boarded.
             if (!NoGain(state, arrival.Time)) {
                 if (ready_[state].Time == kNever && ruledOut_[state].empty())
-                    marked_.push_back(state);
+                    Mark(state);
                 ruledOut_[state].push_back({arrival.Time, index});
             }
             ReachGoal(state, arrival.Time, index);
@@ -456,7 +468,7 @@ void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
     if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
         if (ready_[state].Time == kNever && (!rules_ || ruledOut_[state].empty()))
-            marked_.push_back(state);
+            Mark(state);
         bestReady_[state] = ready;
         ready_[state] = {ready, previous};
     }
@@ -476,17 +488,22 @@ void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
 }
 
 void TRaptor::ScanPatterns() {
+    const TSearchIndex& index = network_.SearchIndex;
     for (const int state : marked_) {
-        for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
-            const int call =
-                window_.Backward ? network_.SearchIndex.Spans[ref.Pattern].CallCount - 1 - ref.Call : ref.Call;
-            int& first = firstCalls_[ref.Pattern];
+        const int station = StationOf(state);
+        for (const TStationCall* ref = index.CallsFirst(station); ref != index.CallsLast(station); ++ref) {
+            const int call = window_.Backward ? ref->FromEnd : ref->Call;
+            int& first = firstCalls_[ref->Pattern];
             if (first == kNever)
-                scanned_.push_back(ref.Pattern);
+                toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
             first = std::min(first, call);
         }
     }
-    std::ranges::sort(scanned_);
+    // In the order of their numbers.
+    for (size_t word = 0; word < toScan_.size(); ++word) {
+        for (uint64_t bits = std::exchange(toScan_[word], 0); bits != 0; bits &= bits - 1)
+            scanned_.push_back(int(word * 64) + std::countr_zero(bits));
+    }
     if (window_.Backward)
         ScanAll<true>();
     else
@@ -502,15 +519,19 @@ void TRaptor::ScanAll() {
     for (int step = 0; step <= window_.LastDay - window_.FirstDay; ++step) {
         const int day = kMirrored ? window_.LastDay - step : window_.FirstDay + step;
         for (const int pattern : scanned_) {
-            if (rules_)
-                Scan<kMirrored, true>(pattern, day, firstCalls_[pattern]);
+            if (rules_ && !vias_.empty())
+                Scan<kMirrored, true, true>(pattern, day, firstCalls_[pattern]);
+            else if (rules_)
+                Scan<kMirrored, true, false>(pattern, day, firstCalls_[pattern]);
+            else if (!vias_.empty())
+                Scan<kMirrored, false, true>(pattern, day, firstCalls_[pattern]);
             else
-                Scan<kMirrored, false>(pattern, day, firstCalls_[pattern]);
+                Scan<kMirrored, false, false>(pattern, day, firstCalls_[pattern]);
         }
     }
 }
 
-template <bool kMirrored, bool kRules>
+template <bool kMirrored, bool kRules, bool kVias>
 void TRaptor::Scan(int pattern, int day, int firstCall) {
     // Nothing to do where the pattern's last time that day is before the start, or its first no sooner than the goal.
     const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
@@ -519,18 +540,21 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
         (kMirrored ? -span.LastDeparture : span.FirstArrival) + shift * (kMirrored ? -1 : 1) >= goal_.Time)
         return;
     const TPatternView<kMirrored> view(network_.SearchIndex, span, network_.Patterns[pattern], day);
-    const int layers = int(vias_.size()) + 1;
-    std::vector<TSeat>& seats = seats_;
-    seats.assign(layers, {});
+    // Without vias, there is one layer, and its seat is kept at hand.
+    const int layers = kVias ? int(vias_.size()) + 1 : 1;
+    TSeat single;
+    if constexpr (kVias)
+        seats_.assign(layers, {});
+    TSeat* const seats = kVias ? seats_.data() : &single;
     for (int call = firstCall; call < view.CallCount() && view.FirstArrival(call) < goal_.Time; ++call) {
         const int station = view.Station(call);
         if (call > 0 && !lineAllowed_[view.LineInto(call)])
-            seats.assign(layers, {});
+            std::fill_n(seats, layers, TSeat{});
         for (int layer = layers - 1; layer >= 0; --layer) {
             const TSeat seat = seats[layer];
             if (seat.Trip == kNone)
                 continue;
-            const int state = Enter(layer, station);
+            const int state = kVias ? Enter(layer, station) : station;
             if (view.CanAlight(call)) {
                 const int time = view.Arrival(seat.Trip, call);
                 const auto arrival = [&] {
@@ -545,14 +569,18 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
                 }
             }
             // A via is also passed by staying on a train that calls there.
-            TSeat& onward = seats[LayerOf(state)];
-            if (!query_.ChangeAtVias && (onward.Trip == kNone || seat.Trip < onward.Trip))
-                onward = seat;
+            if constexpr (kVias) {
+                TSeat& onward = seats[LayerOf(state)];
+                if (!query_.ChangeAtVias && (onward.Trip == kNone || seat.Trip < onward.Trip))
+                    onward = seat;
+            }
         }
         if (!view.CanBoard(call))
             continue;
         for (int layer = 0; layer < layers; ++layer) {
             const int state = layer * stationCount_ + station;
+            if (!IsMarked(state))
+                continue;
             if (const TReady& ready = ready_[state]; ready.Time != kNever)
                 Board(view, day, call, ready, seats[layer]);
             if constexpr (kRules) {
