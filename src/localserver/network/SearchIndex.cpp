@@ -88,7 +88,7 @@ void BuildSearchIndex(TNetwork& network) {
         for (int call = 0; call < calls; ++call) {
             const TCall& each = pattern.Calls[call];
             TSearchCall& searchCall = index.Calls.emplace_back();
-            searchCall = {each.Station, each.Line, 0, 0, each.CanBoard, each.CanAlight};
+            searchCall = {each.Station, each.Line, each.CanBoard, each.CanAlight, 0, 0};
             TCallLeads& leads = index.Leads.emplace_back();
             if (trips == 0)
                 continue;

@@ -9,14 +9,16 @@ struct TNetwork;
 
 /// What the search needs of a call of a pattern as it runs along it: where it is, and when the pattern's first trip
 /// arrives there and its last trip departs, which tell whether any trip of the pattern is of use there.
+/// Four of them fill a cache line.
 struct TSearchCall {
     int Station = 0;
-    int Line = 0;
+    int Line : 30 = 0;
+    bool CanBoard : 1 = true;
+    bool CanAlight : 1 = true;
     int FirstArrival = 0;
     int LastDeparture = 0;
-    bool CanBoard = true;
-    bool CanAlight = true;
 };
+static_assert(sizeof(TSearchCall) == 16);
 
 /// How the trips of a pattern differ at one call: the least and the most minutes from a trip's departure at the
 /// first call to its departure and its arrival there. With the first departures of the trips, they narrow down which

@@ -198,9 +198,9 @@ private:
     void SpreadArrivals();
     void Mark(int state) {
         marked_.push_back(state);
-        markedBits_[state / 64] |= uint64_t(1) << (state % 64);
+        markedBits_[unsigned(state) / 64] |= uint64_t(1) << (unsigned(state) % 64);
     }
-    bool IsMarked(int state) const { return markedBits_[state / 64] >> (state % 64) & 1; }
+    bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
@@ -581,7 +581,11 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
             const int state = layer * stationCount_ + station;
             if (!IsMarked(state))
                 continue;
-            if (const TReady& ready = ready_[state]; ready.Time != kNever)
+            // Only where some trip leaves in time, and where a seat is taken, it does.
+            const TReady& ready = ready_[state];
+            const TSeat& seat = seats[layer];
+            if (ready.Time != kNever &&
+                (seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) >= ready.Time)
                 Board(view, day, call, ready, seats[layer]);
             if constexpr (kRules) {
                 for (const TReady& ready : ruledOut_[state])
@@ -591,12 +595,11 @@ void TRaptor::Scan(int pattern, int day, int firstCall) {
     }
 }
 
-// Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train.
+// Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train. Some trip of
+// those up to the seat's leaves in time.
 template <bool kMirrored>
 void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
-    if ((seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) < ready.Time)
-        return;
     int trip = view.FirstLeaving(call, ready.Time, end, seat.Trip);
     const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
