@@ -73,19 +73,51 @@ void TStationGraph::Build(const TNetwork& network) {
 
 void BuildSearchIndex(TNetwork& network) {
     TSearchIndex& index = network.SearchIndex;
-    index.Spans.clear();
-    index.Calls.clear();
+    index = {};
     for (const TPattern& pattern : network.Patterns) {
         TPatternSpan& span = index.Spans.emplace_back();
+        const int calls = int(pattern.Calls.size());
+        const int trips = int(pattern.Trips.size());
         span.FirstCall = int(index.Calls.size());
-        span.CallCount = int(pattern.Calls.size());
-        for (const TCall& call : pattern.Calls)
-            index.Calls.push_back({call.Station, call.Line, call.CanBoard, call.CanAlight});
-        if (pattern.Trips.empty() || pattern.Calls.empty())
+        span.CallCount = calls;
+        span.FirstTrip = int(index.Trips.size());
+        span.TripCount = trips;
+        for (int trip = 0; trip < trips; ++trip) {
+            index.Trips.push_back({calls > 0 ? pattern.TimeAt(trip, 0).Departure : 0, pattern.Trips[trip].Service});
+        }
+        for (int call = 0; call < calls; ++call) {
+            const TCall& each = pattern.Calls[call];
+            TSearchCall& searchCall = index.Calls.emplace_back();
+            searchCall = {each.Station, each.Line, each.CanBoard, each.CanAlight, 0, 0};
+            TCallLeads& leads = index.Leads.emplace_back();
+            if (trips == 0)
+                continue;
+            searchCall.FirstArrival = pattern.TimeAt(0, call).Arrival;
+            searchCall.LastDeparture = pattern.TimeAt(trips - 1, call).Departure;
+            leads = {INT_MAX, INT_MIN, INT_MAX, INT_MIN};
+            for (int trip = 0; trip < trips; ++trip) {
+                const TCallTime time = pattern.TimeAt(trip, call);
+                const int first = pattern.TimeAt(trip, 0).Departure;
+                leads.LeastToDeparture = std::min(leads.LeastToDeparture, time.Departure - first);
+                leads.MostToDeparture = std::max(leads.MostToDeparture, time.Departure - first);
+                leads.LeastToArrival = std::min(leads.LeastToArrival, time.Arrival - first);
+                leads.MostToArrival = std::max(leads.MostToArrival, time.Arrival - first);
+            }
+        }
+        if (trips == 0 || calls == 0)
             continue;
         const TCallTime first = pattern.Times.front();
         const TCallTime last = pattern.Times.back();
-        span = {span.FirstCall, span.CallCount, first.Arrival, first.Departure, last.Arrival, last.Departure};
+        span.FirstArrival = first.Arrival;
+        span.FirstDeparture = first.Departure;
+        span.LastArrival = last.Arrival;
+        span.LastDeparture = last.Departure;
+    }
+    index.StationCallStart.push_back(0);
+    for (const TNetStation& station : network.Stations) {
+        for (const TCallRef& ref : station.Calls)
+            index.StationCalls.push_back({ref.Pattern, ref.Call, index.Spans[ref.Pattern].CallCount - 1 - ref.Call});
+        index.StationCallStart.push_back(int(index.StationCalls.size()));
     }
     index.Graph.Build(network);
 }

@@ -7,22 +7,53 @@ namespace norvel::localserver {
 
 struct TNetwork;
 
-/// What the search needs of a call of a pattern.
+/// What the search needs of a call of a pattern as it runs along it: where it is, and when the pattern's first trip
+/// arrives there and its last trip departs, which tell whether any trip of the pattern is of use there.
+/// Four of them fill a cache line.
 struct TSearchCall {
     int Station = 0;
-    int Line = 0;
-    bool CanBoard = true;
-    bool CanAlight = true;
+    int Line : 30 = 0;
+    bool CanBoard : 1 = true;
+    bool CanAlight : 1 = true;
+    int FirstArrival = 0;
+    int LastDeparture = 0;
+};
+static_assert(sizeof(TSearchCall) == 16);
+
+/// How the trips of a pattern differ at one call: the least and the most minutes from a trip's departure at the
+/// first call to its departure and its arrival there. With the first departures of the trips, they narrow down which
+/// trip leaves a call first after a time without reading the trips' times at that call.
+struct TCallLeads {
+    int LeastToDeparture = 0;
+    int MostToDeparture = 0;
+    int LeastToArrival = 0;
+    int MostToArrival = 0;
 };
 
-/// The first and the last times of a pattern: its first trip at its first call, its last trip at its last call.
+/// What the search needs of a trip to board it: when it leaves its pattern's first call, and on which days it runs.
+struct TSearchTrip {
+    int FirstDeparture = 0;
+    int Service = 0;
+};
+
+/// Where a pattern's calls and trips lie in the index, and its first and its last times: its first trip at its first
+/// call, its last trip at its last call.
 struct TPatternSpan {
-    int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls
+    int FirstCall = 0; ///< of the pattern's calls in TSearchIndex::Calls and Leads
     int CallCount = 0;
+    int FirstTrip = 0; ///< of the pattern's trips in TSearchIndex::Trips
+    int TripCount = 0;
     int FirstArrival = 0;
     int FirstDeparture = 0;
     int LastArrival = 0;
     int LastDeparture = 0;
+};
+
+/// A call of a pattern at a station, counted from either end of the pattern.
+struct TStationCall {
+    int Pattern = 0;
+    int Call = 0;
+    int FromEnd = 0;
 };
 
 /// A way from one station to another: a line's trains at the least minutes that any of them takes between two
@@ -61,8 +92,15 @@ private:
 };
 
 struct TSearchIndex {
-    std::vector<TPatternSpan> Spans; ///< by pattern
-    std::vector<TSearchCall> Calls;  ///< the calls of all patterns, pattern by pattern
+    std::vector<TPatternSpan> Spans;        ///< by pattern
+    std::vector<TSearchCall> Calls;         ///< the calls of all patterns, pattern by pattern
+    std::vector<TCallLeads> Leads;          ///< as Calls
+    std::vector<TSearchTrip> Trips;         ///< the trips of all patterns, pattern by pattern
+    std::vector<int> StationCallStart;      ///< by station, where its calls begin in StationCalls; and their end
+    std::vector<TStationCall> StationCalls; ///< the calls of all stations, station by station
+
+    const TStationCall* CallsFirst(int station) const { return StationCalls.data() + StationCallStart[station]; }
+    const TStationCall* CallsLast(int station) const { return StationCalls.data() + StationCallStart[station + 1]; }
     TStationGraph Graph;
 };
 

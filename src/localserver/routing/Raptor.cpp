@@ -3,7 +3,9 @@
 #include "localserver/network/Parallel.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <ranges>
 #include <tuple>
 
@@ -18,12 +20,10 @@ constexpr int kNone = -1;
 template <bool kMirrored>
 class TPatternView {
 public:
-    TPatternView(const TNetwork& network, int pattern, int day)
-        : TPatternView(network.Patterns[pattern],
-                       network.SearchIndex.Calls.data() + network.SearchIndex.Spans[pattern].FirstCall, day) {}
-    TPatternView(const TPattern& pattern, const TSearchCall* calls, int day)
-        : calls_(calls), trips_(pattern.Trips.data()), times_(pattern.Times.data()),
-          callCount_(int(pattern.Calls.size())), tripCount_(int(pattern.Trips.size())), shift_(day * kMinutesPerDay) {}
+    TPatternView(const TSearchIndex& index, const TPatternSpan& span, const TPattern& pattern, int day)
+        : calls_(index.Calls.data() + span.FirstCall), leads_(index.Leads.data() + span.FirstCall),
+          trips_(index.Trips.data() + span.FirstTrip), times_(pattern.Times.data()), callCount_(span.CallCount),
+          tripCount_(span.TripCount), shift_(day * kMinutesPerDay) {}
 
     int CallCount() const { return callCount_; }
     int TripCount() const { return tripCount_; }
@@ -34,18 +34,41 @@ public:
     bool CanAlight(int call) const { return kMirrored ? Call(call).CanBoard : Call(call).CanAlight; }
     int LineInto(int call) const { return Call(kMirrored ? call : call - 1).Line; }
     int Service(int trip) const { return trips_[RealTrip(trip)].Service; }
+    /// The trip's departure from the pattern's first call as this view tells time. A trip's times at a call lie
+    /// within that call's leads of it, and where all trips take the same minutes from the first call, they follow
+    /// from it, which saves reading them.
+    int Start(int trip) const {
+        return kMirrored ? -trips_[RealTrip(trip)].FirstDeparture - shift_ : trips_[trip].FirstDeparture + shift_;
+    }
     int Arrival(int trip, int call) const {
-        const TCallTime& time = Time(trip, call);
-        return kMirrored ? -time.Departure - shift_ : time.Arrival + shift_;
+        const auto [least, most] = ArrivalLeads(call);
+        if (least == most)
+            return Start(trip) + least;
+        return kMirrored ? -Time(trip, call).Departure - shift_ : Time(trip, call).Arrival + shift_;
     }
     int Departure(int trip, int call) const {
-        const TCallTime& time = Time(trip, call);
-        return kMirrored ? -time.Arrival - shift_ : time.Departure + shift_;
+        const auto [least, most] = DepartureLeads(call);
+        if (least == most)
+            return Start(trip) + least;
+        return kMirrored ? -Time(trip, call).Arrival - shift_ : Time(trip, call).Departure + shift_;
     }
-    /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none.
-    int FirstLeaving(int call, int time, int end) const {
-        int first = 0;
-        for (int count = end; count > 0;) {
+    /// Arrival(0, call), without reading the trips' times.
+    int FirstArrival(int call) const {
+        return kMirrored ? -Call(call).LastDeparture - shift_ : Call(call).FirstArrival + shift_;
+    }
+    /// Departure(TripCount() - 1, call), likewise.
+    int LastDeparture(int call) const {
+        return kMirrored ? -Call(call).FirstArrival - shift_ : Call(call).LastDeparture + shift_;
+    }
+    /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none. It is sought from
+    /// `near` outwards where that is a trip that leaves in time.
+    int FirstLeaving(int call, int time, int end, int near) const {
+        // The trips' starts leave only the trips from `first` to `last` to be told apart by their times here: those
+        // before surely leave sooner, the others no sooner.
+        const auto [least, most] = DepartureLeads(call);
+        int first = StartsBefore(time - most, end, near);
+        const int last = least == most ? first : StartsBefore(time - least, end, first);
+        for (int count = last - first; count > 0;) {
             const int half = count / 2;
             if (Departure(first + half, call) < time) {
                 first += half + 1;
@@ -60,12 +83,59 @@ public:
 private:
     // The bounds are those of the pattern, which the search never leaves.
     const TSearchCall& Call(int call) const { return calls_[RealCall(call)]; }
+    // The least and the most minutes from a trip's start to its times at a call.
+    std::pair<int, int> ArrivalLeads(int call) const {
+        const TCallLeads& leads = leads_[RealCall(call)];
+        return kMirrored ? std::pair(-leads.MostToDeparture, -leads.LeastToDeparture)
+                         : std::pair(leads.LeastToArrival, leads.MostToArrival);
+    }
+    std::pair<int, int> DepartureLeads(int call) const {
+        const TCallLeads& leads = leads_[RealCall(call)];
+        return kMirrored ? std::pair(-leads.MostToArrival, -leads.LeastToArrival)
+                         : std::pair(leads.LeastToDeparture, leads.MostToDeparture);
+    }
+    // How many of the first `end` trips start before `time`: from `near` in growing steps to the trips between
+    // which the answer lies, then by halving. Without `near`, by halving alone.
+    int StartsBefore(int time, int end, int near) const {
+        int low = 0;
+        int high = end;
+        if (near >= 0 && near < end && Start(near) < time) {
+            low = near + 1;
+            for (int step = 1; near + step < end; step *= 2) {
+                if (Start(near + step) >= time) {
+                    high = near + step;
+                    break;
+                }
+                low = near + step + 1;
+            }
+        } else if (near >= 0 && near < end) {
+            high = near;
+            for (int step = 1; near - step >= 0; step *= 2) {
+                if (Start(near - step) < time) {
+                    low = near - step + 1;
+                    break;
+                }
+                high = near - step;
+            }
+        }
+        for (int count = high - low; count > 0;) {
+            const int half = count / 2;
+            if (Start(low + half) < time) {
+                low += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        return low;
+    }
     const TCallTime& Time(int trip, int call) const {
         return times_[size_t(RealTrip(trip)) * callCount_ + RealCall(call)];
     }
 
     const TSearchCall* calls_;
-    const TTrip* trips_;
+    const TCallLeads* leads_;
+    const TSearchTrip* trips_;
     const TCallTime* times_;
     int callCount_;
     int tripCount_;
@@ -129,8 +199,9 @@ private:
         }
     };
 
-    int StationOf(int state) const { return state % stationCount_; }
-    int LayerOf(int state) const { return state / stationCount_; }
+    // Most searches have no vias, and so only states of layer 0, which need no division.
+    int StationOf(int state) const { return state < stationCount_ ? state : state % stationCount_; }
+    int LayerOf(int state) const { return state < stationCount_ ? 0 : state / stationCount_; }
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
     void ArriveByRules(int state, const TArrival& arrival);
@@ -138,6 +209,11 @@ private:
     void EndRound();
     const TArrival& ArrivalIn(size_t round, int index) const { return rounds_[round][index].second; }
     void SpreadArrivals();
+    void Mark(int state) {
+        marked_.push_back(state);
+        markedBits_[unsigned(state) / 64] |= uint64_t(1) << (unsigned(state) % 64);
+    }
+    bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
@@ -147,10 +223,13 @@ private:
     template <bool kMirrored>
     void ScanAll();
     void ScanShare(size_t first, size_t end, TScanShare* share);
-    // With kRules, the feed has rules for changes. Without a share, what a scan finds arrives at once; with one, it
-    // is only gathered there, as far as what arrived before the round leaves it of interest.
-    template <bool kMirrored, bool kRules>
-    void Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& seats);
+    template <bool kMirrored>
+    void ScanItem(const TScanItem& item, TScanShare* share, std::vector<TSeat>& seats);
+    // With kRules, the feed has rules for changes; with kVias, the query has vias. Without a share, what a scan finds
+    // arrives at once; with one, it is only gathered there, as far as what arrived before the round leaves it of
+    // interest.
+    template <bool kMirrored, bool kRules, bool kVias>
+    void Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& layerSeats);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
     template <bool kMirrored>
@@ -171,6 +250,8 @@ private:
     const std::vector<TAccess>& goals_;
     const int stationCount_;
     const int startTime_;
+    // The query's lines as bytes, which the scan reads at every call.
+    const std::vector<char> lineAllowed_;
     std::vector<int> vias_;
     std::vector<std::vector<char>> running_; // day, service
     std::vector<TRound> rounds_;
@@ -179,11 +260,13 @@ private:
     std::vector<int> scanned_;
     std::vector<TScanItem> items_;
     std::vector<TScanShare> shares_;
+    std::vector<uint64_t> toScan_; // the patterns to scan, until they are in scanned_
     std::vector<TSeat> seats_;
     std::vector<int> bestArrival_;
     std::vector<int> bestReady_;
     std::vector<TReady> ready_; // only what the last round improved; where rules apply, only what they do not decide
     std::vector<int> marked_;
+    std::vector<uint64_t> markedBits_;          // the states of marked_, which the scan looks up at every call
     const bool rules_;                          // whether the feed has rules for changes
     std::vector<std::vector<TKept>> kept_;      // by state, where rules apply
     std::vector<std::vector<TReady>> ruledOut_; // what the last round made ready where rules decide the boardings
@@ -195,7 +278,8 @@ private:
 TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window)
     : network_(network), query_(query), window_(window), starts_(window.Backward ? query.Destinations : query.Origins),
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
-      startTime_(window.Backward ? -window.Time : window.Time), vias_(query.Vias),
+      startTime_(window.Backward ? -window.Time : window.Time),
+      lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
       rules_(!network.ChangeRules.Empty()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
@@ -207,6 +291,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
     ready_.resize(states);
+    markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     if (rules_) {
         kept_.resize(states);
@@ -215,6 +300,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
     firstCalls_.assign(network.Patterns.size(), kNever);
+    toScan_.assign((network.Patterns.size() + 63) / 64, 0);
     if (window.Reach && CanTellReach())
         reach_ = window.Reach;
 }
@@ -323,6 +409,7 @@ void TRaptor::SpreadArrivals() {
     EndRound();
     for (const int state : marked_) {
         ready_[state] = {};
+        markedBits_[state / 64] = 0;
         if (rules_)
             ruledOut_[state].clear();
     }
@@ -336,7 +423,7 @@ void TRaptor::SpreadArrivals() {
             // Which trips it can change to, and when, is for the rules to say as each is boarded.
             if (!NoGain(state, arrival.Time)) {
                 if (ready_[state].Time == kNever && ruledOut_[state].empty())
-                    marked_.push_back(state);
+                    Mark(state);
                 ruledOut_[state].push_back({arrival.Time, index});
             }
             ReachGoal(state, arrival.Time, index);
@@ -366,7 +453,7 @@ bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
     // Only the calls until the vehicle is later than the walk matter.
     if (window_.Backward) {
         for (int call = ride.From - 1; call >= 0; --call) {
-            if (!query_.LineAllowed[calls[call].Line] || -ride.TimeAt(network_, call).Departure > time)
+            if (!lineAllowed_[calls[call].Line] || -ride.TimeAt(network_, call).Departure > time)
                 return false;
             if (calls[call].Station == station && calls[call].CanBoard)
                 return true;
@@ -374,7 +461,7 @@ bool TRaptor::RidesOnAsSoon(const TRide& ride, int station, int time) const {
         return false;
     }
     for (int call = ride.To + 1; call < int(calls.size()); ++call) {
-        if (!query_.LineAllowed[calls[call - 1].Line] || ride.TimeAt(network_, call).Arrival > time)
+        if (!lineAllowed_[calls[call - 1].Line] || ride.TimeAt(network_, call).Arrival > time)
             return false;
         if (calls[call].Station == station && calls[call].CanAlight)
             return true;
@@ -389,7 +476,7 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
                                    int time) const {
     // Only the calls since the traveller was there matter.
     for (int earlier = call - 1; earlier >= 0; --earlier) {
-        if (!query_.LineAllowed[view.LineInto(earlier + 1)] || view.Departure(trip, earlier) < time)
+        if (!lineAllowed_[view.LineInto(earlier + 1)] || view.Departure(trip, earlier) < time)
             return false;
         if (view.Station(earlier) == station && view.CanBoard(earlier))
             return true;
@@ -401,7 +488,7 @@ void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
     if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
         if (ready_[state].Time == kNever && (!rules_ || ruledOut_[state].empty()))
-            marked_.push_back(state);
+            Mark(state);
         bestReady_[state] = ready;
         ready_[state] = {ready, previous};
     }
@@ -421,17 +508,22 @@ void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
 }
 
 void TRaptor::ScanPatterns() {
+    const TSearchIndex& index = network_.SearchIndex;
     for (const int state : marked_) {
-        for (const TCallRef& ref : network_.Stations[StationOf(state)].Calls) {
-            const int call =
-                window_.Backward ? network_.SearchIndex.Spans[ref.Pattern].CallCount - 1 - ref.Call : ref.Call;
-            int& first = firstCalls_[ref.Pattern];
+        const int station = StationOf(state);
+        for (const TStationCall* ref = index.CallsFirst(station); ref != index.CallsLast(station); ++ref) {
+            const int call = window_.Backward ? ref->FromEnd : ref->Call;
+            int& first = firstCalls_[ref->Pattern];
             if (first == kNever)
-                scanned_.push_back(ref.Pattern);
+                toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
             first = std::min(first, call);
         }
     }
-    std::ranges::sort(scanned_);
+    // In the order of their numbers.
+    for (size_t word = 0; word < toScan_.size(); ++word) {
+        for (uint64_t bits = std::exchange(toScan_[word], 0); bits != 0; bits &= bits - 1)
+            scanned_.push_back(int(word * 64) + std::countr_zero(bits));
+    }
     if (window_.Backward)
         ScanAll<true>();
     else
@@ -487,35 +579,44 @@ void TRaptor::ScanAll() {
 void TRaptor::ScanShare(size_t first, size_t end, TScanShare* share) {
     std::vector<TSeat>& seats = share ? share->Seats : seats_;
     for (size_t i = first; i < end; ++i) {
-        const TScanItem& item = items_[i];
-        if (window_.Backward) {
-            if (rules_)
-                Scan<true, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
-            else
-                Scan<true, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
-        } else {
-            if (rules_)
-                Scan<false, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
-            else
-                Scan<false, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
-        }
+        if (window_.Backward)
+            ScanItem<true>(items_[i], share, seats);
+        else
+            ScanItem<false>(items_[i], share, seats);
     }
 }
 
-template <bool kMirrored, bool kRules>
-void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& seats) {
-    const TPatternView<kMirrored> view(network_, pattern, day);
-    const int layers = int(vias_.size()) + 1;
-    seats.assign(layers, {});
-    for (int call = firstCall; call < view.CallCount() && view.Arrival(0, call) < goal_.Time; ++call) {
+template <bool kMirrored>
+void TRaptor::ScanItem(const TScanItem& item, TScanShare* share, std::vector<TSeat>& seats) {
+    if (rules_ && !vias_.empty())
+        Scan<kMirrored, true, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
+    else if (rules_)
+        Scan<kMirrored, true, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
+    else if (!vias_.empty())
+        Scan<kMirrored, false, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
+    else
+        Scan<kMirrored, false, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
+}
+
+template <bool kMirrored, bool kRules, bool kVias>
+void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& layerSeats) {
+    const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
+    const TPatternView<kMirrored> view(network_.SearchIndex, span, network_.Patterns[pattern], day);
+    // Without vias, there is one layer, and its seat is kept at hand.
+    const int layers = kVias ? int(vias_.size()) + 1 : 1;
+    TSeat single;
+    if constexpr (kVias)
+        layerSeats.assign(layers, {});
+    TSeat* const seats = kVias ? layerSeats.data() : &single;
+    for (int call = firstCall; call < view.CallCount() && view.FirstArrival(call) < goal_.Time; ++call) {
         const int station = view.Station(call);
-        if (call > 0 && !query_.LineAllowed[view.LineInto(call)])
-            seats.assign(layers, {});
+        if (call > 0 && !lineAllowed_[view.LineInto(call)])
+            std::fill_n(seats, layers, TSeat{});
         for (int layer = layers - 1; layer >= 0; --layer) {
             const TSeat seat = seats[layer];
             if (seat.Trip == kNone)
                 continue;
-            const int state = Enter(layer, station);
+            const int state = kVias ? Enter(layer, station) : station;
             if (view.CanAlight(call)) {
                 const int time = view.Arrival(seat.Trip, call);
                 const auto arrival = [&] {
@@ -535,15 +636,23 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
                 }
             }
             // A via is also passed by staying on a train that calls there.
-            TSeat& onward = seats[LayerOf(state)];
-            if (!query_.ChangeAtVias && (onward.Trip == kNone || seat.Trip < onward.Trip))
-                onward = seat;
+            if constexpr (kVias) {
+                TSeat& onward = seats[LayerOf(state)];
+                if (!query_.ChangeAtVias && (onward.Trip == kNone || seat.Trip < onward.Trip))
+                    onward = seat;
+            }
         }
         if (!view.CanBoard(call))
             continue;
         for (int layer = 0; layer < layers; ++layer) {
             const int state = layer * stationCount_ + station;
-            if (const TReady& ready = ready_[state]; ready.Time != kNever)
+            if (!IsMarked(state))
+                continue;
+            // Only where some trip leaves in time, and where a seat is taken, it does.
+            const TReady& ready = ready_[state];
+            const TSeat& seat = seats[layer];
+            if (ready.Time != kNever &&
+                (seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) >= ready.Time)
                 Board(view, day, call, ready, seats[layer]);
             if constexpr (kRules) {
                 for (const TReady& ready : ruledOut_[state])
@@ -553,13 +662,12 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
     }
 }
 
-// Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train.
+// Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train. Some trip of
+// those up to the seat's leaves in time.
 template <bool kMirrored>
 void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
-    if (view.Departure(end - 1, call) < ready.Time)
-        return;
-    int trip = view.FirstLeaving(call, ready.Time, end);
+    int trip = view.FirstLeaving(call, ready.Time, end, seat.Trip);
     const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
