@@ -161,6 +161,42 @@ TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
     }
 }
 
+// On a disk that refuses every write the route finder starts with what it can read, and tells what it could not save.
+// Where the data folder is still empty, the shipped tables cannot be copied into it, and the start ends saying why.
+TEST_F(MainWindow, StartsOnARefusingDiskAndTellsWhatWasNotSaved) {
+    const std::pair<TRefusingDisk::TRefusal, QString> refusals[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"},
+    };
+    for (const auto& [refusal, cause] : refusals) {
+        SCOPED_TRACE(cause.toStdString());
+        Start();
+        Quit();
+        // A start that finds no station list files makes them anew.
+        ASSERT_TRUE(QFile::remove(Folders().InUserData("_A.LST")));
+        {
+            TRefusingDisk disk(Folders().UserData, refusal);
+            SKIP_UNLESS_REFUSING(disk);
+            Start();
+            ASSERT_FALSE(Ended);
+            EXPECT_TRUE(Window().isVisible());
+            EXPECT_FALSE(Context().Stations.Stations().Entries().isEmpty());
+            ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+            EXPECT_EQ(Messages.TakeTexts(), QStringList{"駅リストファイルの書き込みでエラーが発生しました。\r\n\r\n" +
+                                                        Folders().InUserData("_A.LST") + "\r\n" + cause});
+            Quit();
+            Messages.TakeTexts(); // the settings, which could not be saved at the close either
+        }
+
+        ASSERT_TRUE(QDir(Folders().UserData).removeRecursively() && QDir().mkpath(Folders().UserData));
+        TRefusingDisk disk(Folders().UserData, refusal);
+        Start();
+        EXPECT_TRUE(Ended);
+        EXPECT_EQ(Messages.TakeTexts(), QStringList{"データベースの読み込みでエラーが発生しました。\r\n\r\n" +
+                                                    Folders().InUserData("D0000000.DAT") + "\r\n" + cause});
+    }
+}
+
 TEST_F(MainWindow, AreaMatchStripShowsTheServersPage) {
     const TLocalServer server(Sandbox);
     Start();

@@ -66,6 +66,8 @@ private:
     /// settings are checked before they are read.
     /// Repairs that no note could keep, told with those that one keeps.
     QStringList unnotedRepairs_;
+    /// The first shipped table that could not be copied into the user data folder, with its cause.
+    TWriteResult shippedCopied_;
     TMainContext context_;
     TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;
