@@ -1,5 +1,6 @@
 #include "controls/html/HtmlView.h"
 #include "foundation/startup/Companions.h"
+#include "foundation/startup/StartupFiles.h"
 #include "mainwindow/shell/NoticeLine.h"
 #include "mainwindow/shell/VersionDialog.h"
 #include "mainwindow/startup/TermsDialog.h"
@@ -162,7 +163,8 @@ TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
 }
 
 // On a disk that refuses every write the route finder starts with what it can read, and tells what it could not save.
-// Where the data folder is still empty, the shipped tables cannot be copied into it, and the start ends saying why.
+// Where the data folder still lacks the copies of the shipped tables or the user's own tables, they cannot be made,
+// and the start ends saying which file and why.
 TEST_F(MainWindow, StartsOnARefusingDiskAndTellsWhatWasNotSaved) {
     const std::pair<TRefusingDisk::TRefusal, QString> refusals[] = {
         {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
@@ -188,12 +190,18 @@ TEST_F(MainWindow, StartsOnARefusingDiskAndTellsWhatWasNotSaved) {
             Messages.TakeTexts(); // the settings, which could not be saved at the close either
         }
 
-        ASSERT_TRUE(QDir(Folders().UserData).removeRecursively() && QDir().mkpath(Folders().UserData));
-        TRefusingDisk disk(Folders().UserData, refusal);
-        Start();
-        EXPECT_TRUE(Ended);
-        EXPECT_EQ(Messages.TakeTexts(), QStringList{"データベースの読み込みでエラーが発生しました。\r\n\r\n" +
-                                                    Folders().InUserData("D0000000.DAT") + "\r\n" + cause});
+        for (const bool shipped : {false, true}) {
+            ASSERT_TRUE(QDir(Folders().UserData).removeRecursively() && QDir().mkpath(Folders().UserData));
+            if (shipped) {
+                ASSERT_TRUE(CopyAreaDataFiles(Folders()));
+            }
+            TRefusingDisk disk(Folders().UserData, refusal);
+            Start();
+            EXPECT_TRUE(Ended);
+            const QString file = shipped ? UserTableSchemas().front().Name + kTableFileExtension : "D0000000.DAT";
+            EXPECT_EQ(Messages.TakeTexts(), QStringList{"データベースの読み込みでエラーが発生しました。\r\n\r\n" +
+                                                        Folders().InUserData(file) + "\r\n" + cause});
+        }
     }
 }
 

@@ -123,14 +123,17 @@ TMainContext& TRouteFinder::StartLoading() {
         [database = context_.Stations.Database(), now = context_.Clock.Now(),
          folders = context_.Folders](std::stop_token) {
             QStringList unnoted;
-            RunUserTableBackups(database, now, [&](const TDamageReport& report) {
+            const TUserTableCheck check = RunUserTableBackups(database, now, [&](const TDamageReport& report) {
                 unnoted << NoteRepair(folders, DamageMessage({report}));
             });
-            return unnoted;
+            return std::pair(unnoted, check.Created);
         },
-        [this](const std::optional<QStringList>& unnoted) {
+        [this](const std::optional<std::pair<QStringList, TWriteResult>>& checked) {
             userTablesChecked_ = true;
-            unnotedRepairs_ << unnoted.value_or(QStringList());
+            if (checked) {
+                unnotedRepairs_ << checked->first;
+                userTablesCreated_ = checked->second;
+            }
             StartLandmarkLoader();
         });
     // The station lists come from the shipped tables only.
@@ -177,8 +180,10 @@ void TRouteFinder::RefreshCalendar() {
 void TRouteFinder::FinishStartup(TLoadState state) {
     if (state == TLoadState::Failed) {
         splash_.reset();
-        // Where the disk refused the copies of the shipped tables, that is why they cannot be read.
-        ShowMessageDlg(shippedCopied_.Told(context_.Stations.LoadFailureText()), TMsgType::Error);
+        // Where the disk refused the copies of the shipped tables or the user's empty tables, that is why they
+        // cannot be read.
+        const TWriteResult& refused = shippedCopied_ ? userTablesCreated_ : shippedCopied_;
+        ShowMessageDlg(refused.Told(context_.Stations.LoadFailureText()), TMsgType::Error);
         emit Ended();
         return;
     }

@@ -85,6 +85,8 @@ private:
     bool backgroundStart_ = false;
     bool serverTimeSettled_ = false;
     bool userTablesChecked_ = false;
+    /// The first missing user table that the disk refused to create, with its cause.
+    TWriteResult userTablesCreated_;
     bool landmarkLoaderStarted_ = false;
     bool startupDone_ = false;
     bool launching_ = false;
