@@ -12,6 +12,9 @@ namespace norvel {
 
 /// What a program shows when DatabaseLoadState ends as Failed.
 inline constexpr char kDatabaseLoadError[] = "データベースの読み込みでエラーが発生しました。";
+/// What a program shows, with the file and the cause, when the station lists were loaded but their files could not
+/// be written.
+inline constexpr char kListFilesWriteError[] = "駅リストファイルの書き込みでエラーが発生しました。";
 
 /// A program's local data: the database and the lists kept from it in memory.
 ///
@@ -44,15 +47,18 @@ public:
     TLoadState DatabaseLoadState() const;
     /// Blocks until then, without an event loop, and returns that state.
     TLoadState WaitForLoaders();
-    /// What to show when the state is Failed: kDatabaseLoadError, with the file and the cause when the disk refused
-    /// the station list files.
-    QString LoadFailureText() const { return listFilesWritten_.Told(kDatabaseLoadError); }
+    /// What to show when the state is Failed.
+    QString LoadFailureText() const { return kDatabaseLoadError; }
+    /// The last write of the station list files: their file and cause when the disk refused them. The lists are
+    /// whole all the same, and the next start reads the table again.
+    const TWriteResult& ListFilesWritten() const { return listFilesWritten_; }
 
     /// Load at once. LoadLineColors returns the number of colours, -1 on failure.
     int LoadLineColors() { return lineColors_.LoadLineColors(database_); }
     bool LoadBusLists();
     /// After a data update: rebuilds the station lists and their files, the bus lists and the line colours.
-    /// False when the station lists could not be rebuilt.
+    /// False when the station lists could not be rebuilt; a list file that could not be written is no failure of
+    /// the rebuild (ListFilesWritten).
     bool ReloadShippedData();
 
 signals:

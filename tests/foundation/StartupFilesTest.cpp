@@ -70,7 +70,7 @@ TEST_F(StartupFilesTest, ShippedDataFillsOnlyWhatTheUserLacks) {
     Write(folders.Program, {"D2000000.DAT", "DR000000.TXT", "DP1000", "datafetch", "DX000000.DAT"}, "shipped");
     Write(folders.Program, {"data.ini"}, "[norvelTarvo]\r\n20=20090401,00\r\nXX=1\r\n");
     Write(folders.UserData, {"D2000000.DAT"}, "updated");
-    CopyAreaDataFiles(folders);
+    EXPECT_TRUE(CopyAreaDataFiles(folders));
     ASSERT_TRUE(MigrateDataIni(folders));
     EXPECT_THAT(ListFiles(folders.UserData),
                 testing::UnorderedElementsAre("D2000000.DAT", "DP1000", "DR000000.TXT", "data.ini"));

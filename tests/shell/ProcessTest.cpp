@@ -2,6 +2,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
+#include "support/RefusingDisk.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
 #include "support/xdisplay/XDisplay.h"
@@ -116,6 +117,35 @@ TEST_F(RouteFinderProcess, AResidentCloseHidesOnlyWhereATrayHoldsTheProgram) {
         ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
         ASSERT_TRUE(routeFinder.waitForFinished(60'000));
     }
+}
+
+// Once its data folder has filled up, the program still opens its window, and says over it what it could not save.
+TEST_F(RouteFinderProcess, OpensItsWindowOnAFullDisk) {
+    TXDisplay display;
+    const auto start = [&](QProcess& routeFinder) {
+        routeFinder.setProcessEnvironment(display.Environment());
+        routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+        routeFinder.start(Path(), {});
+        EXPECT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
+    };
+    const auto end = [](QProcess& routeFinder) {
+        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+        ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+    };
+    {
+        QProcess first;
+        start(first);
+        end(first);
+    }
+    // A start that finds no station list files makes them anew.
+    ASSERT_TRUE(QFile::remove(Folders.InUserData("_A.LST")));
+    TRefusingDisk disk(Folders.UserData, TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+    QProcess routeFinder;
+    start(routeFinder);
+    EXPECT_TRUE(WaitUntil([&] { return display.IsShown("エラー"); }));
+    EXPECT_EQ(routeFinder.state(), QProcess::Running);
+    end(routeFinder);
 }
 
 TEST_F(RouteFinderProcess, RunsTheKickFileInsteadOfStarting) {

@@ -1,5 +1,6 @@
 #include "controls/html/HtmlView.h"
 #include "foundation/startup/Companions.h"
+#include "foundation/startup/StartupFiles.h"
 #include "mainwindow/shell/NoticeLine.h"
 #include "mainwindow/shell/VersionDialog.h"
 #include "mainwindow/startup/TermsDialog.h"
@@ -157,6 +158,49 @@ TEST_F(MainWindow, AFailedSaveAtCloseIsToldBeforeTheWindowGoes) {
         } else {
             EXPECT_EQ(Messages.TakeTexts(), QStringList{told});
             EXPECT_EQ(shownOverTheWindow, QList<bool>{true});
+        }
+    }
+}
+
+// On a disk that refuses every write the route finder starts with what it can read, and tells what it could not save.
+// Where the data folder still lacks the copies of the shipped tables or the user's own tables, they cannot be made,
+// and the start ends saying which file and why.
+TEST_F(MainWindow, StartsOnARefusingDiskAndTellsWhatWasNotSaved) {
+    const std::pair<TRefusingDisk::TRefusal, QString> refusals[] = {
+        {TRefusingDisk::TRefusal::Full, "ディスクの空きが足りません"},
+        {TRefusingDisk::TRefusal::ReadOnly, "書き込みが禁止されています"},
+    };
+    for (const auto& [refusal, cause] : refusals) {
+        SCOPED_TRACE(cause.toStdString());
+        Start();
+        Quit();
+        // A start that finds no station list files makes them anew.
+        ASSERT_TRUE(QFile::remove(Folders().InUserData("_A.LST")));
+        {
+            TRefusingDisk disk(Folders().UserData, refusal);
+            SKIP_UNLESS_REFUSING(disk);
+            Start();
+            ASSERT_FALSE(Ended);
+            EXPECT_TRUE(Window().isVisible());
+            EXPECT_FALSE(Context().Stations.Stations().Entries().isEmpty());
+            ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+            EXPECT_EQ(Messages.TakeTexts(), QStringList{"駅リストファイルの書き込みでエラーが発生しました。\r\n\r\n" +
+                                                        Folders().InUserData("_A.LST") + "\r\n" + cause});
+            Quit();
+            Messages.TakeTexts(); // the settings, which could not be saved at the close either
+        }
+
+        for (const bool shipped : {false, true}) {
+            ASSERT_TRUE(QDir(Folders().UserData).removeRecursively() && QDir().mkpath(Folders().UserData));
+            if (shipped) {
+                ASSERT_TRUE(CopyAreaDataFiles(Folders()));
+            }
+            TRefusingDisk disk(Folders().UserData, refusal);
+            Start();
+            EXPECT_TRUE(Ended);
+            const QString file = shipped ? UserTableSchemas().front().Name + kTableFileExtension : "D0000000.DAT";
+            EXPECT_EQ(Messages.TakeTexts(), QStringList{"データベースの読み込みでエラーが発生しました。\r\n\r\n" +
+                                                        Folders().InUserData(file) + "\r\n" + cause});
         }
     }
 }

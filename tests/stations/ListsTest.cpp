@@ -60,7 +60,8 @@ TEST_F(ListsTest, AnIncompleteListFileIsRebuilt) {
     QFile::remove(ListPath(1));
     QDir().mkdir(ListPath(1));
     const TLoadedStations loaded = loader_.LoadStationLists();
-    EXPECT_FALSE(loaded.Succeeded) << "a file could not be written";
+    EXPECT_TRUE(loaded.Succeeded) << "the lists are whole";
+    EXPECT_FALSE(loaded.ListFilesWritten) << "a file could not be written";
     EXPECT_TRUE(loaded.Stations.value().Entries() == entries);
 }
 
@@ -92,21 +93,21 @@ TEST_F(ListsTest, OneLoadersFailureIsNotHiddenByTheOther) {
     data_.StartStationLoader(); // and the data may end while a loader runs
 }
 
-// The lists are whole, but a start whose list files the disk refused ends with the file and the cause.
-TEST_F(ListsTest, RefusedListFilesAreToldWithTheirFileAndCause) {
+// List files that the disk refuses leave the lists whole: the loading succeeds, and the refusal is kept with its
+// file and cause for the program to tell.
+TEST_F(ListsTest, RefusedListFilesAreKeptWithTheirFileAndCause) {
     WriteLargeTable();
-    EXPECT_EQ(data_.LoadFailureText(), kDatabaseLoadError);
     TRefusingDisk disk(database_.Folder(), TRefusingDisk::TRefusal::Full);
     SKIP_UNLESS_REFUSING(disk);
     data_.StartStationLoader();
-    EXPECT_EQ(data_.WaitForLoaders(), TLoadState::Failed);
+    EXPECT_EQ(data_.WaitForLoaders(), TLoadState::Finished);
     EXPECT_EQ(data_.Stations().Entries().size(), 1000);
-    EXPECT_EQ(data_.LoadFailureText(),
-              QString(kDatabaseLoadError) + "\r\n\r\n" + ListPath(0) + "\r\nディスクの空きが足りません");
+    EXPECT_EQ(data_.ListFilesWritten().Told(kListFilesWriteError),
+              QString(kListFilesWriteError) + "\r\n\r\n" + ListPath(0) + "\r\nディスクの空きが足りません");
 
     disk.Remove();
     EXPECT_TRUE(data_.ReloadShippedData());
-    EXPECT_EQ(data_.LoadFailureText(), kDatabaseLoadError) << "a later rebuild that succeeds forgets the failure";
+    EXPECT_TRUE(data_.ListFilesWritten()) << "a later rebuild that succeeds forgets the failure";
 }
 
 TEST_F(ListsTest, BusListsSurviveAMissingAirportSet) {

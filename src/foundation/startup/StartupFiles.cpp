@@ -55,7 +55,8 @@ bool MigrateDataIni(const TFolders& folders) {
     return versions.Sections().isEmpty() || WriteFileBytes(path, versions.ToBytes());
 }
 
-void CopyAreaDataFiles(const TFolders& folders) {
+TWriteResult CopyAreaDataFiles(const TFolders& folders) {
+    TWriteResult copied;
     for (const QString& name : ListFiles(folders.Program, "D*")) {
         if (!DataKindCodes().contains(name.mid(1, 2), Qt::CaseInsensitive))
             continue;
@@ -65,9 +66,19 @@ void CopyAreaDataFiles(const TFolders& folders) {
             continue;
         }
         qCDebug(StartupLog).noquote() << "Copy File !:" + name;
-        if (!CopyFileTo(folders.InProgram(name), target))
+        const std::optional<QByteArray> bytes = ReadFileBytes(folders.InProgram(name));
+        if (!bytes) {
             qCWarning(StartupLog) << "Copy ERROR" << name;
+            continue;
+        }
+        TWriteResult written = WriteFileBytes(target, *bytes);
+        if (!written) {
+            qCWarning(StartupLog) << "Copy ERROR" << name;
+            if (copied)
+                copied = std::move(written);
+        }
     }
+    return copied;
 }
 
 } // namespace norvel

@@ -17,7 +17,8 @@ bool CopyFileTo(const QString& source, const QString& target);
 /// Gives a user without a "data.ini" the entries of the program folder's.
 bool MigrateDataIni(const TFolders& folders);
 
-/// Copies the shipped tables that the user data folder lacks.
-void CopyAreaDataFiles(const TFolders& folders);
+/// Copies the shipped tables that the user data folder lacks. The others are copied all the same where one is
+/// refused; the result names the first that the disk refused, with its cause.
+TWriteResult CopyAreaDataFiles(const TFolders& folders);
 
 } // namespace norvel

@@ -54,12 +54,16 @@ QStringList NoteRepair(const TFolders& folders, const QString& text) {
     return {text};
 }
 
+/// What a start tells, with the file and the cause, when a shipped table could not be copied for the user.
+constexpr char kShippedCopyError[] = "データファイルのコピーでエラーが発生しました。";
+
 /// What has to happen before anything reads the user data folder.
-const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QStringList& unnoted) {
+const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QStringList& unnoted,
+                                TWriteResult& shippedCopied) {
     ReserveUntoldNotes(folders, kRouteFinderProgram.FileName);
     unnoted = NoteRepair(folders, KeepDamagedSettings(folders, clock.Now()));
     MigrateDataIni(folders);
-    CopyAreaDataFiles(folders);
+    shippedCopied = CopyAreaDataFiles(folders);
     return folders;
 }
 
@@ -74,7 +78,8 @@ void ClearNetFolder(const TFolders& folders) {
 } // namespace
 
 TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const TOpener& opener)
-    : context_(PrepareUserData(folders, clock, unnotedRepairs_), clock, opener), window_(StartLoading()) {
+    : context_(PrepareUserData(folders, clock, unnotedRepairs_, shippedCopied_), clock, opener),
+      window_(StartLoading()) {
     lineMapLinks_ = std::make_unique<TLineMapLinks>(context_, window_);
     mapLinks_ = std::make_unique<TMapLinks>(context_, window_);
     timetableLinks_ = std::make_unique<TTimetableLinks>(context_, window_);
@@ -118,14 +123,17 @@ TMainContext& TRouteFinder::StartLoading() {
         [database = context_.Stations.Database(), now = context_.Clock.Now(),
          folders = context_.Folders](std::stop_token) {
             QStringList unnoted;
-            RunUserTableBackups(database, now, [&](const TDamageReport& report) {
+            const TUserTableCheck check = RunUserTableBackups(database, now, [&](const TDamageReport& report) {
                 unnoted << NoteRepair(folders, DamageMessage({report}));
             });
-            return unnoted;
+            return std::pair(unnoted, check.Created);
         },
-        [this](const std::optional<QStringList>& unnoted) {
+        [this](const std::optional<std::pair<QStringList, TWriteResult>>& checked) {
             userTablesChecked_ = true;
-            unnotedRepairs_ << unnoted.value_or(QStringList());
+            if (checked) {
+                unnotedRepairs_ << checked->first;
+                userTablesCreated_ = checked->second;
+            }
             StartLandmarkLoader();
         });
     // The station lists come from the shipped tables only.
@@ -172,7 +180,10 @@ void TRouteFinder::RefreshCalendar() {
 void TRouteFinder::FinishStartup(TLoadState state) {
     if (state == TLoadState::Failed) {
         splash_.reset();
-        ShowMessageDlg(context_.Stations.LoadFailureText(), TMsgType::Error);
+        // Where the disk refused the copies of the shipped tables or the user's empty tables, that is why they
+        // cannot be read.
+        const TWriteResult& refused = shippedCopied_ ? userTablesCreated_ : shippedCopied_;
+        ShowMessageDlg(refused.Told(context_.Stations.LoadFailureText()), TMsgType::Error);
         emit Ended();
         return;
     }
@@ -196,10 +207,13 @@ void TRouteFinder::FinishStartup(TLoadState state) {
         window_.activateWindow();
     }
     splash_.reset();
+    // The lists are whole where the disk refused their files; the start goes on, and says what was not saved.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, listFiles = context_.Stations.ListFilesWritten()] {
             TellUntoldRepairs(context_.Folders, kRouteFinderProgram.FileName, std::exchange(unnotedRepairs_, {}));
+            TellWriteFailure(shippedCopied_, kShippedCopyError);
+            TellWriteFailure(listFiles, kListFilesWriteError);
         },
         Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, &TRouteFinder::RunPendingLaunch, Qt::QueuedConnection);

@@ -66,6 +66,8 @@ private:
     /// settings are checked before they are read.
     /// Repairs that no note could keep, told with those that one keeps.
     QStringList unnotedRepairs_;
+    /// The first shipped table that could not be copied into the user data folder, with its cause.
+    TWriteResult shippedCopied_;
     TMainContext context_;
     TBackgroundJobs jobs_;
     TNorvel90C971B8Main window_;
@@ -83,6 +85,8 @@ private:
     bool backgroundStart_ = false;
     bool serverTimeSettled_ = false;
     bool userTablesChecked_ = false;
+    /// The first missing user table that the disk refused to create, with its cause.
+    TWriteResult userTablesCreated_;
     bool landmarkLoaderStarted_ = false;
     bool startupDone_ = false;
     bool launching_ = false;

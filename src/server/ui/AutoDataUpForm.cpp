@@ -105,8 +105,11 @@ std::optional<TFetchedInstall> TAutoDataUpForm::AutoUP() {
     // The lists are rebuilt only after the files are in place, and the rebuild first waits for the loaders.
     TFetchedInstall install =
         InstallFetchedData(folders_, *ops_, [this](int percent) { prgRenewalDB_->setValue(percent / 2); });
-    if (!install.Applied.isEmpty() && !stations_.ReloadShippedData())
-        return std::nullopt;
+    if (!install.Applied.isEmpty()) {
+        if (!stations_.ReloadShippedData())
+            return std::nullopt;
+        TellWriteFailure(stations_.ListFilesWritten(), kListFilesWriteError);
+    }
     prgRenewalDB_->setValue(100);
     return install;
 }

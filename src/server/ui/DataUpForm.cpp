@@ -177,6 +177,7 @@ bool TDataUpForm::ReloadDataLists() {
         ShowMessageDlg(stations_.LoadFailureText(), TMsgType::Error);
         return false;
     }
+    TellWriteFailure(stations_.ListFilesWritten(), kListFilesWriteError);
     pbrUpDate_->setValue(100);
     return true;
 }

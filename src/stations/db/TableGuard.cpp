@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "stations/db/TableSalvage.h"
 #include "stations/db/TableWriter.h"
@@ -89,8 +91,14 @@ TTableGuard::TTableGuard(TDatabase database, QString table, QDateTime now)
 
 bool TTableGuard::VerifyAndBackup() {
     damage_.reset();
-    if (!QDir().mkpath(saved_.Folder()))
+    created_ = {};
+    if (!QDir().mkpath(saved_.Folder())) {
+        // Where the folder refuses the save folder, a missing table cannot be made either.
+        const int error = ::mkdir(QFile::encodeName(saved_.Folder()).constData(), S_IRWXU) == 0 ? 0 : errno;
+        if (IsMissing(data_.TablePath(table_)))
+            created_ = TWriteFailure{data_.TablePath(table_), error};
         return false;
+    }
     const TTableHealth health = CheckTable(data_, table_);
     if (health != TTableHealth::Damaged)
         return health == TTableHealth::Readable && BackupTableFiles();
@@ -174,12 +182,14 @@ bool TTableGuard::RestoreTableFiles() const {
     return CopyTable(saved_, data_, table_);
 }
 
-bool TTableGuard::CreateEmptyTable() const {
+bool TTableGuard::CreateEmptyTable() {
     DeleteTableFiles(data_, table_);
     try {
         WriteTable(data_, table_, {});
         return true;
-    } catch (const TError&) {
+    } catch (const TError& error) {
+        // The draft that was refused is the table's file to the user.
+        created_ = TWriteFailure{data_.TablePath(table_), error.Failure() ? error.Failure()->ErrorNumber : 0};
         return false;
     }
 }
@@ -189,6 +199,8 @@ TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& 
     for (const TTableSchema& schema : UserTableSchemas()) {
         TTableGuard guard(database, schema.Name, now);
         check.Succeeded = guard.VerifyAndBackup() && check.Succeeded;
+        if (check.Created && !guard.Created())
+            check.Created = guard.Created();
         if (guard.Damage()) {
             check.Damaged.push_back(*guard.Damage());
             if (repaired)

@@ -41,11 +41,13 @@ public:
     bool VerifyAndBackup();
     /// Set when VerifyAndBackup found the table damaged.
     const std::optional<TDamageReport>& Damage() const { return damage_; }
+    /// The file and the cause where the disk refused a missing table that was to be made anew.
+    const TWriteResult& Created() const { return created_; }
 
 private:
     bool BackupTableFiles() const;
     bool RestoreTableFiles() const;
-    bool CreateEmptyTable() const;
+    bool CreateEmptyTable();
     bool Repair();
     QString KeepDamagedFiles() const;
 
@@ -54,12 +56,15 @@ private:
     QString table_;
     QDateTime now_;
     std::optional<TDamageReport> damage_;
+    TWriteResult created_;
 };
 
 /// The outcome of the start-up check of all user tables.
 struct TUserTableCheck {
     bool Succeeded = true;
     std::vector<TDamageReport> Damaged;
+    /// The first missing table that the disk refused to create, with its cause.
+    TWriteResult Created;
 };
 
 /// Hears of each repair as soon as its table is replaced, so that the word of it outlives the program.

@@ -74,8 +74,7 @@ TLoadedStations nrv_t3::RebuildListFiles() const {
         aliases << row.Text(3);
     }
     TWriteResult written = WriteListFiles(database_.Folder(), lines);
-    const bool succeeded = written;
-    return {Decipher(lines), succeeded, std::move(written)};
+    return {Decipher(lines), true, std::move(written)};
 }
 
 } // namespace norvel
