@@ -14,6 +14,13 @@
 namespace norvel {
 namespace {
 
+/// Asks a route finder that still runs to end as a desktop's logout does. One that has ended already has no process
+/// to ask: a signal to its id of 0 would go to the whole process group, the test runner's too.
+void EndGently(QProcess& routeFinder) {
+    if (routeFinder.state() != QProcess::NotRunning && routeFinder.processId() > 0)
+        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+}
+
 /// The built `norvel`, as a process.
 class RouteFinderProcess : public testing::Test {
 protected:
@@ -67,7 +74,7 @@ TEST_F(RouteFinderProcess, EndsOnTheEndOfTheSessionAsOnAClose) {
 
         ASSERT_TRUE(WriteTextLines(offline + "/stray.txt", {"left over"}));
         ASSERT_TRUE(WriteTextLines(Folders.InUserData("Net/reply.txt"), {"raw reply"}));
-        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+        EndGently(routeFinder);
         ASSERT_TRUE(routeFinder.waitForFinished(60'000));
         EXPECT_EQ(routeFinder.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(routeFinder.exitCode(), 0);
@@ -114,7 +121,7 @@ TEST_F(RouteFinderProcess, AResidentCloseHidesOnlyWhereATrayHoldsTheProgram) {
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_TRUE(WaitUntil([&] { return display.IsShown("Version"); })) << "the window comes back";
         EXPECT_EQ(routeFinder.state(), QProcess::Running);
-        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+        EndGently(routeFinder);
         ASSERT_TRUE(routeFinder.waitForFinished(60'000));
     }
 }
@@ -129,7 +136,7 @@ TEST_F(RouteFinderProcess, OpensItsWindowOnAFullDisk) {
         EXPECT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
     };
     const auto end = [](QProcess& routeFinder) {
-        ::kill(static_cast<pid_t>(routeFinder.processId()), SIGTERM);
+        EndGently(routeFinder);
         ASSERT_TRUE(routeFinder.waitForFinished(60'000));
     };
     {
