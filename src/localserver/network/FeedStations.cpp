@@ -38,6 +38,7 @@ struct TPlaces {
     std::vector<TPlace> Places;
     std::map<std::string, int, std::less<>> ByStop;
     std::map<std::string, std::string, std::less<>> Parents;
+    std::set<std::string, std::less<>> LeftOut; ///< stops whose row cannot be read
 
     std::optional<int> Find(std::string_view stop) const {
         // A boarding area lies in a platform, which lies in a station.
@@ -57,7 +58,7 @@ struct TPlaces {
 // which some feeds make a parent station of each pole, while others make one of the poles of a stop.
 bool RunsOnTheRoad(const TFeed& feed) {
     for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
-        const std::optional<int> type = file.OptionalInteger("route_type", 0, 1799);
+        const std::optional<int> type = TCsvFile::IntegerOf(file.Field("route_type"));
         if (!type ||
             !(*type == 0 || *type == 3 || *type == 11 || *type / 100 == 2 || *type / 100 == 7 || *type / 100 == 9))
             return false;
@@ -69,20 +70,29 @@ TPlaces ReadPlaces(TFeed& feed) {
     const bool road = RunsOnTheRoad(feed);
     TPlaces places;
     std::map<std::string, int, std::less<>> poles;
+    // A stop whose row cannot be read is left out, and so are its platforms and the trips that call there.
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        if (!file.Field("parent_station").empty()) {
-            places.Parents.emplace(file.Field("stop_id"), file.Field("parent_station"));
-            if (file.OptionalInteger("location_type", 0, 4).value_or(0) == 0)
-                ++poles[std::string(file.Field("parent_station"))];
-            continue;
+        try {
+            const std::string_view id = file.Required("stop_id");
+            if (!file.Field("parent_station").empty()) {
+                const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
+                places.Parents.emplace(id, file.Field("parent_station"));
+                if (platform)
+                    ++poles[std::string(file.Field("parent_station"))];
+                continue;
+            }
+            file.Required("stop_name");
+            const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
+                                     file.Real("stop_lon", -180, 180)};
+            const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
+            const QString name = feed.Name(file, "stop_name");
+            places.ByStop.emplace(id, int(places.Places.size()));
+            places.Places.push_back({name, NameKey(name), position, station});
+        } catch (const TError& error) {
+            places.LeftOut.emplace(file.Field("stop_id"));
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the stop is left out");
         }
-        file.Required("stop_name");
-        const QString name = feed.Name(file, "stop_name");
-        const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
-                                 file.Real("stop_lon", -180, 180)};
-        const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
-        places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
-        places.Places.push_back({name, NameKey(name), position, station});
     }
     if (road) {
         for (const auto& [stop, place] : places.ByStop) {
@@ -197,7 +207,7 @@ void ReadStationPlaces(TFeed& feed) {
 
     int place = 0;
     for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();)
-        if (stops.Field("parent_station").empty())
+        if (stops.Field("parent_station").empty() && !places.LeftOut.contains(stops.Field("stop_id")))
             feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
 }
 
@@ -221,8 +231,10 @@ void ReadZones(TFeed& feed) {
 
 void ReadPlatforms(TFeed& feed) {
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
-        if (!platform || file.Field("parent_station").empty())
+        // A row whose location_type cannot be read was told and left out with the places.
+        const std::optional<int> type = TCsvFile::IntegerOf(file.Field("location_type"));
+        if ((type && *type != 0) || (!type && !file.Field("location_type").empty()) ||
+            file.Field("parent_station").empty() || file.Field("stop_id").empty())
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Field("parent_station"))) {
             feed.StopIds.Add(file, "stop_id", *station);
