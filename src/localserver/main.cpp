@@ -5,6 +5,7 @@
 #include "localserver/export/Export.h"
 #include "localserver/network/FeedArchive.h"
 #include "localserver/routing/Fares.h"
+#include "platform/Clock.h"
 #include "platform/ExportMoves.h"
 #include "platform/Files.h"
 
@@ -95,6 +96,12 @@ void Export(const QCommandLineParser& arguments) {
     if (const int pairs = CountPairsPricedByDistance(network); pairs > 0) {
         std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
                      pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
+    }
+    // An old feed exports as well as any, but its searches of today find nothing.
+    if (const QDate today = JapanNow().date(); network.Calendar.Last < today) {
+        std::fprintf(stderr,
+                     "norvel-server: the timetable ended on %s; searches of a later date find no trains or buses\n",
+                     qPrintable(network.Calendar.Last.toString(Qt::ISODate)));
     }
     if (const TLoadProgress progress = ProgressOf(arguments))
         progress(TLoadStep::Writing);

@@ -8,16 +8,18 @@
 #include "support/localserver/LocalServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <array>
 #include <map>
 #include <memory>
 #include <random>
 
 // Every feed that the project keeps beside it, exported and served as a user would, with routes held against an
-// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names another
-// folder of feeds, NORVEL_FEEDS_SEED another seed for the searches.
+// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names other
+// folders of feeds (separated by ":"), NORVEL_FEEDS_SEED another seed for the searches.
 
 namespace norvel::feeds {
 namespace {
@@ -31,18 +33,22 @@ constexpr int kLongestJourneyMinutes = 12 * 60;
 constexpr int kMinutesPerDay = 1440;
 constexpr char kOnFoot[] = "徒歩";
 
-QString FeedsFolder() {
+// The folders of feeds, separated by ":".
+QStringList FeedsFolders() {
     const QString chosen = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS");
-    return chosen.isEmpty() ? QString(NORVEL_FEEDS_DIR) : chosen;
+    return (chosen.isEmpty() ? QString(NORVEL_FEEDS_DIRS) : chosen).split(':', Qt::SkipEmptyParts);
 }
 
-std::vector<std::string> FeedNames() {
-    std::vector<std::string> names;
-    const QDir folder(FeedsFolder());
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
-            names.push_back(name.toStdString());
-    return names;
+// The feeds of all folders by their paths; each is named by its own folder in the checks.
+std::vector<std::string> FeedPaths() {
+    std::vector<std::string> paths;
+    for (const QString& each : FeedsFolders()) {
+        const QDir folder(each);
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
+                paths.push_back(folder.filePath(name).toStdString());
+    }
+    return paths;
 }
 
 // A day on which no national holiday of Japan can fall, so that the server, which runs holidays as Sundays, and the
@@ -67,6 +73,7 @@ struct TExportedFeed {
     std::unique_ptr<TGtfsFeed> Feed;
     QTemporaryDir Out;
     int ExitCode = 0;
+    qint64 ExportMilliseconds = 0;
     QStringList Warnings;
     std::vector<int> StationOf;            ///< by stop: the code of the station that stands for it, -1 for none
     std::map<int, QString> Names;          ///< by code
@@ -78,6 +85,38 @@ struct TExportedFeed {
         return found == Stops.end() ? std::vector<int>() : found->second;
     }
 };
+
+// A name as the tables may spell it: blanks and the marks that separate list items in full width, accents and
+// letters that code page 932 lacks folded or written "〓". Both sides are brought to one spelling, and "〓" stands for
+// any one letter.
+QString Spelling(const QString& name, bool foldLetters) {
+    static const std::pair<QString, QString> kLetters[] = {{"ø", "o"},  {"Ø", "O"},  {"ð", "d"},  {"Ð", "D"},
+                                                           {"æ", "ae"}, {"Æ", "AE"}, {"þ", "th"}, {"Þ", "Th"},
+                                                           {"ß", "ss"}, {"ł", "l"},  {"Ł", "L"}};
+    QString plain;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    plain = plain.normalized(QString::NormalizationForm_KC);
+    if (foldLetters) {
+        for (const auto& [letter, folded] : kLetters)
+            plain.replace(letter, folded);
+    }
+    return plain.replace("”", "\"").replace("’", "'");
+}
+
+bool SameName(const QString& tables, const QString& feed) {
+    const QString one = Spelling(tables, false);
+    return std::ranges::any_of(std::array{false, true}, [&](bool foldLetters) {
+        const QString other = Spelling(feed, foldLetters);
+        if (one.size() != other.size())
+            return false;
+        for (qsizetype i = 0; i < one.size(); ++i)
+            if (one[i] != other[i] && one[i] != u'〓')
+                return false;
+        return true;
+    });
+}
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
 // tells it apart from its namesakes by a bracketed word; of several, the nearest.
@@ -107,8 +146,11 @@ void MapStations(TExportedFeed& exported) {
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
         const auto bears = [&](const TStation& station) {
-            return station.Name == place.Name || station.Name.startsWith(place.Name + "(") ||
-                   station.Aliases.contains(place.Name);
+            const qsizetype bracket = station.Name.lastIndexOf('(');
+            return SameName(station.Name, place.Name) ||
+                   (bracket > 0 && station.Name.endsWith(')') && SameName(station.Name.left(bracket), place.Name)) ||
+                   std::ranges::any_of(station.Aliases,
+                                       [&](const QString& alias) { return SameName(alias, place.Name); });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {
@@ -126,20 +168,23 @@ void MapStations(TExportedFeed& exported) {
     }
 }
 
-const TExportedFeed& Exported(const std::string& name) {
+const TExportedFeed& Exported(const std::string& path) {
     static std::map<std::string, std::unique_ptr<TExportedFeed>> feeds;
-    std::unique_ptr<TExportedFeed>& exported = feeds[name];
+    std::unique_ptr<TExportedFeed>& exported = feeds[path];
     if (exported)
         return *exported;
     exported = std::make_unique<TExportedFeed>();
-    exported->Name = QString::fromStdString(name);
-    exported->Path = QDir(FeedsFolder()).filePath(exported->Name);
+    exported->Path = QString::fromStdString(path);
+    exported->Name = QFileInfo(exported->Path).fileName();
     exported->Feed = std::make_unique<TGtfsFeed>(exported->Path);
     QProcess server;
+    QElapsedTimer clock;
+    clock.start();
     server.start(SuiteFolder() + "/norvel-server",
                  {"export", "--network", exported->Path, "--out", exported->Out.path()});
     if (!server.waitForFinished(300'000))
         throw TError("the export of " + exported->Name + " did not end");
+    exported->ExportMilliseconds = clock.elapsed();
     exported->ExitCode = server.exitCode();
     exported->Warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     if (exported->ExitCode == 0)
@@ -245,8 +290,10 @@ protected:
     std::unique_ptr<TServerSession> session_;
 };
 
+// A feed that is refused fails every check of it, with the reason.
 TEST_P(FeedCheck, IsExportedWithEveryStopAtAStation) {
-    Tell(QString("exported with %1 warning(s)%2")
+    Tell(QString("exported in %1 s with %2 warning(s)%3")
+             .arg(double(exported_->ExportMilliseconds) / 1000, 0, 'f', 1)
              .arg(exported_->Warnings.size())
              .arg(exported_->Warnings.isEmpty() ? "" : ": " + exported_->Warnings.join(" | ")));
     EXPECT_TRUE(exported_->Unmapped.isEmpty())
@@ -453,9 +500,9 @@ TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedNames()),
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                             std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
                              std::ranges::replace_if(
                                  name, [](char c) { return !std::isalnum(c); }, '_');
                              return name;
@@ -463,9 +510,12 @@ INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedNames()),
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeedCheck);
 
 TEST(Feeds, AreAtHand) {
-    if (FeedNames().empty())
-        GTEST_SKIP() << "no feeds in " << FeedsFolder().toStdString() << ": the feeds check is skipped";
-    std::printf("feeds check: %zu feeds in %s\n", FeedNames().size(), qPrintable(FeedsFolder()));
+    for (const QString& folder : FeedsFolders())
+        if (!QFileInfo(folder).isDir())
+            std::printf("feeds check: %s is not there; its feeds are not checked\n", qPrintable(folder));
+    if (FeedPaths().empty())
+        GTEST_SKIP() << "no feeds in " << FeedsFolders().join(", ").toStdString() << ": the feeds check is skipped";
+    std::printf("feeds check: %zu feeds in %s\n", FeedPaths().size(), qPrintable(FeedsFolders().join(", ")));
 }
 
 } // namespace

@@ -58,6 +58,7 @@ TEST(Feed, LeavesOutTripsThatCannotRunAndServesTheRest) {
     ASSERT_TRUE(server.waitForFinished(120'000));
     EXPECT_EQ(server.exitCode(), 0);
     QStringList warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    warnings.removeIf([](const QString& warning) { return warning.contains("the timetable ended"); });
     ASSERT_EQ(warnings.size(), 4);
     EXPECT_THAT(warnings.takeLast().toStdString(), testing::StartsWith("norvel-server: 3 readings were guessed"));
     EXPECT_EQ(warnings.takeLast(), "norvel-server: 2 trips were left out");
@@ -294,8 +295,11 @@ TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
             QStringList messages = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
             for (QString& message : messages)
                 message.remove("norvel-server: ");
-            // The small feed has no readings: that the dictionary guesses them is not what is tested here.
-            messages.removeIf([](const QString& message) { return message.contains("guessed by the dictionary"); });
+            // The small feed has no readings, and its timetable has ended: that the export says so is not what is
+            // tested here.
+            messages.removeIf([](const QString& message) {
+                return message.contains("guessed by the dictionary") || message.startsWith("the timetable ended");
+            });
             return std::pair(server.exitCode(), messages);
         };
         ASSERT_EQ(run().first, 0);

@@ -291,14 +291,28 @@ void ReadCalendar(TFeed& feed) {
         throw TError("calendar.txt: no service runs on any date");
 }
 
+// The dates of feed_info.txt are only told to the user: one that cannot be read is passed over, told.
 void ReadVersion(TFeed& feed) {
     TCsvFile file = feed.OpenOptional("feed_info.txt");
     QDate& version = feed.Network.Version;
+    TFeedSource& source = feed.Network.Source;
     if (file.Next()) {
-        feed.Network.Source = {file.Text("feed_publisher_name"), file.Text("feed_version")};
-        version = QDate::fromString(file.Text("feed_version").left(8), "yyyyMMdd");
-        if (!version.isValid() && !file.Field("feed_start_date").empty())
-            version = file.Date("feed_start_date");
+        source.Publisher = file.Text("feed_publisher_name");
+        source.Version = file.Text("feed_version");
+        for (const auto& [column, date] :
+             {std::pair("feed_start_date", &source.First), std::pair("feed_end_date", &source.Last)}) {
+            if (file.Field(column).empty())
+                continue;
+            try {
+                *date = file.Date(column);
+            } catch (const TError& error) {
+                if (feed.Warnings)
+                    feed.Warnings(error.Message() + "; the terms of use name the period of the calendar");
+            }
+        }
+        version = QDate::fromString(source.Version.left(8), "yyyyMMdd");
+        if (!version.isValid())
+            version = source.First;
     }
     if (!version.isValid())
         version = feed.Network.Calendar.First;
