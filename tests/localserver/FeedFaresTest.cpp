@@ -1,3 +1,4 @@
+#include "localserver/FeedFolder.h"
 #include "localserver/network/Network.h"
 #include "support/localserver/FareFeed.h"
 
@@ -15,9 +16,10 @@ namespace {
 using testing::ElementsAreArray;
 
 // The server on a feed with fares of its own, asked as the route finder asks.
-class FeedFares : public testing::Test {
-protected:
-    FeedFares() { session_.SetCurrentDate(TLocalServer::kUsualDate); }
+template <class TFeed>
+class TFaresOf : public testing::Test {
+public:
+    TFaresOf() { session_.SetCurrentDate(TLocalServer::kUsualDate); }
 
     QString Code(const QString& name) const {
         return QString::number(network_.Stations[network_.FindStationNamed(name).value()].Code);
@@ -45,12 +47,14 @@ protected:
         return request.GetResult()->RouteList->First();
     }
 
-    TFareFeed feed_;
+    TFeed feed_;
     localserver::TNetwork network_ = localserver::LoadNetwork(feed_.Path());
     TSandbox sandbox_;
     TLocalServer server_{sandbox_, TLocalServer::kUsualTime, feed_.Path()};
     TServerSession session_{sandbox_.Folders(), TSettings()};
 };
+
+class FeedFares : public TFaresOf<TFareFeed> {};
 
 // Each leg: its line, its basic fare and whether it shares the ticket of the leg before.
 struct TFareCase {
@@ -60,6 +64,23 @@ struct TFareCase {
     int Total;
     std::vector<std::string> Legs;
 };
+
+template <class TFeed>
+void ExpectFares(TFaresOf<TFeed>& test, std::span<const TFareCase> cases) {
+    for (const TFareCase& each : cases) {
+        SCOPED_TRACE(std::string(each.From) + " to " + each.To + " at " + each.Time);
+        const TRoute route = test.Best(each.From, each.To, each.Time);
+        EXPECT_EQ(route.Fare.toInt(), each.Total);
+        std::vector<std::string> legs;
+        QString group;
+        for (const TLine& leg : *route.LineList) {
+            legs.push_back(
+                (leg.LineName + ' ' + leg.BasicFare + (leg.FareGroupId == group ? " same ticket" : "")).toStdString());
+            group = leg.FareGroupId;
+        }
+        EXPECT_THAT(legs, ElementsAreArray(each.Legs));
+    }
+}
 
 TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
     const TFareCase cases[] = {
@@ -73,19 +94,47 @@ TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
         {"湖畔", "谷奥", "1025", 210, {"谷線 210"}},
         {"谷奥", "峠下", "1040", 400, {"峠線 400"}},
     };
-    for (const TFareCase& each : cases) {
-        SCOPED_TRACE(std::string(each.From) + " to " + each.To + " at " + each.Time);
-        const TRoute route = Best(each.From, each.To, each.Time);
-        EXPECT_EQ(route.Fare.toInt(), each.Total);
-        std::vector<std::string> legs;
-        QString group;
-        for (const TLine& leg : *route.LineList) {
-            legs.push_back(
-                (leg.LineName + ' ' + leg.BasicFare + (leg.FareGroupId == group ? " same ticket" : "")).toStdString());
-            group = leg.FareGroupId;
-        }
-        EXPECT_THAT(legs, ElementsAreArray(each.Legs));
+    ExpectFares(*this, cases);
+}
+
+// Two bus routes priced by zones for each route, as people movers and city buses publish them: 臨港線 港 8:00, 市場
+// 8:10, 岬 8:20, whose sign changes at 市場, and 公園線 市場 8:15, 公園 8:25; the same an hour later, with 公園線 at
+// 10:00. The fare of 210 allows one change within half an hour.
+class TZoneTransferFeed : public localserver::TFeedFolder {
+public:
+    TZoneTransferFeed() {
+        Write("agency.txt", "agency_id,agency_name,agency_timezone\nkb,港町交通,Asia/Tokyo\n");
+        Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,zone_id\n"
+                           "p1,港,35,135.00,Z1\np2,市場,35,135.02,Z2\np3,岬,35,135.04,Z3\np4,公園,35.02,135.02,Z4\n");
+        Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                            "r1,kb,,臨港線,3\nr2,kb,,公園線,3\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr1,all,t1\nr2,all,t2\nr1,all,t1b\nr2,all,t2b\n");
+        Write("stop_times.txt",
+              "trip_id,arrival_time,departure_time,stop_id,stop_sequence,stop_headsign\n"
+              "t1,8:00:00,8:00:00,p1,1,市場行\nt1,8:10:00,8:10:00,p2,2,岬行\nt1,8:20:00,8:20:00,p3,3,\n"
+              "t2,8:15:00,8:15:00,p2,1,\nt2,8:25:00,8:25:00,p4,2,\n"
+              "t1b,9:00:00,9:00:00,p1,1,市場行\nt1b,9:10:00,9:10:00,p2,2,岬行\nt1b,9:20:00,9:20:00,p3,3,\n"
+              "t2b,10:00:00,10:00:00,p2,1,\nt2b,10:10:00,10:10:00,p4,2,\n");
+        Write("fare_attributes.txt",
+              "fare_id,price,currency_type,payment_method,transfers,agency_id,transfer_duration\n"
+              "f210,210,JPY,1,1,kb,1800\nf240,240,JPY,1,0,kb,\n");
+        Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                "f210,r1,Z1,Z2\nf210,r1,Z2,Z3\nf240,r1,Z1,Z3\nf210,r2,Z2,Z4\n");
     }
+};
+
+class ZoneTransferFares : public TFaresOf<TZoneTransferFeed> {};
+
+// One ride is one ticket from where it is boarded to where it is left, though a change of sign makes two legs of it;
+// a change that the fare allows, in its time, is free whatever kind of rule prices the rides.
+TEST_F(ZoneTransferFares, PayOneTicketForOneRideAndForTheChangesThatItAllows) {
+    const TFareCase cases[] = {
+        {"港", "岬", "0750", 240, {"臨港線 240", "臨港線 240 same ticket"}},
+        {"市場", "岬", "0805", 210, {"臨港線 210"}},
+        {"港", "公園", "0750", 210, {"臨港線 210", "公園線 210 same ticket"}},
+        {"港", "公園", "0850", 420, {"臨港線 210", "公園線 210"}},
+    };
+    ExpectFares(*this, cases);
 }
 
 // A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that

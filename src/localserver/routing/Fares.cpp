@@ -55,13 +55,17 @@ void ChooseCharges(const TNetLine& line, double km, bool reservedSeat, TLegFare&
         fare.DefaultCharge = int(reserved - fare.Charges.begin());
 }
 
-// A ride from call `From` to call `To` of a pattern, as a ticket sees it.
+// A ride from call `From` to call `To` of a pattern on one line, as a ticket sees it: one boarding and one alighting,
+// however many legs a change of the sign makes of it. `Ride` counts the boardings of the route.
 struct TPiece {
     int Pattern = 0;
     int From = 0;
     int To = 0;
     int Departure = 0;
     int Arrival = 0;
+    int Ride = 0;
+    size_t FirstLeg = 0; ///< of the legs priced together
+    size_t EndLeg = 0;
 };
 
 // Legs `First` to `End` (not included), paid with one ticket.
@@ -84,19 +88,42 @@ double KmOf(const TNetwork& network, const TPiece& piece) {
     return CallOf(network, piece, piece.To).Km - CallOf(network, piece, piece.From).Km;
 }
 
-TPiece PieceOf(const TLeg& leg) {
-    return {leg.Ride->Pattern, leg.Ride->From, leg.Ride->To, leg.Departure, leg.Arrival};
+// The rides of the legs, a piece for each stretch of one vehicle on one line: the legs that a sign splits one ride
+// into are one piece again.
+std::vector<TPiece> PiecesOf(std::span<const TLeg> legs) {
+    std::vector<TPiece> pieces;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        if (!legs[i].Ride)
+            continue;
+        const TRide& ride = *legs[i].Ride;
+        if (!pieces.empty() && pieces.back().EndLeg == i &&
+            legs[pieces.back().FirstLeg].RideIndex == legs[i].RideIndex && pieces.back().Pattern == ride.Pattern &&
+            pieces.back().To == ride.From && legs[i - 1].Line == legs[i].Line) {
+            pieces.back().To = ride.To;
+            pieces.back().Arrival = legs[i].Arrival;
+            pieces.back().EndLeg = i + 1;
+            continue;
+        }
+        const int boarding = pieces.empty()                                                ? 0
+                             : legs[pieces.back().FirstLeg].RideIndex == legs[i].RideIndex ? pieces.back().Ride
+                                                                                           : pieces.back().Ride + 1;
+        pieces.push_back({ride.Pattern, ride.From, ride.To, legs[i].Departure, legs[i].Arrival, boarding, i, i + 1});
+    }
+    return pieces;
 }
 
 bool FeedPrices(const TNetwork& network, const TLeg& leg) {
     return leg.Ride && network.Fares.Prices(network.Lines[leg.Line].Operator);
 }
 
-// Whether one ticket of the fare carries the traveller over all the pieces.
+// Whether one ticket of the fare carries the traveller over all the pieces: the changes that it allows, within its
+// time from the first departure to the last arrival, on lines of its operator that it names. Staying on a through
+// train is no change.
 bool Allows(const TNetwork& network, const TFeedFare& fare, std::span<const TPiece> pieces) {
-    if (fare.Transfers && int(pieces.size()) - 1 > *fare.Transfers)
+    const int changes = pieces.back().Ride - pieces.front().Ride;
+    if (fare.Transfers && changes > *fare.Transfers)
         return false;
-    if (pieces.size() > 1 && fare.Seconds && (pieces.back().Arrival - pieces.front().Departure) * 60 > *fare.Seconds)
+    if (changes > 0 && fare.Seconds && (pieces.back().Arrival - pieces.front().Departure) * 60 > *fare.Seconds)
         return false;
     return std::ranges::all_of(pieces, [&](const TPiece& piece) {
         const int line = LineOf(network, piece);
@@ -117,9 +144,9 @@ std::vector<int> ZonesPassed(const TNetwork& network, std::span<const TPiece> pi
     return zones;
 }
 
-// The cheapest fare of the feed that pays for all the pieces with one ticket, matched by line, by the zones where
-// the traveller boards first and alights last, and by the zones passed.
-std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
+// The fares of which a rule fits the pieces travelled as one: by line, by the zones where the traveller boards first
+// and alights last, and by the zones passed. Sorted.
+std::vector<int> FaresFitting(const TNetwork& network, std::span<const TPiece> pieces) {
     const TFareTable& table = network.Fares;
     const std::set<int> origins{kNoZone, CallOf(network, pieces.front(), pieces.front().From).Zone};
     const std::set<int> destinations{kNoZone, CallOf(network, pieces.back(), pieces.back().To).Zone};
@@ -127,7 +154,7 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
     for (const TPiece& piece : pieces)
         lines.insert(LineOf(network, piece));
     std::optional<std::vector<int>> passed;
-    std::optional<int> best;
+    std::vector<int> fitting;
     for (const int line : lines) {
         for (const int origin : origins) {
             for (const int destination : destinations) {
@@ -135,19 +162,40 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
                 if (rules == table.Rules.end())
                     continue;
                 for (const TFareChoice& choice : rules->second) {
-                    const TFeedFare& fare = table.Fares[choice.Fare];
-                    if ((best && fare.Yen >= *best) || !Allows(network, fare, pieces))
-                        continue;
                     if (!choice.Contains.empty()) {
                         if (!passed)
                             passed = ZonesPassed(network, pieces);
                         if (*passed != choice.Contains)
                             continue;
                     }
-                    best = fare.Yen;
+                    fitting.push_back(choice.Fare);
                 }
             }
         }
+    }
+    std::ranges::sort(fitting);
+    fitting.erase(std::ranges::unique(fitting).begin(), fitting.end());
+    return fitting;
+}
+
+// The cheapest fare of the feed that pays for all the pieces with one ticket: one whose rules fit them travelled as
+// one, or one whose rules fit each of them and that allows the changes between them.
+std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
+    std::vector<int> fitting = FaresFitting(network, pieces);
+    if (pieces.size() > 1) {
+        std::vector<int> each = FaresFitting(network, pieces.subspan(0, 1));
+        for (size_t i = 1; i < pieces.size() && !each.empty(); ++i) {
+            std::vector<int> both;
+            std::ranges::set_intersection(each, FaresFitting(network, pieces.subspan(i, 1)), std::back_inserter(both));
+            each = std::move(both);
+        }
+        fitting.insert(fitting.end(), each.begin(), each.end());
+    }
+    std::optional<int> best;
+    for (const int index : fitting) {
+        const TFeedFare& fare = network.Fares.Fares[index];
+        if ((!best || fare.Yen < *best) && Allows(network, fare, pieces))
+            best = fare.Yen;
     }
     return best;
 }
@@ -198,7 +246,8 @@ std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<con
                 stretch.back().To = call + 1;
                 stretch.back().Arrival = arrival;
             } else {
-                stretch.push_back({ride.Pattern, call, call + 1, ride.TimeAt(network, call).Departure, arrival});
+                stretch.push_back({ride.Pattern, call, call + 1, ride.TimeAt(network, call).Departure, arrival,
+                                   legs[i].RideIndex, i, i + 1});
             }
         }
     }
@@ -226,16 +275,9 @@ TTicket PriceByDistance(const TNetwork& network, std::span<const TLeg> legs, siz
 std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> legs, size_t first,
                                  const TFareOptions& options, std::span<TLegFare> fares) {
     constexpr size_t kLongestTicket = 8; // rides
-    std::vector<size_t> rides;
-    std::vector<TPiece> pieces;
-    for (size_t i = 0; i < legs.size(); ++i) {
-        if (legs[i].Ride) {
-            rides.push_back(i);
-            pieces.push_back(PieceOf(legs[i]));
-        }
-    }
-    // cost[b]: the least for the first b rides, whose last ticket begins with ride start[b] and costs price[b].
-    const size_t count = rides.size();
+    const std::vector<TPiece> pieces = PiecesOf(legs);
+    // cost[b]: the least for the first b pieces, whose last ticket begins with piece start[b] and costs price[b].
+    const size_t count = pieces.size();
     std::vector<int> cost(count + 1, std::numeric_limits<int>::max());
     std::vector<size_t> start(count + 1);
     std::vector<int> price(count + 1);
@@ -254,7 +296,7 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
     }
     std::vector<TTicket> tickets;
     for (size_t end = count; end > 0; end = start[end])
-        tickets.push_back({rides[start[end]], rides[end - 1] + 1, price[end], 0});
+        tickets.push_back({pieces[start[end]].FirstLeg, pieces[end - 1].EndLeg, price[end], 0});
     std::ranges::reverse(tickets);
     for (TTicket& ticket : tickets) {
         const size_t size = ticket.End - ticket.First;
@@ -331,7 +373,7 @@ int FareForDistance(const TOperator& company, double km) {
 }
 
 int FareBetween(const TNetwork& network, int pattern, int from, int to) {
-    return PieceFare(network, {pattern, from, to, 0, 0});
+    return PieceFare(network, {pattern, from, to, 0, 0, 0, 0, 0});
 }
 
 TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options) {
@@ -409,7 +451,7 @@ int CountPairsPricedByDistance(const TNetwork& network) {
             for (int to = from + 1; to < int(calls.size()); ++to) {
                 const auto key =
                     std::tuple(line, calls[from].Station, calls[from].Zone, calls[to].Station, calls[to].Zone);
-                const TPiece piece{pattern, from, to, 0, 0};
+                const TPiece piece{pattern, from, to, 0, 0, 0, 0, 0};
                 if (calls[to].CanAlight && seen.insert(key).second && !FeedFare(network, std::span(&piece, 1)))
                     ++unpriced;
                 if (calls[to].Line != line)
