@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace norvel::localserver {
 namespace {
@@ -21,6 +22,24 @@ bool IsWideAlnum(QChar character) {
 constexpr char16_t kWideOffset = 0xFEE0;
 
 } // namespace
+
+QString DestinationOf(const QString& sign) {
+    // Words in which 行 is no "bound for": a bank, an express, a flight and the like.
+    static const QStringList kWordsInGyo{"銀行", "急行", "直行", "旅行", "運行", "通行", "夜行", "飛行", "紀行"};
+    QString place = sign;
+    const auto cut = [&](const QString& suffix) {
+        if (place.size() <= suffix.size() || !place.endsWith(suffix))
+            return false;
+        place.chop(suffix.size());
+        while (place.size() > 1 && (place.back() == u' ' || place.back() == u'　'))
+            place.chop(1);
+        return true;
+    };
+    if (!cut("行き") && !std::ranges::any_of(kWordsInGyo, [&](const QString& word) { return place.endsWith(word); }))
+        cut("行");
+    cut("方面");
+    return place;
+}
 
 QString WithoutSubtitle(const QString& name) {
     QString plain;

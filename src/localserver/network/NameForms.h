@@ -22,6 +22,11 @@ QString NameKey(const QString& name);
 /// it has neither.
 QStringList OtherWidths(const QString& name);
 
+/// The place that a sign names, without the 行 or 行き and the 方面 that follow it, for every program adds its own:
+/// "竹芝桟橋入口行" and "六本木ヒルズ方面" are "竹芝桟橋入口" and "六本木ヒルズ". Words that end in 行, such as 銀行,
+/// stay whole; never empty when the sign is not.
+QString DestinationOf(const QString& sign);
+
 /// Katakana as hiragana, except where code page 932 has no hiragana for it (ヴ, ヵ, ヶ).
 QString ToHiragana(const QString& kana);
 
