@@ -217,6 +217,7 @@ void ReadZones(TFeed& feed) {
         }
         feed.StopPoles[std::string(file.Field("stop_id"))] = poles.value(pole);
     }
+    ReadFareAreas(feed);
 }
 
 void ReadPlatforms(TFeed& feed) {

@@ -1,6 +1,7 @@
 #include "localserver/routing/Fares.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -200,6 +201,79 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
     return best;
 }
 
+// The rule of the newer form that prices a piece, by the network of its line and the areas where it begins and ends:
+// the cheapest of those that fit, of the highest priority where the feed gives priorities. A field that a rule leaves
+// empty fits anything there, or without priorities what no rule names.
+std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) {
+    const TLegFares& fares = *network.Fares.Legs;
+    const auto areasAt = [&](int call) {
+        const auto found = fares.ZoneAreas.find(CallOf(network, piece, call).Zone);
+        return found == fares.ZoneAreas.end() ? std::span<const int>() : std::span<const int>(found->second);
+    };
+    const size_t line = size_t(LineOf(network, piece));
+    const int ownNetwork = line < fares.LineNetworks.size() ? fares.LineNetworks[line] : kEmpty;
+    const std::span<const int> from = areasAt(piece.From);
+    const std::span<const int> to = areasAt(piece.To);
+    const auto fitsNetwork = [&](int field) {
+        if (field == kEmpty)
+            return fares.ByPriority || !fares.Networks.contains(ownNetwork);
+        return field == ownNetwork;
+    };
+    const auto fitsArea = [&](int field, std::span<const int> areas, const std::set<int>& named) {
+        if (field == kEmpty)
+            return fares.ByPriority || std::ranges::none_of(areas, [&](int area) { return named.contains(area); });
+        return std::ranges::binary_search(areas, field);
+    };
+    std::optional<TLegRule> best;
+    for (const TLegRule& rule : fares.Rules) {
+        if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
+            !fitsArea(rule.ToArea, to, fares.ToAreas))
+            continue;
+        if (!best || rule.Priority > best->Priority || (rule.Priority == best->Priority && rule.Yen < best->Yen))
+            best = rule;
+    }
+    return best;
+}
+
+// The rule for the change from a leg of one group to one of another, where the sub-journey that it ends began with
+// `first` and has changed `changes` times before.
+std::optional<TTransferRule> TransferRuleOf(const TNetwork& network, int fromGroup, int toGroup, const TPiece& first,
+                                            const TPiece& next, int changes) {
+    const TLegFares& fares = *network.Fares.Legs;
+    if (fromGroup == kEmpty || toGroup == kEmpty)
+        return std::nullopt;
+    std::optional<TTransferRule> best;
+    int bestExact = -1;
+    for (const TTransferRule& rule : fares.Transfers) {
+        const bool fromExact = rule.FromGroup == fromGroup;
+        const bool toExact = rule.ToGroup == toGroup;
+        if ((!fromExact && (rule.FromGroup != kEmpty || fares.FromGroups.contains(fromGroup))) ||
+            (!toExact && (rule.ToGroup != kEmpty || fares.ToGroups.contains(toGroup))))
+            continue;
+        if (rule.FromGroup == rule.ToGroup && rule.Count != -1 && changes + 1 > rule.Count)
+            continue;
+        if (rule.Seconds) {
+            using enum TTransferRule::TDuration;
+            const int begin = rule.Measured == kDepartureToArrival || rule.Measured == kDepartureToDeparture
+                                  ? first.Departure
+                                  : first.Arrival;
+            const int end = rule.Measured == kDepartureToDeparture || rule.Measured == kArrivalToDeparture
+                                ? next.Departure
+                                : next.Arrival;
+            if ((end - begin) * 60 > *rule.Seconds)
+                continue;
+        }
+        // The exact rule holds over those that leave a group empty, and of several counts the least that suffices.
+        const int exact = int(fromExact) + int(toExact);
+        const auto count = [](const TTransferRule& each) { return each.Count == -1 ? INT_MAX : each.Count; };
+        if (exact > bestExact || (exact == bestExact && count(rule) < count(*best))) {
+            best = rule;
+            bestExact = exact;
+        }
+    }
+    return best;
+}
+
 // A ride alone: by the feed's fares, else by its operator's scale. A ride that the rules miss on a line whose rules
 // all give one price pays that price, and the scale never asks less than the least of them.
 int PieceFare(const TNetwork& network, const TPiece& piece) {
@@ -208,6 +282,10 @@ int PieceFare(const TNetwork& network, const TPiece& piece) {
     const int byDistance = FareForDistance(network.Operators[company], KmOf(network, piece));
     if (!network.Fares.Prices(company))
         return byDistance;
+    if (network.Fares.Legs) {
+        const std::optional<TLegRule> rule = LegRuleOf(network, piece);
+        return rule ? rule->Yen : byDistance;
+    }
     if (const std::optional<int> yen = FeedFare(network, std::span(&piece, 1)))
         return *yen;
     const auto range = network.Fares.LinePrices.find(line);
@@ -318,6 +396,54 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
     return tickets;
 }
 
+// The rides of legs priced by the rules of the newer form: each by the rule of its leg, and changes as the transfer
+// rules say, which join the legs that they connect into one ticket.
+std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TLeg> legs, size_t first,
+                                     const TFareOptions& options, std::span<TLegFare> fares) {
+    const std::vector<TPiece> pieces = PiecesOf(legs);
+    std::vector<TTicket> tickets;
+    std::optional<TLegRule> last;
+    size_t begin = 0; // the first piece of the ticket
+    int changes = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::optional<TLegRule> rule = LegRuleOf(network, pieces[i]);
+        const int own = rule ? rule->Yen : PieceFare(network, pieces[i]);
+        const std::optional<TTransferRule> transfer =
+            i > 0 && last && rule ? TransferRuleOf(network, last->Group, rule->Group, pieces[begin], pieces[i], changes)
+                                  : std::nullopt;
+        if (transfer) {
+            using enum TTransferRule::TCost;
+            int& yen = *tickets.back().Basic;
+            if (transfer->Cost == kFromPlusTransfer)
+                yen += transfer->Yen;
+            else if (transfer->Cost == kFromPlusTransferPlusTo)
+                yen += transfer->Yen + own;
+            else
+                yen = changes == 0 ? transfer->Yen : yen + transfer->Yen;
+            tickets.back().End = pieces[i].EndLeg;
+            ++changes;
+        } else {
+            tickets.push_back({pieces[i].FirstLeg, pieces[i].EndLeg, own, 0});
+            begin = i;
+            changes = 0;
+        }
+        last = rule;
+    }
+    for (TTicket& ticket : tickets) {
+        const size_t size = ticket.End - ticket.First;
+        for (const std::vector<TPiece>& stretch :
+             MarkPass(network, legs.subspan(ticket.First, size), options.Pass, fares.subspan(ticket.First, size))) {
+            for (const TPiece& piece : stretch)
+                ticket.BasicWithPass += PieceFare(network, piece);
+        }
+        ticket.Basic = std::max(0, *ticket.Basic);
+        ticket.BasicWithPass = std::clamp(ticket.BasicWithPass, 0, *ticket.Basic);
+        ticket.First += first;
+        ticket.End += first;
+    }
+    return tickets;
+}
+
 // The legs from `first` on that can share the feed's tickets: its rides, and the walks between them.
 size_t FeedChainEnd(const TNetwork& network, const std::vector<TLeg>& legs, size_t first) {
     size_t end = first + 1;
@@ -391,8 +517,9 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
             tickets.push_back({first, first + 1, fare > 0 ? std::optional(fare) : std::nullopt, fare});
         } else if (FeedPrices(network, legs[first])) {
             const size_t end = FeedChainEnd(network, legs, first);
-            std::vector<TTicket> chain = PriceByFeed(network, all.subspan(first, end - first), first, options,
-                                                     std::span(route.Legs).subspan(first, end - first));
+            const auto price = network.Fares.Legs ? PriceByLegRules : PriceByFeed;
+            std::vector<TTicket> chain = price(network, all.subspan(first, end - first), first, options,
+                                               std::span(route.Legs).subspan(first, end - first));
             // A walk between two tickets is a group of its own.
             for (TTicket& ticket : chain) {
                 if (!tickets.empty() && tickets.back().End < ticket.First)
@@ -452,7 +579,11 @@ int CountPairsPricedByDistance(const TNetwork& network) {
                 const auto key =
                     std::tuple(line, calls[from].Station, calls[from].Zone, calls[to].Station, calls[to].Zone);
                 const TPiece piece{pattern, from, to, 0, 0, 0, 0, 0};
-                if (calls[to].CanAlight && seen.insert(key).second && !FeedFare(network, std::span(&piece, 1)))
+                const auto priced = [&] {
+                    return network.Fares.Legs ? LegRuleOf(network, piece).has_value()
+                                              : FeedFare(network, std::span(&piece, 1)).has_value();
+                };
+                if (calls[to].CanAlight && seen.insert(key).second && !priced())
                     ++unpriced;
                 if (calls[to].Line != line)
                     break;
