@@ -27,6 +27,13 @@ QStringList OtherWidths(const QString& name);
 /// stay whole; never empty when the sign is not.
 QString DestinationOf(const QString& sign);
 
+/// The name in Latin letters where it is written in Cyrillic ("Скопје" is "Skopje", "Москва" is "Moskva"); empty for
+/// a name without Cyrillic letters.
+QString LatinOfCyrillic(const QString& name);
+
+/// True when the text has letters and all of them are Latin.
+bool IsLatin(const QString& text);
+
 /// Katakana as hiragana, except where code page 932 has no hiragana for it (ヴ, ヵ, ヶ).
 QString ToHiragana(const QString& kana);
 
