@@ -1,81 +1,110 @@
 #include "feeds/FeedCheck.h"
+#include "feeds/GtfsFares.h"
 
-// The fares of the server's routes held against the feed's own, as this check reads the GTFS reference.
+#include <functional>
+
+// The fares of the server's routes held against the feed's own, as this check reads the GTFS reference: a ride of one
+// vehicle is one ticket from where it is boarded to where it is left, successive rides share one where the fare
+// allows the changes, the price is an adult's, and the newer form of fares holds where the feed has it.
 namespace norvel::feeds {
 namespace {
 
-// A ride that is a ticket of its own costs what fare_rules.txt gives it; one that the rules miss costs the one price
-// of its route's rules, and never less than the least of them.
+// The rides of a route in the feed's timetable of the day, legs of one vehicle joined into one; nothing where a ride
+// is not found or is priced by distance, which the feed's fares do not give.
+using TRideFinder = std::function<std::optional<std::pair<TRunCall, TRunCall>>(const TLine&)>;
+
+std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfsFares& fares, const TDayTimetable& day,
+                                              const TRideFinder& find, const TRoute& route) {
+    std::vector<TGtfsRide> rides;
+    std::optional<TRunCall> lastAlighting;
+    for (const TLine& leg : *route.LineList) {
+        if (leg.RailKind == kOnFoot)
+            continue;
+        const std::optional<std::pair<TRunCall, TRunCall>> ride = find(leg);
+        if (!ride)
+            return std::nullopt;
+        const auto [boarding, alighting] = *ride;
+        const bool staysOn =
+            lastAlighting && lastAlighting->Run == boarding.Run && lastAlighting->Index == boarding.Index;
+        if (!staysOn) {
+            rides.push_back({day.Stop(boarding), 0, day.Departure(boarding), 0, {}, {}});
+            rides.back().Zones.insert(feed.Stops[size_t(day.Stop(boarding))].Zone);
+            rides.back().Routes.push_back(day.Trip(boarding).Route);
+        }
+        TGtfsRide& current = rides.back();
+        for (const TRunCall call : day.CallsAfter(boarding)) {
+            current.Zones.insert(feed.Stops[size_t(day.Stop(call))].Zone);
+            if (day.Trip(call).Route != current.Routes.back())
+                current.Routes.push_back(day.Trip(call).Route);
+            if (call.Run == alighting.Run && call.Index == alighting.Index)
+                break;
+        }
+        current.To = day.Stop(alighting);
+        current.Arrival = day.Arrival(alighting);
+        current.Zones.erase(QString());
+        lastAlighting = alighting;
+        for (const QString& each : current.Routes)
+            if (!fares.Prices(feed.RouteAgency.value(each)))
+                return std::nullopt;
+    }
+    return rides;
+}
+
+// What the route's rides cost in the reply: each ticket once.
+int ChargedFor(const TRoute& route) {
+    std::map<QString, int> tickets;
+    for (const TLine& leg : *route.LineList)
+        if (leg.RailKind != kOnFoot)
+            tickets[leg.FareGroupId] = leg.BasicFare.toInt();
+    int yen = 0;
+    for (const auto& [group, basic] : tickets)
+        yen += basic;
+    return yen;
+}
+
+QString Ridden(const TRoute& route) {
+    QStringList legs;
+    for (const TLine& leg : *route.LineList)
+        if (leg.RailKind != kOnFoot)
+            legs += leg.LineName + " " + leg.StationFrom->StationName + "-" + leg.StationTo->StationName + " " +
+                    leg.BasicFare;
+    return legs.join(", ");
+}
+
+// Every route whose rides the feed's fares price costs the least that those fares ask for them.
 TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
-    const TGtfsFeed& feed = Feed();
-    if (feed.Fares.empty())
+    const TGtfsFares fares(exported_->Path, Feed());
+    if (fares.Empty())
         return Tell("no fares of its own");
     std::vector<std::string> faults;
-    int rides = 0;
+    int compared = 0;
+    int uncertain = 0;
     std::map<QDate, std::unique_ptr<TDayTimetable>> days;
     for (const TSearch& search : Searches()) {
         std::unique_ptr<TDayTimetable>& day = days[search.Date];
         if (!day)
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        const TRideFinder find = [&](const TLine& leg) { return RideOf(*exported_, *day, search, leg); };
         for (const TRoute& route : Ask(search)) {
-            std::map<QString, int> ridesOfTicket;
-            for (const TLine& leg : *route.LineList)
-                ridesOfTicket[leg.FareGroupId] += leg.RailKind != kOnFoot;
-            for (const TLine& leg : *route.LineList) {
-                const auto ride = leg.RailKind == kOnFoot || ridesOfTicket[leg.FareGroupId] != 1
-                                      ? std::nullopt
-                                      : RideOf(*exported_, *day, search, leg);
-                if (!ride)
-                    continue;
-                const TGtfsTrip& trip = day->Trip(ride->first);
-                const QString agency = feed.RouteAgency.value(trip.Route);
-                std::set<QString> zones;
-                zones.insert(feed.Stops[size_t(day->Stop(ride->first))].Zone);
-                for (const TRunCall call : day->CallsAfter(ride->first)) {
-                    zones.insert(feed.Stops[size_t(day->Stop(call))].Zone);
-                    if (call.Run == ride->second.Run && call.Index == ride->second.Index)
-                        break;
-                }
-                const QString origin = feed.Stops[size_t(day->Stop(ride->first))].Zone;
-                const QString destination = feed.Stops[size_t(day->Stop(ride->second))].Zone;
-                std::optional<int> fits;
-                std::set<int> ofRoute;
-                bool priced = false;
-                for (const TGtfsFare& fare : feed.Fares) {
-                    if (!fare.Agency.isEmpty() && fare.Agency != agency)
-                        continue;
-                    priced = true;
-                    if (fare.Rules.empty())
-                        fits = std::min(fits.value_or(INT_MAX), fare.Yen);
-                    for (const TGtfsFare::TRule& rule : fare.Rules) {
-                        if (rule.Route == trip.Route)
-                            ofRoute.insert(fare.Yen);
-                        if ((rule.Route.isEmpty() || rule.Route == trip.Route) &&
-                            (rule.Origin.isEmpty() || rule.Origin == origin) &&
-                            (rule.Destination.isEmpty() || rule.Destination == destination) &&
-                            (rule.Contains.empty() || rule.Contains == zones))
-                            fits = std::min(fits.value_or(INT_MAX), fare.Yen);
-                    }
-                }
-                if (!priced)
-                    continue;
-                ++rides;
-                const int charged = leg.BasicFare.toInt();
-                const QString ridden = leg.LineName + " " + leg.StationFrom->StationName + " to " +
-                                       leg.StationTo->StationName + ": " + leg.BasicFare + " yen";
-                if (fits && charged != *fits)
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", the feed's fare " +
-                                     std::to_string(*fits));
-                else if (!fits && ofRoute.size() == 1 && charged != *ofRoute.begin())
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", the route's one fare " +
-                                     std::to_string(*ofRoute.begin()));
-                else if (!fits && !ofRoute.empty() && charged < *ofRoute.begin())
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", below the route's least " +
-                                     std::to_string(*ofRoute.begin()));
+            const std::optional<std::vector<TGtfsRide>> rides = RidesOf(Feed(), fares, *day, find, route);
+            if (!rides || rides->empty())
+                continue;
+            const std::optional<int> expected = fares.Cost(*rides);
+            if (!expected) {
+                ++uncertain;
+                continue;
             }
+            ++compared;
+            if (const int charged = ChargedFor(route); charged != *expected)
+                faults.push_back(Describe(search) + ": " + Ridden(route).toStdString() + " costs " +
+                                 std::to_string(charged) + ", the feed's fares " + std::to_string(*expected));
         }
     }
-    Tell(QString("%1 fares checked, %2 not the feed's").arg(rides).arg(faults.size()));
+    Tell(QString("%1 routes' fares compared (%2), %3 not the feed's, %4 left uncompared")
+             .arg(compared)
+             .arg(fares.ByLegRules() ? "fare_leg_rules.txt" : "fare_rules.txt")
+             .arg(faults.size())
+             .arg(uncertain));
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
