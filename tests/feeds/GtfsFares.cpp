@@ -26,7 +26,8 @@ std::set<QString> AdultCategories(const QString& folder) {
         const QString id = row.value("rider_category_id");
         if (row.value("is_default_fare_category") == "1")
             marked.insert(id);
-        if (!NamesAnotherRider(id + ' ' + row.value("rider_category_name")))
+        if (!NamesAnotherRider(id + ' ' + row.value("rider_category_name") + ' ' +
+                               row.value("rider_category_description")))
             plain.insert(id);
     }
     return marked.empty() ? plain : marked;
@@ -130,6 +131,13 @@ TGtfsFares::TGtfsFares(const QString& folder, const TGtfsFeed& feed) : feed_(fee
         }
         all.push_back(rule);
     }
+    for (TFare& fare : fares_) {
+        for (const TFare::TRule& rule : fare.Rules) {
+            fare.AnyRoute = fare.AnyRoute || rule.Route.isEmpty();
+            if (!rule.Route.isEmpty())
+                fare.Routes.insert(rule.Route);
+        }
+    }
 }
 
 bool TGtfsFares::Prices(const QString& agency) const {
@@ -162,12 +170,8 @@ bool TGtfsFares::FitsAsOne(const TFare& fare, std::span<const TGtfsRide> rides) 
         routes.insert(ride.Routes.begin(), ride.Routes.end());
         zones.insert(ride.Zones.begin(), ride.Zones.end());
     }
-    const bool anyRoute =
-        std::ranges::any_of(fare.Rules, [](const TFare::TRule& rule) { return rule.Route.isEmpty(); });
-    for (const QString& route : routes)
-        if (!anyRoute &&
-            std::ranges::none_of(fare.Rules, [&](const TFare::TRule& rule) { return rule.Route == route; }))
-            return false;
+    if (!fare.AnyRoute && !std::ranges::includes(fare.Routes, routes))
+        return false;
     const QString origin = feed_.Stops[size_t(rides.front().From)].Zone;
     const QString destination = feed_.Stops[size_t(rides.back().To)].Zone;
     return std::ranges::any_of(fare.Rules, [&](const TFare::TRule& rule) {
@@ -233,9 +237,10 @@ std::optional<TGtfsFares::TLegRule> TGtfsFares::LegRuleOf(const TGtfsRide& ride)
     const std::set<QString> to = AreasOf(ride.To);
     std::set<QString> networks, froms, tos;
     for (const TLegRule& rule : legRules_) {
-        networks.insert(rule.Network);
-        froms.insert(rule.From);
-        tos.insert(rule.To);
+        for (const auto& [field, named] :
+             {std::pair(&rule.Network, &networks), std::pair(&rule.From, &froms), std::pair(&rule.To, &tos)})
+            if (!field->isEmpty())
+                named->insert(*field);
     }
     const auto fits = [&](const QString& field, const std::set<QString>& values, const std::set<QString>& named) {
         if (!field.isEmpty())
@@ -256,8 +261,10 @@ std::optional<TGtfsFares::TLegRule> TGtfsFares::LegRuleOf(const TGtfsRide& ride)
 std::optional<int> TGtfsFares::CostByLegRules(std::span<const TGtfsRide> rides) const {
     std::set<QString> fromGroups, toGroups;
     for (const TTransferRule& rule : transferRules_) {
-        fromGroups.insert(rule.From);
-        toGroups.insert(rule.To);
+        if (!rule.From.isEmpty())
+            fromGroups.insert(rule.From);
+        if (!rule.To.isEmpty())
+            toGroups.insert(rule.To);
     }
     int total = 0;
     int ticket = 0; // of the sub-journey

@@ -43,6 +43,8 @@ private:
             std::set<QString> Contains;
         };
         std::vector<TRule> Rules;
+        std::set<QString> Routes; ///< that its rules name
+        bool AnyRoute = false;    ///< a rule of it names none
     };
     struct TLegRule {
         QString Group, Network, From, To;

@@ -43,7 +43,8 @@ std::map<std::string, bool, std::less<>> ReadRiderCategories(const TFeed& feed) 
         anyDefault = anyDefault || isDefault;
         adult[id] = isDefault;
         plainName[id] =
-            !NamesOthersThanAnAdult(IdText(file.Field("rider_category_id")) + ' ' + file.Text("rider_category_name"));
+            !NamesOthersThanAnAdult(IdText(file.Field("rider_category_id")) + ' ' + file.Text("rider_category_name") +
+                                    ' ' + file.Text("rider_category_description"));
     }
     return anyDefault ? adult : plainName;
 }
