@@ -82,7 +82,8 @@ struct TLegFares {
     std::set<int> Networks;                    ///< named by a rule
     std::set<int> FromAreas;
     std::set<int> ToAreas;
-    std::set<int> FromGroups; ///< named by a transfer rule
+    std::map<int, std::vector<int>> RulesFrom; ///< the rules of each from_area_id, kEmpty for those that name none
+    std::set<int> FromGroups;                  ///< named by a transfer rule
     std::set<int> ToGroups;
 };
 

@@ -299,6 +299,8 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
                 listed->insert(field);
         }
     }
+    for (int index = 0; index < int(legs.Rules.size()); ++index)
+        legs.RulesFrom[legs.Rules[size_t(index)].FromArea].push_back(index);
     for (TCsvFile file = feed.OpenOptional("fare_transfer_rules.txt"); file.Next();) {
         TTransferRule& rule = legs.Transfers.emplace_back();
         rule.FromGroup = groups.OfField(file, "from_leg_group_id");

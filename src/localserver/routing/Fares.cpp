@@ -225,13 +225,23 @@ std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) 
         return std::ranges::binary_search(areas, field);
     };
     std::optional<TLegRule> best;
-    for (const TLegRule& rule : fares.Rules) {
-        if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
-            !fitsArea(rule.ToArea, to, fares.ToAreas))
-            continue;
-        if (!best || rule.Priority > best->Priority || (rule.Priority == best->Priority && rule.Yen < best->Yen))
-            best = rule;
-    }
+    const auto consider = [&](int area) {
+        const auto rules = fares.RulesFrom.find(area);
+        if (rules == fares.RulesFrom.end())
+            return;
+        for (const int index : rules->second) {
+            const TLegRule& rule = fares.Rules[size_t(index)];
+            if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
+                !fitsArea(rule.ToArea, to, fares.ToAreas))
+                continue;
+            if (!best || rule.Priority > best->Priority || (rule.Priority == best->Priority && rule.Yen < best->Yen))
+                best = rule;
+        }
+    };
+    // Only the rules that name no departure area, or one of the leg's, can fit it.
+    consider(kEmpty);
+    for (const int area : from)
+        consider(area);
     return best;
 }
 
