@@ -14,9 +14,7 @@ std::optional<int> IndexWhere(const TItems& items, TMatch match) {
 
 } // namespace
 
-int TWalk::MinutesAt(int from, int to) const {
-    if (ByPlace.empty())
-        return Minutes;
+int TWalk::MinutesBetweenPlaces(int from, int to) const {
     const int rows = int(ByPlace.size()) / PlacesTo;
     int shortest = kNoWalk;
     for (int row = from == kAnyPlace ? 0 : from; row < (from == kAnyPlace ? rows : from + 1); ++row) {

@@ -71,7 +71,10 @@ struct TWalk {
 
     /// The minutes from place `from` of the station walked from to place `to` of the other, the shortest where either
     /// is kAnyPlace; kNoWalk where the feed rules the walk out.
-    int MinutesAt(int from, int to) const;
+    int MinutesAt(int from, int to) const { return ByPlace.empty() ? Minutes : MinutesBetweenPlaces(from, to); }
+
+private:
+    int MinutesBetweenPlaces(int from, int to) const;
 };
 
 /// Call number `Call` of pattern `Pattern`.
