@@ -2,6 +2,9 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
+#include "platform/UntoldFailures.h"
+#include "stations/db/TableGuard.h"
+#include "stations/db/TableWriter.h"
 #include "support/RefusingDisk.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
@@ -153,6 +156,67 @@ TEST_F(RouteFinderProcess, OpensItsWindowOnAFullDisk) {
     EXPECT_TRUE(WaitUntil([&] { return display.IsShown("エラー"); }));
     EXPECT_EQ(routeFinder.state(), QProcess::Running);
     end(routeFinder);
+}
+
+// A user table that was damaged since the last start is mended there from its save copy and told; the next start
+// finds it sound and says nothing.
+TEST_F(RouteFinderProcess, MendsADamagedTableFromItsSaveCopy) {
+    TXDisplay display;
+    const auto start = [&](QProcess& routeFinder) {
+        routeFinder.setProcessEnvironment(display.Environment());
+        routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+        routeFinder.start(Path(), {});
+        EXPECT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
+    };
+    const auto end = [](QProcess& routeFinder) {
+        EndGently(routeFinder);
+        ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+    };
+    {
+        QProcess first;
+        start(first);
+        end(first);
+    }
+    // The set that a search from Yokohama to Sakuragicho records, in the copy that the last start kept.
+    const TDatabase database(Folders.UserData);
+    WriteTable(database, kStationSetTable, {{1130229, 1130230, {}, {}, {}, {}, "0", "20260610090000", 1}});
+    const QString path = database.TablePath(kStationSetTable);
+    const QString copy = Folders.InUserData(QString(kSaveFolderName) + '/' + kStationSetTable + kTableFileExtension);
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(path, copy));
+    QByteArray bytes = *ReadFileBytes(path);
+    constexpr int kPage = 4096;
+    for (int offset = 0; offset < kPage; ++offset)
+        bytes[kPage + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+
+    QProcess routeFinder;
+    routeFinder.setProcessEnvironment(display.Environment());
+    routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+    routeFinder.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("警告") || display.IsShown("エラー"); }));
+    EXPECT_FALSE(display.IsShown("エラー")) << "the sets are read from the mended table";
+    ASSERT_TRUE(display.IsShown("警告"));
+    const QString note = ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).join('\n');
+    EXPECT_THAT(note.toStdString(),
+                testing::HasSubstr("駅セットのデータが壊れていました。\r\n"
+                                   "前回の起動時の控えと、読み出せたデータから 1 件を残しました。"));
+    const QStringList kept = ListFiles(Folders.UserData, "L4000000-damaged-*.DAT");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadFileBytes(Folders.InUserData(kept.front())), bytes);
+    const TRows sets = database.RunSql("SELECT L40_COL1, L40_COL2 FROM L4000000");
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets.front().Int(0), 1130229);
+    EXPECT_EQ(sets.front().Int(1), 1130230);
+    EXPECT_EQ(display.CloseWindows("警告"), 1);
+    end(routeFinder);
+
+    QProcess next;
+    start(next);
+    EXPECT_EQ(ListFiles(Folders.UserData, "*-damaged-*").size(), 1);
+    EXPECT_TRUE(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).isEmpty());
+    EXPECT_FALSE(display.IsShown("エラー"));
+    end(next);
 }
 
 TEST_F(RouteFinderProcess, RunsTheKickFileInsteadOfStarting) {

@@ -49,6 +49,7 @@ private:
     bool RestoreTableFiles() const;
     bool CreateEmptyTable();
     bool Repair();
+    bool ReplaceBySalvage();
     QString KeepDamagedFiles() const;
 
     TDatabase data_;
