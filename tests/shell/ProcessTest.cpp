@@ -2,6 +2,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
+#include "platform/ExportMoves.h"
 #include "platform/UntoldFailures.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
@@ -11,8 +12,11 @@
 #include "support/xdisplay/XDisplay.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/mount.h>
 
 namespace norvel {
 namespace {
@@ -217,6 +221,57 @@ TEST_F(RouteFinderProcess, MendsADamagedTableFromItsSaveCopy) {
     EXPECT_TRUE(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).isEmpty());
     EXPECT_FALSE(display.IsShown("エラー"));
     end(next);
+}
+
+// An export into the data folder that died while it swapped its files, and whose roll-back cannot put a file back, is
+// told at the start with the file and the cause; the next start finishes the roll-back.
+TEST_F(RouteFinderProcess, TellsAnExportThatCannotBeRolledBack) {
+    // Two files that the export had swapped for new ones, the old ones kept aside by its plan.
+    const QString kept = Folders.InUserData(QString(kExportDraftPrefix) + "4242" + kExportKeptSuffix);
+    const QString draft = Folders.InUserData(QString(kExportDraftPrefix) + "4242");
+    ASSERT_TRUE(QDir().mkpath(kept) && QDir().mkpath(draft));
+    ASSERT_TRUE(WriteTextLines(kept + '/' + kExportPlanFile,
+                               {QString(kExportNewPlan) + "first.txt", QString(kExportNewPlan) + "second.txt",
+                                QString(kExportNewPlan) + kExportListFile}));
+    ASSERT_TRUE(WriteTextLines(draft + '/' + kExportListFile, {"first.txt", "second.txt"}));
+    for (const QString name : {"first.txt", "second.txt"}) {
+        ASSERT_TRUE(WriteTextLines(kept + '/' + name, {"old"}));
+        ASSERT_TRUE(WriteTextLines(Folders.InUserData(name), {"new"}));
+    }
+    // A file mounted over the second holds it in place.
+    const QByteArray held = QFile::encodeName(Folders.InUserData("second.txt"));
+    if (::mount(held.constData(), held.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a file mounted over another needs the right to mount";
+    auto unmount = qScopeGuard([&] { ::umount2(held.constData(), MNT_DETACH); });
+
+    TXDisplay display;
+    QProcess routeFinder;
+    routeFinder.setProcessEnvironment(display.Environment());
+    routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+    routeFinder.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("警告"); }));
+    EXPECT_EQ(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair),
+              QStringList{"途中で止まった書き出しを元に戻せませんでした。\r\n\r\n" + Folders.InUserData("second.txt") +
+                          "\r\n" + WriteFailureCause(EBUSY)});
+    EXPECT_EQ(ReadTextLines(Folders.InUserData("first.txt")), QStringList{"old"});
+    EXPECT_TRUE(QFile::exists(kept + "/second.txt")) << "what the roll-back still needs is kept";
+    EXPECT_EQ(display.CloseWindows("警告"), 1);
+    EndGently(routeFinder);
+    ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+
+    unmount.dismiss();
+    ASSERT_EQ(::umount2(held.constData(), MNT_DETACH), 0);
+    QProcess next;
+    next.setProcessEnvironment(display.Environment());
+    next.setProcessChannelMode(QProcess::ForwardedChannels);
+    next.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
+    EXPECT_EQ(ReadTextLines(Folders.InUserData("second.txt")), QStringList{"old"});
+    EXPECT_FALSE(QDir(kept).exists());
+    EXPECT_FALSE(QDir(draft).exists());
+    EXPECT_TRUE(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).isEmpty());
+    EndGently(next);
+    ASSERT_TRUE(next.waitForFinished(60'000));
 }
 
 TEST_F(RouteFinderProcess, RunsTheKickFileInsteadOfStarting) {
