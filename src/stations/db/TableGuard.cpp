@@ -245,6 +245,10 @@ QString DamageMessage(const std::vector<TDamageReport>& damaged) {
                                             : "読み出せた %1 件を残しました。")
                         .arg(report.KeptEntries);
             text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(report.KeptFile);
+            if (report.KeptReplyCount > 0)
+                text += QString("\r\n失われた検索の結果 %1 件は次の場所に移しました。\r\n%2")
+                            .arg(report.KeptReplyCount)
+                            .arg(QDir::toNativeSeparators(report.KeptReplies));
         }
         paragraphs << text;
     }
