@@ -12,8 +12,8 @@ constexpr size_t kLongestTicket = 8; // rides
 
 // Whether an id or a name tells of another rider than an adult.
 bool NamesAnotherRider(const QString& text) {
-    static const QStringList kWords{"child", "kid",  "infant", "student", "senior", "disab", "concession", "reduced",
-                                    "小児",  "子供", "子ども", "小人",    "幼児",   "学生",  "障害",       "高齢"};
+    static const QStringList kWords{"child", "infant", "student", "senior", "disab", "concession", "reduced", "小児",
+                                    "子供",  "子ども", "小人",    "幼児",   "学生",  "障害",       "高齢"};
     const QString lower = text.toLower();
     return std::ranges::any_of(kWords, [&](const QString& word) { return lower.contains(word); });
 }

@@ -23,10 +23,10 @@ QString IdText(std::string_view id) {
 // Whether an id or a name tells of a fare for other riders than an adult: children, students, the disabled, the
 // elderly.
 bool NamesOthersThanAnAdult(const QString& text) {
-    static const QStringList kWords{"child",   "kid",    "infant", "junior",  "student", "pupil",    "school",
-                                    "youth",   "senior", "elder",  "pension", "disab",   "handicap", "concession",
-                                    "reduced", "小児",   "子供",   "子ども",  "こども",  "小人",     "幼児",
-                                    "学生",    "生徒",   "障害",   "障がい",  "身障",    "高齢",     "シルバー"};
+    // Found anywhere in an id, so none that place names hold, such as kid or elder.
+    static const QStringList kWords{"child",   "infant", "student", "senior", "disab",  "handicap", "concession",
+                                    "reduced", "小児",   "子供",    "子ども", "こども", "小人",     "幼児",
+                                    "学生",    "生徒",   "障害",    "障がい", "身障",   "高齢",     "シルバー"};
     const QString folded = text.toLower();
     return std::ranges::any_of(kWords, [&](const QString& word) { return folded.contains(word); });
 }
