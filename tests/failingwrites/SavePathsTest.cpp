@@ -406,8 +406,17 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
     const TFolders folders{root_.path(), root_.path()};
     path.Prepare(folders);
     const QString before = path.State(folders);
+    // The files of the data folder, but for the note of what was not saved, which a failure may leave.
+    const auto filesOf = [](const TFolders& folders) {
+        QStringList files = ListFiles(folders.UserData);
+        files.removeAll("reached");
+        files.removeAll(QString(kNoteProgram) + "_unsaved.txt");
+        return files;
+    };
+    const QStringList filesBefore = filesOf(folders);
     ASSERT_EQ(path.Save(folders), "");
     const QString after = path.State(folders);
+    const QStringList filesAfter = filesOf(folders);
     ASSERT_NE(before, after);
 
     const TFailure failures[] = {
@@ -428,6 +437,9 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
                 EXPECT_TRUE(child.Killed());
                 continue;
             }
+            const QStringList files = filesOf(child.Folders());
+            EXPECT_TRUE(files == filesBefore || files == filesAfter)
+                << "no file of the write outlives it: " << files.join(' ').toStdString();
             EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
                 << "a failed save is told, never taken for success; exit " << child.Exit() << " "
                 << child.Output().toStdString();

@@ -104,6 +104,24 @@ TEST_F(DatabaseTest, ARefusedWriteNamesTheTableAndItsCause) {
     }
 }
 
+// The list of a transaction across tables that a refused commit left is removed at the next start, once no journal of
+// its tables needs it; one that a journal still needs to be rolled back stays.
+TEST_F(DatabaseTest, AStaleListOfATransactionAcrossTablesIsRemoved) {
+    ASSERT_TRUE(RunUserTableBackups(database_).Succeeded);
+    const QString list = database_.TablePath(kHistoryTable) + "-mjD1380998E";
+    const QString journal = database_.TablePath(kHistoryExtraTable) + "-journal";
+    const QByteArray journals =
+        QFile::encodeName(database_.TablePath(kHistoryTable) + "-journal") + '\0' + QFile::encodeName(journal) + '\0';
+    ASSERT_TRUE(WriteFileBytes(list, journals));
+    ASSERT_TRUE(WriteFileBytes(journal, QByteArray(512, '\0')));
+    database_.RemoveStaleSuperJournals();
+    EXPECT_TRUE(QFile::exists(list)) << "needed while a journal of its tables is there";
+    ASSERT_TRUE(QFile::remove(journal));
+    EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
+    EXPECT_FALSE(QFile::exists(list));
+    EXPECT_EQ(ListFiles(database_.Folder()).size(), 11);
+}
+
 TEST_F(DatabaseTest, FirstStartCreatesTheUserTablesAndTheSecondSavesThem) {
     EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
     EXPECT_EQ(ListFiles(database_.Folder()).size(), 11);
