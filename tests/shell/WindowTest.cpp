@@ -375,9 +375,14 @@ TEST_F(MainWindow, HandOverClosesOrdinaryDialogsButWaitsForPersistentOnes) {
     busy.open();
     handOver("Param=b");
     EXPECT_TRUE(busy.isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(launches.size(), 1);
+    // The hand-over waited for the dialog, and comes once it has closed.
     busy.close();
-    handOver("/missing.nto");
     ASSERT_TRUE(WaitUntil([&] { return launches.size() == 2; }));
+    EXPECT_TRUE(launches.last().first().value<TStartRequest>().ParamRequest);
+    handOver("/missing.nto");
+    ASSERT_TRUE(WaitUntil([&] { return launches.size() == 3; }));
     const auto last = launches.last().first().value<TStartRequest>();
     EXPECT_EQ(last.LaunchFilePath, "/missing.nto");
     EXPECT_FALSE(last.ParamRequest);
