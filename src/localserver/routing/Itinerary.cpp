@@ -1,5 +1,7 @@
 #include "localserver/routing/Itinerary.h"
 
+#include <algorithm>
+
 namespace norvel::localserver {
 namespace {
 
@@ -23,7 +25,6 @@ public:
 
     void Ride(const TRide& ride, int index) {
         const std::vector<TCall>& calls = network_.Patterns[ride.Pattern].Calls;
-        ++group_;
         TRide part = ride;
         for (part.To = ride.From + 1; part.To <= ride.To; ++part.To) {
             const TCall& first = calls[part.From];
@@ -32,7 +33,7 @@ public:
             if (part.To < ride.To && last.Line == first.Line && last.Kind == first.Kind &&
                 last.Headsign == first.Headsign)
                 continue;
-            Legs.push_back({group_,
+            Legs.push_back({index + 1,
                             first.Station,
                             last.Station,
                             part.Departure(network_),
@@ -54,7 +55,7 @@ public:
 
 private:
     TLeg& Move(int to, int minutes, const QString& means) {
-        Legs.push_back({++group_, place_, to, time_, time_ + minutes, 0, std::nullopt, 0, 0, means, 0});
+        Legs.push_back({0, place_, to, time_, time_ + minutes, 0, std::nullopt, 0, 0, means, 0});
         place_ = to;
         time_ += minutes;
         return Legs.back();
@@ -65,8 +66,20 @@ private:
     int place_;
     int time_;
     std::pair<int, int> stops_{-1, -1}; // where the last ride ended, as the change rules number it
-    int group_ = 0;
 };
+
+// Riders count the rides, and the route finder counts the changes as the last leg's group minus the first's. A walk or
+// a way by other means before the first ride or after the last is part of the ride beside it; one between two rides
+// has a group of its own above those of the rides, so that the arrival before it and the departure after it are still
+// told apart.
+void NumberGroups(std::vector<TLeg>& legs, int rides) {
+    const int last = std::max(rides, 1);
+    int between = last;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        if (!legs[i].Ride)
+            legs[i].Group = i == 0 ? 1 : i + 1 == legs.size() ? last : ++between;
+    }
+}
 
 } // namespace
 
@@ -81,6 +94,7 @@ std::vector<TLeg> LegsOf(const TNetwork& network, const TQuery& query, const TJo
     }
     list.WalkTo(destination.Station);
     list.Access(destination, kPlace);
+    NumberGroups(list.Legs, int(journey.Rides.size()));
     return list.Legs;
 }
 

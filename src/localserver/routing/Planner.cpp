@@ -31,8 +31,8 @@ constexpr int kReasonableLatenessAfterNight = 60;
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
-int WalkingMinutes(const TNetwork& network, const TQuery& query, const TJourney& journey);
-bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey);
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                            std::optional<int> since = std::nullopt);
 std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQuery& query,
                                               std::vector<TJourney> journeys);
 
@@ -79,7 +79,6 @@ private:
         return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
     }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
-    int WalkingMinutes(const TJourney& journey) const;
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -385,15 +384,18 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
 }
 
 // Of routes ranked as the reply shows them, those that another route beats (of two that beat each other, the
-// latter), the alternatives that only walk after a vehicle that left the start, and those that wait overnight where
-// the best does not: an alternative of a search by arrival
-// sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
+// latter), the alternatives that only walk after a vehicle that left the start (in a search by departure the first
+// too, where that vehicle left the start after the time asked), and those that wait overnight where the best does
+// not: an alternative of a search by arrival sets out on the day asked, one of a search by departure arrives before
+// the first trains of the next day.
 void TPlanner::DropBeatenRoutes(const TJourney& best) {
     const bool bestOvernight = Overnight(best);
     std::vector<bool> beaten(routes_.size());
     for (size_t i = 0; i < routes_.size(); ++i) {
-        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
-                    (i > 0 && WalksAfterFirstVehicle(network_, query_, routes_[i].Journey));
+        const bool chasing = (i > 0 || (!window_.Backward && routes_.size() > 1)) &&
+                             WalksAfterFirstVehicle(network_, query_, routes_[i].Journey,
+                                                    i > 0 ? std::nullopt : std::optional(window_.Time));
+        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) || chasing;
         for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
             beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
     }
@@ -422,18 +424,14 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(const TJourney& best, TJo
     return all;
 }
 
-int TPlanner::WalkingMinutes(const TJourney& journey) const {
-    return localserver::WalkingMinutes(network_, query_, journey);
-}
-
 // Of routes that arrive together: fewer changes, then the lower fare, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
         const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
                           : options_.Priority == TPriority::Changes ? route.Changes()
                                                                     : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(),
-                          WalkingMinutes(route.Journey), Duration(route.Journey));
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(), route.WalkingMinutes(),
+                          Duration(route.Journey));
     });
 }
 
@@ -483,27 +481,11 @@ std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQu
     return kept;
 }
 
-int WalkingMinutes(const TNetwork& network, const TQuery& query, const TJourney& journey) {
-    const auto walk = [&](int from, int to, std::pair<int, int> fromStops = {-1, -1}) {
-        return from == to ? 0 : WalkBetween(network, query, from, to, fromStops).value_or(0);
-    };
-    if (journey.Rides.empty())
-        return walk(query.Origins[journey.Origin].Station, query.Destinations[journey.Destination].Station);
-    int minutes =
-        walk(query.Origins[journey.Origin].Station, journey.Rides.front().Boarding(network).Station) +
-        walk(journey.Rides.back().Alighting(network).Station, query.Destinations[journey.Destination].Station);
-    // A walk after a ride leaves from the stop where the ride ends.
-    for (size_t i = 1; i < journey.Rides.size(); ++i) {
-        const TRide& before = journey.Rides[i - 1];
-        minutes += walk(before.Alighting(network).Station, journey.Rides[i].Boarding(network).Station,
-                        network.ChangeRules.StopsAt(before.Pattern, before.To));
-    }
-    return minutes;
-}
-
-// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before, on lines that
-// the query allows: it only walks after a vehicle that the traveller could have boarded at the start.
-bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before (and no sooner
+// than `since`), on lines that the query allows: it only walks after a vehicle that the traveller could have boarded
+// at the start.
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                            std::optional<int> since) {
     if (journey.Rides.empty())
         return false;
     const TRide& first = journey.Rides.front();
@@ -513,7 +495,7 @@ bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const 
         if (!query.LineAllowed[calls[call].Line])
             return false;
         if (calls[call].Station == start && calls[call].CanBoard)
-            return true;
+            return !since || first.TimeAt(network, call).Departure >= *since;
     }
     return false;
 }
@@ -535,7 +517,7 @@ bool AllowedBetween(const TNetwork& network, const TQuery& query, const TRide& r
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares) {
     std::vector<TRide>& rides = route.Journey.Rides;
-    int walking = WalkingMinutes(network, query, route.Journey);
+    int walking = route.WalkingMinutes();
     for (size_t i = 0; i + 1 < rides.size(); ++i) {
         const TRide before = rides[i];
         const TRide after = rides[i + 1];
@@ -563,7 +545,7 @@ TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, 
                 other = Describe(network, query, other.Journey, fares);
                 if (other.Legs.empty() || other.Changes() > route.Changes() || other.Fare.Total() > route.Fare.Total())
                     continue;
-                const int otherWalking = WalkingMinutes(network, query, other.Journey);
+                const int otherWalking = other.WalkingMinutes();
                 if (std::tuple(other.Fare.Total(), otherWalking, other.Changes()) <
                     std::tuple(route.Fare.Total(), walking, route.Changes())) {
                     route = std::move(other);
@@ -577,13 +559,24 @@ TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, 
 
 } // namespace
 
+int TPlannedRoute::WalkingMinutes() const {
+    int minutes = 0;
+    for (const TLeg& leg : Legs) {
+        if (!leg.Ride && leg.Means == kOnFoot)
+            minutes += leg.Arrival - leg.Departure;
+    }
+    return minutes;
+}
+
 bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
     const auto measures = [](const TPlannedRoute& route) {
-        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total());
+        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total(),
+                          route.WalkingMinutes());
     };
-    const auto [departure, arrival, changes, fare] = measures(one);
-    const auto [otherDeparture, otherArrival, otherChanges, otherFare] = measures(other);
-    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare)
+    const auto [departure, arrival, changes, fare, walking] = measures(one);
+    const auto [otherDeparture, otherArrival, otherChanges, otherFare, otherWalking] = measures(other);
+    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare ||
+        walking > otherWalking)
         return false;
     return measures(one) != measures(other) || LinesOf(one) == LinesOf(other);
 }

@@ -42,10 +42,12 @@ struct TPlannedRoute {
     TSuggestion Suggestion = TSuggestion::None;
 
     int Changes() const { return Legs.back().Group - Legs.front().Group; }
+    int WalkingMinutes() const;
 };
 
-/// Whether `one` leaves no earlier, arrives no later, changes no more often and costs no more than `other`, so that
-/// `other` adds nothing beside it. Two routes equal in all four beat each other only on the same lines.
+/// Whether `one` leaves no earlier, arrives no later, changes no more often, costs no more and walks no longer than
+/// `other`, so that `other` adds nothing beside it. Two routes equal in all five beat each other only on the same
+/// lines.
 bool Beats(const TPlannedRoute& one, const TPlannedRoute& other);
 
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
