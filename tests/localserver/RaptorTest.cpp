@@ -17,7 +17,8 @@ const QDate kFriday(2025, 6, 13);
 class TRandomTimetable {
 public:
     /// With `tripRules`, the feed also has rules for changes between trips, which the brute force knows nothing of.
-    explicit TRandomTimetable(int seed, bool tripRules = false) : random_(seed) {
+    /// Without `walks`, there are no walks between stations, and every ride costs the same.
+    explicit TRandomTimetable(int seed, bool tripRules = false, bool walks = true) : random_(seed) {
         QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon\n";
         QByteArray transfers = tripRules ? "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type,"
                                            "min_transfer_time\n"
@@ -25,7 +26,7 @@ public:
         for (int from = 0; from < kStations; ++from) {
             stops += QString("%1,駅%1,35.%1,139\n").arg(from).toUtf8();
             for (int to = 0; to < kStations; ++to) {
-                if (from != to && Draw(14) != 0)
+                if (from != to && (Draw(14) != 0 || !walks))
                     continue;
                 minutes_[from][to] = 1 + Draw(15);
                 transfers += QString(tripRules ? "%1,%2,,,,%3\n" : "%1,%2,%3\n")
@@ -58,17 +59,22 @@ public:
                              .toUtf8();
         }
         Feed.Write("transfers.txt", transfers);
+        if (!walks) {
+            Feed.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,200,JPY,0,0\n");
+            Feed.Write("fare_rules.txt", "fare_id,route_id\nf,r\n");
+        }
         Feed.Write("trips.txt", "route_id,service_id,trip_id\n" + tripRows_);
         Feed.WriteStopTimes(timeRows_);
     }
 
     int Draw(int limit) { return random_.bounded(limit); }
 
-    /// Tries every trip again and again until nothing improves.
-    int EarliestArrival(int from, int to, int time, std::optional<int> via) const {
+    /// Tries every trip again and again until nothing improves, or the journeys take `mostRides`.
+    int EarliestArrival(int from, int to, int time, std::optional<int> via, int mostRides = INT_MAX) const {
         std::map<std::pair<bool, int>, int> ready;
+        std::map<std::pair<bool, int>, int> before; // where the passes before could board
         int best = kNever;
-        bool changed = true;
+        bool changed = false;
         const auto arrive = [&](bool passed, int station, int at, int change) {
             for (int next = 0; next < kStations; ++next) {
                 if (minutes_[station][next] == 0)
@@ -84,7 +90,9 @@ public:
             }
         };
         arrive(!via, from, time, 0);
-        while (std::exchange(changed, false)) {
+        // Each pass boards only where the passes before could be, so that it adds one ride.
+        for (int rides = 0; rides < mostRides && std::exchange(changed, false); ++rides) {
+            before = ready;
             for (const std::vector<TStop>& run : runs_) {
                 std::optional<bool> aboard;
                 for (const TStop& stop : run) {
@@ -93,8 +101,8 @@ public:
                     if (aboard && stop.Alight)
                         arrive(*aboard, stop.Station, stop.Arrival, minutes_[stop.Station][stop.Station]);
                     for (const bool passed : {false, true}) {
-                        const auto known = ready.find({passed, stop.Station});
-                        if (stop.Board && known != ready.end() && known->second <= stop.Departure)
+                        const auto known = before.find({passed, stop.Station});
+                        if (stop.Board && known != before.end() && known->second <= stop.Departure)
                             aboard = passed || aboard.value_or(false);
                     }
                 }
@@ -417,6 +425,47 @@ TEST(Planner, FindsTheNextTrainsNearAndFar) {
             departures.push_back(route.Journey.Departure);
         EXPECT_EQ(departures, each.Departures);
     }
+}
+
+// The routes of a reply by time each belong to the profile of the journeys between its ends: none leaves later, arrives
+// sooner or rides fewer vehicles than another without being worse in one of these. The first arrives soonest with the
+// fewest rides that do, and the others are the next in time or in rides. Every ride costs the same and no walk joins
+// two stations, so that fares and walks decide nothing.
+TEST(Planner, RoutesAreOfTheProfile) {
+    int alternatives = 0;
+    for (int seed = 1; seed <= 20; ++seed) {
+        TRandomTimetable timetable(seed, false, false);
+        const TNetwork network = timetable.Feed.Load();
+        for (int round = 0; round < 12; ++round) {
+            const int from = timetable.Draw(kStations);
+            const int to = (from + 1 + timetable.Draw(kStations - 1)) % kStations;
+            const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+            const TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
+            const auto soonest = [&](int at, int rides) {
+                return rides == 0 ? kNever : timetable.EarliestArrival(from, to, at, std::nullopt, rides);
+            };
+            const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+            const int arrival = soonest(time, INT_MAX);
+            ASSERT_EQ(routes.empty() ? kNever : routes.front().Journey.Arrival, arrival);
+            if (routes.empty())
+                continue;
+            int fewest = 1;
+            while (soonest(time, fewest) > arrival)
+                ++fewest;
+            EXPECT_EQ(int(routes.front().Journey.Rides.size()), fewest);
+            for (const TPlannedRoute& route : routes) {
+                const TJourney& journey = route.Journey;
+                const int rides = int(journey.Rides.size());
+                SCOPED_TRACE(testing::Message() << journey.Departure << '-' << journey.Arrival << ", " << rides);
+                EXPECT_EQ(soonest(journey.Departure, rides), journey.Arrival);
+                EXPECT_GT(soonest(journey.Departure + 1, rides), journey.Arrival);
+                EXPECT_GT(soonest(journey.Departure, rides - 1), journey.Arrival);
+            }
+            alternatives += int(routes.size()) - 1;
+        }
+    }
+    EXPECT_GT(alternatives, 200);
 }
 
 } // namespace
