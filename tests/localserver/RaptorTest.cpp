@@ -2,6 +2,7 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Planner.h"
+#include "localserver/routing/Retiming.h"
 
 #include <QRandomGenerator>
 
@@ -69,8 +70,14 @@ public:
 
     int Draw(int limit) { return random_.bounded(limit); }
 
-    /// Tries every trip again and again until nothing improves, or the journeys take `mostRides`.
-    int EarliestArrival(int from, int to, int time, std::optional<int> via, int mostRides = INT_MAX) const {
+    /// Tries every trip again and again until nothing improves.
+    int EarliestArrival(int from, int to, int time, std::optional<int> via) const {
+        return ArrivalsByRides(from, to, time, via).back();
+    }
+
+    /// The earliest arrivals of journeys of at most one ride, two rides, and so on, until more rides gain nothing.
+    std::vector<int> ArrivalsByRides(int from, int to, int time, std::optional<int> via = std::nullopt) const {
+        std::vector<int> arrivals;
         std::map<std::pair<bool, int>, int> ready;
         std::map<std::pair<bool, int>, int> before; // where the passes before could board
         int best = kNever;
@@ -91,7 +98,7 @@ public:
         };
         arrive(!via, from, time, 0);
         // Each pass boards only where the passes before could be, so that it adds one ride.
-        for (int rides = 0; rides < mostRides && std::exchange(changed, false); ++rides) {
+        while (std::exchange(changed, false)) {
             before = ready;
             for (const std::vector<TStop>& run : runs_) {
                 std::optional<bool> aboard;
@@ -107,8 +114,22 @@ public:
                     }
                 }
             }
+            arrivals.push_back(best);
         }
-        return best;
+        return arrivals;
+    }
+
+    /// The times at which a trip can be boarded at `station`, soonest first.
+    std::vector<int> Departures(int station) const {
+        std::vector<int> times;
+        for (const std::vector<TStop>& run : runs_) {
+            for (const TStop& stop : run) {
+                if (stop.Station == station && stop.Board)
+                    times.push_back(stop.Departure);
+            }
+        }
+        std::ranges::sort(times);
+        return times;
     }
 
     TFeedFolder Feed;
@@ -429,10 +450,12 @@ TEST(Planner, FindsTheNextTrainsNearAndFar) {
 
 // The routes of a reply by time each belong to the profile of the journeys between its ends: none leaves later, arrives
 // sooner or rides fewer vehicles than another without being worse in one of these. The first arrives soonest with the
-// fewest rides that do, and the others are the next in time or in rides. Every ride costs the same and no walk joins
-// two stations, so that fares and walks decide nothing.
+// fewest rides that do, and the next departure is the soonest of the profile that leaves after it within its service
+// day, from 03:00 to 03:00. Every ride costs the same and no walk joins two stations, so that fares and walks decide
+// nothing.
 TEST(Planner, RoutesAreOfTheProfile) {
     int alternatives = 0;
+    int followUps = 0;
     for (int seed = 1; seed <= 20; ++seed) {
         TRandomTimetable timetable(seed, false, false);
         const TNetwork network = timetable.Feed.Load();
@@ -442,30 +465,60 @@ TEST(Planner, RoutesAreOfTheProfile) {
             const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
             const TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
-            const auto soonest = [&](int at, int rides) {
-                return rides == 0 ? kNever : timetable.EarliestArrival(from, to, at, std::nullopt, rides);
+            // Of the soonest arrivals by rides, that with at most `rides`.
+            const auto soonest = [&](const std::vector<int>& arrivals, int rides) {
+                return rides == 0 ? kNever : arrivals[std::min(rides, int(arrivals.size())) - 1];
             };
+            const auto leaving = [&](int at) { return timetable.ArrivalsByRides(from, to, at); };
             const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
-            const int arrival = soonest(time, INT_MAX);
-            ASSERT_EQ(routes.empty() ? kNever : routes.front().Journey.Arrival, arrival);
+            const std::vector<int> now = leaving(time);
+            ASSERT_EQ(routes.empty() ? kNever : routes.front().Journey.Arrival, now.back());
             if (routes.empty())
                 continue;
-            int fewest = 1;
-            while (soonest(time, fewest) > arrival)
-                ++fewest;
-            EXPECT_EQ(int(routes.front().Journey.Rides.size()), fewest);
+            EXPECT_EQ(int(routes.front().Journey.Rides.size()),
+                      int(std::ranges::find(now, now.back()) - now.begin()) + 1);
             for (const TPlannedRoute& route : routes) {
                 const TJourney& journey = route.Journey;
                 const int rides = int(journey.Rides.size());
                 SCOPED_TRACE(testing::Message() << journey.Departure << '-' << journey.Arrival << ", " << rides);
-                EXPECT_EQ(soonest(journey.Departure, rides), journey.Arrival);
-                EXPECT_GT(soonest(journey.Departure + 1, rides), journey.Arrival);
-                EXPECT_GT(soonest(journey.Departure, rides - 1), journey.Arrival);
+                const std::vector<int> then = leaving(journey.Departure);
+                EXPECT_EQ(soonest(then, rides), journey.Arrival);
+                EXPECT_GT(soonest(leaving(journey.Departure + 1), rides), journey.Arrival);
+                EXPECT_GT(soonest(then, rides - 1), journey.Arrival);
             }
             alternatives += int(routes.size()) - 1;
+
+            const TJourney& shown = routes.front().Journey;
+            const int dayStart =
+                shown.Departure - ((shown.Departure - 180) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+            const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
+            // Of the profile within the day: some number of rides arrives by the end of the day, and sooner than
+            // leaving a minute later or with a ride less.
+            const auto ofProfile = [&](int at) {
+                const std::vector<int> then = leaving(at);
+                const std::vector<int> later = leaving(at + 1);
+                for (int rides = 1; rides <= int(then.size()); ++rides) {
+                    const int arrives = soonest(then, rides);
+                    if (arrives <= dayEnd && arrives < soonest(later, rides) && arrives < soonest(then, rides - 1))
+                        return true;
+                }
+                return false;
+            };
+            std::optional<int> next;
+            for (const int at : timetable.Departures(from)) {
+                if (at > shown.Departure && at < dayStart + kMinutesPerDay && ofProfile(at)) {
+                    next = at;
+                    break;
+                }
+            }
+            const std::optional<TPlannedRoute> found =
+                PlanNeighbour(network, query, {.Time = time}, shown, TNeighbour::NextDeparture);
+            EXPECT_EQ(found ? std::optional(found->Journey.Departure) : std::nullopt, next) << "next departure";
+            followUps += next ? 1 : 0;
         }
     }
     EXPECT_GT(alternatives, 200);
+    EXPECT_GT(followUps, 100);
 }
 
 } // namespace

@@ -684,6 +684,11 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
         if (found.empty())
             break;
         const TJourney& journey = found.front().Journey;
+        // A way on the shown lines that only waits for this journey is none, even where this one lies outside the day.
+        if (nearest && outwaits(nearest->Journey, journey)) {
+            nearest.reset();
+            nearestDistance.reset();
+        }
         if (const std::optional<int> away = distance(journey)) {
             if (!nearestDistance || *away < *nearestDistance || outwaits(nearest->Journey, journey)) {
                 nearest = found.front();
