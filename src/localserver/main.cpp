@@ -3,6 +3,7 @@
 #include "localserver/HttpServer.h"
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
+#include "localserver/export/ExportFolder.h"
 #include "localserver/routing/Fares.h"
 #include "platform/ExportMoves.h"
 #include "platform/Files.h"
@@ -89,7 +90,6 @@ void Export(const QCommandLineParser& arguments) {
     if (const TLoadProgress progress = ProgressOf(arguments))
         progress(TLoadStep::Writing);
     ExportNetwork(network, out, OriginOf(PortOf(arguments)));
-    WriteGuessedReadings(network, out);
     if (const size_t guessed = network.GuessedReadings.size(); guessed > 0) {
         std::fprintf(stderr,
                      "norvel-server: %zu %s guessed by the dictionary; check %s and add its rows to the feed's "
@@ -108,7 +108,8 @@ void Settle(const QCommandLineParser& arguments) {
     const TFileLock lock(out, TFileLock::TWait::Yes);
     if (!lock.IsHeld())
         throw TError(out + ": cannot be locked");
-    SettleExportFolderLocked(out);
+    if (const TWriteResult settled = SettleExportFolderLocked(out); !settled)
+        throw TError(SettleFailureLine(*settled.Failure()));
 }
 
 // Serving draws maps, which takes fonts but never a screen.

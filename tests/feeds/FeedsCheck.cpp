@@ -1,3 +1,4 @@
+#include "feeds/ChangesAndWalks.h"
 #include "feeds/EarliestArrival.h"
 #include "foundation/model/TrainDoc.h"
 #include "platform/Error.h"
@@ -375,6 +376,43 @@ TEST_P(FeedCheck, OffersNoWalkThatTheBusBeats) {
         }
     }
     Tell(QString("%1 walks checked, %2 beaten by the bus").arg(walks).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// The changes of a route are its rides after the first, and each walk takes at least the time that the feed gives
+// between the stops where it begins and ends.
+TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
+    std::vector<std::string> faults;
+    int routes = 0, walks = 0;
+    std::map<QDate, std::unique_ptr<TDayTimetable>> days;
+    for (const TSearch& search : Searches()) {
+        std::unique_ptr<TDayTimetable>& day = days[search.Date];
+        if (!day)
+            day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        for (const TRoute& route : Ask(search)) {
+            std::vector<TFoundLeg> legs;
+            for (const TLine& leg : *route.LineList) {
+                const bool onFoot = leg.RailKind == kOnFoot;
+                const bool rides = !onFoot && leg.RailKind != "移動";
+                const int departure = MinutesOf(search, *leg.StationFrom);
+                const int arrival = MinutesOf(search, *leg.StationTo);
+                legs.push_back({onFoot, rides, departure, arrival, exported_->StopsOf(leg.StationFrom->Code.toInt()),
+                                exported_->StopsOf(leg.StationTo->Code.toInt()),
+                                rides ? RideOf(*exported_, *day, search, leg) : std::nullopt,
+                                leg.StationFrom->StationName + " " + Clock(departure) + " to " +
+                                    leg.StationTo->StationName + " " + Clock(arrival)});
+                walks += onFoot;
+            }
+            ++routes;
+            const QString shown = Clock(legs.front().Departure) + "-" + Clock(legs.back().Arrival);
+            if (const int changes = ChangesOf(*day, legs); changes != route.GetTransferCount())
+                faults.push_back(Describe(search) + ": the route " + shown.toStdString() + " shows " +
+                                 std::to_string(route.GetTransferCount()) + " changes for " + std::to_string(changes));
+            for (const QString& fault : WalkFaults(Feed(), *day, legs))
+                faults.push_back(Describe(search) + ": the route " + shown.toStdString() + " " + fault.toStdString());
+        }
+    }
+    Tell(QString("%1 routes with %2 walks checked, %3 faults").arg(routes).arg(walks).arg(faults.size()));
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 

@@ -109,14 +109,15 @@ TEST(FeedStations, JoinPolesToTheirNamesakesAndKeepParentStationsAsTheFeedGivesT
         ASSERT_EQ(network.Stations.size(), 3);
         const auto startOf = [&](int line) {
             return std::ranges::find(network.Patterns, line, [](const TPattern& each) { return each.Calls[0].Line; })
-                ->Calls[0]
-                .Station;
+                ->Calls[0];
         };
-        EXPECT_EQ(startOf(2), startOf(1)); // the pole's bus leaves from the second station
+        EXPECT_EQ(startOf(2).Station, startOf(1).Station); // the pole's bus leaves from the second station
         const std::vector<TWalk>& walks = network.Stations[0].WalksOut;
         ASSERT_EQ(walks.size(), 1);
         EXPECT_EQ(walks[0].Station, 1);
-        EXPECT_EQ(walks[0].Minutes, 7);
+        // 250 m to the platform of the second station, and a little less to the pole beside it.
+        EXPECT_EQ(walks[0].MinutesAt(TWalk::kAnyPlace, startOf(1).Place), 7);
+        EXPECT_EQ(walks[0].MinutesAt(TWalk::kAnyPlace, startOf(2).Place), 6);
     }
     feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nS1,S2,2,240\n");
     const TNetwork joined = feed.Load();

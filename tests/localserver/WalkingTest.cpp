@@ -65,5 +65,90 @@ TEST_F(ChangesOnFoot, AChangeOnFootIsOneChange) {
     }
 }
 
+// 丁 is two stops of one name, 457 m apart: d1 91 m from 乙 (4 minutes on foot) and d2 548 m from it (12 minutes).
+// 海線 reaches 乙 at 8:10 from 甲 (8:00), and 山線 leaves d2 at 8:16 and 8:25 for 丙 (8:30, 8:39); 川線 leaves d1 at
+// 8:40. The other way, 山線 leaves 丙 at 8:00 for d2 (8:10).
+localserver::TFeedFolder TwoPlacesFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\n"
+                            "d1,丁,35.0,139.101\nd2,丁,35.0,139.106\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\nriver,川線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nsea,all,s\nhill,all,h1\nhill,all,h2\nhill,all,back\n"
+                            "river,all,r\n");
+    feed.WriteStopTimes("s,8:00:00,8:00:00,a,1,0,0\ns,8:10:00,8:10:00,b,2,0,0\n"
+                        "h1,8:16:00,8:16:00,d2,1,0,0\nh1,8:30:00,8:30:00,c,2,0,0\n"
+                        "h2,8:25:00,8:25:00,d2,1,0,0\nh2,8:39:00,8:39:00,c,2,0,0\n"
+                        "back,8:00:00,8:00:00,c,1,0,0\nback,8:10:00,8:10:00,d2,2,0,0\n"
+                        "r,8:40:00,8:40:00,d1,1,0,0\nr,8:55:00,8:55:00,c,2,0,0\n");
+    return feed;
+}
+
+using WalksBetweenPlaces = TFeedSearch<TwoPlacesFeed>;
+
+// A walk runs from the stop where the ride ends, or the start, to the stop where the next ride boards, or the goal, not
+// from or to the first place of a station: the 8:16 from d2 cannot be caught after the 8:10 at 乙.
+TEST_F(WalksBetweenPlaces, RunFromTheStopToTheStop) {
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Time;
+        const char* ByArrival;
+        const char* Span;
+    } kCases[] = {
+        {"甲", "丙", "0750", "0", "11 8:00 - 11 8:39"}, {"甲", "丙", "0845", "1", "11 8:00 - 11 8:39"},
+        {"乙", "丙", "0805", "0", "11 8:13 - 11 8:39"}, {"丙", "乙", "0750", "0", "11 8:00 - 11 8:22"},
+        {"丙", "乙", "0830", "1", "11 8:00 - 11 8:22"},
+    };
+    for (const auto& each : kCases) {
+        const TTrainDoc result =
+            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"SR", each.ByArrival}});
+        EXPECT_EQ(Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
+    }
+}
+
+// 山下 and 豪徳寺 lie 100 m apart, 4 minutes on foot, but transfers.txt gives 8 minutes each way. 線1 leaves 豪徳寺 at
+// 8:05 and 8:10 for 丙 (8:20, 8:25); 線2 reaches 山下 from 甲 at 7:59, and 線3 豪徳寺 from 丙 at 9:10.
+localserver::TFeedFolder WalkRowsFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\np,山下,35.1,139.0\nq,豪徳寺,35.1009,139.0\n"
+                            "z,丙,35.2,139.0\no,甲,35.0,139.0\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\n1,線1,2\n2,線2,2\n3,線3,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n1,all,u\n1,all,v\n2,all,x\n3,all,w\n");
+    feed.WriteStopTimes("u,8:05:00,8:05:00,q,1,0,0\nu,8:20:00,8:20:00,z,2,0,0\n"
+                        "v,8:10:00,8:10:00,q,1,0,0\nv,8:25:00,8:25:00,z,2,0,0\n"
+                        "x,7:49:00,7:49:00,o,1,0,0\nx,7:59:00,7:59:00,p,2,0,0\n"
+                        "w,9:00:00,9:00:00,z,1,0,0\nw,9:10:00,9:10:00,q,2,0,0\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\np,q,2,480\nq,p,2,480\n");
+    return feed;
+}
+
+using WalkRows = TFeedSearch<WalkRowsFeed>;
+
+// The row rules its pair of stops wherever the walk lies: at the start, after a ride, and at the end.
+TEST_F(WalkRows, RuleTheirPairWhereverTheWalkLies) {
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Time;
+        const char* ByArrival;
+        const char* Span;
+    } kCases[] = {
+        {"山下", "丙", "0800", "0", "11 8:02 - 11 8:25"}, {"山下", "丙", "0825", "1", "11 8:02 - 11 8:25"},
+        {"甲", "丙", "0745", "0", "11 7:49 - 11 8:25"},   {"丙", "山下", "0850", "0", "11 9:00 - 11 9:18"},
+        {"丙", "山下", "0920", "1", "11 9:00 - 11 9:18"},
+    };
+    for (const auto& each : kCases) {
+        const TTrainDoc result =
+            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"SR", each.ByArrival}});
+        EXPECT_EQ(Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
+        ASSERT_TRUE(result.RouteList) << each.From << each.To << ' ' << each.Time;
+        for (const TLine& leg : *result.RouteList->First().LineList) {
+            if (leg.LineName == "徒歩") {
+                EXPECT_EQ(leg.StationTo->Time->ToMinutes() - leg.StationFrom->Time->ToMinutes(), 8) << each.From;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace norvel

@@ -160,6 +160,49 @@ TEST_F(DatabaseTest, ADamagedTableIsRestoredFromItsCopy) {
     EXPECT_EQ(Count(database_), 3000) << "a copy with a damaged root still holds every row";
 }
 
+// Whatever its keys are made of, each user table is mended from its save copy, together with what the damaged file
+// still holds, and the repair is told.
+TEST_F(DatabaseTest, EveryUserTableIsMendedFromItsCopy) {
+    const auto rowOf = [](const TTableSchema& schema, int number) {
+        TSqlValues row;
+        for (const TColumnSchema& column : schema.Columns)
+            row.push_back(column.Type == TColumnType::Integer    ? TSqlValue(qint64{number})
+                          : column.Type == TColumnType::Currency ? TSqlValue(number + 0.5)
+                                                                 : TSqlValue(QString::number(number)));
+        return row;
+    };
+    for (const TTableSchema& schema : UserTableSchemas()) {
+        SCOPED_TRACE(schema.Name.toStdString());
+        QTemporaryDir root;
+        const TDatabase database(root.path());
+        const QString path = database.TablePath(schema.Name);
+        // A large table, so that the damage leaves rows that only the damaged file holds.
+        TTableRows rows;
+        for (int number = 1; number <= 400; ++number)
+            rows.push_back(rowOf(schema, number));
+        WriteTable(database, schema.Name, rows);
+        ASSERT_TRUE(TTableGuard(database, schema.Name).VerifyAndBackup());
+        rows.push_back(rowOf(schema, 401));
+        WriteTable(database, schema.Name, rows);
+        QByteArray bytes = *ReadFileBytes(path);
+        for (int offset = 0; offset < kPageSize; ++offset)
+            bytes[kPageSize + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        ASSERT_EQ(CheckTable(database, schema.Name), TTableHealth::Damaged);
+
+        const TUserTableCheck check = RunUserTableBackups(database, QDateTime({2026, 1, 2}, {3, 4, 5}));
+        EXPECT_TRUE(check.Succeeded);
+        ASSERT_EQ(check.Damaged.size(), 1);
+        EXPECT_TRUE(check.Damaged.front().FromCopy);
+        EXPECT_EQ(ReadFileBytes(check.Damaged.front().KeptFile), bytes);
+        EXPECT_EQ(CheckTable(database, schema.Name), TTableHealth::Readable);
+        EXPECT_GE(Count(database, schema.Name), 400) << "the copy's rows are all back";
+        EXPECT_THAT(DamageMessage(check.Damaged).toStdString(), testing::HasSubstr("前回の起動時の控え"));
+        EXPECT_EQ(ListFiles(database.Folder(), "*-damaged-*").size(), 1);
+        EXPECT_TRUE(RunUserTableBackups(database).Damaged.empty()) << "mended once, and then sound";
+    }
+}
+
 /// An expense memo of many pages, with a few entries on each, as the route finder records them.
 class LargeMemo : public DatabaseTest {
 protected:

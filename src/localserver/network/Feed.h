@@ -69,6 +69,8 @@ struct TFeed {
     TNetwork Network;
     TIdTable OperatorIds;
     TIdTable StopIds;                                  ///< platforms lead to their station
+    std::vector<TPosition> StopPositions;              ///< of the stops of StopIds, by entry
+    std::vector<int> StopPlaces;                       ///< of the stops of StopIds, by entry: among their station's
     TIdTable LineIds;                                  ///< -1 for a route that is left out
     std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
     TIdTable ServiceIds;

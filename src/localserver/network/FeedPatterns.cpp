@@ -118,6 +118,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                 key.Calls.push_back(table.HeadsignAt(trip, stop));
             if (place.Pole > 0)
                 key.Calls.push_back(INT_MIN + place.Pole);
+            if (place.Place > 0)
+                key.Calls.push_back(INT_MIN / 2 + place.Place);
         }
         if (const auto found = known.find(key); found != known.end()) {
             trip.Shape = found->second;
@@ -143,7 +145,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                                    0,
                                    {},
                                    place.Zone,
-                                   place.Pole});
+                                   place.Pole,
+                                   place.Place});
         }
     }
     return shapes;

@@ -16,11 +16,12 @@ public:
             Move(to, access.Minutes, access.Means).AccessFare = access.Fare;
     }
 
-    void WalkTo(int station) {
+    /// To the place of the station where the next ride boards, or to the goal.
+    void WalkTo(int station, int toPlace = TWalk::kAnyPlace) {
         if (station == place_)
             return;
-        const double km = DistanceKm(network_.Stations[place_].Position, network_.Stations[station].Position);
-        Move(station, WalkBetween(network_, query_, place_, station, stops_).value(), kOnFoot).Km = km;
+        const double km = DistanceKm(PositionOf(place_, stationPlace_), PositionOf(station, toPlace));
+        Move(station, WalkBetween(network_, query_, place_, station, stationPlace_, toPlace).value(), kOnFoot).Km = km;
     }
 
     void Ride(const TRide& ride, int index) {
@@ -48,7 +49,7 @@ public:
         }
         place_ = Legs.back().To;
         time_ = Legs.back().Arrival;
-        stops_ = network_.ChangeRules.StopsAt(ride.Pattern, ride.To);
+        stationPlace_ = ride.Alighting(network_).Place;
     }
 
     std::vector<TLeg> Legs;
@@ -58,14 +59,20 @@ private:
         Legs.push_back({0, place_, to, time_, time_ + minutes, 0, std::nullopt, 0, 0, means, 0});
         place_ = to;
         time_ += minutes;
+        stationPlace_ = TWalk::kAnyPlace;
         return Legs.back();
+    }
+
+    TPosition PositionOf(int station, int place) const {
+        const TNetStation& at = network_.Stations[station];
+        return place == TWalk::kAnyPlace ? at.Position : at.Places[place].Position;
     }
 
     const TNetwork& network_;
     const TQuery& query_;
     int place_;
     int time_;
-    std::pair<int, int> stops_{-1, -1}; // where the last ride ended, as the change rules number it
+    int stationPlace_ = TWalk::kAnyPlace; // where in the station the last ride ended
 };
 
 // Riders count the rides, and the route finder counts the changes as the last leg's group minus the first's. A walk or
@@ -89,7 +96,7 @@ std::vector<TLeg> LegsOf(const TNetwork& network, const TQuery& query, const TJo
     TLegList list(network, query, origin.Means.isEmpty() ? origin.Station : kPlace, journey.Departure);
     list.Access(origin, origin.Station);
     for (int index = 0; const TRide& ride : journey.Rides) {
-        list.WalkTo(ride.Boarding(network).Station);
+        list.WalkTo(ride.Boarding(network).Station, ride.Boarding(network).Place);
         list.Ride(ride, index++);
     }
     list.WalkTo(destination.Station);

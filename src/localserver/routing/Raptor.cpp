@@ -90,6 +90,18 @@ private:
     }
     bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
+    // The walk from a station to each place of another, after an arrival at the place `known` of the one (in a
+    // backward search, before a departure from it); kNever where the feed rules it out.
+    int WalkedAt(const TWalk& walk, int known, int place, int time) const;
+    void Walk(int state, const TWalk& walk, int known, const TArrival& arrival, int previous);
+    int PlacesOf(int station) const {
+        return network_.SearchIndex.PlaceStart[station + 1] - network_.SearchIndex.PlaceStart[station];
+    }
+    int PlaceSlot(int state, int place) const {
+        return LayerOf(state) * placeCount_ + network_.SearchIndex.PlaceStart[StationOf(state)] + place;
+    }
+    // When a call can be boarded after what the last round made ready at its station, or at its place there.
+    TReady ReadyAt(int state, int pattern, int call) const;
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
     bool CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station, int time) const;
@@ -182,6 +194,11 @@ private:
     const bool rules_;                           // whether the feed has rules for changes
     std::vector<std::vector<TKept>>& kept_;      // by state, where rules apply
     std::vector<std::vector<TReady>>& ruledOut_; // what the last round made ready where rules decide the boardings
+    // Where walks take their own time to each place of a station: what the last round made ready at each place.
+    const bool byPlace_;
+    int placeCount_ = 0;
+    std::vector<TReady> placeReady_;
+    std::vector<int> bestPlaceReady_;
     TReady goal_;
     int goalAccess_ = 0;
     const std::vector<int>* reach_ = nullptr;
@@ -197,7 +214,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
       shares_(lease_.State().Shares), toScan_(lease_.State().ToScan), seats_(lease_.State().Seats),
       bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady), ready_(lease_.State().Ready),
       marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits), rules_(!network.ChangeRules.Empty()),
-      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut) {
+      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     running_.resize(window.LastDay - window.FirstDay + 1);
@@ -228,6 +245,11 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
             kept_[each].clear();
             ruledOut_[each].clear();
         }
+    }
+    if (byPlace_) {
+        placeCount_ = network.SearchIndex.PlaceStart.back();
+        placeReady_.resize(placeCount_ * (vias_.size() + 1));
+        bestPlaceReady_.assign(placeReady_.size(), kNever);
     }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
@@ -373,6 +395,10 @@ void TRaptor::SpreadArrivals() {
         markedBits_[state / 64] = 0;
         if (rules_)
             ruledOut_[state].clear();
+        if (byPlace_) {
+            for (int place = 0; place < PlacesOf(StationOf(state)); ++place)
+                placeReady_[PlaceSlot(state, place)] = {};
+        }
     }
     marked_.clear();
     const TRound& round = rounds_.back();
@@ -383,7 +409,7 @@ void TRaptor::SpreadArrivals() {
             RulesAfter(arrival.Ride).Any) {
             // Which trips it can change to, and when, is for the rules to say as each is boarded.
             if (!NoGain(state, arrival.Time)) {
-                if (ready_[state].Time == kNever && ruledOut_[state].empty())
+                if (!IsMarked(state))
                     Mark(state);
                 ruledOut_[state].push_back({arrival.Time, index});
             }
@@ -392,25 +418,53 @@ void TRaptor::SpreadArrivals() {
             const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
             Offer(state, arrival.Time + change, arrival.Time, index);
         }
-        // A walk leaves from the stop where the ride ended (in a backward search, reaches the one where it began).
-        // Which stop that is matters only where some walk of the station takes a time of its own from a stop.
+        // A walk leaves from the place where the ride ended (in a backward search, reaches the one where it began).
         const std::vector<TWalk>& walks = window_.Backward ? station.WalksIn : station.WalksOut;
         if (walks.empty())
             continue;
-        const bool byStop =
-            rounds_.size() > 1 && std::ranges::any_of(walks, [](const TWalk& walk) { return !walk.ByStop.empty(); });
-        const std::pair<int, int> stops =
-            byStop ? network_.ChangeRules.StopsAt(arrival.Ride.Pattern,
-                                                  window_.Backward ? arrival.Ride.From : arrival.Ride.To)
-                   : std::pair(-1, -1);
-        for (const TWalk& walk : walks) {
-            if (walk.MinutesAt(stops) == TWalk::kNoWalk)
-                continue;
-            const int time = arrival.Time + query_.WalkMinutes(walk, stops);
-            if (rounds_.size() == 1 || !RidesOnAsSoon(arrival.Ride, walk.Station, time))
-                Offer(Enter(LayerOf(state), walk.Station), time, time, index);
+        const int known = rounds_.size() == 1 ? TWalk::kAnyPlace
+                                              : network_.Patterns[arrival.Ride.Pattern]
+                                                    .Calls[window_.Backward ? arrival.Ride.From : arrival.Ride.To]
+                                                    .Place;
+        for (const TWalk& walk : walks)
+            Walk(Enter(LayerOf(state), walk.Station), walk, known, arrival, index);
+    }
+}
+
+int TRaptor::WalkedAt(const TWalk& walk, int known, int place, int time) const {
+    const int minutes = window_.Backward ? walk.MinutesAt(place, known) : walk.MinutesAt(known, place);
+    return minutes == TWalk::kNoWalk ? kNever : time + std::max(1, minutes + query_.Margin);
+}
+
+// Where the walk reaches the places of a station at different times, each place is ready from its own.
+void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arrival, int previous) {
+    const bool byPlace = byPlace_ && !walk.ByPlace.empty() && PlacesOf(walk.Station) > 1;
+    const int soonest = WalkedAt(walk, known, TWalk::kAnyPlace, arrival.Time);
+    if (soonest == kNever || (rounds_.size() > 1 && RidesOnAsSoon(arrival.Ride, walk.Station, soonest)))
+        return;
+    if (!byPlace)
+        return Offer(state, soonest, soonest, previous);
+    for (int place = 0; place < PlacesOf(walk.Station); ++place) {
+        const int ready = WalkedAt(walk, known, place, arrival.Time);
+        const int slot = PlaceSlot(state, place);
+        if (ready < bestPlaceReady_[slot] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
+            if (!IsMarked(state))
+                Mark(state);
+            bestPlaceReady_[slot] = ready;
+            placeReady_[slot] = {ready, previous};
         }
     }
+    ReachGoal(state, soonest, previous);
+}
+
+TRaptor::TReady TRaptor::ReadyAt(int state, int pattern, int call) const {
+    TReady ready = ready_[state];
+    if (byPlace_ && PlacesOf(StationOf(state)) > 1) {
+        const TReady& atPlace = placeReady_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
+        if (atPlace.Time < ready.Time)
+            ready = atPlace;
+    }
+    return ready;
 }
 
 // Whether the vehicle of `ride` goes on to `station`, on lines that the query allows, and is there as soon as a walk
@@ -454,7 +508,7 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
     if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
-        if (ready_[state].Time == kNever && (!rules_ || ruledOut_[state].empty()))
+        if (!IsMarked(state))
             Mark(state);
         bestReady_[state] = ready;
         ready_[state] = {ready, previous};
@@ -616,7 +670,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
             if (!IsMarked(state))
                 continue;
             // Only where some trip leaves in time, and where a seat is taken, it does.
-            const TReady& ready = ready_[state];
+            const TReady ready = ReadyAt(state, pattern, view.RealCall(call));
             const TSeat& seat = seats[layer];
             if (ready.Time != kNever &&
                 (seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) >= ready.Time)

@@ -592,6 +592,13 @@ void TfrmOfflinePallet::showEvent(QShowEvent* event) {
     }
 }
 
+void TfrmOfflinePallet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void TfrmOfflinePallet::closeEvent(QCloseEvent* event) {
     event->ignore();
     hide();
