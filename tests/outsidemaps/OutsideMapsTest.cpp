@@ -165,6 +165,15 @@ TEST_F(OutsideMaps, ScriptDrawsThePassSectionAndTheTransfer) {
     EXPECT_EQ(Opener.Opened.size(), 2);
 }
 
+// A walk at the end of a route is part of the ride before it and shares its group; the walk's own link draws the walk.
+TEST_F(OutsideMaps, AWalkOfTheRideBeforeItIsDrawnByItsLink) {
+    InstallPrograms();
+    Route.LineList->GetItem(1).GroupId = "1";
+    Using(kAtlasMap).ExportRoute({Route, false, "1"});
+    EXPECT_EQ(Lines(Opener.Opened.value(0)).filter(QRegularExpression("^gid")).join("").remove("gid=").remove('"'),
+              "2131");
+}
+
 TEST_F(OutsideMaps, CsvHasAFilePerLegAndEscapedReports) {
     InstallPrograms();
     TLine& first = Route.LineList->GetItem(0);

@@ -93,7 +93,16 @@ TRoutePlot PlotRoute(const TPlotRequest& request, const TDatabase& database, int
     const TLineList& legs = *request.Route.LineList;
     if (!request.LegId.isEmpty()) {
         plotter.Plot.SingleLeg = true;
-        if (const TLine* leg = legs.FindFirst(&TLine::GroupId, request.LegId))
+        // Walks and ways to or from a place have links of their own; a walk at an end of the route shares the group
+        // of the ride beside it.
+        const TLine* leg = legs.FindFirst(&TLine::GroupId, request.LegId);
+        for (const TLine& each : legs) {
+            if (each.GroupId == request.LegId && (each.LineName == "徒歩" || each.RailKind == "移動")) {
+                leg = &each;
+                break;
+            }
+        }
+        if (leg)
             plotter.AddLeg(*leg, TPointRole::LegStartAlone, TPointRole::LegEndAlone);
         return plotter.Plot;
     }
