@@ -370,6 +370,10 @@ std::optional<int> TCsvFile::IntegerOf(std::string_view text) {
     return Parse<int>(text);
 }
 
+std::optional<double> TCsvFile::RealOf(std::string_view text) {
+    return Parse<double>(text);
+}
+
 int TCsvFile::Seconds(std::string_view column) const {
     if (const std::optional<int> seconds = SecondsOf(Required(column)))
         return *seconds;

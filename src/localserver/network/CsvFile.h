@@ -52,6 +52,8 @@ public:
     static std::optional<int> SecondsOf(std::string_view text);
     /// A whole number, or nothing for a field that is not one.
     static std::optional<int> IntegerOf(std::string_view text);
+    /// A number, or nothing for a field that is not one.
+    static std::optional<double> RealOf(std::string_view text);
     std::optional<int> OptionalSeconds(std::string_view column) const;
     int Seconds(std::string_view column) const;
     QDate Date(std::string_view column) const;

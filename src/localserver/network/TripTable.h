@@ -29,6 +29,7 @@ struct TStopPlace {
     int Stop = -1;
     int Parent = -1;
     int Pole = 0;
+    int Place = 0; ///< among the station's places
 };
 
 // A row of stop_times.txt; times in seconds, which a run of frequencies.txt shifts before they are cut to minutes.
