@@ -146,32 +146,57 @@ localserver::TFeedFolder WalkRowsFeed() {
     return feed;
 }
 
-using WalkRows = TFeedSearch<WalkRowsFeed>;
+// The same with 山下 and 豪徳寺 parent stations of one platform each, and the rows between the parent stations.
+localserver::TFeedFolder ParentWalkRowsFeed() {
+    localserver::TFeedFolder feed = WalkRowsFeed();
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "P,山下,35.1,139.0,1,\np,山下1番線,35.1,139.0,0,P\nQ,豪徳寺,35.1009,139.0,1,\n"
+                            "q,豪徳寺1番線,35.1009,139.0,0,Q\nz,丙,35.2,139.0,0,\no,甲,35.0,139.0,0,\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nP,Q,2,480\nQ,P,2,480\n");
+    return feed;
+}
 
-// The row rules its pair of stops wherever the walk lies: at the start, after a ride, and at the end.
-TEST_F(WalkRows, RuleTheirPairWhereverTheWalkLies) {
-    const struct {
-        const char* From;
-        const char* To;
-        const char* Time;
-        const char* ByArrival;
-        const char* Span;
-    } kCases[] = {
-        {"山下", "丙", "0800", "0", "11 8:02 - 11 8:25"}, {"山下", "丙", "0825", "1", "11 8:02 - 11 8:25"},
-        {"甲", "丙", "0745", "0", "11 7:49 - 11 8:25"},   {"丙", "山下", "0850", "0", "11 9:00 - 11 9:18"},
-        {"丙", "山下", "0920", "1", "11 9:00 - 11 9:18"},
-    };
-    for (const auto& each : kCases) {
-        const TTrainDoc result =
-            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"SR", each.ByArrival}});
-        EXPECT_EQ(Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
-        ASSERT_TRUE(result.RouteList) << each.From << each.To << ' ' << each.Time;
-        for (const TLine& leg : *result.RouteList->First().LineList) {
-            if (leg.LineName == "徒歩") {
-                EXPECT_EQ(leg.StationTo->Time->ToMinutes() - leg.StationFrom->Time->ToMinutes(), 8) << each.From;
+template <localserver::TFeedFolder (*kFeed)()>
+class TWalkRows : public TFeedSearch<kFeed> {
+protected:
+    // The row rules its pair of stops wherever the walk lies: at the start, after a ride, and at the end.
+    void ExpectTheRowsTimes() {
+        const struct {
+            const char* From;
+            const char* To;
+            const char* Time;
+            const char* ByArrival;
+            const char* Span;
+        } kCases[] = {
+            {"山下", "丙", "0800", "0", "11 8:02 - 11 8:25"}, {"山下", "丙", "0825", "1", "11 8:02 - 11 8:25"},
+            {"甲", "丙", "0745", "0", "11 7:49 - 11 8:25"},   {"丙", "山下", "0850", "0", "11 9:00 - 11 9:18"},
+            {"丙", "山下", "0920", "1", "11 9:00 - 11 9:18"},
+        };
+        for (const auto& each : kCases) {
+            const TTrainDoc result = this->Search({{"SF", this->Code(each.From)},
+                                                   {"ST", this->Code(each.To)},
+                                                   {"TM", each.Time},
+                                                   {"SR", each.ByArrival}});
+            EXPECT_EQ(this->Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
+            ASSERT_TRUE(result.RouteList) << each.From << each.To << ' ' << each.Time;
+            for (const TLine& leg : *result.RouteList->First().LineList) {
+                if (leg.LineName == "徒歩") {
+                    EXPECT_EQ(leg.StationTo->Time->ToMinutes() - leg.StationFrom->Time->ToMinutes(), 8) << each.From;
+                }
             }
         }
     }
+};
+
+using WalkRows = TWalkRows<WalkRowsFeed>;
+using ParentWalkRows = TWalkRows<ParentWalkRowsFeed>;
+
+TEST_F(WalkRows, RuleTheirPairWhereverTheWalkLies) {
+    ExpectTheRowsTimes();
+}
+
+TEST_F(ParentWalkRows, RuleTheirPairWhereverTheWalkLies) {
+    ExpectTheRowsTimes();
 }
 
 } // namespace
