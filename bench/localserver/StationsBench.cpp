@@ -90,7 +90,6 @@ void ExportNamedFeed(benchmark::State& state) {
     for (auto _ : state) {
         const TNetwork network = LoadNetwork(feed.Path());
         ExportNetwork(network, out.path(), "http://127.0.0.1");
-        WriteGuessedReadings(network, out.path());
         guessed = network.GuessedReadings.size();
     }
     state.counters["guessed"] = double(guessed);
