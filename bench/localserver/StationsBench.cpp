@@ -82,7 +82,7 @@ private:
     QTemporaryDir folder_;
 };
 
-/// What "norvel-server export" does: read the feed, guess what it lacks, write the tables.
+/// What "norvel-server export" does: read the feed, guess what it lacks, write the tables and the guessed readings.
 void ExportNamedFeed(benchmark::State& state) {
     const TNamedFeed feed(state.range(0) == 1);
     const QTemporaryDir out;
