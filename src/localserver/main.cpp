@@ -84,7 +84,8 @@ void Export(const QCommandLineParser& arguments) {
     const QString out = Required(arguments, "out");
     const TNetwork network = Load(arguments);
     if (const int pairs = CountPairsPricedByDistance(network); pairs > 0) {
-        std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
+        std::fprintf(stderr, "norvel-server: %s gives no fare for %d %s; %s priced by distance\n",
+                     network.Fares.Legs ? "fare_leg_rules.txt" : "fare_rules.txt", pairs,
                      pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
     }
     if (const TLoadProgress progress = ProgressOf(arguments))

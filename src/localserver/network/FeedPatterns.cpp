@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "localserver/network/NameForms.h"
 #include "localserver/network/Parallel.h"
 #include "localserver/network/TripTable.h"
 
@@ -137,7 +138,7 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
             shape.Calls.push_back({place.Station,
                                    trip.Line,
                                    *trip.Direction,
-                                   headsign.isEmpty() ? last : headsign,
+                                   DestinationOf(headsign.isEmpty() ? last : headsign),
                                    table.Texts[trip.Kind],
                                    bool(stop.CanBoard),
                                    bool(stop.CanAlight),

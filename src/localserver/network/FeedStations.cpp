@@ -220,6 +220,7 @@ void ReadZones(TFeed& feed) {
         }
         feed.StopPoles[std::string(file.Field("stop_id"))] = poles.value(pole);
     }
+    ReadFareAreas(feed);
 }
 
 void ReadPlatforms(TFeed& feed) {
@@ -298,15 +299,49 @@ void GuessReadings(TFeed& feed, const std::vector<int>& stations, TReadingGuesse
     }
 }
 
+// The names in Latin letters are found as readings are, after them: those that the feed translates its names into,
+// and a name in Cyrillic letters also spelt in Latin ones.
+void AddLatinReadings(TFeed& feed, const QMultiHash<QString, QString>& byName,
+                      const QMultiHash<int, QString>& byStation) {
+    for (int index = 0; index < int(feed.Network.Stations.size()); ++index) {
+        TNetStation& station = feed.Network.Stations[index];
+        QStringList latin = byStation.values(index);
+        for (const QString& spelling : feed.Spellings[index]) {
+            latin += byName.values(spelling);
+            if (const QString spelt = LatinOfCyrillic(spelling); !spelt.isEmpty())
+                latin += CleanName(spelt);
+        }
+        if (latin.isEmpty())
+            continue;
+        QStringList readings = station.Reading.split(';');
+        for (const QString& name : std::as_const(latin))
+            if (!readings.contains(name) && name != station.Name)
+                readings += name;
+        station.Reading = readings.join(';');
+    }
+}
+
 // Understands the standard translations.txt and the older form that Japanese feeds use (trans_id, lang).
 void ReadReadings(TFeed& feed) {
     QHash<QString, QString> byName;
     QHash<int, QString> byStation;
+    QMultiHash<QString, QString> latinByName;
+    QMultiHash<int, QString> latinByStation;
     for (TCsvFile file = feed.OpenOptional("translations.txt"); file.Next();) {
         const QString reading = CleanName(file.Text("translation"));
         if (file.Field("lang") == "ja-Hrkt")
             byName[CleanName(file.Text("trans_id"))] = reading;
-        if (file.Field("language") != "ja-Hrkt" || file.Field("field_name") != "stop_name")
+        if (!file.Field("lang").empty() && !file.Field("lang").starts_with("ja") && IsLatin(reading))
+            latinByName.insert(CleanName(file.Text("trans_id")), reading);
+        if (file.Field("field_name") != "stop_name")
+            continue;
+        if (!file.Field("language").starts_with("ja") && IsLatin(reading)) {
+            if (file.Field("record_id").empty())
+                latinByName.insert(CleanName(file.Text("field_value")), reading);
+            else if (const std::optional<int> station = feed.StopIds.Find(file.Field("record_id")))
+                latinByStation.insert(*station, reading);
+        }
+        if (file.Field("language") != "ja-Hrkt")
             continue;
         if (file.Field("record_id").empty()) {
             byName[CleanName(file.Text("field_value"))] = reading;
@@ -355,6 +390,7 @@ void ReadReadings(TFeed& feed) {
             unread.push_back(index);
     }
     GuessReadings(feed, unread, guesser);
+    AddLatinReadings(feed, latinByName, latinByStation);
 }
 
 void ReadStationDetails(TFeed& feed) {
