@@ -1,5 +1,7 @@
 #include "controls/FlatStyle.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOption>
@@ -102,6 +104,33 @@ void DrawScrollBar(const QStyle& style, const QStyleOptionSlider& bar, QPainter*
 
 TFlatStyle::TFlatStyle() : QProxyStyle("Fusion") {}
 
+// A list, grid or page that has the focus says so by its frame, as the buttons do by their ring.
+bool TFlatStyle::ShowsFocusFrame(const QWidget* widget) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    return area && area->hasFocus() && area->focusPolicy() != Qt::NoFocus && area->frameWidth() > 0;
+}
+
+void TFlatStyle::polish(QWidget* widget) {
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QAbstractScrollArea*>(widget))
+        widget->installEventFilter(this);
+}
+
+void TFlatStyle::unpolish(QWidget* widget) {
+    if (qobject_cast<QAbstractScrollArea*>(widget))
+        widget->removeEventFilter(this);
+    QProxyStyle::unpolish(widget);
+}
+
+bool TFlatStyle::eventFilter(QObject* watched, QEvent* event) {
+    // The frame is painted by the area itself, which repaints only its contents when the focus comes or goes.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(watched))
+            area->update();
+    }
+    return QProxyStyle::eventFilter(watched, event);
+}
+
 void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
     switch (element) {
@@ -116,6 +145,15 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 
 void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {
+    if (element == CE_ShapedFrame && ShowsFocusFrame(widget)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->save();
+        painter->setPen(QPen(kFocusColor, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+        return;
+    }
     if (element == CE_HeaderSection || element == CE_HeaderEmptyArea)
         return DrawHeaderSection(*option, painter);
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);

@@ -10,6 +10,7 @@
 #include "controls/FlatStyle.h"
 #include "controls/KeyboardReturn.h"
 #include "controls/Pictures.h"
+#include "controls/SectionTyping.h"
 #include "controls/WindowPlaces.h"
 
 namespace norvel {
@@ -78,6 +79,7 @@ void ApplyTheme(const TFolders& folders) {
     QApplication::setWindowIcon(LoadIcon("taskbar.ico"));
     InstallJapanese();
     ReturnKeyboardOnClose();
+    TypeIntoEverySection();
     KeepWindowPlaces();
 }
 

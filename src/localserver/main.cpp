@@ -3,6 +3,7 @@
 #include "localserver/HttpServer.h"
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
+#include "localserver/export/ExportFolder.h"
 #include "localserver/routing/Fares.h"
 #include "platform/ExportMoves.h"
 #include "platform/Files.h"
@@ -83,13 +84,13 @@ void Export(const QCommandLineParser& arguments) {
     const QString out = Required(arguments, "out");
     const TNetwork network = Load(arguments);
     if (const int pairs = CountPairsPricedByDistance(network); pairs > 0) {
-        std::fprintf(stderr, "norvel-server: fare_rules.txt gives no fare for %d %s; %s priced by distance\n", pairs,
+        std::fprintf(stderr, "norvel-server: %s gives no fare for %d %s; %s priced by distance\n",
+                     network.Fares.Legs ? "fare_leg_rules.txt" : "fare_rules.txt", pairs,
                      pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
     }
     if (const TLoadProgress progress = ProgressOf(arguments))
         progress(TLoadStep::Writing);
     ExportNetwork(network, out, OriginOf(PortOf(arguments)));
-    WriteGuessedReadings(network, out);
     if (const size_t guessed = network.GuessedReadings.size(); guessed > 0) {
         std::fprintf(stderr,
                      "norvel-server: %zu %s guessed by the dictionary; check %s and add its rows to the feed's "
@@ -108,7 +109,8 @@ void Settle(const QCommandLineParser& arguments) {
     const TFileLock lock(out, TFileLock::TWait::Yes);
     if (!lock.IsHeld())
         throw TError(out + ": cannot be locked");
-    SettleExportFolderLocked(out);
+    if (const TWriteResult settled = SettleExportFolderLocked(out); !settled)
+        throw TError(SettleFailureLine(*settled.Failure()));
 }
 
 // Serving draws maps, which takes fonts but never a screen.

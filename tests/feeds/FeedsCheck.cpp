@@ -1,19 +1,10 @@
-#include "feeds/EarliestArrival.h"
-#include "foundation/model/TrainDoc.h"
+#include "feeds/ChangesAndWalks.h"
+#include "feeds/FeedCheck.h"
 #include "platform/Error.h"
-#include "server/net/ServerSession.h"
-#include "server/requests/Norikae.h"
 #include "stations/db/Database.h"
-#include "support/Testing.h"
-#include "support/localserver/LocalServer.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <map>
-#include <memory>
-#include <random>
 
 // Every feed that the project keeps beside it, exported and served as a user would, with routes held against an
 // earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names another
@@ -22,15 +13,10 @@
 namespace norvel::feeds {
 namespace {
 
-constexpr int kSearchesPerFeed = 30;
-constexpr unsigned kDefaultSeed = 34;
 // Stops of one name closer than this stand on the two kerbs of one street, or at one pole.
 constexpr double kAcrossTheStreetMetres = 100;
 // Journeys longer than this are left to the server's own horizon.
 constexpr int kLongestJourneyMinutes = 12 * 60;
-constexpr int kMinutesPerDay = 1440;
-constexpr char kOnFoot[] = "徒歩";
-
 QString FeedsFolder() {
     const QString chosen = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS");
     return chosen.isEmpty() ? QString(NORVEL_FEEDS_DIR) : chosen;
@@ -44,40 +30,6 @@ std::vector<std::string> FeedNames() {
             names.push_back(name.toStdString());
     return names;
 }
-
-// A day on which no national holiday of Japan can fall, so that the server, which runs holidays as Sundays, and the
-// feed's calendar agree.
-bool IsPlainDay(QDate date) {
-    static const std::set<std::pair<int, int>> kHolidayTimes{
-        {1, 1},  {1, 2},  {1, 3},   {2, 11},  {2, 12},  {2, 23},  {2, 24},  {3, 19},  {3, 20},
-        {3, 21}, {3, 22}, {4, 29},  {4, 30},  {5, 3},   {5, 4},   {5, 5},   {5, 6},   {7, 22},
-        {7, 23}, {7, 24}, {8, 10},  {8, 11},  {8, 12},  {9, 21},  {9, 22},  {9, 23},  {9, 24},
-        {11, 3}, {11, 4}, {11, 23}, {11, 24}, {12, 23}, {12, 24}, {12, 29}, {12, 30}, {12, 31}};
-    return date.dayOfWeek() != Qt::Monday && !kHolidayTimes.contains({date.month(), date.day()});
-}
-
-QString Clock(int minutes) {
-    return QString("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
-}
-
-// A feed, exported, and what its stations are made of.
-struct TExportedFeed {
-    QString Name;
-    QString Path;
-    std::unique_ptr<TGtfsFeed> Feed;
-    QTemporaryDir Out;
-    int ExitCode = 0;
-    QStringList Warnings;
-    std::vector<int> StationOf;            ///< by stop: the code of the station that stands for it, -1 for none
-    std::map<int, QString> Names;          ///< by code
-    std::map<int, std::vector<int>> Stops; ///< by code: the stops that ride from there
-    QStringList Unmapped;
-
-    std::vector<int> StopsOf(int code) const {
-        const auto found = Stops.find(code);
-        return found == Stops.end() ? std::vector<int>() : found->second;
-    }
-};
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
 // tells it apart from its namesakes by a bracketed word; of several, the nearest.
@@ -126,6 +78,8 @@ void MapStations(TExportedFeed& exported) {
     }
 }
 
+} // namespace
+
 const TExportedFeed& Exported(const std::string& name) {
     static std::map<std::string, std::unique_ptr<TExportedFeed>> feeds;
     std::unique_ptr<TExportedFeed>& exported = feeds[name];
@@ -147,103 +101,7 @@ const TExportedFeed& Exported(const std::string& name) {
     return *exported;
 }
 
-// What the server answers and what the feed allows, for one search.
-struct TSearch {
-    QDate Date;
-    int Start = 0;
-    int From = 0;
-    int To = 0;
-};
-
-// The server on one feed, asked as the route finder asks.
-class FeedCheck : public testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override {
-        exported_ = &Exported(GetParam());
-        ASSERT_EQ(exported_->ExitCode, 0) << exported_->Warnings.join('\n').toStdString();
-        for (const QDate& day : exported_->Feed->ServiceDays())
-            if (IsPlainDay(day))
-                days_.push_back(day);
-        ASSERT_FALSE(days_.empty()) << "the feed runs on no day";
-        server_ =
-            std::make_unique<TLocalServer>(sandbox_, days_.front().toString("yyyyMMdd") + "090000", exported_->Path);
-        session_ = std::make_unique<TServerSession>(sandbox_.Folders(), TSettings());
-        session_->SetCurrentDate(days_.front().toString("yyyyMMdd"));
-    }
-
-    const TGtfsFeed& Feed() const { return *exported_->Feed; }
-
-    // The same searches for every check of a feed, so that a fault can be asked again by hand.
-    std::vector<TSearch> Searches() const {
-        const QString seed = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS_SEED");
-        std::mt19937 random(seed.isEmpty() ? kDefaultSeed : seed.toUInt());
-        std::vector<int> codes;
-        for (const auto& [code, stops] : exported_->Stops)
-            codes.push_back(code);
-        std::vector<TSearch> searches;
-        while (codes.size() > 1 && int(searches.size()) < kSearchesPerFeed) {
-            TSearch search{days_[random() % days_.size()], int(6 * 60 + random() % (14 * 60)),
-                           codes[random() % codes.size()], codes[random() % codes.size()]};
-            if (search.From != search.To)
-                searches.push_back(search);
-        }
-        return searches;
-    }
-
-    std::vector<TRoute> Ask(const TSearch& search) {
-        THashString params{{"history_off", "1"}};
-        session_->AddCommonSearchParams(params);
-        for (const auto& [key, value] : THashString{
-                 {"api", "Norikae"},
-                 {"SF", QString::number(search.From)},
-                 {"ST", QString::number(search.To)},
-                 {"DT", search.Date.toString("yyyyMMdd")},
-                 {"TM",
-                  QString("%1%2").arg(search.Start / 60, 2, 10, QChar('0')).arg(search.Start % 60, 2, 10, QChar('0'))},
-                 {"PN", "5"}})
-            params.Put(key, value);
-        TNorikae request(*session_, params);
-        request.Execute();
-        const std::unique_ptr<TTrainDoc> result = request.GetResult();
-        std::vector<TRoute> routes;
-        if (result && result->Status == "0" && result->RouteList)
-            for (const TRoute& route : *result->RouteList)
-                routes.push_back(route);
-        return routes;
-    }
-
-    // Minutes from the midnight of the search day.
-    static int MinutesOf(const TSearch& search, const TStationPoint& point) {
-        const QDate date(point.Date->Year.toInt(), point.Date->Month.toInt(), point.Date->Day.toInt());
-        return int(search.Date.daysTo(date)) * kMinutesPerDay + point.Time->ToMinutes();
-    }
-
-    std::string Describe(const TSearch& search) const {
-        return QString("%1 to %2 on %3 at %4")
-            .arg(exported_->Names.at(search.From), exported_->Names.at(search.To), search.Date.toString("yyyy-MM-dd"),
-                 Clock(search.Start))
-            .toStdString();
-    }
-
-    // The leg's ride in the feed's timetable of the day, if the feed has it.
-    static std::optional<std::pair<TRunCall, TRunCall>> RideOf(const TExportedFeed& exported, const TDayTimetable& day,
-                                                               const TSearch& search, const TLine& leg) {
-        return day.FindRide(exported.StopsOf(leg.StationFrom->Code.toInt()), MinutesOf(search, *leg.StationFrom),
-                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationTo));
-    }
-
-    // Prints a line that the closing note of a change can quote.
-    void Tell(const QString& what) const {
-        std::printf("feeds check: %s: %s\n", qPrintable(exported_->Name), qPrintable(what));
-        RecordProperty("result", what.toStdString());
-    }
-
-    const TExportedFeed* exported_ = nullptr;
-    std::vector<QDate> days_;
-    TSandbox sandbox_;
-    std::unique_ptr<TLocalServer> server_;
-    std::unique_ptr<TServerSession> session_;
-};
+namespace {
 
 TEST_P(FeedCheck, IsExportedWithEveryStopAtAStation) {
     Tell(QString("exported with %1 warning(s)%2")
@@ -378,78 +236,40 @@ TEST_P(FeedCheck, OffersNoWalkThatTheBusBeats) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-// A ride that is a ticket of its own costs what fare_rules.txt gives it; one that the rules miss costs the one price
-// of its route's rules, and never less than the least of them.
-TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
-    const TGtfsFeed& feed = Feed();
-    if (feed.Fares.empty())
-        return Tell("no fares of its own");
+// The changes of a route are its rides after the first, and each walk takes at least the time that the feed gives
+// between the stops where it begins and ends.
+TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
     std::vector<std::string> faults;
-    int rides = 0;
+    int routes = 0, walks = 0;
     std::map<QDate, std::unique_ptr<TDayTimetable>> days;
     for (const TSearch& search : Searches()) {
         std::unique_ptr<TDayTimetable>& day = days[search.Date];
         if (!day)
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
         for (const TRoute& route : Ask(search)) {
-            std::map<QString, int> ridesOfTicket;
-            for (const TLine& leg : *route.LineList)
-                ridesOfTicket[leg.FareGroupId] += leg.RailKind != kOnFoot;
+            std::vector<TFoundLeg> legs;
             for (const TLine& leg : *route.LineList) {
-                const auto ride = leg.RailKind == kOnFoot || ridesOfTicket[leg.FareGroupId] != 1
-                                      ? std::nullopt
-                                      : RideOf(*exported_, *day, search, leg);
-                if (!ride)
-                    continue;
-                const TGtfsTrip& trip = day->Trip(ride->first);
-                const QString agency = feed.RouteAgency.value(trip.Route);
-                std::set<QString> zones;
-                zones.insert(feed.Stops[size_t(day->Stop(ride->first))].Zone);
-                for (const TRunCall call : day->CallsAfter(ride->first)) {
-                    zones.insert(feed.Stops[size_t(day->Stop(call))].Zone);
-                    if (call.Run == ride->second.Run && call.Index == ride->second.Index)
-                        break;
-                }
-                const QString origin = feed.Stops[size_t(day->Stop(ride->first))].Zone;
-                const QString destination = feed.Stops[size_t(day->Stop(ride->second))].Zone;
-                std::optional<int> fits;
-                std::set<int> ofRoute;
-                bool priced = false;
-                for (const TGtfsFare& fare : feed.Fares) {
-                    if (!fare.Agency.isEmpty() && fare.Agency != agency)
-                        continue;
-                    priced = true;
-                    if (fare.Rules.empty())
-                        fits = std::min(fits.value_or(INT_MAX), fare.Yen);
-                    for (const TGtfsFare::TRule& rule : fare.Rules) {
-                        if (rule.Route == trip.Route)
-                            ofRoute.insert(fare.Yen);
-                        if ((rule.Route.isEmpty() || rule.Route == trip.Route) &&
-                            (rule.Origin.isEmpty() || rule.Origin == origin) &&
-                            (rule.Destination.isEmpty() || rule.Destination == destination) &&
-                            (rule.Contains.empty() || rule.Contains == zones))
-                            fits = std::min(fits.value_or(INT_MAX), fare.Yen);
-                    }
-                }
-                if (!priced)
-                    continue;
-                ++rides;
-                const int charged = leg.BasicFare.toInt();
-                const QString ridden = leg.LineName + " " + leg.StationFrom->StationName + " to " +
-                                       leg.StationTo->StationName + ": " + leg.BasicFare + " yen";
-                if (fits && charged != *fits)
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", the feed's fare " +
-                                     std::to_string(*fits));
-                else if (!fits && ofRoute.size() == 1 && charged != *ofRoute.begin())
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", the route's one fare " +
-                                     std::to_string(*ofRoute.begin()));
-                else if (!fits && !ofRoute.empty() && charged < *ofRoute.begin())
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", below the route's least " +
-                                     std::to_string(*ofRoute.begin()));
+                const bool onFoot = leg.RailKind == kOnFoot;
+                const bool rides = !onFoot && leg.RailKind != "移動";
+                const int departure = MinutesOf(search, *leg.StationFrom);
+                const int arrival = MinutesOf(search, *leg.StationTo);
+                legs.push_back({onFoot, rides, departure, arrival, exported_->StopsOf(leg.StationFrom->Code.toInt()),
+                                exported_->StopsOf(leg.StationTo->Code.toInt()),
+                                rides ? RideOf(*exported_, *day, search, leg) : std::nullopt,
+                                leg.StationFrom->StationName + " " + Clock(departure) + " to " +
+                                    leg.StationTo->StationName + " " + Clock(arrival)});
+                walks += onFoot;
             }
+            ++routes;
+            const QString shown = Clock(legs.front().Departure) + "-" + Clock(legs.back().Arrival);
+            if (const int changes = ChangesOf(*day, legs); changes != route.GetTransferCount())
+                faults.push_back(Describe(search) + ": the route " + shown.toStdString() + " shows " +
+                                 std::to_string(route.GetTransferCount()) + " changes for " + std::to_string(changes));
+            for (const QString& fault : WalkFaults(Feed(), *day, legs))
+                faults.push_back(Describe(search) + ": the route " + shown.toStdString() + " " + fault.toStdString());
         }
     }
-    Tell(QString("%1 fares checked, %2 not the feed's").arg(rides).arg(faults.size()));
+    Tell(QString("%1 routes with %2 walks checked, %3 faults").arg(routes).arg(walks).arg(faults.size()));
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 

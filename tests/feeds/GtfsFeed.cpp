@@ -34,6 +34,7 @@ public:
     }
 
     const std::vector<QStringList>& Rows() const { return rows_; }
+    QStringList Columns() const { return columns_.keys(); }
     QString Field(const QStringList& row, const QString& column) const {
         const int at = columns_.value(column, -1);
         return at >= 0 && at < row.size() ? row[at] : QString();
@@ -277,6 +278,17 @@ double TGtfsFeed::MetresBetween(int from, int to) const {
     const double x = (b.Longitude - a.Longitude) * toRadians * std::cos((a.Latitude + b.Latitude) / 2 * toRadians);
     const double y = (b.Latitude - a.Latitude) * toRadians;
     return std::sqrt(x * x + y * y) * kEarthMetres;
+}
+
+std::vector<QHash<QString, QString>> ReadRows(const QString& folder, const QString& name) {
+    const TTable table(folder, name, false);
+    std::vector<QHash<QString, QString>> rows;
+    for (const QStringList& row : table.Rows()) {
+        QHash<QString, QString>& fields = rows.emplace_back();
+        for (const QString& column : table.Columns())
+            fields.insert(column, table.Field(row, column));
+    }
+    return rows;
 }
 
 } // namespace norvel::feeds

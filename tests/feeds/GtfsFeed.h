@@ -85,4 +85,7 @@ private:
     std::map<std::pair<QString, QDate>, bool> exceptions_;
 };
 
+/// The rows of a file of the feed as column names and fields; none where the file is missing.
+std::vector<QHash<QString, QString>> ReadRows(const QString& folder, const QString& name);
+
 } // namespace norvel::feeds

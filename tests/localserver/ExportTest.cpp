@@ -7,6 +7,10 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <sys/mount.h>
 
 namespace norvel::localserver {
 namespace {
@@ -109,8 +113,8 @@ TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
     const TFeedFolder feed;
     const QTemporaryDir reference;
     ASSERT_EQ(RunExport(feed.Path(), reference.path()).ExitCode, 0);
-    std::map<QString, QByteArray> after = Contents(reference.path());
-    ASSERT_EQ(after.erase(kGuessedReadingsFile), 1);
+    const std::map<QString, QByteArray> after = Contents(reference.path());
+    ASSERT_TRUE(after.contains(kGuessedReadingsFile)) << "the feed has readings to guess, which are part of the export";
     const QTemporaryDir out;
     ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
     const std::map<QString, QByteArray> before = Contents(out.path());
@@ -118,25 +122,30 @@ TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
 
     int rolledBack = 0;
     int completed = 0;
-    for (int rename = 1;; ++rename) {
+    bool afterTheLast = false;
+    for (int rename = 1; !afterTheLast; ++rename) {
         SCOPED_TRACE(rename);
         const QString at = QString::number(rename);
         if (RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kKillAtRenameVariable, at)).ExitCode ==
             0) {
-            break; // the export has fewer renames
+            // The export has fewer renames: the last kill comes just after the last of them, with the list in place.
+            afterTheLast = true;
+            ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+            ASSERT_NE(RunExport(feed.Path(), out.path(),
+                                Faulty(out.path(), writefault::kKillAfterRenameVariable, QString::number(rename - 1)))
+                          .ExitCode,
+                      0);
         }
         ASSERT_NE(Contents(out.path()), before) << "the kill left something to settle";
         if (rename % 2 == 0) {
-            SettleExportFolder(out.path());
+            EXPECT_TRUE(SettleExportFolder(out.path()));
         } else {
             QProcess settle;
             settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
             ASSERT_TRUE(settle.waitForFinished(30'000));
             ASSERT_EQ(settle.exitCode(), 0) << settle.readAllStandardError().toStdString();
         }
-        std::map<QString, QByteArray> settled = Contents(out.path());
-        // The side file of guessed readings is the operator's, written once the export is in place.
-        std::erase_if(settled, [](const auto& file) { return file.first.contains(kGuessedReadingsFile); });
+        const std::map<QString, QByteArray> settled = Contents(out.path());
         if (settled == before)
             ++rolledBack;
         else if (settled == after)
@@ -155,6 +164,60 @@ TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
     }
     EXPECT_GT(rolledBack, 40) << "killed at each of its renames";
     EXPECT_GE(completed, 1) << "killed after its list was in place";
+}
+
+// A roll-back that cannot put a file back fails, names the file and the cause, and keeps what it needs: once the cause
+// has gone, the next settle puts the earlier export back whole.
+TEST(Export, ARollBackThatCannotFinishSaysWhyAndIsFinishedLater) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    // Killed once two files have been swapped for their new forms, the old ones kept aside.
+    QString keptFolder;
+    QStringList swapped;
+    for (int rename = 1; swapped.size() < 2; ++rename) {
+        ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+        ASSERT_NE(RunExport(feed.Path(), out.path(),
+                            Faulty(out.path(), writefault::kKillAtRenameVariable, QString::number(rename)))
+                      .ExitCode,
+                  0);
+        const QStringList kept =
+            QDir(out.path()).entryList({"*" + QString(kExportKeptSuffix)}, QDir::Dirs | QDir::Hidden);
+        keptFolder = kept.isEmpty() ? QString() : out.filePath(kept.front());
+        swapped.clear();
+        for (const QString& line : ReadTextLines(keptFolder + '/' + kExportPlanFile).value_or(QStringList()))
+            if (QFile::exists(keptFolder + '/' + line.mid(2)) && QFile::exists(out.filePath(line.mid(2))))
+                swapped << line.mid(2);
+    }
+    // The second of them to go back is held in place by a file mounted over it, which no rename can move.
+    const QString held = out.filePath(swapped[1]);
+    const QByteArray heldPath = QFile::encodeName(held);
+    if (::mount(heldPath.constData(), heldPath.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a file mounted over another needs the right to mount";
+    auto unmount = qScopeGuard([&] { ::umount2(heldPath.constData(), MNT_DETACH); });
+
+    QProcess settle;
+    settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+    ASSERT_TRUE(settle.waitForFinished(30'000));
+    EXPECT_EQ(settle.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(settle.readAllStandardError()),
+              "norvel-server: 途中で止まった書き出しを元に戻せませんでした: " + WriteFailureText(held, EBUSY) + '\n');
+    EXPECT_TRUE(QFile::exists(keptFolder + '/' + kExportPlanFile));
+    EXPECT_TRUE(QFile::exists(keptFolder + '/' + swapped[1])) << "the old file waits for the next settle";
+    EXPECT_TRUE(Contents(out.path()).at(swapped[0]) == before.at(swapped[0]))
+        << "the files that could go back are back";
+
+    unmount.dismiss();
+    ASSERT_EQ(::umount2(heldPath.constData(), MNT_DETACH), 0);
+    // Then the settle finishes what it began, and the next finds nothing left to do.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QProcess again;
+        again.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+        ASSERT_TRUE(again.waitForFinished(30'000));
+        EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+        EXPECT_EQ(Contents(out.path()), before);
+    }
 }
 
 // An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a

@@ -1,7 +1,10 @@
+#include "foundation/startup/Companions.h"
 #include "mainwindow/MainContext.h"
 #include "mainwindow/options/OptionForm.h"
 #include "mainwindow/options/StartupShortcut.h"
+#include "platform/ProgramMessages.h"
 #include "server/ui/AUForm.h"
+#include "server/ui/AutoDataUpForm.h"
 #include "server/ui/DataUpForm.h"
 #include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
@@ -291,6 +294,18 @@ TEST_F(OptionsTest, ANewProgramAnnouncedAtStartUpOpensItsPageOnceTheWindowIsShow
     ASSERT_TRUE(WaitUntil([&] { return !Opener.Opened.isEmpty(); }));
     EXPECT_EQ(notice.Count, 1);
     EXPECT_THAT(Opener.Opened, testing::ElementsAre("http://x/get.cgi?oem=none&media=none"));
+}
+
+// The downloader's news that arrives while the dialog is open waits for it and is shown once it has closed.
+TEST_F(OptionsTest, DataThatIsReadyWhileTheDialogIsOpenIsOfferedWhenItCloses) {
+    Start();
+    const TDialogDriver update([](TAutoDataUpForm& form) { form.done(QDialog::Rejected); });
+    InDialog([&](TOptionForm&) {
+        Program->HandleMessage({WM_NORVEL_DATAREADY, 0, 0, {}});
+        QTest::qWait(50);
+        EXPECT_EQ(update.Count, 0) << "not over the dialog";
+    });
+    EXPECT_TRUE(WaitUntil([&] { return update.Count == 1; }));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace norvel {
@@ -233,6 +234,43 @@ TEST_F(RouteInputs, TheNextStartFindsStationsConditionsAndFoldAsTheyWere) {
     EXPECT_EQ(after.Transfer, 2);
     EXPECT_TRUE(Find("TSearchBitBtn").isEnabled());
     EXPECT_EQ(TextOf("TExtendButton"), "▼");
+}
+
+// Digits go into the section at the cursor wherever the cursor is, also when a click put it inside a full section.
+TEST_F(RouteInputs, EveryDateAndTimeBoxTakesDigitsInEverySection) {
+    Start();
+    const struct {
+        const char* Box;
+        TPageKind Page;
+        const char* Start; ///< as the box shows 2026/06/10 10:30
+        const char* Typed;
+        const char* Shown;
+        const char* Next; ///< typed after that, where a full section has moved the cursor on
+        const char* ShownAfter;
+    } cases[] = {
+        {"TDatePicker", TPageKind::Transfer, "2026/06/10", "2027", "2027/06/10", "07", "2027/07/10"},
+        {"TTimePicker", TPageKind::Transfer, "10:30", "08", "08:30", "45", "08:45"},
+        {"TAirDatePicker", TPageKind::Air, "26/06/10", "27", "27/06/10", "07", "27/07/10"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Box);
+        Window().ShowSearchPage(each.Page, TSubPage::Result);
+        auto& box = Find<QDateTimeEdit>(each.Box);
+        box.setDateTime(QDateTime(QDate(2026, 6, 10), QTime(10, 30)));
+        ASSERT_EQ(box.text(), each.Start);
+        auto& line = *box.findChild<QLineEdit*>();
+        // Inside the first section, after its first digit.
+        const int x = line.fontMetrics().horizontalAdvance(box.text().left(1)) + 3;
+        QTest::mouseClick(&line, Qt::LeftButton, {}, QPoint(x, line.height() / 2));
+        ASSERT_GT(line.cursorPosition(), 0);
+        ASSERT_TRUE(line.selectedText().isEmpty());
+        ASSERT_TRUE(box.hasFocus());
+        QTest::keyClicks(&box, each.Typed);
+        EXPECT_EQ(box.text(), each.Shown);
+        // The next section takes them as well.
+        QTest::keyClicks(&box, each.Next);
+        EXPECT_EQ(box.text(), each.ShownAfter);
+    }
 }
 
 } // namespace

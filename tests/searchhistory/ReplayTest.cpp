@@ -6,6 +6,7 @@
 #include "support/mainwindow/RoutePageTest.h"
 
 #include <QTimeEdit>
+#include <QWindow>
 
 namespace norvel {
 namespace {
@@ -68,6 +69,24 @@ TEST_F(Replays, LaunchFilesAndParamTextsSearchAtTheFirstAndTheSecondStart) {
     EXPECT_NE(Session().Params().Get("V"), "9");
     EXPECT_NE(Session().Params().Get("FC"), "9");
     EXPECT_EQ(Find<QTimeEdit>("TTimePicker").time(), QTime(9, 0));
+}
+
+// The history window belongs to the main window: the desktop keeps it in front of that, Esc closes it, and it goes
+// when the main window is closed.
+TEST_F(Replays, TheHistoryWindowGoesWithTheMainWindowAndClosesOnEsc) {
+    Start();
+    Click("bbtShowOfflinePallet");
+    TfrmOfflinePallet* pallet = Program->History().HistoryWindow();
+    ASSERT_TRUE(pallet && pallet->isVisible());
+    ASSERT_TRUE(pallet->windowHandle());
+    EXPECT_EQ(pallet->windowHandle()->transientParent(), Window().windowHandle());
+    QTest::keyClick(&pallet->RouteList(), Qt::Key_Escape);
+    EXPECT_FALSE(pallet->isVisible());
+
+    Click("bbtShowOfflinePallet");
+    ASSERT_TRUE(pallet->isVisible());
+    Window().close();
+    EXPECT_FALSE(pallet->isVisible());
 }
 
 } // namespace

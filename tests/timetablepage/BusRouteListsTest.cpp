@@ -1,3 +1,5 @@
+#include "controls/Theme.h"
+#include "mainwindow/SearchPage.h"
 #include "mainwindow/bus/BusPage.h"
 #include "platform/Files.h"
 #include "stations/queries/BusQueries.h"
@@ -277,6 +279,68 @@ TEST_F(BusPageNamesTest, TheDirectionListShowsItsLongestEntryAtEverySize) {
     Window().resize(1280, 900);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return inView(Find<QWidget>("BWeekdayRadioButton")).left() > inView(list).right(); }));
+}
+
+// Every control of the page is reached by Tab in the order it stands, shows that it has the focus, and acts on its
+// keys: the tabs by the arrows, a stop by ↓ and Enter, also once a timetable is shown.
+TEST_F(BusRouteListsTest, ThePageIsUsedByKeysAlone) {
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    const auto showsFocus = [](QWidget& widget) {
+        return widget.grab().toImage().pixelColor(0, widget.height() / 2) == kFocusColor;
+    };
+    auto& tabs = Find<QTabWidget>("pgcBus");
+    Find<QWidget>("cbxBusCompany").setFocus();
+    PressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tabs.tabBar());
+    for (int tab = 1; tab < tabs.count(); ++tab) {
+        PressKey(Qt::Key_Right);
+        EXPECT_EQ(tabs.currentIndex(), tab);
+        EXPECT_EQ(QApplication::focusWidget(), tabs.tabBar()) << "the tab row keeps the focus for the next arrow";
+    }
+    Board("中町");
+    QStringList order;
+    ASSERT_EQ(focused(), "cbxBSDirection");
+    for (int step = 0; step < 4; ++step) {
+        PressKey(Qt::Key_Tab);
+        order << focused();
+    }
+    EXPECT_THAT(order, ElementsAre("sgdBusRoute", "bbtShowBTimeTable", "dgdBusRoute", "wbrBusTimeTable"))
+        << "Tab leaves the stops for the next control";
+
+    auto& stops = Find<QTableWidget>("dgdBusRoute");
+    PressKey(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), &stops) << focused().toStdString();
+    EXPECT_TRUE(showsFocus(stops));
+    const int first = stops.currentRow();
+    ASSERT_EQ(stops.item(first, 0)->text(), "中町");
+    PressKey(Qt::Key_Up);
+    EXPECT_EQ(stops.currentRow(), first - 1) << "the first arrow moves";
+    PressKey(Qt::Key_Return);
+    auto& view = *Window().findChild<TBusTimetableView*>();
+    ASSERT_TRUE(view.Shown());
+    EXPECT_THAT(Find<QLabel>("lblBTtData").text().toStdString(), testing::EndsWith("駅前"));
+    auto& browser = *QApplication::focusWidget();
+    EXPECT_EQ(browser.objectName(), "wbrBusTimeTable");
+    EXPECT_TRUE(showsFocus(browser));
+    EXPECT_FALSE(showsFocus(stops));
+
+    // Ctrl+Tab goes from the lists to the timetable's header and on to the timetable.
+    stops.setFocus();
+    PressKey(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focused(), "BDistrictComboBox");
+    PressKey(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focused(), "wbrBusTimeTable");
+    PressKey(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(FocusZoneOf(QApplication::focusWidget()) == TFocusZone::Inputs) << focused().toStdString();
+
+    // With a timetable shown, the next stop is chosen and shown by keys as well.
+    stops.setFocus();
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
+    EXPECT_THAT(Find<QLabel>("lblBTtData").text().toStdString(), testing::EndsWith("中町"));
+    EXPECT_EQ(stops.currentRow(), first);
 }
 
 } // namespace

@@ -215,6 +215,7 @@ void ExportNetwork(const TNetwork& network, const QString& folder, const QString
     ExportLineMaps(network, areas, database);
     ExportVersions(network, database);
     ExportDataNote(network, database);
+    WriteGuessedReadings(network, out);
     out.Commit();
 }
 

@@ -48,7 +48,8 @@ TExportFolder::TExportFolder(const QString& folder) : folder_(QDir(folder).absol
     if (!lock_->IsHeld())
         throw TError(QDir::toNativeSeparators(folder_) + " には別の書き出しが書き込んでいます");
     // What a dead export left: only one export writes into a folder at a time, so none of it is in use.
-    SettleExportFolderLocked(folder_);
+    if (const TWriteResult settled = SettleExportFolderLocked(folder_); !settled)
+        throw TError(SettleFailureLine(*settled.Failure()));
     draft_ = folder_ + '/' + kExportDraftPrefix + QString::number(QCoreApplication::applicationPid());
     kept_ = draft_ + kExportKeptSuffix;
     if (::mkdir(Native(draft_).constData(), 0755) != 0) {
@@ -72,6 +73,10 @@ QStringList ExportedFiles(const QString& folder) {
             names << name;
     }
     return names;
+}
+
+QString SettleFailureLine(const TWriteFailure& failure) {
+    return "途中で止まった書き出しを元に戻せませんでした: " + WriteFailureText(failure.Path, failure.ErrorNumber);
 }
 
 QString ExportedPath(const QString& draftPath) {
@@ -115,7 +120,11 @@ void TExportFolder::Commit() {
     WriteDraftFile(draft_ + '/' + kExportListFile, listBytes);
 
     std::vector<TMove> moves;
-    for (const QString& name : ExportedFiles(folder_)) {
+    QStringList stale = ExportedFiles(folder_);
+    for (const QString& name : retired_)
+        if (!stale.contains(name, Qt::CaseInsensitive))
+            stale << name;
+    for (const QString& name : stale) {
         if (!names.contains(name, Qt::CaseInsensitive) && Exists(folder_ + '/' + name))
             moves.push_back({name, true, false}); // stale: moved out, nothing put in
     }

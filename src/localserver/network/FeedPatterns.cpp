@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "localserver/network/NameForms.h"
 #include "localserver/network/Parallel.h"
 #include "localserver/network/TripTable.h"
 
@@ -118,6 +119,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                 key.Calls.push_back(table.HeadsignAt(trip, stop));
             if (place.Pole > 0)
                 key.Calls.push_back(INT_MIN + place.Pole);
+            if (place.Place > 0)
+                key.Calls.push_back(INT_MIN / 2 + place.Place);
         }
         if (const auto found = known.find(key); found != known.end()) {
             trip.Shape = found->second;
@@ -135,7 +138,7 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
             shape.Calls.push_back({place.Station,
                                    trip.Line,
                                    *trip.Direction,
-                                   headsign.isEmpty() ? last : headsign,
+                                   DestinationOf(headsign.isEmpty() ? last : headsign),
                                    table.Texts[trip.Kind],
                                    bool(stop.CanBoard),
                                    bool(stop.CanAlight),
@@ -143,7 +146,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                                    0,
                                    {},
                                    place.Zone,
-                                   place.Pole});
+                                   place.Pole,
+                                   place.Place});
         }
     }
     return shapes;

@@ -196,9 +196,12 @@ std::vector<TStopPlace> StopPlaces(const TFeed& feed) {
         const auto ruled = feed.RuleStops.find(id);
         const auto parent = feed.RuleParents.find(id);
         const auto pole = feed.StopPoles.find(id);
-        places[entry] = {
-            feed.StopIds.IndexAt(entry), feed.ZoneOfStop(id), ruled == feed.RuleStops.end() ? -1 : ruled->second,
-            parent == feed.RuleParents.end() ? -1 : parent->second, pole == feed.StopPoles.end() ? 0 : pole->second};
+        places[entry] = {feed.StopIds.IndexAt(entry),
+                         feed.ZoneOfStop(id),
+                         ruled == feed.RuleStops.end() ? -1 : ruled->second,
+                         parent == feed.RuleParents.end() ? -1 : parent->second,
+                         pole == feed.StopPoles.end() ? 0 : pole->second,
+                         feed.StopPlaces[entry]};
     }
     return places;
 }

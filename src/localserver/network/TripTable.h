@@ -26,6 +26,7 @@ struct TStopPlace {
     int Stop = -1;
     int Parent = -1;
     int Pole = 0;
+    int Place = 0; ///< among the station's places
 };
 
 // A row of stop_times.txt; times in minutes. Its stop is one of the trip table's places.

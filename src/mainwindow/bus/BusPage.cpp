@@ -111,6 +111,9 @@ TBusPage::TBusPage(TMainContext& context, TShell& shell)
     auto* column = new QVBoxLayout(result_);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(split);
+    // The lists beside the timetable belong to the inputs: Ctrl+Tab goes from them to the timetable's header and on.
+    SetFocusZone(lists, TFocusZone::Inputs);
+    SetFocusZone(view_, TFocusZone::ResultDetail);
     SetFocusZone(&view_->HeaderBar(), TFocusZone::ResultOptions);
     OfferCommands();
 

@@ -9,6 +9,8 @@
 #include "mainwindow/timetable/TimetablePage.h"
 #include "server/ui/OfflinePallet.h"
 
+#include <QWindow>
+
 namespace norvel {
 
 THistoryLinks::THistoryLinks(TMainContext& context, TNorvel90C971B8Main& window)
@@ -19,6 +21,11 @@ THistoryLinks::THistoryLinks(TMainContext& context, TNorvel90C971B8Main& window)
     OfferNavigation(window_.TimetablePage(), THistoryKind::StationTimetable);
     OfferNavigation(window_.BusPage(), THistoryKind::Bus);
     OfferNavigation(window_.AirPage(), THistoryKind::Air);
+    // The history window goes with the main window, also when that is closed to the tray.
+    connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] {
+        if (historyWindow_)
+            historyWindow_->hide();
+    });
     // Recording happens inside a search, so the message waits until the search has ended.
     connect(
         &store_, &THistoryStore::RecordFailed, this,
@@ -154,14 +161,17 @@ void THistoryLinks::ShowHistoryWindow() {
                     const std::optional<THistoryRestore> restore =
                         RestoreFromHistory(record, TRestoreVariant::Window, store_.Database(), TodayKind());
                     const TRunResult result = restore ? Show(*restore, files) : TRunResult{};
-                    // The result is to be seen: the main window comes in front of the history window.
+                    // The result is to be seen: a main window that is minimised comes back.
                     if (result.Succeeded())
                         window_.Restore();
                     return result;
                 },
         };
-        // A window of its own, not one that always stays above the main window and hides its result.
         historyWindow_ = std::make_unique<TfrmOfflinePallet>(store_, context_.Stations, std::move(showing));
+        // The desktop keeps it in front of the main window, which it belongs to, as it does a dialog.
+        historyWindow_->winId();
+        if (QWindow* own = historyWindow_->windowHandle())
+            own->setTransientParent(window_.windowHandle());
     }
     historyWindow_->ShowWindow();
 }

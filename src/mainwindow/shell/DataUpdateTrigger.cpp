@@ -21,6 +21,10 @@ TDataUpdateTrigger::TDataUpdateTrigger(TMainContext& context, QWidget& window) :
     tmrAutoDLKick_.setSingleShot(true);
     connect(&tmrAutoDLKick_, &QTimer::timeout, this, &TDataUpdateTrigger::StartDownloader);
     window.installEventFilter(this);
+    connect(&context.Runner, &TRequestRunner::BusyChanged, this, [this](bool busy) {
+        if (!busy)
+            OfferHeld();
+    });
 }
 
 void TDataUpdateTrigger::ArmDataDownloadTimer() {
@@ -37,8 +41,11 @@ void TDataUpdateTrigger::StartDownloader() const {
 }
 
 void TDataUpdateTrigger::DataReady() {
-    if (!context_.Online.GetOnline() || !window_.isVisible() || QApplication::activeModalWidget() ||
-        context_.Runner.IsRequestRunning())
+    if (!context_.Online.GetOnline())
+        return;
+    // A dialog, a search or a hidden window holds the news until it has gone.
+    held_ = !window_.isVisible() || QApplication::activeModalWidget() || context_.Runner.IsRequestRunning();
+    if (held_)
         return;
     if (window_.isMinimized() || !QApplication::activeWindow())
         QApplication::alert(&window_, kFlashMs);
@@ -50,7 +57,16 @@ void TDataUpdateTrigger::DataReady() {
 bool TDataUpdateTrigger::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && !window_.isMinimized() && std::exchange(dueOnRestore_, false))
         QMetaObject::invokeMethod(this, &TDataUpdateTrigger::DataReady, Qt::QueuedConnection);
+    // The last modal dialog over the window has closed, or the window has come back from the tray.
+    if (event->type() == QEvent::WindowUnblocked || event->type() == QEvent::Show)
+        OfferHeld();
     return false;
+}
+
+void TDataUpdateTrigger::OfferHeld() {
+    // Once the dialog's or the search's own loop has returned.
+    if (held_)
+        QMetaObject::invokeMethod(this, &TDataUpdateTrigger::DataReady, Qt::QueuedConnection);
 }
 
 } // namespace norvel

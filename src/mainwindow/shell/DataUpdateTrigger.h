@@ -19,7 +19,8 @@ public:
     /// After a search: schedules the downloader unless that has happened today.
     void ArmDataDownloadTimer();
 
-    /// The downloader has new data. Ignored unless the window is online, shown and idle.
+    /// The downloader has new data. Ignored while offline; held while the window is hidden, a modal dialog is open
+    /// or a search runs, and offered again when that has ended.
     void DataReady();
 
 signals:
@@ -30,11 +31,13 @@ protected:
 
 private:
     void StartDownloader() const;
+    void OfferHeld();
 
     TMainContext& context_;
     QWidget& window_;
     QTimer tmrAutoDLKick_;
     bool dueOnRestore_ = false;
+    bool held_ = false;
 };
 
 } // namespace norvel

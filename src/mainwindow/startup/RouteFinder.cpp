@@ -27,11 +27,14 @@
 #include "server/pac/AutoProxy.h"
 #include "server/requests/CalendarRequest.h"
 #include "server/requests/ServerTime.h"
+#include "stations/db/Schema.h"
 #include "stations/db/TableGuard.h"
 #include "stations/queries/HistoryQueries.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
+
+#include <cstring>
 
 namespace norvel {
 namespace {
@@ -67,6 +70,19 @@ const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QS
     return folders;
 }
 
+/// A repaired history names fewer reply copies than its damaged file: those of the lost searches go beside that file,
+/// before the clean-up at the end would take them for copies that no search names.
+TDamageReport SetAsideLostReplies(const TFolders& folders, const TDatabase& database, TDamageReport report) {
+    if (report.Table != kHistoryTable || report.KeptFile.isEmpty())
+        return report;
+    const std::optional<QStringList> named = ListHistoryFileNames(database);
+    if (!named)
+        return report;
+    report.KeptReplies = report.KeptFile.chopped(qsizetype(std::strlen(kTableFileExtension))) + "-Offline";
+    report.KeptReplyCount = SetAsideOfflineFiles(folders, *named, report.KeptReplies);
+    return report;
+}
+
 /// Removes the raw replies.
 void ClearNetFolder(const TFolders& folders) {
     const QString folder = folders.InUserData("Net");
@@ -94,6 +110,11 @@ TRouteFinder::TRouteFinder(const TFolders& folders, const TClock& clock, const T
     stationPanel_ = new TStationPanel(context_, window_);
     connect(&window_, &TNorvel90C971B8Main::ReleasingWindows, this, [this] { routeOutputs_->ReleaseWindows(); });
     options_ = std::make_unique<TOptions>(context_, window_);
+    window_.installEventFilter(this);
+    connect(&context_.Runner, &TRequestRunner::BusyChanged, this, [this](bool busy) {
+        if (!busy)
+            OfferHeldHandOver();
+    });
     mapLinks_->OpenMapOptions = [this] { options_->Form().Open(TOptionForm::LinkPage); };
     connect(&window_, &TNorvel90C971B8Main::Ended, this, [this] {
         CleanUpFiles();
@@ -124,7 +145,7 @@ TMainContext& TRouteFinder::StartLoading() {
          folders = context_.Folders](std::stop_token) {
             QStringList unnoted;
             const TUserTableCheck check = RunUserTableBackups(database, now, [&](const TDamageReport& report) {
-                unnoted << NoteRepair(folders, DamageMessage({report}));
+                unnoted << NoteRepair(folders, DamageMessage({SetAsideLostReplies(folders, database, report)}));
             });
             return std::pair(unnoted, check.Created);
         },
@@ -233,32 +254,57 @@ void TRouteFinder::HandleMessage(const TProgramMessage& message) {
         window_.Quit();
     else if (message.Number == WM_NORVEL_RESTORE && startupDone_)
         window_.Restore();
-    else if (message.Number == WM_NORVEL_DATAREADY && startupDone_)
-        window_.DataUpdateTrigger().DataReady();
+    else if (message.Number == WM_NORVEL_DATAREADY)
+        window_.DataUpdateTrigger().DataReady(); // before the window is up, held until it is
 }
 
 void TRouteFinder::HandOver(const TStartRequest& request) {
-    if (launching_ || context_.Runner.IsRequestRunning() || !CloseDialogsForHandOver())
+    // A search, or a dialog that must stay, holds the hand-over until it has gone.
+    if (launching_ || context_.Runner.IsRequestRunning() || !CloseDialogsForHandOver()) {
+        heldHandOver_ = request;
         return;
+    }
+    heldHandOver_.reset();
     if (AsksToExit(request)) {
         CloseCompanions(context_.Folders);
         window_.MayQuit = nullptr;
         window_.Quit();
-    } else if (startupDone_) {
+    } else {
         pendingLaunch_ = request;
-        // The dialogs that were closed are still on the stack; a timer fires only after they have returned.
-        QTimer::singleShot(0, this, &TRouteFinder::RunPendingLaunch);
+        // The dialogs that were closed are still on the stack; a timer fires only after they have returned. Before
+        // the window is up, the end of the start-up runs it.
+        if (startupDone_)
+            QTimer::singleShot(0, this, &TRouteFinder::RunPendingLaunch);
     }
+}
+
+void TRouteFinder::OfferHeldHandOver() {
+    // Once the dialog's or the search's own loop has returned.
+    if (heldHandOver_) {
+        QTimer::singleShot(0, this, [this] {
+            if (std::optional<TStartRequest> held = std::exchange(heldHandOver_, std::nullopt))
+                HandOver(*held);
+        });
+    }
+}
+
+bool TRouteFinder::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::WindowUnblocked)
+        OfferHeldHandOver();
+    return false;
 }
 
 void TRouteFinder::RunPendingLaunch() {
     const std::optional<TStartRequest> request = std::exchange(pendingLaunch_, std::nullopt);
     if (!request)
         return;
-    const QScopedValueRollback launching(launching_, true);
-    window_.Restore();
-    if (request->HasStartRequest())
-        emit LaunchRequested(*request);
+    {
+        const QScopedValueRollback launching(launching_, true);
+        window_.Restore();
+        if (request->HasStartRequest())
+            emit LaunchRequested(*request);
+    }
+    OfferHeldHandOver();
 }
 
 void TRouteFinder::CleanUpFiles() {

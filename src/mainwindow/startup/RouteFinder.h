@@ -44,6 +44,9 @@ public:
     TNorvel90C971B8Main& Window() { return window_; }
     THistoryLinks& History() { return *historyLinks_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     /// A launch file or a "Param=" text is to be carried out now: the window is ready, idle and free of dialogs.
     void LaunchRequested(const norvel::TStartRequest& request);
@@ -58,6 +61,7 @@ private:
     void RefreshCalendar();
     void FinishStartup(TLoadState state);
     void HandOver(const TStartRequest& request);
+    void OfferHeldHandOver();
     void RunPendingLaunch();
     void CleanUpFiles();
     void SetSplashProgress(int percent);
@@ -82,6 +86,7 @@ private:
     TStationPanel* stationPanel_;
     std::unique_ptr<TStartupForm> splash_;
     std::optional<TStartRequest> pendingLaunch_;
+    std::optional<TStartRequest> heldHandOver_; ///< one that a search or a dialog that stays made wait
     bool backgroundStart_ = false;
     bool serverTimeSettled_ = false;
     bool userTablesChecked_ = false;

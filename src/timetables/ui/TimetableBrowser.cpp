@@ -17,8 +17,10 @@ constexpr int kLegendMaxHeight = 150;
 
 TTimetableBrowser::TTimetableBrowser(TSettingsStore& settings, const QString& pageName, const QString& legendName,
                                      QWidget* parent)
-    : QSplitter(Qt::Vertical, parent), settings_(settings), page_(Named(new THtmlView(settings.Folders()), pageName)),
-      legend_(Named(new THtmlView(settings.Folders()), legendName)) {
+    // Made inside the splitter in the order they stand, which is the order that Tab takes.
+    : QSplitter(Qt::Vertical, parent), settings_(settings),
+      page_(Named(new THtmlView(settings.Folders(), this), pageName)),
+      legend_(Named(new THtmlView(settings.Folders(), this), legendName)) {
     setChildrenCollapsible(false);
     addWidget(page_);
     addWidget(legend_);
@@ -26,7 +28,6 @@ TTimetableBrowser::TTimetableBrowser(TSettingsStore& settings, const QString& pa
     legend_->setMaximumHeight(kLegendMaxHeight);
     setStretchFactor(0, 1);
     setSizes({kLegendMaxHeight, kLegendHeight});
-    setFocusProxy(page_);
     connect(&settings, &TSettingsStore::Changed, this, [this](const TSettings& now, const TSettings& before) {
         if (now.PainSize != before.PainSize && !page_->PagePath().isEmpty())
             Load(page_->PagePath(), legend_->PagePath());

@@ -12,5 +12,7 @@ inline constexpr char kReadOnlyVariable[] = "NORVEL_FAULT_READONLY";
 
 /// The process kills itself at this rename under the folder (1 for the first), before doing it.
 inline constexpr char kKillAtRenameVariable[] = "NORVEL_FAULT_KILL_AT_RENAME";
+/// The process kills itself just after this rename under the folder.
+inline constexpr char kKillAfterRenameVariable[] = "NORVEL_FAULT_KILL_AFTER_RENAME";
 
 } // namespace norvel::writefault

@@ -146,6 +146,8 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
     // A long route name goes on to a second line rather than lose its destination.
     routeLabel_->setWordWrap(true);
     stopGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the stops for the next control, as it leaves every list.
+    stopGrid_->setTabKeyNavigation(false);
     stopGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     stopGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     stopGrid_->setShowGrid(false);
@@ -221,10 +223,16 @@ TBusRoutePicker::TBusRoutePicker(TBusPickerContext& context, QWidget* parent)
         StopClicked(row);
         ChoiceMade();
     });
-    connect(stopGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+    // A double click or Enter on a stop shows its timetable; Enter on a route, that of its chosen stop.
+    connect(stopGrid_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        const int row = index.row();
         StopClicked(row);
         if (route_ && row < static_cast<int>(route_->Stops.Stops.size()) &&
             route_->Stops.Stops[row].Kind != kNoTimetableStop)
+            timetable_->click();
+    });
+    connect(routeGrid_, &QAbstractItemView::activated, this, [this] {
+        if (timetable_->CanStart())
             timetable_->click();
     });
     connect(timetable_, &TRunButton::Start, this, [this] {
@@ -284,7 +292,9 @@ void TBusRoutePicker::TabChanged() {
         const QString code = context_.Services.Stations.BusStops().GetBusStopCode(edit.text(), company_.Code);
         if (code.isEmpty()) {
             (origins ? origins_ : destinations_)->clear();
-            edit.setFocus();
+            // The arrow keys go on through the tabs while the tab row has the focus.
+            if (!tabs_->tabBar()->hasFocus())
+                edit.setFocus();
             return;
         }
         LoadStopRoutes(code, origins);
@@ -316,7 +326,7 @@ void TBusRoutePicker::LoadStopRoutes(const QString& stop, bool origins) {
         DropTheStopItself(work_);
     QComboBox& filter = origins ? *origins_ : *destinations_;
     FillFilter(filter, origins);
-    if (isVisible())
+    if (isVisible() && !tabs_->tabBar()->hasFocus())
         filter.setFocus();
     stop_ = inputStop_ = stop;
     ShowRoutes({}, origins);

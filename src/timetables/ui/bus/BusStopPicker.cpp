@@ -95,7 +95,8 @@ TBusStopPicker::TBusStopPicker(TBusPickerContext& context, QWidget* parent)
 
     connect(search_, &TRunButton::Start, this, Guarded([this] { SearchDestinations(); }));
     connect(grid_, &QTableWidget::itemSelectionChanged, this, [this] { DestinationChosen(); });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
+    // A double click or Enter on a destination shows its timetable.
+    connect(grid_, &QAbstractItemView::activated, this, [this] {
         if (timetable_->CanStart())
             timetable_->click();
     });
@@ -275,13 +276,18 @@ TAirportBusPicker::TAirportBusPicker(TBusPickerContext& context, QWidget* parent
                 if (airports_->currentItem() && airports_->currentItem()->text() != airportName_)
                     search_->click();
             }));
+    // Enter on an airport searches it, as a click does.
+    connect(airports_, &QAbstractItemView::activated, this, [this] {
+        if (search_->isEnabled() && airports_->currentItem())
+            search_->click();
+    });
     connect(search_, &TRunButton::Start, this, Guarded([this] { SearchAirport(); }));
     connect(to_.Districts, &QComboBox::activated, this, Guarded([this] { DistrictChanged(to_, from_); }));
     connect(from_.Districts, &QComboBox::activated, this, Guarded([this] { DistrictChanged(from_, to_); }));
     connect(ways_, &QTabWidget::currentChanged, this, [this] { UpdateButton(); });
     for (TSide* side : {&to_, &from_}) {
         connect(side->Grid, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButton(); });
-        connect(side->Grid, &QTableWidget::cellDoubleClicked, this, [this] {
+        connect(side->Grid, &QAbstractItemView::activated, this, [this] {
             if (timetable_->CanStart())
                 timetable_->click();
         });
