@@ -57,17 +57,14 @@ QString Spelling(const QString& name, bool foldLetters) {
     return plain.replace("”", "\"").replace("’", "'");
 }
 
-bool SameName(const QString& tables, const QString& feed) {
-    const QString one = Spelling(tables, false);
-    return std::ranges::any_of(std::array{false, true}, [&](bool foldLetters) {
-        const QString other = Spelling(feed, foldLetters);
-        if (one.size() != other.size())
+// Whether a name of the tables, spelled, is a spelling of the feed's name; "〓" of the tables stands for any letter.
+bool Matches(const QString& tables, const QString& feed) {
+    if (tables.size() != feed.size())
+        return false;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (tables[i] != feed[i] && tables[i] != u'〓')
             return false;
-        for (qsizetype i = 0; i < one.size(); ++i)
-            if (one[i] != other[i] && one[i] != u'〓')
-                return false;
-        return true;
-    });
+    return true;
 }
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
@@ -77,8 +74,9 @@ void MapStations(TExportedFeed& exported) {
     const TDatabase tables(exported.Out.path());
     struct TStation {
         int Code;
-        QString Name;
-        QStringList Aliases;
+        // The spellings of its name, of its name without a bracketed word that tells it from its namesakes, and of
+        // its other names: each spelled once, for every stop is compared with every station.
+        QStringList Spellings;
         double Latitude, Longitude;
     };
     std::vector<TStation> stations;
@@ -87,8 +85,15 @@ void MapStations(TExportedFeed& exported) {
         positions[row.Int(0)] = {row.Real(1) / 360000, row.Real(2) / 360000};
     for (const TRow& row : tables.RunSql("SELECT D20_COL1, D20_COL2, D20_COL4 FROM D2000000")) {
         const auto [latitude, longitude] = positions[row.Int(0)];
-        stations.push_back({row.Int(0), row.Deciphered(1), row.Deciphered(2).split(';'), latitude, longitude});
-        exported.Names[row.Int(0)] = row.Deciphered(1);
+        const QString name = row.Deciphered(1);
+        QStringList spellings{Spelling(name, false)};
+        const qsizetype bracket = name.lastIndexOf('(');
+        if (bracket > 0 && name.endsWith(')'))
+            spellings << Spelling(name.left(bracket), false);
+        for (const QString& alias : row.Deciphered(2).split(';'))
+            spellings << Spelling(alias, false);
+        stations.push_back({row.Int(0), spellings, latitude, longitude});
+        exported.Names[row.Int(0)] = name;
     }
     std::set<int> riddenFrom;
     for (const TGtfsTrip& trip : feed.Trips)
@@ -97,12 +102,12 @@ void MapStations(TExportedFeed& exported) {
     exported.StationOf.assign(feed.Stops.size(), -1);
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
+        const QString plain = Spelling(place.Name, false);
+        const QString folded = Spelling(place.Name, true);
         const auto bears = [&](const TStation& station) {
-            const qsizetype bracket = station.Name.lastIndexOf('(');
-            return SameName(station.Name, place.Name) ||
-                   (bracket > 0 && station.Name.endsWith(')') && SameName(station.Name.left(bracket), place.Name)) ||
-                   std::ranges::any_of(station.Aliases,
-                                       [&](const QString& alias) { return SameName(alias, place.Name); });
+            return std::ranges::any_of(station.Spellings, [&](const QString& spelling) {
+                return Matches(spelling, plain) || Matches(spelling, folded);
+            });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {
