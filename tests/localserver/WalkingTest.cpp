@@ -83,27 +83,51 @@ localserver::TFeedFolder TwoPlacesFeed() {
     return feed;
 }
 
-using WalksBetweenPlaces = TFeedSearch<TwoPlacesFeed>;
+// The same with 丁 a parent station, whose platforms d1 and d2 lie where the stops lay.
+localserver::TFeedFolder TwoPlatformsFeed() {
+    localserver::TFeedFolder feed = TwoPlacesFeed();
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "a,甲,35.0,139.0,0,\nb,乙,35.0,139.1,0,\nD,丁,35.0,139.101,1,\n"
+                            "d1,丁1番線,35.0,139.101,0,D\nd2,丁2番線,35.0,139.106,0,D\nc,丙,35.0,139.2,0,\n");
+    return feed;
+}
 
-// A walk runs from the stop where the ride ends, or the start, to the stop where the next ride boards, or the goal, not
-// from or to the first place of a station: the 8:16 from d2 cannot be caught after the 8:10 at 乙.
-TEST_F(WalksBetweenPlaces, RunFromTheStopToTheStop) {
-    const struct {
-        const char* From;
-        const char* To;
-        const char* Time;
-        const char* ByArrival;
-        const char* Span;
-    } kCases[] = {
-        {"甲", "丙", "0750", "0", "11 8:00 - 11 8:39"}, {"甲", "丙", "0845", "1", "11 8:00 - 11 8:39"},
-        {"乙", "丙", "0805", "0", "11 8:13 - 11 8:39"}, {"丙", "乙", "0750", "0", "11 8:00 - 11 8:22"},
-        {"丙", "乙", "0830", "1", "11 8:00 - 11 8:22"},
-    };
-    for (const auto& each : kCases) {
-        const TTrainDoc result =
-            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"SR", each.ByArrival}});
-        EXPECT_EQ(Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
+template <localserver::TFeedFolder (*kFeed)()>
+class TPlaceWalks : public TFeedSearch<kFeed> {
+protected:
+    // A walk runs from the stop where the ride ends, or the start, to the stop where the next ride boards, or the
+    // goal, not from or to the first place of a station: the 8:16 from d2 cannot be caught after the 8:10 at 乙.
+    void ExpectWalksFromTheStopToTheStop() {
+        const struct {
+            const char* From;
+            const char* To;
+            const char* Time;
+            const char* ByArrival;
+            const char* Span;
+        } kCases[] = {
+            {"甲", "丙", "0750", "0", "11 8:00 - 11 8:39"}, {"甲", "丙", "0845", "1", "11 8:00 - 11 8:39"},
+            {"乙", "丙", "0805", "0", "11 8:13 - 11 8:39"}, {"丙", "乙", "0750", "0", "11 8:00 - 11 8:22"},
+            {"丙", "乙", "0830", "1", "11 8:00 - 11 8:22"},
+        };
+        for (const auto& each : kCases) {
+            const TTrainDoc result = this->Search({{"SF", this->Code(each.From)},
+                                                   {"ST", this->Code(each.To)},
+                                                   {"TM", each.Time},
+                                                   {"SR", each.ByArrival}});
+            EXPECT_EQ(this->Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
+        }
     }
+};
+
+using WalksBetweenPlaces = TPlaceWalks<TwoPlacesFeed>;
+using WalksBetweenPlatforms = TPlaceWalks<TwoPlatformsFeed>;
+
+TEST_F(WalksBetweenPlaces, RunFromTheStopToTheStop) {
+    ExpectWalksFromTheStopToTheStop();
+}
+
+TEST_F(WalksBetweenPlatforms, RunFromTheStopToTheStop) {
+    ExpectWalksFromTheStopToTheStop();
 }
 
 // 山下 and 豪徳寺 lie 100 m apart, 4 minutes on foot, but transfers.txt gives 8 minutes each way. 線1 leaves 豪徳寺 at

@@ -7,6 +7,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <ranges>
 #include <tuple>
 
@@ -129,6 +130,42 @@ private:
         return time + (window_.Least ? (*window_.Least)[StationOf(state)] : 0) >= goal_.Time;
     }
 
+    // What a search works on. Each thread keeps it when a search ends, for the next one, which so finds its room
+    // made already.
+    struct TState {
+        std::vector<std::vector<char>> Running;
+        std::vector<TRound> Rounds;
+        std::vector<TRound> SpareRounds;
+        std::vector<int> Slots;
+        std::vector<int> FirstCalls;
+        std::vector<int> Scanned;
+        std::vector<TScanItem> Items;
+        std::vector<TScanShare> Shares;
+        std::vector<uint64_t> ToScan;
+        std::vector<TSeat> Seats;
+        std::vector<int> BestArrival;
+        std::vector<int> BestReady;
+        std::vector<TReady> Ready;
+        std::vector<int> Marked;
+        std::vector<uint64_t> MarkedBits;
+        std::vector<std::vector<TKept>> Kept;
+        std::vector<std::vector<TReady>> RuledOut;
+    };
+    // A state taken from those that the thread keeps, or made where it keeps none, and given back at the end.
+    class TLease {
+    public:
+        TLease();
+        ~TLease();
+        TLease(const TLease&) = delete;
+        TLease& operator=(const TLease&) = delete;
+        TState& State() { return *state_; }
+
+    private:
+        static std::vector<std::unique_ptr<TState>>& Kept();
+        std::unique_ptr<TState> state_;
+    };
+    void NewRound();
+
     const TNetwork& network_;
     const TQuery& query_;
     const TSearchWindow window_;
@@ -139,23 +176,24 @@ private:
     // The query's lines as bytes, which the scan reads at every call.
     const std::vector<char> lineAllowed_;
     std::vector<int> vias_;
-    std::vector<std::vector<char>> running_; // day, service
-    std::vector<TRound> rounds_;
-    std::vector<int> slots_; // where a state stands in the last round
-    std::vector<int> firstCalls_;
-    std::vector<int> scanned_;
-    std::vector<TScanItem> items_;
-    std::vector<TScanShare> shares_;
-    std::vector<uint64_t> toScan_; // the patterns to scan, until they are in scanned_
-    std::vector<TSeat> seats_;
-    std::vector<int> bestArrival_;
-    std::vector<int> bestReady_;
-    std::vector<TReady> ready_; // only what the last round improved; where rules apply, only what they do not decide
-    std::vector<int> marked_;
-    std::vector<uint64_t> markedBits_;          // the states of marked_, which the scan looks up at every call
-    const bool rules_;                          // whether the feed has rules for changes
-    std::vector<std::vector<TKept>> kept_;      // by state, where rules apply
-    std::vector<std::vector<TReady>> ruledOut_; // what the last round made ready where rules decide the boardings
+    TLease lease_;
+    std::vector<std::vector<char>>& running_; // day, service
+    std::vector<TRound>& rounds_;
+    std::vector<int>& slots_; // where a state stands in the last round
+    std::vector<int>& firstCalls_;
+    std::vector<int>& scanned_;
+    std::vector<TScanItem>& items_;
+    std::vector<TScanShare>& shares_;
+    std::vector<uint64_t>& toScan_; // the patterns to scan, until they are in scanned_
+    std::vector<TSeat>& seats_;
+    std::vector<int>& bestArrival_;
+    std::vector<int>& bestReady_;
+    std::vector<TReady>& ready_; // only what the last round improved; where rules apply, only what they do not decide
+    std::vector<int>& marked_;
+    std::vector<uint64_t>& markedBits_;          // the states of marked_, which the scan looks up at every call
+    const bool rules_;                           // whether the feed has rules for changes
+    std::vector<std::vector<TKept>>& kept_;      // by state, where rules apply
+    std::vector<std::vector<TReady>>& ruledOut_; // what the last round made ready where rules decide the boardings
     // Where walks take their own time to each place of a station: what the last round made ready at each place.
     const bool byPlace_;
     int placeCount_ = 0;
@@ -171,22 +209,42 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
       startTime_(window.Backward ? -window.Time : window.Time),
       lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
-      rules_(!network.ChangeRules.Empty()), byPlace_(network.ChangeRules.WalksByStop()) {
+      running_(lease_.State().Running), rounds_(lease_.State().Rounds), slots_(lease_.State().Slots),
+      firstCalls_(lease_.State().FirstCalls), scanned_(lease_.State().Scanned), items_(lease_.State().Items),
+      shares_(lease_.State().Shares), toScan_(lease_.State().ToScan), seats_(lease_.State().Seats),
+      bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady), ready_(lease_.State().Ready),
+      marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits), rules_(!network.ChangeRules.Empty()),
+      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
+    running_.resize(window.LastDay - window.FirstDay + 1);
     for (int day = window.FirstDay; day <= window.LastDay; ++day) {
         const std::vector<bool> running = network.Calendar.RunningOn(query.Date.addDays(day));
-        running_.emplace_back(running.begin(), running.end());
+        running_[day - window.FirstDay].assign(running.begin(), running.end());
     }
+    // What a search before left behind is cleared, keeping its room.
+    TState& state = lease_.State();
+    for (TRound& round : state.Rounds) {
+        round.clear();
+        state.SpareRounds.push_back(std::move(round));
+    }
+    state.Rounds.clear();
+    scanned_.clear();
+    items_.clear();
+    marked_.clear();
     const size_t states = stationCount_ * (vias_.size() + 1);
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
-    ready_.resize(states);
+    ready_.assign(states, {});
     markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     if (rules_) {
         kept_.resize(states);
         ruledOut_.resize(states);
+        for (size_t each = 0; each < states; ++each) {
+            kept_[each].clear();
+            ruledOut_[each].clear();
+        }
     }
     if (byPlace_) {
         placeCount_ = network.SearchIndex.PlaceStart.back();
@@ -201,6 +259,35 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
         reach_ = window.Reach;
 }
 
+std::vector<std::unique_ptr<TRaptor::TState>>& TRaptor::TLease::Kept() {
+    static thread_local std::vector<std::unique_ptr<TState>> kept;
+    return kept;
+}
+
+TRaptor::TLease::TLease() {
+    std::vector<std::unique_ptr<TState>>& kept = Kept();
+    if (kept.empty()) {
+        state_ = std::make_unique<TState>();
+    } else {
+        state_ = std::move(kept.back());
+        kept.pop_back();
+    }
+}
+
+TRaptor::TLease::~TLease() {
+    Kept().push_back(std::move(state_));
+}
+
+void TRaptor::NewRound() {
+    std::vector<TRound>& spare = lease_.State().SpareRounds;
+    if (spare.empty()) {
+        rounds_.emplace_back();
+        return;
+    }
+    rounds_.push_back(std::move(spare.back()));
+    spare.pop_back();
+}
+
 // What was neither reached nor made ready was left out only for being unable to reach the goal sooner than it was
 // reached at that moment.
 void TRaptor::TellReach(std::vector<int>& reach) const {
@@ -213,7 +300,7 @@ void TRaptor::TellReach(std::vector<int>& reach) const {
 
 std::vector<TJourney> TRaptor::Run() {
     std::vector<TJourney> journeys;
-    rounds_.emplace_back();
+    NewRound();
     for (int access = 0; access < int(starts_.size()); ++access) {
         Arrive(Enter(0, starts_[access].Station), {startTime_ + starts_[access].Minutes, {}, access});
     }
@@ -224,7 +311,7 @@ std::vector<TJourney> TRaptor::Run() {
             journeys.push_back(TraceGoal());
         if (marked_.empty() || int(rounds_.size()) > window_.MostRides)
             return journeys;
-        rounds_.emplace_back();
+        NewRound();
         ScanPatterns();
     }
 }
@@ -332,11 +419,14 @@ void TRaptor::SpreadArrivals() {
             Offer(state, arrival.Time + change, arrival.Time, index);
         }
         // A walk leaves from the place where the ride ended (in a backward search, reaches the one where it began).
+        const std::vector<TWalk>& walks = window_.Backward ? station.WalksIn : station.WalksOut;
+        if (walks.empty())
+            continue;
         const int known = rounds_.size() == 1 ? TWalk::kAnyPlace
                                               : network_.Patterns[arrival.Ride.Pattern]
                                                     .Calls[window_.Backward ? arrival.Ride.From : arrival.Ride.To]
                                                     .Place;
-        for (const TWalk& walk : window_.Backward ? station.WalksIn : station.WalksOut)
+        for (const TWalk& walk : walks)
             Walk(Enter(LayerOf(state), walk.Station), walk, known, arrival, index);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -203,6 +204,8 @@ bool TTableGuard::CreateEmptyTable() {
 
 TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now, const TRepairHandler& repaired) {
     TUserTableCheck check;
+    // Opening each table has rolled back what an interrupted transaction left, so that none of its lists is needed.
+    const auto removeStale = qScopeGuard([&] { database.RemoveStaleSuperJournals(); });
     for (const TTableSchema& schema : UserTableSchemas()) {
         TTableGuard guard(database, schema.Name, now);
         // One table that cannot be checked holds up none of the others.
