@@ -205,10 +205,6 @@ public:
     int OfField(const TCsvFile& file, std::string_view column) {
         return file.Field(column).empty() ? kEmpty : Of(file.Field(column));
     }
-    std::optional<int> Find(std::string_view id) const {
-        const auto found = numbers_.find(id);
-        return found == numbers_.end() ? std::nullopt : std::optional(found->second);
-    }
 
 private:
     std::map<std::string, int, std::less<>> own_;
