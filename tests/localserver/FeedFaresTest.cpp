@@ -175,40 +175,50 @@ TEST_F(FerryFares, ShowWhatAnAdultPaysInThePlainestClass) {
                                               "adult are left out; the fare shown is an adult's"));
 }
 
-// A fare in another currency than yen is left out and told: the ride is priced as one without fares.
-TEST_F(FerryFares, LeaveOutAFareInAnotherCurrency) {
-    feed_.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,1445,TWD,0,0\n");
-    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\n");
-    QStringList warnings = ExportWarnings();
-    EXPECT_THAT(warnings, ElementsAre("norvel-server: fare_attributes.txt: 1 fare in another currency than yen (TWD) "
-                                      "is left out; the programs show yen alone"));
+// The basic fare of each leg of the best route, by its line; empty where no fare is shown.
+template <class TFeed>
+std::vector<std::string> LegFares(TFaresOf<TFeed>& test, TServerSession& session, const char* from, const char* to,
+                                  const char* time) {
+    std::vector<std::string> legs;
+    const TRoute route = test.Best(session, from, to, time);
+    for (const TLine& leg : *route.LineList)
+        legs.push_back((leg.LineName + ' ' + leg.BasicFare + '/' + leg.Fare).toStdString());
+    return legs;
+}
+
+// A fare in another currency than yen is left out and told: its ride shows no fare, neither the feed's figure as yen
+// nor one of the distance, while the rides that the feed prices in yen keep theirs. 支線 runs back from 東 to 西.
+TEST_F(FerryFares, ShowNoFigureForARideWhoseFareIsInAnotherCurrency) {
+    feed_.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\ns,支線,2\n");
+    feed_.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\ns,all,u\n");
+    feed_.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                         "u,9:00:00,9:00:00,e,1\nu,9:20:00,9:20:00,w,2\n");
+    feed_.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\n"
+                                       "f,1445,TWD,0,0\nyen,300,JPY,0,0\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\nyen,s\n");
+    EXPECT_THAT(ExportWarnings(), ElementsAre("norvel-server: fare_attributes.txt: 1 fare in another currency than yen "
+                                              "(TWD) is left out; their rides show no fare"));
     const TSandbox sandbox;
     const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
     TServerSession session(sandbox.Folders(), TSettings());
     session.SetCurrentDate(TLocalServer::kUsualDate);
-    const QString priced = Best(session, "西", "東", "0750").Fare;
-    QFile::remove(feed_.Path() + "/fare_attributes.txt");
-    QFile::remove(feed_.Path() + "/fare_rules.txt");
-    const TSandbox plainSandbox;
-    const TLocalServer plain(plainSandbox, TLocalServer::kUsualTime, feed_.Path());
-    TServerSession plainSession(plainSandbox.Folders(), TSettings());
-    plainSession.SetCurrentDate(TLocalServer::kUsualDate);
-    EXPECT_EQ(priced, Best(plainSession, "西", "東", "0750").Fare);
-    EXPECT_NE(priced, "1445");
+    EXPECT_THAT(LegFares(*this, session, "西", "東", "0750"), ElementsAre("本線 /"));
+    EXPECT_THAT(LegFares(*this, session, "東", "西", "0850"), ElementsAre("支線 300/300"));
 }
 
 // Fares in the newer form: products for riders and media, rules for legs by the areas of their stops, and a change
 // that costs 50 more within half an hour. 本線 西 8:00 and 9:00, 中 8:10 and 9:10; 支線 中 8:15 and 10:00, 東 10
 // minutes later. The rules and products that the programs cannot show (another currency, another rider) are left
-// out, and fare_attributes.txt gives way to them. From 西 before 8:30 the fare is 260.
+// out, and fare_attributes.txt gives way to them. From 西 before 8:30 the fare is 260. 本線 also runs back from 東 at
+// 11:00 to 西 at 11:20, a leg whose product is in TWD.
 class TLegRulesFeed : public localserver::TFeedFolder {
 public:
     TLegRulesFeed() {
         Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,3\ns,支線,3\n");
-        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,t2\ns,all,u\ns,all,u2\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,t2\ns,all,u\ns,all,u2\nr,all,back\n");
         WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:10:00,m,2\nt2,9:00:00,9:00:00,w,1\nt2,9:10:00,9:10:00,m,2\n"
                        "u,8:15:00,8:15:00,m,1\nu,8:25:00,8:25:00,e,2\nu2,10:00:00,10:00:00,m,1\n"
-                       "u2,10:10:00,10:10:00,e,2\n");
+                       "u2,10:10:00,10:10:00,e,2\nback,11:00:00,11:00:00,e,1\nback,11:20:00,11:20:00,w,2\n");
         Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nold,999,JPY,0,0\n");
         Write("rider_categories.txt", "rider_category_id,rider_category_name,is_default_fare_category\n"
                                       "adult,大人,1\nchild,小児,0\n");
@@ -238,11 +248,10 @@ TEST_F(LegRuleFares, PriceLegsAndChangesByTheRulesOfTheNewerForm) {
         {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
     };
     ExpectFares(*this, cases);
+    EXPECT_THAT(LegFares(*this, session_, "東", "西", "1050"), ElementsAre("本線 /"));
     EXPECT_THAT(ExportWarnings(),
                 ElementsAre("norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; "
-                            "the programs show yen alone",
-                            "norvel-server: fare_leg_rules.txt, fare_transfer_rules.txt: 1 rule of a product that the "
-                            "programs cannot show is left out"));
+                            "their rides show no fare"));
 }
 
 // A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that

@@ -17,6 +17,7 @@ inline constexpr int kAnyLine = -1;
 /// What one ticket costs and how far it carries on.
 struct TFeedFare {
     int Yen = 0;
+    bool Known = true;            ///< false for a fare that the programs cannot show as yen: its rides show no fare
     std::optional<int> Operator;  ///< nothing: that of any line
     std::optional<int> Transfers; ///< nothing: as many as one likes
     std::optional<int>
@@ -38,6 +39,7 @@ using TFareKey = std::tuple<int, int, int>;
 struct TPriceRange {
     int Lowest = 0;
     int Highest = 0;
+    bool Known = true; ///< false where a fare of the line cannot be shown as yen
 };
 
 /// Stands in a rule for a field that it leaves empty.
@@ -50,6 +52,7 @@ struct TLegRule {
     int FromArea = kEmpty;
     int ToArea = kEmpty;
     int Yen = 0;        ///< of the product, as an adult pays it
+    bool Known = true;  ///< false for a product that the programs cannot show as yen: its legs show no fare
     int Group = kEmpty; ///< leg_group_id, which the transfer rules name
     int Priority = 0;
     int FromTimeframe = kEmpty; ///< when the leg begins, among TLegFares::Timeframes

@@ -68,13 +68,12 @@ struct TLeftOut {
         if (!feed.Warnings)
             return;
         if (OtherCurrency > 0) {
-            feed.Warnings(
-                QString("%1: %2 %3 in another currency than yen (%4) %5 left out; the programs show yen alone")
-                    .arg(file)
-                    .arg(OtherCurrency)
-                    .arg(OtherCurrency == 1 ? one : many)
-                    .arg(QStringList(Currencies.begin(), Currencies.end()).join(", "),
-                         OtherCurrency == 1 ? "is" : "are"));
+            feed.Warnings(QString("%1: %2 %3 in another currency than yen (%4) %5 left out; their rides show no fare")
+                              .arg(file)
+                              .arg(OtherCurrency)
+                              .arg(OtherCurrency == 1 ? one : many)
+                              .arg(QStringList(Currencies.begin(), Currencies.end()).join(", "),
+                                   OtherCurrency == 1 ? "is" : "are"));
         }
         if (OtherRiders > 0) {
             feed.Warnings(QString("%1: %2 %3 for other riders than an adult %4 left out; the fare shown is an adult's")
@@ -97,13 +96,7 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
         const std::optional<int> seconds = file.OptionalInteger("transfer_duration", 0, kLongestTicketSeconds);
         const std::optional<int> company =
             file.Field("agency_id").empty() ? std::nullopt : std::optional(feed.OperatorIds.Get(file, "agency_id"));
-        // A fare that the programs cannot show keeps its id, so that its rules are passed over.
-        if (currency != kYen) {
-            ++leftOut.OtherCurrency;
-            leftOut.Currencies.insert(IdText(currency));
-            ids.Add(file, "fare_id", -1);
-            continue;
-        }
+        // Another rider's fare keeps its id, so that its rules are passed over.
         if (NamesOthersThanAnAdult(IdText(file.Field("fare_id")) + ' ' + file.Text("fare_name")) ||
             !ForAnAdult(categories, file.Field("rider_category_id"))) {
             ++leftOut.OtherRiders;
@@ -112,7 +105,13 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
         }
         ids.Add(file, "fare_id", int(fares.size()));
         TFeedFare& fare = fares.emplace_back();
-        fare.Yen = int(std::lround(price));
+        // A fare in another currency still prices its rides, as a fare that cannot be shown.
+        if (currency != kYen) {
+            ++leftOut.OtherCurrency;
+            leftOut.Currencies.insert(IdText(currency));
+            fare.Known = false;
+        }
+        fare.Yen = fare.Known ? int(std::lround(price)) : 0;
         // An empty field lets a ticket carry on without limit.
         fare.Transfers = transfers;
         fare.Seconds = seconds;
@@ -180,8 +179,9 @@ void RangeLinePrices(TFeed& feed) {
         for (const TFeedFare& fare : table.Fares) {
             if (!applies(fare) || (named ? !fare.Lines.contains(line) : !fare.AnyLine))
                 continue;
-            range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen)}
-                          : TPriceRange{fare.Yen, fare.Yen};
+            range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen),
+                                        range->Known && fare.Known}
+                          : TPriceRange{fare.Yen, fare.Yen, fare.Known};
         }
         if (range)
             table.LinePrices.emplace(line, *range);
@@ -212,8 +212,8 @@ private:
 };
 
 // fare_products.txt: the yen of each product as an adult pays it, with the plainest medium (cash or a paper ticket)
-// where the product names several.
-std::map<std::string, int, std::less<>> ReadProducts(const TFeed& feed) {
+// where the product names several; nothing for one that the programs cannot show as yen.
+std::map<std::string, std::optional<int>, std::less<>> ReadProducts(const TFeed& feed) {
     std::map<std::string, int, std::less<>> mediumTypes;
     for (TCsvFile file = feed.OpenOptional("fare_media.txt"); file.Next();)
         mediumTypes[std::string(file.Required("fare_media_id"))] = file.Integer("fare_media_type", 0, 4);
@@ -228,20 +228,22 @@ std::map<std::string, int, std::less<>> ReadProducts(const TFeed& feed) {
     for (TCsvFile file = feed.OpenOptional("fare_products.txt"); file.Next();) {
         const std::string id(file.Required("fare_product_id"));
         const double amount = file.Real("amount", -kHighestYen, kHighestYen);
+        if (!ForAnAdult(categories, file.Field("rider_category_id")))
+            continue;
+        // A product in another currency prices its legs as one that cannot be shown, unless it has yen too.
         if (const std::string_view currency = file.Required("currency"); currency != kYen) {
             ++leftOut.OtherCurrency;
             leftOut.Currencies.insert(IdText(currency));
+            amounts.try_emplace(id);
             continue;
         }
-        if (!ForAnAdult(categories, file.Field("rider_category_id")))
-            continue;
         std::optional<int>& least = plain(file.Field("fare_media_id")) ? amounts[id].first : amounts[id].second;
         least = std::min(least.value_or(kHighestYen), int(std::lround(amount)));
     }
     leftOut.Tell(feed, "fare_products.txt", "row", "rows");
-    std::map<std::string, int, std::less<>> yen;
+    std::map<std::string, std::optional<int>, std::less<>> yen;
     for (const auto& [id, least] : amounts)
-        yen.emplace(id, least.first.value_or(least.second.value_or(0)));
+        yen.emplace(id, least.first ? least.first : least.second);
     return yen;
 }
 
@@ -288,7 +290,8 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
         rule.Network = networks.OfField(file, "network_id");
         rule.FromArea = areas.OfField(file, "from_area_id");
         rule.ToArea = areas.OfField(file, "to_area_id");
-        rule.Yen = product->second;
+        rule.Yen = product->second.value_or(0);
+        rule.Known = product->second.has_value();
         rule.Group = groups.OfField(file, "leg_group_id");
         rule.FromTimeframe = timeframes.OfField(file, "from_timeframe_group_id");
         rule.ToTimeframe = timeframes.OfField(file, "to_timeframe_group_id");
@@ -315,12 +318,12 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
         rule.Cost = TTransferRule::TCost(file.Integer("fare_transfer_type", 0, 2));
         if (const std::string_view id = file.Field("fare_product_id"); !id.empty()) {
             const auto product = products.find(id);
-            if (product == products.end()) {
+            if (product == products.end() || !product->second) {
                 legs.Transfers.pop_back();
                 ++unpriced;
                 continue;
             }
-            rule.Yen = product->second;
+            rule.Yen = *product->second;
         }
         if (rule.FromGroup != kEmpty)
             legs.FromGroups.insert(rule.FromGroup);
