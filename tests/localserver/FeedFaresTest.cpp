@@ -155,14 +155,14 @@ public:
 template <class TFeed>
 class TExportedFaresOf : public TFaresOf<TFeed> {
 public:
-    QStringList ExportWarnings() {
+    QStringList ExportWarnings(const QString& about = "fare") {
         const QTemporaryDir out;
         QProcess server;
         server.start(SuiteFolder() + "/norvel-server",
                      {"export", "--network", this->feed_.Path(), "--out", out.path()});
         EXPECT_TRUE(server.waitForFinished(120'000));
         EXPECT_EQ(server.exitCode(), 0);
-        return QString::fromUtf8(server.readAllStandardError()).split('\n').filter("fare");
+        return QString::fromUtf8(server.readAllStandardError()).split('\n').filter(about);
     }
 };
 
@@ -206,6 +206,35 @@ TEST_F(FerryFares, ShowNoFigureForARideWhoseFareIsInAnotherCurrency) {
     EXPECT_THAT(LegFares(*this, session, "東", "西", "0850"), ElementsAre("支線 300/300"));
 }
 
+class BrokenZoneFares : public TExportedFaresOf<TZoneTransferFeed> {};
+
+// A row of the fares that cannot be read costs that row, told, and never the feed: a fare whose amount cannot be read
+// still prices the rides of its rules, which show no fare then; the rest keep theirs.
+TEST_F(BrokenZoneFares, CostTheRowThatCannotBeRead) {
+    feed_.Write("fare_attributes.txt",
+                "fare_id,price,currency_type,payment_method,transfers,agency_id,transfer_duration\n"
+                "f210,free,JPY,1,1,kb,1800\nf240,240,JPY,1,0,kb,\nfx,100,JPY,1,0,nobody,\n,100,JPY,1,0,kb,\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                  "f210,r1,Z1,Z2\nf210,r1,Z2,Z3\nf240,r1,Z1,Z3\nf210,r2,Z2,Z4\nghost,r1,Z1,Z3\n"
+                                  "f240,r9,Z1,Z3\n");
+    std::vector<std::string> told;
+    for (const QString& warning : ExportWarnings(".txt:"))
+        told.push_back(warning.toStdString());
+    EXPECT_THAT(told, ElementsAre("norvel-server: fare_attributes.txt:2: price \"free\" is not a number from 0 to "
+                                  "1e+06; its rides show no fare",
+                                  "norvel-server: fare_attributes.txt:4: agency_id \"nobody\" is unknown; the row is "
+                                  "left out",
+                                  "norvel-server: fare_attributes.txt:5: fare_id is empty; the row is left out",
+                                  "norvel-server: fare_rules.txt:6: fare_id \"ghost\" is unknown; the row is left out",
+                                  "norvel-server: fare_rules.txt:7: route_id \"r9\" is unknown; the row is left out"));
+    const TSandbox sandbox;
+    const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
+    TServerSession session(sandbox.Folders(), TSettings());
+    session.SetCurrentDate(TLocalServer::kUsualDate);
+    EXPECT_THAT(LegFares(*this, session, "港", "岬", "0750"), ElementsAre("臨港線 240/240", "臨港線 240/240"));
+    EXPECT_THAT(LegFares(*this, session, "市場", "岬", "0805"), ElementsAre("臨港線 /"));
+}
+
 // Fares in the newer form: products for riders and media, rules for legs by the areas of their stops, and a change
 // that costs 50 more within half an hour. 本線 西 8:00 and 9:00, 中 8:10 and 9:10; 支線 中 8:15 and 10:00, 東 10
 // minutes later. The rules and products that the programs cannot show (another currency, another rider) are left
@@ -240,18 +269,67 @@ public:
 
 class LegRuleFares : public TExportedFaresOf<TLegRulesFeed> {};
 
+const TFareCase kLegRuleCases[] = {
+    {"西", "中", "0750", 260, {"本線 260"}},
+    {"西", "中", "0850", 200, {"本線 200"}},
+    {"西", "東", "0750", 310, {"本線 310", "支線 310 same ticket"}},
+    {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
+};
+
 TEST_F(LegRuleFares, PriceLegsAndChangesByTheRulesOfTheNewerForm) {
-    const TFareCase cases[] = {
-        {"西", "中", "0750", 260, {"本線 260"}},
-        {"西", "中", "0850", 200, {"本線 200"}},
-        {"西", "東", "0750", 310, {"本線 310", "支線 310 same ticket"}},
-        {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
-    };
-    ExpectFares(*this, cases);
+    ExpectFares(*this, kLegRuleCases);
     EXPECT_THAT(LegFares(*this, session_, "東", "西", "1050"), ElementsAre("本線 /"));
     EXPECT_THAT(ExportWarnings(),
                 ElementsAre("norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; "
                             "their rides show no fare"));
+}
+
+// The same fares with a row in each file that cannot be read.
+class TBrokenLegRulesFeed : public TLegRulesFeed {
+public:
+    TBrokenLegRulesFeed() {
+        Write("rider_categories.txt", "rider_category_id,rider_category_name,is_default_fare_category\n"
+                                      "adult,大人,1\nchild,小児,0\n,名無し,1\n");
+        Write("fare_media.txt",
+              "fare_media_id,fare_media_name,fare_media_type\ncash,現金,0\ncard,ICカード,2\ncoin,硬貨,9\n");
+        Write("fare_products.txt", "fare_product_id,rider_category_id,fare_media_id,amount,currency\n"
+                                   "single,adult,card,180,JPY\nsingle,adult,cash,200,JPY\nsingle,child,cash,100,JPY\n"
+                                   "change,,,50,JPY\npeak,,,260,JPY\ntwd,,,45,TWD\nlost,adult,cash,lots,JPY\n");
+        Write("stop_areas.txt", "area_id,stop_id\nA1,w\nA2,m\nA3,e\nA9,\n");
+        Write("fare_leg_rules.txt",
+              "leg_group_id,network_id,from_area_id,to_area_id,fare_product_id,from_timeframe_group_id\n"
+              "g1,,A1,A2,single,\ng1,,A2,A3,single,\n,,A3,A1,twd,\ng1,,A1,A2,peak,morning\ng1,,A1,A3,,\n");
+        Write("timeframes.txt", "timeframe_group_id,start_time,end_time,service_id\nmorning,07:00:00,08:30:00,all\n"
+                                "morning,7am,,all\n");
+        Write("fare_transfer_rules.txt", "from_leg_group_id,to_leg_group_id,transfer_count,duration_limit,"
+                                         "duration_limit_type,fare_transfer_type,fare_product_id\n"
+                                         "g1,g1,1,1800,0,0,change\ng1,g1,1,1800,0,9,\n");
+    }
+};
+
+class BrokenLegRuleFares : public TExportedFaresOf<TBrokenLegRulesFeed> {};
+
+// A row that cannot be read costs that row, told, and the feed's other rows price as before.
+TEST_F(BrokenLegRuleFares, CostTheRowThatCannotBeRead) {
+    ExpectFares(*this, kLegRuleCases);
+    std::vector<std::string> told;
+    for (const QString& warning : ExportWarnings(".txt:"))
+        told.push_back(warning.toStdString());
+    EXPECT_THAT(
+        told,
+        ElementsAre(
+            "norvel-server: stop_areas.txt:5: stop_id is empty; the row is left out",
+            "norvel-server: fare_media.txt:4: fare_media_type \"9\" is not a whole number from 0 to 4; the row is left "
+            "out",
+            "norvel-server: rider_categories.txt:4: rider_category_id is empty; the row is left out",
+            "norvel-server: fare_products.txt:8: amount \"lots\" is not a number from -1e+06 to 1e+06; its legs show "
+            "no fare",
+            "norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; their rides show "
+            "no fare",
+            "norvel-server: timeframes.txt:3: start_time \"7am\" is not a time up to 72:00:00; the row is left out",
+            "norvel-server: fare_leg_rules.txt:6: fare_product_id is empty; the row is left out",
+            "norvel-server: fare_transfer_rules.txt:3: fare_transfer_type \"9\" is not a whole number from 0 to 2; the "
+            "row is left out"));
 }
 
 // A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that
