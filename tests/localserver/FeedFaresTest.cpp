@@ -332,6 +332,32 @@ TEST_F(BrokenLegRuleFares, CostTheRowThatCannotBeRead) {
             "row is left out"));
 }
 
+// The same fares where both routes belong to one network whose changes fare_leg_join_rules.txt joins into one leg,
+// which a rule from 西 to 東 prices at 250.
+class TJoinedLegsFeed : public TLegRulesFeed {
+public:
+    TJoinedLegsFeed() {
+        Write("routes.txt", "route_id,route_long_name,route_type,network_id\nr,本線,3,metro\ns,支線,3,metro\n");
+        Write("fare_products.txt", "fare_product_id,rider_category_id,fare_media_id,amount,currency\n"
+                                   "single,adult,cash,200,JPY\nchange,,,50,JPY\nthrough,,,250,JPY\n");
+        Write("fare_leg_rules.txt", "leg_group_id,network_id,from_area_id,to_area_id,fare_product_id\n"
+                                    "g1,,A1,A2,single\ng1,,A2,A3,single\ng2,,A1,A3,through\n");
+        Write("fare_leg_join_rules.txt", "from_network_id,to_network_id,from_stop_id,to_stop_id\nmetro,metro,m,m\n");
+    }
+};
+
+class JoinedLegFares : public TFaresOf<TJoinedLegsFeed> {};
+
+// Legs that the feed joins are priced as one, by the rule from where the first begins to where the last ends, however
+// long the change between them; a leg alone keeps its own rule.
+TEST_F(JoinedLegFares, PriceTheLegsThatTheFeedJoinsAsOne) {
+    const TFareCase cases[] = {
+        {"西", "中", "0850", 200, {"本線 200"}},
+        {"西", "東", "0850", 250, {"本線 250", "支線 250 same ticket"}},
+    };
+    ExpectFares(*this, cases);
+}
+
 // A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that
 // the rider holds can still be registered.
 TEST_F(FeedFares, ShowOnlyThePassesThatTheFeedSells) {

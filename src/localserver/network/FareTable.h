@@ -84,10 +84,21 @@ struct TTransferRule {
     int Yen = 0; ///< of the transfer's product; 0 without one
 };
 
+/// A row of fare_leg_join_rules.txt: a change from a leg of one network to one of another, where the first leaves the
+/// station `FromStation` and the next boards at `ToStation` (kEmpty: any), that makes one leg of the two for the leg
+/// rules.
+struct TJoinRule {
+    int FromNetwork = kEmpty;
+    int ToNetwork = kEmpty;
+    int FromStation = kEmpty;
+    int ToStation = kEmpty;
+};
+
 /// The fares of the newer form, which the feed's products, leg rules and transfer rules give.
 struct TLegFares {
     std::vector<TLegRule> Rules;
     std::vector<TTransferRule> Transfers;
+    std::vector<TJoinRule> Joins;
     bool ByPriority = false;                   ///< rule_priority decides, and an empty field matches anything
     std::vector<int> LineNetworks;             ///< of each line; kEmpty where its route names none
     std::map<int, std::vector<int>> ZoneAreas; ///< the areas of the stops of each zone number, sorted

@@ -375,8 +375,19 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
                           .arg(unpriced)
                           .arg(unpriced == 1 ? "rule" : "rules", unpriced == 1 ? "is" : "are"));
     }
-    if (feed.Warnings && feed.OpenOptional("fare_leg_join_rules.txt").Next())
-        feed.Warnings("fare_leg_join_rules.txt: legs are priced one by one; the rows are not applied");
+    ReadEachRow(feed, "fare_leg_join_rules.txt", [&](const TCsvFile& file) {
+        TJoinRule join{networks.Of(file.Required("from_network_id")), networks.Of(file.Required("to_network_id"))};
+        for (const auto& [column, station] :
+             {std::pair("from_stop_id", &join.FromStation), std::pair("to_stop_id", &join.ToStation)}) {
+            if (file.Field(column).empty())
+                continue;
+            const std::optional<int> found = feed.StopIds.Find(file.Field(column));
+            if (!found)
+                file.FailField(column, "is unknown");
+            *station = *found;
+        }
+        legs.Joins.push_back(join);
+    });
 }
 
 } // namespace

@@ -217,19 +217,39 @@ bool PricedOnlyUnknown(const TNetwork& network, std::span<const TPiece> pieces) 
     });
 }
 
+int NetworkOf(const TNetwork& network, const TPiece& piece) {
+    const std::vector<int>& networks = network.Fares.Legs->LineNetworks;
+    const size_t line = size_t(LineOf(network, piece));
+    return line < networks.size() ? networks[line] : kEmpty;
+}
+
+// Whether fare_leg_join_rules.txt makes one leg of the change from `from` to `to`.
+bool Joins(const TNetwork& network, const TPiece& from, const TPiece& to) {
+    const int fromNetwork = NetworkOf(network, from);
+    const int toNetwork = NetworkOf(network, to);
+    const int leaving = CallOf(network, from, from.To).Station;
+    const int boarding = CallOf(network, to, to.From).Station;
+    return std::ranges::any_of(network.Fares.Legs->Joins, [&](const TJoinRule& join) {
+        return join.FromNetwork == fromNetwork && join.ToNetwork == toNetwork &&
+               (join.FromStation == kEmpty || join.FromStation == leaving) &&
+               (join.ToStation == kEmpty || join.ToStation == boarding);
+    });
+}
+
 // The rule of the newer form that prices a piece, by the network of its line and the areas where it begins and ends:
 // the cheapest of those that fit, of the highest priority where the feed gives priorities. A field that a rule leaves
 // empty fits anything there, or without priorities what no rule names.
-std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) {
+// Legs that the feed joins into one are priced from where the first begins to where `last` ends.
+std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece, const TPiece* last = nullptr) {
     const TLegFares& fares = *network.Fares.Legs;
-    const auto areasAt = [&](int call) {
-        const auto found = fares.ZoneAreas.find(CallOf(network, piece, call).Zone);
+    const TPiece& end = last ? *last : piece;
+    const auto areasAt = [&](const TPiece& of, int call) {
+        const auto found = fares.ZoneAreas.find(CallOf(network, of, call).Zone);
         return found == fares.ZoneAreas.end() ? std::span<const int>() : std::span<const int>(found->second);
     };
-    const size_t line = size_t(LineOf(network, piece));
-    const int ownNetwork = line < fares.LineNetworks.size() ? fares.LineNetworks[line] : kEmpty;
-    const std::span<const int> from = areasAt(piece.From);
-    const std::span<const int> to = areasAt(piece.To);
+    const int ownNetwork = NetworkOf(network, piece);
+    const std::span<const int> from = areasAt(piece, piece.From);
+    const std::span<const int> to = areasAt(end, end.To);
     const auto fitsNetwork = [&](int field) {
         if (field == kEmpty)
             return fares.ByPriority || !fares.Networks.contains(ownNetwork);
@@ -274,7 +294,7 @@ std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) 
             const TLegRule& rule = fares.Rules[size_t(index)];
             if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
                 !fitsArea(rule.ToArea, to, fares.ToAreas) || !fitsTime(rule.FromTimeframe, piece.Departure) ||
-                !fitsTime(rule.ToTimeframe, piece.Arrival))
+                !fitsTime(rule.ToTimeframe, end.Arrival))
                 continue;
             if (!best || rank(rule) > rank(*best))
                 best = rule;
@@ -462,18 +482,39 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
 std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TLeg> legs, size_t first,
                                      const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
     const std::vector<TPiece> pieces = PiecesOf(legs, day);
+    // The legs as the rules see them: a change that fare_leg_join_rules.txt names makes one leg of the two, which a
+    // rule then prices from where the first begins to where the second ends. `Span` times the whole.
+    struct TFareLeg {
+        size_t First = 0;
+        std::optional<TLegRule> Rule;
+        TPiece Span;
+    };
+    std::vector<TFareLeg> fareLegs;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0 && pieces[i].Ride != pieces[i - 1].Ride && Joins(network, pieces[i - 1], pieces[i])) {
+            TFareLeg& joined = fareLegs.back();
+            if (const std::optional<TLegRule> rule = LegRuleOf(network, pieces[joined.First], &pieces[i])) {
+                joined.Rule = rule;
+                joined.Span.Arrival = pieces[i].Arrival;
+                joined.Span.EndLeg = pieces[i].EndLeg;
+                continue;
+            }
+        }
+        fareLegs.push_back({i, LegRuleOf(network, pieces[i]), pieces[i]});
+    }
     std::vector<TTicket> tickets;
     std::optional<TLegRule> last;
-    size_t begin = 0; // the first piece of the ticket
+    size_t begin = 0; // the first leg of the ticket
     int changes = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const std::optional<TLegRule> rule = LegRuleOf(network, pieces[i]);
-        const std::optional<int> own =
-            rule ? (rule->Known ? std::optional(rule->Yen) : std::nullopt) : PieceFare(network, pieces[i]);
+    for (size_t i = 0; i < fareLegs.size(); ++i) {
+        const std::optional<TLegRule>& rule = fareLegs[i].Rule;
+        const TPiece& span = fareLegs[i].Span;
+        const std::optional<int> own = rule ? (rule->Known ? std::optional(rule->Yen) : std::nullopt)
+                                            : PieceFare(network, pieces[fareLegs[i].First]);
         // A leg that cannot be shown as yen is a ticket of its own, without a figure, and no change joins it.
         const std::optional<TTransferRule> transfer =
             i > 0 && last && rule && own && tickets.back().Basic
-                ? TransferRuleOf(network, last->Group, rule->Group, pieces[begin], pieces[i], changes)
+                ? TransferRuleOf(network, last->Group, rule->Group, fareLegs[begin].Span, span, changes)
                 : std::nullopt;
         if (transfer) {
             using enum TTransferRule::TCost;
@@ -484,10 +525,10 @@ std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TL
                 yen += transfer->Yen + *own;
             else
                 yen = changes == 0 ? transfer->Yen : yen + transfer->Yen;
-            tickets.back().End = pieces[i].EndLeg;
+            tickets.back().End = span.EndLeg;
             ++changes;
         } else {
-            tickets.push_back({pieces[i].FirstLeg, pieces[i].EndLeg, own, 0});
+            tickets.push_back({span.FirstLeg, span.EndLeg, own, 0});
             begin = i;
             changes = 0;
         }
