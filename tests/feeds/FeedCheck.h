@@ -14,8 +14,8 @@
 #include <random>
 
 // The server on each feed that the project keeps beside it, exported and asked as the route finder asks: what the
-// checks of the feeds share. NORVEL_FEEDS names another folder of feeds, NORVEL_FEEDS_SEED another seed for the
-// searches.
+// checks of the feeds share. NORVEL_FEEDS names other folders of feeds (separated by ":"), NORVEL_FEEDS_SEED another
+// seed for the searches.
 namespace norvel::feeds {
 
 constexpr int kSearchesPerFeed = 30;
@@ -47,6 +47,7 @@ struct TExportedFeed {
     std::unique_ptr<TGtfsFeed> Feed;
     QTemporaryDir Out;
     int ExitCode = 0;
+    qint64 ExportMilliseconds = 0;
     QStringList Warnings;
     std::vector<int> StationOf;            ///< by stop: the code of the station that stands for it, -1 for none
     std::map<int, QString> Names;          ///< by code
@@ -59,8 +60,8 @@ struct TExportedFeed {
     }
 };
 
-/// The feed of that name, exported once for all the checks that ask for it.
-const TExportedFeed& Exported(const std::string& name);
+/// The feed in that folder, exported once for all the checks that ask for it.
+const TExportedFeed& Exported(const std::string& path);
 
 // What the server answers and what the feed allows, for one search.
 struct TSearch {

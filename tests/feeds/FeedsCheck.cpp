@@ -4,11 +4,13 @@
 #include "stations/db/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <array>
 
 // Every feed that the project keeps beside it, exported and served as a user would, with routes held against an
-// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names another
-// folder of feeds, NORVEL_FEEDS_SEED another seed for the searches.
+// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names other
+// folders of feeds (separated by ":"), NORVEL_FEEDS_SEED another seed for the searches.
 
 namespace norvel::feeds {
 namespace {
@@ -17,18 +19,52 @@ namespace {
 constexpr double kAcrossTheStreetMetres = 100;
 // Journeys longer than this are left to the server's own horizon.
 constexpr int kLongestJourneyMinutes = 12 * 60;
-QString FeedsFolder() {
+
+// The folders of feeds, separated by ":".
+QStringList FeedsFolders() {
     const QString chosen = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS");
-    return chosen.isEmpty() ? QString(NORVEL_FEEDS_DIR) : chosen;
+    return (chosen.isEmpty() ? QString(NORVEL_FEEDS_DIRS) : chosen).split(':', Qt::SkipEmptyParts);
 }
 
-std::vector<std::string> FeedNames() {
-    std::vector<std::string> names;
-    const QDir folder(FeedsFolder());
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
-            names.push_back(name.toStdString());
-    return names;
+// The feeds of all folders by their paths; each is named by its own folder in the checks.
+std::vector<std::string> FeedPaths() {
+    std::vector<std::string> paths;
+    for (const QString& each : FeedsFolders()) {
+        const QDir folder(each);
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
+                paths.push_back(folder.filePath(name).toStdString());
+    }
+    return paths;
+}
+
+// A name as the tables may spell it: blanks and the marks that separate list items in full width, accents and
+// letters that code page 932 lacks folded or written "〓". Both sides are brought to one spelling, and "〓" stands for
+// any one letter.
+QString Spelling(const QString& name, bool foldLetters) {
+    static const std::pair<QString, QString> kLetters[] = {{"ø", "o"},  {"Ø", "O"},  {"ð", "d"},  {"Ð", "D"},
+                                                           {"æ", "ae"}, {"Æ", "AE"}, {"þ", "th"}, {"Þ", "Th"},
+                                                           {"ß", "ss"}, {"ł", "l"},  {"Ł", "L"}};
+    QString plain;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    plain = plain.normalized(QString::NormalizationForm_KC);
+    if (foldLetters) {
+        for (const auto& [letter, folded] : kLetters)
+            plain.replace(letter, folded);
+    }
+    return plain.replace("”", "\"").replace("’", "'");
+}
+
+// Whether a name of the tables, spelled, is a spelling of the feed's name; "〓" of the tables stands for any letter.
+bool Matches(const QString& tables, const QString& feed) {
+    if (tables.size() != feed.size())
+        return false;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (tables[i] != feed[i] && tables[i] != u'〓')
+            return false;
+    return true;
 }
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
@@ -38,8 +74,9 @@ void MapStations(TExportedFeed& exported) {
     const TDatabase tables(exported.Out.path());
     struct TStation {
         int Code;
-        QString Name;
-        QStringList Aliases;
+        // The spellings of its name, of its name without a bracketed word that tells it from its namesakes, and of
+        // its other names: each spelled once, for every stop is compared with every station.
+        QStringList Spellings;
         double Latitude, Longitude;
     };
     std::vector<TStation> stations;
@@ -48,8 +85,15 @@ void MapStations(TExportedFeed& exported) {
         positions[row.Int(0)] = {row.Real(1) / 360000, row.Real(2) / 360000};
     for (const TRow& row : tables.RunSql("SELECT D20_COL1, D20_COL2, D20_COL4 FROM D2000000")) {
         const auto [latitude, longitude] = positions[row.Int(0)];
-        stations.push_back({row.Int(0), row.Deciphered(1), row.Deciphered(2).split(';'), latitude, longitude});
-        exported.Names[row.Int(0)] = row.Deciphered(1);
+        const QString name = row.Deciphered(1);
+        QStringList spellings{Spelling(name, false)};
+        const qsizetype bracket = name.lastIndexOf('(');
+        if (bracket > 0 && name.endsWith(')'))
+            spellings << Spelling(name.left(bracket), false);
+        for (const QString& alias : row.Deciphered(2).split(';'))
+            spellings << Spelling(alias, false);
+        stations.push_back({row.Int(0), spellings, latitude, longitude});
+        exported.Names[row.Int(0)] = name;
     }
     std::set<int> riddenFrom;
     for (const TGtfsTrip& trip : feed.Trips)
@@ -58,9 +102,12 @@ void MapStations(TExportedFeed& exported) {
     exported.StationOf.assign(feed.Stops.size(), -1);
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
+        const QString plain = Spelling(place.Name, false);
+        const QString folded = Spelling(place.Name, true);
         const auto bears = [&](const TStation& station) {
-            return station.Name == place.Name || station.Name.startsWith(place.Name + "(") ||
-                   station.Aliases.contains(place.Name);
+            return std::ranges::any_of(station.Spellings, [&](const QString& spelling) {
+                return Matches(spelling, plain) || Matches(spelling, folded);
+            });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {
@@ -80,20 +127,23 @@ void MapStations(TExportedFeed& exported) {
 
 } // namespace
 
-const TExportedFeed& Exported(const std::string& name) {
+const TExportedFeed& Exported(const std::string& path) {
     static std::map<std::string, std::unique_ptr<TExportedFeed>> feeds;
-    std::unique_ptr<TExportedFeed>& exported = feeds[name];
+    std::unique_ptr<TExportedFeed>& exported = feeds[path];
     if (exported)
         return *exported;
     exported = std::make_unique<TExportedFeed>();
-    exported->Name = QString::fromStdString(name);
-    exported->Path = QDir(FeedsFolder()).filePath(exported->Name);
+    exported->Path = QString::fromStdString(path);
+    exported->Name = QFileInfo(exported->Path).fileName();
     exported->Feed = std::make_unique<TGtfsFeed>(exported->Path);
     QProcess server;
+    QElapsedTimer clock;
+    clock.start();
     server.start(SuiteFolder() + "/norvel-server",
                  {"export", "--network", exported->Path, "--out", exported->Out.path()});
     if (!server.waitForFinished(300'000))
         throw TError("the export of " + exported->Name + " did not end");
+    exported->ExportMilliseconds = clock.elapsed();
     exported->ExitCode = server.exitCode();
     exported->Warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     if (exported->ExitCode == 0)
@@ -103,8 +153,10 @@ const TExportedFeed& Exported(const std::string& name) {
 
 namespace {
 
+// A feed that is refused fails every check of it, with the reason.
 TEST_P(FeedCheck, IsExportedWithEveryStopAtAStation) {
-    Tell(QString("exported with %1 warning(s)%2")
+    Tell(QString("exported in %1 s with %2 warning(s)%3")
+             .arg(double(exported_->ExportMilliseconds) / 1000, 0, 'f', 1)
              .arg(exported_->Warnings.size())
              .arg(exported_->Warnings.isEmpty() ? "" : ": " + exported_->Warnings.join(" | ")));
     EXPECT_TRUE(exported_->Unmapped.isEmpty())
@@ -273,9 +325,9 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedNames()),
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                             std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
                              std::ranges::replace_if(
                                  name, [](char c) { return !std::isalnum(c); }, '_');
                              return name;
@@ -337,9 +389,12 @@ TEST_P(FeedCheck, FollowsUpWithinTheDayAndNeverMerelyWaits) {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeedCheck);
 
 TEST(Feeds, AreAtHand) {
-    if (FeedNames().empty())
-        GTEST_SKIP() << "no feeds in " << FeedsFolder().toStdString() << ": the feeds check is skipped";
-    std::printf("feeds check: %zu feeds in %s\n", FeedNames().size(), qPrintable(FeedsFolder()));
+    for (const QString& folder : FeedsFolders())
+        if (!QFileInfo(folder).isDir())
+            std::printf("feeds check: %s is not there; its feeds are not checked\n", qPrintable(folder));
+    if (FeedPaths().empty())
+        GTEST_SKIP() << "no feeds in " << FeedsFolders().join(", ").toStdString() << ": the feeds check is skipped";
+    std::printf("feeds check: %zu feeds in %s\n", FeedPaths().size(), qPrintable(FeedsFolders().join(", ")));
 }
 
 } // namespace
