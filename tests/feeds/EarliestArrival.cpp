@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <climits>
+#include <iterator>
 
 namespace norvel::feeds {
 namespace {
@@ -57,8 +57,8 @@ TDayTimetable::TDayTimetable(const TGtfsFeed& feed, QDate date, const std::vecto
         std::vector<TConnection> ofDay;
         for (const TConnection& each : SortedConnections(feed)) {
             if (const int run = runOfTrip[size_t(day + 1)][size_t(each.Run)]; run >= 0)
-                ofDay.push_back({run, each.Index, each.Departure + day * kMinutesPerDay,
-                                 each.Arrival + day * kMinutesPerDay});
+                ofDay.push_back(
+                    {run, each.Index, each.Departure + day * kMinutesPerDay, each.Arrival + day * kMinutesPerDay});
         }
         std::vector<TConnection> merged;
         merged.reserve(connections_.size() + ofDay.size());
