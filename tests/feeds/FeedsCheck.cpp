@@ -57,14 +57,13 @@ QString Spelling(const QString& name, bool foldLetters) {
     return plain.replace("”", "\"").replace("’", "'");
 }
 
-bool SameName(const QString& tables, const QString& feed) {
-    const QString one = Spelling(tables, false);
-    return std::ranges::any_of(std::array{false, true}, [&](bool foldLetters) {
-        const QString other = Spelling(feed, foldLetters);
-        if (one.size() != other.size())
+// Whether a spelling of the tables is one of the feed's, "〓" standing for any one letter.
+bool SameName(const QString& tables, const std::array<QString, 2>& feed) {
+    return std::ranges::any_of(feed, [&](const QString& other) {
+        if (tables.size() != other.size())
             return false;
-        for (qsizetype i = 0; i < one.size(); ++i)
-            if (one[i] != other[i] && one[i] != u'〓')
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (tables[i] != other[i] && tables[i] != u'〓')
                 return false;
         return true;
     });
@@ -78,7 +77,7 @@ void MapStations(TExportedFeed& exported) {
     struct TStation {
         int Code;
         QString Name;
-        QStringList Aliases;
+        QStringList Spellings; ///< of its name, of its name without a bracketed word, and of its other names
         double Latitude, Longitude;
     };
     std::vector<TStation> stations;
@@ -87,7 +86,13 @@ void MapStations(TExportedFeed& exported) {
         positions[row.Int(0)] = {row.Real(1) / 360000, row.Real(2) / 360000};
     for (const TRow& row : tables.RunSql("SELECT D20_COL1, D20_COL2, D20_COL4 FROM D2000000")) {
         const auto [latitude, longitude] = positions[row.Int(0)];
-        stations.push_back({row.Int(0), row.Deciphered(1), row.Deciphered(2).split(';'), latitude, longitude});
+        const QString name = row.Deciphered(1);
+        QStringList spellings{Spelling(name, false)};
+        if (const qsizetype bracket = name.lastIndexOf('('); bracket > 0 && name.endsWith(')'))
+            spellings += Spelling(name.left(bracket), false);
+        for (const QString& alias : row.Deciphered(2).split(';', Qt::SkipEmptyParts))
+            spellings += Spelling(alias, false);
+        stations.push_back({row.Int(0), name, spellings, latitude, longitude});
         exported.Names[row.Int(0)] = row.Deciphered(1);
     }
     std::set<int> riddenFrom;
@@ -97,12 +102,9 @@ void MapStations(TExportedFeed& exported) {
     exported.StationOf.assign(feed.Stops.size(), -1);
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
+        const std::array<QString, 2> spelt{Spelling(place.Name, false), Spelling(place.Name, true)};
         const auto bears = [&](const TStation& station) {
-            const qsizetype bracket = station.Name.lastIndexOf('(');
-            return SameName(station.Name, place.Name) ||
-                   (bracket > 0 && station.Name.endsWith(')') && SameName(station.Name.left(bracket), place.Name)) ||
-                   std::ranges::any_of(station.Aliases,
-                                       [&](const QString& alias) { return SameName(alias, place.Name); });
+            return std::ranges::any_of(station.Spellings, [&](const QString& each) { return SameName(each, spelt); });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {
