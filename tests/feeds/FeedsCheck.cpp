@@ -1,5 +1,6 @@
 #include "feeds/ChangesAndWalks.h"
 #include "feeds/FeedCheck.h"
+#include "platform/Codec.h"
 #include "platform/Error.h"
 #include "stations/db/Database.h"
 
@@ -38,23 +39,15 @@ std::vector<std::string> FeedPaths() {
     return paths;
 }
 
-// A name as the tables may spell it: blanks and the marks that separate list items in full width, accents and
-// letters that code page 932 lacks folded or written "〓". Both sides are brought to one spelling, and "〓" stands for
-// any one letter.
+// A name as the tables may spell it: blanks and the marks that separate list items in full width, letters that code
+// page 932 lacks as travellers type them or written "〓". Both sides are brought to one spelling; the feed's is taken
+// as it stands too, where "〓" stands for any one letter of it.
 QString Spelling(const QString& name, bool foldLetters) {
-    static const std::pair<QString, QString> kLetters[] = {{"ø", "o"},  {"Ø", "O"},  {"ð", "d"},  {"Ð", "D"},
-                                                           {"æ", "ae"}, {"Æ", "AE"}, {"þ", "th"}, {"Þ", "Th"},
-                                                           {"ß", "ss"}, {"ł", "l"},  {"Ł", "L"}};
-    QString plain;
-    for (const QChar c : name.normalized(QString::NormalizationForm_KD))
-        if (c.category() != QChar::Mark_NonSpacing)
-            plain += c;
-    plain = plain.normalized(QString::NormalizationForm_KC);
-    if (foldLetters) {
-        for (const auto& [letter, folded] : kLetters)
-            plain.replace(letter, folded);
-    }
-    return plain.replace("”", "\"").replace("’", "'");
+    return (foldLetters ? FoldToCp932(name) : name)
+        .normalized(QString::NormalizationForm_KC)
+        .replace("”", "\"")
+        .replace("’", "'")
+        .replace("―", "–");
 }
 
 // Whether a spelling of the tables is one of the feed's, "〓" standing for any one letter.
@@ -100,9 +93,14 @@ void MapStations(TExportedFeed& exported) {
         for (const TGtfsStopTime& stop : trip.Stops)
             riddenFrom.insert(stop.Stop);
     exported.StationOf.assign(feed.Stops.size(), -1);
+    std::map<QString, std::array<QString, 2>> spellings; // of the places' names, each once
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
-        const std::array<QString, 2> spelt{Spelling(place.Name, false), Spelling(place.Name, true)};
+        auto found = spellings.find(place.Name);
+        if (found == spellings.end())
+            found = spellings.emplace(place.Name, std::array{Spelling(place.Name, false), Spelling(place.Name, true)})
+                        .first;
+        const std::array<QString, 2>& spelt = found->second;
         const auto bears = [&](const TStation& station) {
             return std::ranges::any_of(station.Spellings, [&](const QString& each) { return SameName(each, spelt); });
         };
