@@ -21,6 +21,8 @@ namespace norvel::feeds {
 constexpr int kSearchesPerFeed = 30;
 constexpr unsigned kDefaultSeed = 34;
 constexpr int kMinutesPerDay = 1440;
+// The suite's service day begins at 03:00.
+constexpr int kServiceDayStart = 3 * 60;
 constexpr char kOnFoot[] = "徒歩";
 
 // A day on which no national holiday of Japan can fall, so that the server, which runs holidays as Sundays, and the
@@ -104,7 +106,7 @@ protected:
         return searches;
     }
 
-    std::vector<TRoute> Ask(const TSearch& search) {
+    std::vector<TRoute> Ask(const TSearch& search, const THashString& more = {}) {
         THashString params{{"history_off", "1"}};
         session_->AddCommonSearchParams(params);
         for (const auto& [key, value] : THashString{
@@ -115,6 +117,8 @@ protected:
                  {"TM",
                   QString("%1%2").arg(search.Start / 60, 2, 10, QChar('0')).arg(search.Start % 60, 2, 10, QChar('0'))},
                  {"PN", "5"}})
+            params.Put(key, value);
+        for (const auto& [key, value] : more)
             params.Put(key, value);
         TNorikae request(*session_, params);
         request.Execute();

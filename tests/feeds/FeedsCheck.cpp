@@ -327,6 +327,60 @@ INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                                  name, [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+// The four follow-ups of the first route each lie in their direction within its service day, from 03:00 to 03:00,
+// ride as the feed runs, and none only waits for the route it follows, leaving no later and arriving no sooner.
+TEST_P(FeedCheck, FollowsUpWithinTheDayAndNeverMerelyWaits) {
+    std::vector<std::string> faults;
+    int asked = 0, found = 0;
+    std::map<QDate, std::unique_ptr<TDayTimetable>> days;
+    const std::vector<TSearch> searches = Searches();
+    for (size_t each = 0; each < searches.size(); each += 2) {
+        const TSearch& search = searches[each];
+        const std::vector<TRoute> routes = Ask(search);
+        if (routes.empty())
+            continue;
+        std::unique_ptr<TDayTimetable>& day = days[search.Date];
+        if (!day)
+            day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        // A route on foot alone has no trains to exchange, and no key to follow it up by.
+        const TRoute& shown = routes.front();
+        if (shown.PreviousNextTrainKey.isEmpty())
+            continue;
+        const int departure = MinutesOf(search, *shown.LineList->First().StationFrom);
+        const int arrival = MinutesOf(search, *shown.LineList->Last().StationTo);
+        const int since = departure - kServiceDayStart;
+        const int dayStart = departure - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+        const int dayEnd = dayStart + (arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
+        for (int which = 1; which <= 4; ++which) {
+            ++asked;
+            const std::vector<TRoute> next =
+                Ask(search, {{"FT", shown.PreviousNextTrainKey}, {"FM", QString::number(which)}});
+            if (next.empty())
+                continue;
+            ++found;
+            const int leaves = MinutesOf(search, *next.front().LineList->First().StationFrom);
+            const int arrives = MinutesOf(search, *next.front().LineList->Last().StationTo);
+            const std::string told = Describe(search) + ": FM " + std::to_string(which) + " beside " +
+                                     (Clock(departure) + "-" + Clock(arrival)).toStdString() + " is " +
+                                     (Clock(leaves) + "-" + Clock(arrives)).toStdString();
+            const int gap = which <= 2 ? leaves - departure : arrives - arrival;
+            if (which % 2 == 1 ? gap <= 0 : gap >= 0)
+                faults.push_back(told + ", not in its direction");
+            if (leaves < dayStart || leaves >= dayStart + kMinutesPerDay || arrives > dayEnd)
+                faults.push_back(told + ", outside the service day");
+            if (leaves <= departure && arrives >= arrival)
+                faults.push_back(told + ", which only waits for it");
+            for (const TLine& leg : *next.front().LineList) {
+                if (leg.RailKind != kOnFoot && leg.RailKind != "移動" && !RideOf(*exported_, *day, search, leg))
+                    faults.push_back(told + ", with a ride that the feed does not run: " +
+                                     leg.StationFrom->StationName.toStdString());
+            }
+        }
+    }
+    Tell(QString("%1 follow-ups asked, %2 found, %3 faults").arg(asked).arg(found).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeedCheck);
 
 TEST(Feeds, AreAtHand) {

@@ -222,6 +222,33 @@ TEST(Export, ARollBackThatCannotFinishSaysWhyAndIsFinishedLater) {
     }
 }
 
+// An export whose disk goes bad while it swaps its files cannot put the earlier files back either: it says so, and
+// leaves what a settle needs to finish that once the disk is sound.
+TEST(Export, AnExportThatCannotPutBackTheEarlierFilesLeavesThemToTheSettle) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    for (int rename = 1;; ++rename) {
+        SCOPED_TRACE(rename);
+        const TExportRun run = RunExport(
+            feed.Path(), out.path(), Faulty(out.path(), writefault::kFailRenamesFromVariable, QString::number(rename)));
+        ASSERT_NE(run.ExitCode, 0) << "never told that the earlier files could not be put back";
+        if (!run.Errors.contains("途中で止まった書き出しを元に戻せませんでした: ")) {
+            ASSERT_EQ(Contents(out.path()), before);
+            continue;
+        }
+        EXPECT_THAT(run.Errors.toStdString(), HasSubstr("（Input/output error）"));
+        EXPECT_NE(Contents(out.path()), before);
+        QProcess settle;
+        settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+        ASSERT_TRUE(settle.waitForFinished(30'000));
+        EXPECT_EQ(settle.exitCode(), 0) << settle.readAllStandardError().toStdString();
+        EXPECT_EQ(Contents(out.path()), before);
+        break;
+    }
+}
+
 // An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a
 // file that no export wrote.
 TEST(Export, RemovesOnlyWhatAnEarlierExportWrote) {

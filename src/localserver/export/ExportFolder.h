@@ -24,7 +24,8 @@ public:
     QString Draft() const { return draft_ + '/'; }
 
     /// Puts every file of the draft in its place and removes what the earlier export wrote and this one did not. On a
-    /// failure every file is put back as it was, and TError names the file and the cause.
+    /// failure every file is put back as it was, and TError names the file and the cause; one that cannot be put back
+    /// is named too, and the draft and the earlier files stay for the next settle.
     void Commit();
     /// Has a file of the folder that no earlier list names removed with what the earlier export wrote.
     void Retire(const QString& name) { retired_ << name; }
@@ -36,6 +37,8 @@ private:
     std::unique_ptr<TFileLock> lock_;
     QStringList retired_;
     bool committed_ = false;
+    /// A failed commit could not put everything back, and leaves what the next settle needs.
+    bool unsettled_ = false;
 };
 
 /// The names in a folder's list of exported files; none when there is no list.

@@ -460,20 +460,25 @@ void AddWalk(TNetwork& network, int from, int to) {
     network.Stations[to].WalksIn.push_back({from, 0, {}, 1});
 }
 
-// Trip planners find walks from the proximity of stops: each pair of stations within walking distance gets one, in
-// every feed. Only the stations of a narrow band of latitude are compared, in the order of the file.
+// Trip planners find walks from the proximity of stops: each pair of stations of which some places lie within walking
+// distance gets one, in every feed. Only the places of a narrow band of latitude are compared.
 void ConnectNeighbours(TNetwork& network) {
     TNearbyIndex index(kNearbyKm);
-    for (int station = 0; station < int(network.Stations.size()); ++station)
-        index.Add(network.Stations[station].Position, station);
+    for (int station = 0; station < int(network.Stations.size()); ++station) {
+        for (const TStationPlace& place : network.Stations[station].Places)
+            index.Add(place.Position, station);
+    }
     std::vector<int> near;
     for (int from = 0; from < int(network.Stations.size()); ++from) {
         near.clear();
-        index.ForEachWithin(network.Stations[from].Position, [&](int to, double) {
-            if (to != from)
-                near.push_back(to);
-        });
+        for (const TStationPlace& place : network.Stations[from].Places) {
+            index.ForEachWithin(place.Position, [&](int to, double) {
+                if (to != from)
+                    near.push_back(to);
+            });
+        }
         std::ranges::sort(near);
+        near.erase(std::unique(near.begin(), near.end()), near.end());
         for (const int to : near)
             AddWalk(network, from, to);
     }
@@ -715,8 +720,6 @@ void ReadTransfers(TFeed& feed) {
         if (type != kNotPossible)
             AddWalk(network, from, to);
     }
-    // Where no row rules a pair, the proximity of its stations does.
-    ConnectNeighbours(network);
     // Where a row names a station, its platforms are known by its number.
     if (!feed.RuleStops.empty()) {
         for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
@@ -725,6 +728,8 @@ void ReadTransfers(TFeed& feed) {
         }
     }
     PlaceStops(feed);
+    // Where no row rules a pair, the proximity of its places does.
+    ConnectNeighbours(network);
     TimeWalks(network, rows);
 }
 

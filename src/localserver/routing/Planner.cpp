@@ -584,7 +584,7 @@ bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
                        const TFareOptions& fares) {
     TPlannedRoute route{journey, LegsOf(network, query, journey), {}};
-    route.Fare = FareOf(network, route.Legs, fares);
+    route.Fare = FareOf(network, route.Legs, fares, query.Date);
     return route;
 }
 

@@ -28,6 +28,7 @@ struct TFaults {
     bool Limited = false;
     long KillAtRename = 0;
     long KillAfterRename = 0;
+    long FailRenamesFrom = 0;
     std::atomic<long> Renames{0};
     std::atomic<long long> Room{0};
     std::mutex Mutex;
@@ -47,6 +48,8 @@ TFaults& Faults() {
             made->KillAtRename = std::atol(kill);
         if (const char* kill = std::getenv(kKillAfterRenameVariable))
             made->KillAfterRename = std::atol(kill);
+        if (const char* fail = std::getenv(kFailRenamesFromVariable))
+            made->FailRenamesFrom = std::atol(fail);
         const char* readOnly = std::getenv(kReadOnlyVariable);
         made->ReadOnly = readOnly && std::strcmp(readOnly, "1") == 0;
         return made;
@@ -212,10 +215,13 @@ int rename(const char* from, const char* to) {
     if (Faults().ReadOnly && (IsUnder(from) || IsUnder(to)))
         return Refused(EROFS);
     TFaults& faults = Faults();
-    const bool counted = (faults.KillAtRename > 0 || faults.KillAfterRename > 0) && (IsUnder(from) || IsUnder(to));
+    const bool counted = (faults.KillAtRename > 0 || faults.KillAfterRename > 0 || faults.FailRenamesFrom > 0) &&
+                         (IsUnder(from) || IsUnder(to));
     const long number = counted ? ++faults.Renames : 0;
     if (counted && number == faults.KillAtRename)
         ::kill(::getpid(), SIGKILL);
+    if (counted && faults.FailRenamesFrom > 0 && number >= faults.FailRenamesFrom)
+        return Refused(EIO);
     static auto next = Next<int (*)(const char*, const char*)>("rename");
     const int result = next(from, to);
     if (counted && number == faults.KillAfterRename)
