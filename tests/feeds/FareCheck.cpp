@@ -14,7 +14,7 @@ namespace {
 using TRideFinder = std::function<std::optional<std::pair<TRunCall, TRunCall>>(const TLine&)>;
 
 std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfsFares& fares, const TDayTimetable& day,
-                                              const TRideFinder& find, const TRoute& route) {
+                                              QDate date, const TRideFinder& find, const TRoute& route) {
     std::vector<TGtfsRide> rides;
     std::optional<TRunCall> lastAlighting;
     for (const TLine& leg : *route.LineList) {
@@ -27,7 +27,7 @@ std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfs
         const bool staysOn =
             lastAlighting && lastAlighting->Run == boarding.Run && lastAlighting->Index == boarding.Index;
         if (!staysOn) {
-            rides.push_back({day.Stop(boarding), 0, day.Departure(boarding), 0, {}, {}});
+            rides.push_back({day.Stop(boarding), 0, day.Departure(boarding), 0, {}, {}, date});
             rides.back().Zones.insert(feed.Stops[size_t(day.Stop(boarding))].Zone);
             rides.back().Routes.push_back(day.Trip(boarding).Route);
         }
@@ -86,7 +86,7 @@ TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
         const TRideFinder find = [&](const TLine& leg) { return RideOf(*exported_, *day, search, leg); };
         for (const TRoute& route : Ask(search)) {
-            const std::optional<std::vector<TGtfsRide>> rides = RidesOf(Feed(), fares, *day, find, route);
+            const std::optional<std::vector<TGtfsRide>> rides = RidesOf(Feed(), fares, *day, search.Date, find, route);
             if (!rides || rides->empty())
                 continue;
             const std::optional<int> expected = fares.Cost(*rides);

@@ -70,13 +70,11 @@ TGtfsFares::TGtfsFares(const QString& folder, const TGtfsFeed& feed) : feed_(fee
         };
         for (const QHash<QString, QString>& row : legRules) {
             const std::optional<int> yen = yenOf(row.value("fare_product_id"));
-            // Rules of a time of day are not compared: the check would need the day of each ride.
-            if (!row.value("from_timeframe_group_id").isEmpty() || !row.value("to_timeframe_group_id").isEmpty())
-                continue;
             if (!yen)
                 continue;
             legRules_.push_back({row.value("leg_group_id"), row.value("network_id"), row.value("from_area_id"),
-                                 row.value("to_area_id"), *yen, row.value("rule_priority").toInt()});
+                                 row.value("to_area_id"), row.value("from_timeframe_group_id"),
+                                 row.value("to_timeframe_group_id"), *yen, row.value("rule_priority").toInt()});
             byPriority_ = byPriority_ || !row.value("rule_priority").isEmpty();
         }
         for (const QHash<QString, QString>& row : ReadRows(folder, "fare_transfer_rules.txt")) {
@@ -93,6 +91,14 @@ TGtfsFares::TGtfsFares(const QString& folder, const TGtfsFeed& feed) : feed_(fee
             for (const QHash<QString, QString>& row : ReadRows(folder, file))
                 if (!row.value("network_id").isEmpty())
                     networkOfRoute_.insert(row.value("route_id"), row.value("network_id"));
+        const auto seconds = [](const QString& time, int empty) {
+            const QStringList parts = time.split(':');
+            return parts.size() == 3 ? parts[0].toInt() * 3600 + parts[1].toInt() * 60 + parts[2].toInt() : empty;
+        };
+        for (const QHash<QString, QString>& row : ReadRows(folder, "timeframes.txt"))
+            timeframes_.insert({row.value("timeframe_group_id"),
+                                {seconds(row.value("start_time"), 0), seconds(row.value("end_time"), 86400),
+                                 row.value("service_id")}});
         for (const QHash<QString, QString>& row : ReadRows(folder, "stop_areas.txt"))
             areasOfStop_[row.value("stop_id")].insert(row.value("area_id"));
         return;
@@ -247,11 +253,29 @@ std::optional<TGtfsFares::TLegRule> TGtfsFares::LegRuleOf(const TGtfsRide& ride)
             return values.contains(field);
         return byPriority_ || std::ranges::none_of(values, [&](const QString& value) { return named.contains(value); });
     };
+    // A timeframe holds on the day of the moment, where its service runs then.
+    const auto inTime = [&](const QString& group, int minutes) {
+        if (group.isEmpty())
+            return true;
+        const int days = int(std::floor(minutes / 1440.0));
+        const QDate date = ride.Day.addDays(days);
+        const int second = (minutes - days * 1440) * 60;
+        for (auto [frame, last] = timeframes_.equal_range(group); frame != last; ++frame)
+            if (frame->second.Begin <= second && second < frame->second.End && feed_.Runs(frame->second.Service, date))
+                return true;
+        return false;
+    };
+    // The highest priority, then the rule that names the time, then the cheapest.
+    const auto rank = [](const TLegRule& rule) {
+        return std::tuple(rule.Priority, int(!rule.FromTimeframe.isEmpty()) + int(!rule.ToTimeframe.isEmpty()),
+                          -rule.Yen);
+    };
     std::optional<TLegRule> best;
     for (const TLegRule& rule : legRules_) {
-        if (!fits(rule.Network, {network}, networks) || !fits(rule.From, from, froms) || !fits(rule.To, to, tos))
+        if (!fits(rule.Network, {network}, networks) || !fits(rule.From, from, froms) || !fits(rule.To, to, tos) ||
+            !inTime(rule.FromTimeframe, ride.Departure) || !inTime(rule.ToTimeframe, ride.Arrival))
             continue;
-        if (!best || rule.Priority > best->Priority || (rule.Priority == best->Priority && rule.Yen < best->Yen))
+        if (!best || rank(rule) > rank(*best))
             best = rule;
     }
     return best;

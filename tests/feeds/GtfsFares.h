@@ -18,6 +18,7 @@ struct TGtfsRide {
     int Arrival = 0;
     std::vector<QString> Routes; ///< of the trips that it rides, in order
     std::set<QString> Zones;     ///< of the stops that it passes, boarding and alighting ones included
+    QDate Day;                   ///< from whose midnight the minutes count
 };
 
 class TGtfsFares {
@@ -47,7 +48,7 @@ private:
         bool AnyRoute = false;    ///< a rule of it names none
     };
     struct TLegRule {
-        QString Group, Network, From, To;
+        QString Group, Network, From, To, FromTimeframe, ToTimeframe;
         int Yen = 0;
         int Priority = 0;
     };
@@ -75,6 +76,11 @@ private:
     bool byPriority_ = false;
     QHash<QString, QString> networkOfRoute_;
     QHash<QString, std::set<QString>> areasOfStop_;
+    struct TTimeframe {
+        int Begin = 0, End = 86400; ///< seconds of the day
+        QString Service;
+    };
+    std::multimap<QString, TTimeframe> timeframes_;
 };
 
 } // namespace norvel::feeds

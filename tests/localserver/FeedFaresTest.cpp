@@ -200,7 +200,7 @@ TEST_F(FerryFares, LeaveOutAFareInAnotherCurrency) {
 // Fares in the newer form: products for riders and media, rules for legs by the areas of their stops, and a change
 // that costs 50 more within half an hour. 本線 西 8:00 and 9:00, 中 8:10 and 9:10; 支線 中 8:15 and 10:00, 東 10
 // minutes later. The rules and products that the programs cannot show (another currency, another rider) are left
-// out, a rule of a time of day too, and fare_attributes.txt gives way to them.
+// out, and fare_attributes.txt gives way to them. From 西 before 8:30 the fare is 260.
 class TLegRulesFeed : public localserver::TFeedFolder {
 public:
     TLegRulesFeed() {
@@ -215,12 +215,13 @@ public:
         Write("fare_media.txt", "fare_media_id,fare_media_name,fare_media_type\ncash,現金,0\ncard,ICカード,2\n");
         Write("fare_products.txt", "fare_product_id,rider_category_id,fare_media_id,amount,currency\n"
                                    "single,adult,card,180,JPY\nsingle,adult,cash,200,JPY\nsingle,child,cash,100,JPY\n"
-                                   "change,,,50,JPY\ntwd,,,45,TWD\n");
+                                   "change,,,50,JPY\npeak,,,260,JPY\ntwd,,,45,TWD\n");
         Write("areas.txt", "area_id\nA1\nA2\nA3\n");
         Write("stop_areas.txt", "area_id,stop_id\nA1,w\nA2,m\nA3,e\n");
         Write("fare_leg_rules.txt",
               "leg_group_id,network_id,from_area_id,to_area_id,fare_product_id,from_timeframe_group_id\n"
-              "g1,,A1,A2,single,\ng1,,A2,A3,single,\n,,A3,A1,twd,\ng1,,A1,A2,change,peak\n");
+              "g1,,A1,A2,single,\ng1,,A2,A3,single,\n,,A3,A1,twd,\ng1,,A1,A2,peak,morning\n");
+        Write("timeframes.txt", "timeframe_group_id,start_time,end_time,service_id\nmorning,07:00:00,08:30:00,all\n");
         Write("fare_transfer_rules.txt", "from_leg_group_id,to_leg_group_id,transfer_count,duration_limit,"
                                          "duration_limit_type,fare_transfer_type,fare_product_id\n"
                                          "g1,g1,1,1800,0,0,change\n");
@@ -231,15 +232,15 @@ class LegRuleFares : public TExportedFaresOf<TLegRulesFeed> {};
 
 TEST_F(LegRuleFares, PriceLegsAndChangesByTheRulesOfTheNewerForm) {
     const TFareCase cases[] = {
-        {"西", "中", "0750", 200, {"本線 200"}},
-        {"西", "東", "0750", 250, {"本線 250", "支線 250 same ticket"}},
+        {"西", "中", "0750", 260, {"本線 260"}},
+        {"西", "中", "0850", 200, {"本線 200"}},
+        {"西", "東", "0750", 310, {"本線 310", "支線 310 same ticket"}},
         {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
     };
     ExpectFares(*this, cases);
     EXPECT_THAT(ExportWarnings(),
                 ElementsAre("norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; "
                             "the programs show yen alone",
-                            "norvel-server: fare_leg_rules.txt: 1 rule by the time of day is left out",
                             "norvel-server: fare_leg_rules.txt, fare_transfer_rules.txt: 1 rule of a product that the "
                             "programs cannot show is left out"));
 }

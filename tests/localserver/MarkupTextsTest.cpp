@@ -85,10 +85,11 @@ TEST_F(MarkupTexts, ReachTheProgramsAsWritten) {
 TEST(Signs, ReachTheProgramsWithoutTheirOwnBoundFor) {
     localserver::TFeedFolder feed;
     feed.Write("trips.txt", "route_id,service_id,trip_id,trip_headsign\nr,all,t,竹芝桟橋入口行\nr,all,u,日本銀行\n");
-    feed.Write("stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence,stop_headsign\n"
-                                 "t,8:00:00,8:00:00,w,1,\nt,8:10:00,8:11:00,m,2,六本木ヒルズ方面　行き\n"
-                                 "t,8:20:00,8:20:00,e,3,\nu,9:00:00,9:00:00,w,1,\nu,9:10:00,9:11:00,m,2,\n"
-                                 "u,9:20:00,9:20:00,e,3,\n");
+    feed.Write("stop_times.txt",
+               "trip_id,arrival_time,departure_time,stop_id,stop_sequence,stop_headsign\n"
+               "t,8:00:00,8:00:00,w,1,\nt,8:10:00,8:11:00,m,2,六本木ヒルズ方面　行き\n"
+               "t,8:20:00,8:20:00,e,3,\nu,9:00:00,9:00:00,w,1,\nu,9:10:00,9:11:00,m,2,新宿駅西口行（都庁経由）\n"
+               "u,9:20:00,9:20:00,e,3,\n");
     const localserver::TNetwork network = feed.Load();
     const TSandbox sandbox;
     const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed.Path());
@@ -117,7 +118,7 @@ TEST(Signs, ReachTheProgramsWithoutTheirOwnBoundFor) {
         for (const TLine& leg : *result.RouteList->First().LineList)
             signs += leg.BoundFor;
     }
-    EXPECT_THAT(signs, ElementsAre("竹芝桟橋入口", "六本木ヒルズ", "日本銀行"));
+    EXPECT_THAT(signs, ElementsAre("竹芝桟橋入口", "六本木ヒルズ", "日本銀行", "新宿駅西口（都庁経由）"));
 
     const TTrainDoc route = ask({{"api", "Norikae"},
                                  {"SF", code("西")},

@@ -52,6 +52,15 @@ struct TLegRule {
     int Yen = 0;        ///< of the product, as an adult pays it
     int Group = kEmpty; ///< leg_group_id, which the transfer rules name
     int Priority = 0;
+    int FromTimeframe = kEmpty; ///< when the leg begins, among TLegFares::Timeframes
+    int ToTimeframe = kEmpty;   ///< when it ends
+};
+
+/// A row of timeframes.txt: from `Begin` up to `End`, seconds of the day, on the days of a service.
+struct TTimeframe {
+    int Begin = 0;
+    int End = 86400;
+    int Service = 0;
 };
 
 /// A row of fare_transfer_rules.txt: what a change between legs of two groups costs.
@@ -82,6 +91,7 @@ struct TLegFares {
     std::set<int> Networks;                    ///< named by a rule
     std::set<int> FromAreas;
     std::set<int> ToAreas;
+    std::map<int, std::vector<TTimeframe>> Timeframes; ///< by timeframe_group_id
     std::map<int, std::vector<int>> RulesFrom; ///< the rules of each from_area_id, kEmpty for those that name none
     std::set<int> FromGroups;                  ///< named by a transfer rule
     std::set<int> ToGroups;

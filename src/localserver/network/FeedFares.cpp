@@ -13,6 +13,7 @@ constexpr int kHighestYen = 1000000;
 constexpr int kMostTransfers = 2;
 constexpr int kLongestTicketSeconds = 7 * 86400;
 constexpr char kYen[] = "JPY";
+constexpr int kSecondsPerDay = 86400;
 // Marks a zone number that stands for the set of areas of a stop, among the zone_ids of stops.txt.
 constexpr char kAreasZone[] = "\x1f";
 
@@ -204,10 +205,6 @@ public:
     int OfField(const TCsvFile& file, std::string_view column) {
         return file.Field(column).empty() ? kEmpty : Of(file.Field(column));
     }
-    std::optional<int> Find(std::string_view id) const {
-        const auto found = numbers_.find(id);
-        return found == numbers_.end() ? std::nullopt : std::optional(found->second);
-    }
 
 private:
     std::map<std::string, int, std::less<>> own_;
@@ -269,17 +266,22 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
     TNumbers networks;
     TNumbers groups;
     legs.LineNetworks = ReadNetworks(feed, networks);
-    int timed = 0;
+    TNumbers timeframes;
+    for (TCsvFile file = feed.OpenOptional("timeframes.txt"); file.Next();) {
+        const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
+        if (!service) {
+            feed.Warn(file, file.Line(), file.DescribeField("service_id", "is unknown"), "the row is left out");
+            continue;
+        }
+        TTimeframe frame{file.OptionalSeconds("start_time").value_or(0),
+                         file.OptionalSeconds("end_time").value_or(kSecondsPerDay), *service};
+        legs.Timeframes[timeframes.Of(file.Required("timeframe_group_id"))].push_back(frame);
+    }
     int unpriced = 0;
     for (TCsvFile file = feed.OpenOptional("fare_leg_rules.txt"); file.Next();) {
         const auto product = products.find(file.Required("fare_product_id"));
         if (product == products.end()) {
             ++unpriced;
-            continue;
-        }
-        // The service days of a timeframe are not known to the fares, which see times of day alone.
-        if (!file.Field("from_timeframe_group_id").empty() || !file.Field("to_timeframe_group_id").empty()) {
-            ++timed;
             continue;
         }
         TLegRule& rule = legs.Rules.emplace_back();
@@ -288,6 +290,8 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
         rule.ToArea = areas.OfField(file, "to_area_id");
         rule.Yen = product->second;
         rule.Group = groups.OfField(file, "leg_group_id");
+        rule.FromTimeframe = timeframes.OfField(file, "from_timeframe_group_id");
+        rule.ToTimeframe = timeframes.OfField(file, "to_timeframe_group_id");
         if (!file.Field("rule_priority").empty()) {
             rule.Priority = file.Integer("rule_priority", 0, kHighestYen);
             legs.ByPriority = true;
@@ -322,11 +326,6 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
             legs.FromGroups.insert(rule.FromGroup);
         if (rule.ToGroup != kEmpty)
             legs.ToGroups.insert(rule.ToGroup);
-    }
-    if (feed.Warnings && timed > 0) {
-        feed.Warnings(QString("fare_leg_rules.txt: %1 %2 by the time of day %3 left out")
-                          .arg(timed)
-                          .arg(timed == 1 ? "rule" : "rules", timed == 1 ? "is" : "are"));
     }
     if (feed.Warnings && unpriced > 0) {
         feed.Warnings(QString("fare_leg_rules.txt, fare_transfer_rules.txt: %1 %2 of a product that the programs "

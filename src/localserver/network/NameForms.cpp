@@ -26,7 +26,18 @@ constexpr char16_t kWideOffset = 0xFEE0;
 QString DestinationOf(const QString& sign) {
     // Words in which 行 is no "bound for": a bank, an express, a flight and the like.
     static const QStringList kWordsInGyo{"銀行", "急行", "直行", "旅行", "運行", "通行", "夜行", "飛行", "紀行"};
+    // A bracketed note at the end ("渋谷駅行（青山経由）") stays behind the place.
     QString place = sign;
+    QString note;
+    if (!place.isEmpty()) {
+        const auto bracket =
+            std::ranges::find(kBrackets, place.back().unicode(), &std::pair<char16_t, char16_t>::second);
+        if (const qsizetype opening = bracket == std::end(kBrackets) ? -1 : place.lastIndexOf(QChar(bracket->first));
+            opening > 0) {
+            note = place.mid(opening);
+            place.truncate(opening);
+        }
+    }
     const auto cut = [&](const QString& suffix) {
         if (place.size() <= suffix.size() || !place.endsWith(suffix))
             return false;
@@ -38,7 +49,7 @@ QString DestinationOf(const QString& sign) {
     if (!cut("行き") && !std::ranges::any_of(kWordsInGyo, [&](const QString& word) { return place.endsWith(word); }))
         cut("行");
     cut("方面");
-    return place;
+    return place + note;
 }
 
 QString LatinOfCyrillic(const QString& name) {

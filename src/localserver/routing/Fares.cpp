@@ -67,6 +67,7 @@ struct TPiece {
     int Ride = 0;
     size_t FirstLeg = 0; ///< of the legs priced together
     size_t EndLeg = 0;
+    QDate Day = {}; ///< from whose midnight the times count; none where they stand for no day
 };
 
 // Legs `First` to `End` (not included), paid with one ticket.
@@ -91,7 +92,7 @@ double KmOf(const TNetwork& network, const TPiece& piece) {
 
 // The rides of the legs, a piece for each stretch of one vehicle on one line: the legs that a sign splits one ride
 // into are one piece again.
-std::vector<TPiece> PiecesOf(std::span<const TLeg> legs) {
+std::vector<TPiece> PiecesOf(std::span<const TLeg> legs, QDate day) {
     std::vector<TPiece> pieces;
     for (size_t i = 0; i < legs.size(); ++i) {
         if (!legs[i].Ride)
@@ -108,7 +109,8 @@ std::vector<TPiece> PiecesOf(std::span<const TLeg> legs) {
         const int boarding = pieces.empty()                                                ? 0
                              : legs[pieces.back().FirstLeg].RideIndex == legs[i].RideIndex ? pieces.back().Ride
                                                                                            : pieces.back().Ride + 1;
-        pieces.push_back({ride.Pattern, ride.From, ride.To, legs[i].Departure, legs[i].Arrival, boarding, i, i + 1});
+        pieces.push_back(
+            {ride.Pattern, ride.From, ride.To, legs[i].Departure, legs[i].Arrival, boarding, i, i + 1, day});
     }
     return pieces;
 }
@@ -224,6 +226,30 @@ std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) 
             return fares.ByPriority || std::ranges::none_of(areas, [&](int area) { return named.contains(area); });
         return std::ranges::binary_search(areas, field);
     };
+    // A rule of a time of day fits where one of its timeframes holds at that moment, on a day of its service.
+    std::map<QDate, std::vector<bool>> running;
+    const auto fitsTime = [&](int group, int minutes) {
+        if (group == kEmpty)
+            return true;
+        const auto frames = fares.Timeframes.find(group);
+        if (!piece.Day.isValid() || frames == fares.Timeframes.end())
+            return false;
+        const int days = minutes >= 0 ? minutes / kMinutesPerDay : (minutes + 1) / kMinutesPerDay - 1;
+        const QDate date = piece.Day.addDays(days);
+        const int seconds = (minutes - days * kMinutesPerDay) * 60;
+        auto services = running.find(date);
+        if (services == running.end())
+            services = running.emplace(date, network.Calendar.RunningOn(date)).first;
+        return std::ranges::any_of(frames->second, [&](const TTimeframe& frame) {
+            return frame.Begin <= seconds && seconds < frame.End && size_t(frame.Service) < services->second.size() &&
+                   services->second[size_t(frame.Service)];
+        });
+    };
+    // Of the rules that fit, those of the highest priority; then those that name the time; then the cheapest.
+    const auto rank = [](const TLegRule& rule) {
+        return std::tuple(rule.Priority, int(rule.FromTimeframe != kEmpty) + int(rule.ToTimeframe != kEmpty),
+                          -rule.Yen);
+    };
     std::optional<TLegRule> best;
     const auto consider = [&](int area) {
         const auto rules = fares.RulesFrom.find(area);
@@ -232,9 +258,10 @@ std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) 
         for (const int index : rules->second) {
             const TLegRule& rule = fares.Rules[size_t(index)];
             if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
-                !fitsArea(rule.ToArea, to, fares.ToAreas))
+                !fitsArea(rule.ToArea, to, fares.ToAreas) || !fitsTime(rule.FromTimeframe, piece.Departure) ||
+                !fitsTime(rule.ToTimeframe, piece.Arrival))
                 continue;
-            if (!best || rule.Priority > best->Priority || (rule.Priority == best->Priority && rule.Yen < best->Yen))
+            if (!best || rank(rule) > rank(*best))
                 best = rule;
         }
     };
@@ -308,7 +335,7 @@ int PieceFare(const TNetwork& network, const TPiece& piece) {
 // Marks the stretches of each ride that the pass covers, and returns those outside it, each as the pieces of its
 // rides. A stretch runs on over the walks between the rides of one ticket.
 std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<const TLeg> legs,
-                                          const TCommuterPass& pass, std::span<TLegFare> fares) {
+                                          const TCommuterPass& pass, std::span<TLegFare> fares, QDate day = {}) {
     std::vector<std::vector<TPiece>> outside;
     bool inPass = true;
     for (size_t i = 0; i < legs.size(); ++i) {
@@ -335,7 +362,7 @@ std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<con
                 stretch.back().Arrival = arrival;
             } else {
                 stretch.push_back({ride.Pattern, call, call + 1, ride.TimeAt(network, call).Departure, arrival,
-                                   legs[i].RideIndex, i, i + 1});
+                                   legs[i].RideIndex, i, i + 1, day});
             }
         }
     }
@@ -361,9 +388,9 @@ TTicket PriceByDistance(const TNetwork& network, std::span<const TLeg> legs, siz
 
 // The rides of legs that the feed's fares apply to, split into the tickets that cost the least together.
 std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> legs, size_t first,
-                                 const TFareOptions& options, std::span<TLegFare> fares) {
+                                 const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
     constexpr size_t kLongestTicket = 8; // rides
-    const std::vector<TPiece> pieces = PiecesOf(legs);
+    const std::vector<TPiece> pieces = PiecesOf(legs, day);
     // cost[b]: the least for the first b pieces, whose last ticket begins with piece start[b] and costs price[b].
     const size_t count = pieces.size();
     std::vector<int> cost(count + 1, std::numeric_limits<int>::max());
@@ -388,8 +415,8 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
     std::ranges::reverse(tickets);
     for (TTicket& ticket : tickets) {
         const size_t size = ticket.End - ticket.First;
-        for (const std::vector<TPiece>& stretch :
-             MarkPass(network, legs.subspan(ticket.First, size), options.Pass, fares.subspan(ticket.First, size))) {
+        for (const std::vector<TPiece>& stretch : MarkPass(network, legs.subspan(ticket.First, size), options.Pass,
+                                                           fares.subspan(ticket.First, size), day)) {
             int yen = 0;
             if (const std::optional<int> whole = stretch.size() > 1 ? FeedFare(network, stretch) : std::nullopt) {
                 yen = *whole;
@@ -409,8 +436,8 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
 // The rides of legs priced by the rules of the newer form: each by the rule of its leg, and changes as the transfer
 // rules say, which join the legs that they connect into one ticket.
 std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TLeg> legs, size_t first,
-                                     const TFareOptions& options, std::span<TLegFare> fares) {
-    const std::vector<TPiece> pieces = PiecesOf(legs);
+                                     const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
+    const std::vector<TPiece> pieces = PiecesOf(legs, day);
     std::vector<TTicket> tickets;
     std::optional<TLegRule> last;
     size_t begin = 0; // the first piece of the ticket
@@ -441,8 +468,8 @@ std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TL
     }
     for (TTicket& ticket : tickets) {
         const size_t size = ticket.End - ticket.First;
-        for (const std::vector<TPiece>& stretch :
-             MarkPass(network, legs.subspan(ticket.First, size), options.Pass, fares.subspan(ticket.First, size))) {
+        for (const std::vector<TPiece>& stretch : MarkPass(network, legs.subspan(ticket.First, size), options.Pass,
+                                                           fares.subspan(ticket.First, size), day)) {
             for (const TPiece& piece : stretch)
                 ticket.BasicWithPass += PieceFare(network, piece);
         }
@@ -512,7 +539,7 @@ int FareBetween(const TNetwork& network, int pattern, int from, int to) {
     return PieceFare(network, {pattern, from, to, 0, 0, 0, 0, 0});
 }
 
-TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options) {
+TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options, QDate date) {
     TRouteFare route;
     route.Legs.resize(legs.size());
     for (size_t i = 0; i < legs.size(); ++i) {
@@ -529,7 +556,7 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
             const size_t end = FeedChainEnd(network, legs, first);
             const auto price = network.Fares.Legs ? PriceByLegRules : PriceByFeed;
             std::vector<TTicket> chain = price(network, all.subspan(first, end - first), first, options,
-                                               std::span(route.Legs).subspan(first, end - first));
+                                               std::span(route.Legs).subspan(first, end - first), date);
             // A walk between two tickets is a group of its own.
             for (TTicket& ticket : chain) {
                 if (!tickets.empty() && tickets.back().End < ticket.First)
