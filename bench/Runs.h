@@ -6,8 +6,8 @@
 
 namespace norvel::bench {
 
-/// The iterations of a case that fixes them: `iterations`, or one where the test command runs every case once to
-/// see that it still measures.
+/// The iterations of a case that fixes them, or of its warm-up: `iterations`, or one where the test command runs every
+/// case once to see that it still measures.
 inline benchmark::IterationCount Runs(benchmark::IterationCount iterations) {
     return std::getenv("NORVEL_BENCH_ONCE") ? 1 : iterations;
 }

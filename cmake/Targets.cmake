@@ -137,11 +137,12 @@ function(norvel_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
 endfunction()
 
-# norvel_bench(name DEPENDS ... [ONCE arguments...]): a Google Benchmark program with its own main; built by the
-# target `benchmarks`. The test command runs each of its cases once, and fails when one stops with an error instead of
-# measuring; ONCE gives the arguments of that run instead of Google Benchmark's.
+# norvel_bench(name DEPENDS ... [ONCE arguments...] [OWN_OPTIONS]): a Google Benchmark program with its own main;
+# built by the target `benchmarks`. The test command runs each of its cases once, and fails when one stops with an error
+# instead of measuring, as its report tells (cmake/RunBench.cmake); ONCE gives the arguments of that run instead of
+# Google Benchmark's. A program with OWN_OPTIONS is no Google Benchmark one, and its exit code tells how its run went.
 function(norvel_bench name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;ONCE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_OPTIONS" "" "DEPENDS;ONCE")
     _norvel_sources(sources)
     add_executable(${name} ${sources})
     _norvel_configure_test(${name} benchmark::benchmark ${arg_DEPENDS})
@@ -151,9 +152,14 @@ function(norvel_bench name)
     if(NOT arg_ONCE)
         set(arg_ONCE --benchmark_min_time=0)
     endif()
-    add_test(NAME bench.${name} COMMAND ${name} ${arg_ONCE})
-    set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "NORVEL_BENCH_ONCE=1;QT_QPA_PLATFORM=offscreen"
-                         FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+    set(report "")
+    if(NOT arg_OWN_OPTIONS)
+        set(report -DREPORT=${CMAKE_CURRENT_BINARY_DIR}/${name}.json)
+    endif()
+    add_test(NAME bench.${name}
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> "-DARGUMENTS=${arg_ONCE}" ${report}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/RunBench.cmake)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "NORVEL_BENCH_ONCE=1;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # norvel_fuzzer(name source DEPENDS ...)

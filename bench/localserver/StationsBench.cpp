@@ -82,7 +82,7 @@ private:
     QTemporaryDir folder_;
 };
 
-/// What "norvel-server export" does: read the feed, guess what it lacks, write the tables.
+/// What "norvel-server export" does: read the feed, guess what it lacks, write the tables and the guessed readings.
 void ExportNamedFeed(benchmark::State& state) {
     const TNamedFeed feed(state.range(0) == 1);
     const QTemporaryDir out;
@@ -90,7 +90,6 @@ void ExportNamedFeed(benchmark::State& state) {
     for (auto _ : state) {
         const TNetwork network = LoadNetwork(feed.Path());
         ExportNetwork(network, out.path(), "http://127.0.0.1");
-        WriteGuessedReadings(network, out.path());
         guessed = network.GuessedReadings.size();
     }
     state.counters["guessed"] = double(guessed);

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
@@ -34,7 +35,7 @@
 // also when several clients ask at once.
 //
 //   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR] [--only-searches] [--at-once N]
-//                [--server FILE] [--beaten N]
+//                [--crowd SECONDS] [--server FILE] [--beaten N]
 //
 // The answers file holds every reply without its moment, so that two builds can be compared with diff.
 using namespace norvel;
@@ -376,6 +377,19 @@ public:
 
     /// Sends the request and returns the body of its reply; throws unless it is answered with 200 within a minute.
     std::string Ask(const QByteArray& target) {
+        TAnswer answer = Exchange(target);
+        if (answer.Status != 200)
+            throw TError("refused: " + QString::fromStdString(answer.StatusLine));
+        return std::move(answer.Body);
+    }
+
+    struct TAnswer {
+        int Status = 0;
+        std::string StatusLine;
+        std::string Body;
+    };
+    /// Sends the request and returns its reply; throws unless one comes within a minute.
+    TAnswer Exchange(const QByteArray& target) {
         const std::string request = "GET " + target.toStdString() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         if (::send(socket_, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
             throw TError("cannot send a request");
@@ -386,11 +400,13 @@ public:
                 const size_t at = received_.find("Content-Length: ");
                 const size_t length = at < head ? std::stoul(received_.substr(at + 16)) : 0;
                 if (received_.size() >= head + 4 + length) {
-                    if (!received_.starts_with("HTTP/1.1 200"))
-                        throw TError("refused: " + QString::fromStdString(received_.substr(0, received_.find('\r'))));
-                    std::string body = received_.substr(head + 4, length);
+                    TAnswer answer;
+                    answer.StatusLine = received_.substr(0, received_.find('\r'));
+                    answer.Status =
+                        std::atoi(answer.StatusLine.c_str() + std::min<size_t>(9, answer.StatusLine.size()));
+                    answer.Body = received_.substr(head + 4, length);
                     received_.erase(0, head + 4 + length);
-                    return body;
+                    return answer;
                 }
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - TClock::now());
@@ -457,6 +473,85 @@ void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count)
     }
 }
 
+/// The value below which `share` of the sorted `values` lie.
+double Quantile(const std::vector<double>& values, double share) {
+    return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(share * double(values.size())))];
+}
+
+// A crowd of clients that ask searches one after another, each on a connection of its own, for `seconds`, while one
+// more asks the time every 20 ms: how long the time takes to come back, and what becomes of the searches, for 1, 16,
+// 64 and 256 clients at once. A client that is refused waits as long as the server asks before it asks again.
+void MeasureCrowd(const QString& server, const QString& feed, double seconds) {
+    const TNetwork network = LoadNetwork(feed);
+    const TServedCopy served(server, feed, {"--now", "20260610080000"});
+    const QByteArray signature =
+        QCryptographicHash::hash(QByteArray("20260610") + TServedCopy::kSigningText, QCryptographicHash::Md5).toHex();
+    std::vector<QByteArray> targets;
+    for (const QByteArray& query : RandomQueries(network, 500))
+        targets.push_back("/cgi-bin/norikae.cgi?" + query + "&date=20260610&dcode=" + signature);
+    TClient(served.Port).Ask(targets.front());
+    for (const int clients : {1, 16, 64, 256}) {
+        std::atomic<bool> stop = false;
+        std::atomic<size_t> next = 0;
+        std::atomic<int> refused = 0;
+        std::atomic<bool> broken = false;
+        std::mutex recording;
+        std::vector<double> searches;
+        std::vector<double> times;
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 0; i < clients; ++i) {
+                threads.emplace_back([&] {
+                    try {
+                        TClient client(served.Port);
+                        while (!stop) {
+                            const TClock::time_point asked = TClock::now();
+                            const TClient::TAnswer answer = client.Exchange(targets[next++ % targets.size()]);
+                            if (answer.Status == 503) {
+                                ++refused;
+                                std::this_thread::sleep_for(std::chrono::seconds(1));
+                                continue;
+                            }
+                            if (answer.Status != 200)
+                                throw TError("refused: " + QString::fromStdString(answer.StatusLine));
+                            const std::lock_guard lock(recording);
+                            searches.push_back(SecondsSince(asked) * 1000);
+                        }
+                    } catch (const TError& error) {
+                        std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
+                        broken = true;
+                    }
+                });
+            }
+            try {
+                TClient probe(served.Port);
+                const TClock::time_point start = TClock::now();
+                while (SecondsSince(start) < seconds) {
+                    const TClock::time_point asked = TClock::now();
+                    if (probe.Exchange("/cgi-bin/time.cgi").Status != 200)
+                        throw TError("the time was refused");
+                    times.push_back(SecondsSince(asked) * 1000);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            } catch (const TError& error) {
+                std::fprintf(stderr, "railnet_bench: %s\n", qPrintable(error.Message()));
+                broken = true;
+            }
+            stop = true;
+        }
+        std::ranges::sort(searches);
+        std::ranges::sort(times);
+        std::printf("%3d clients: time.cgi median %.1f ms, 99%% %.1f ms, slowest %.1f ms (%zu asked); searches %.1f a "
+                    "second, median %.0f ms, slowest %.0f ms, %d refused\n",
+                    clients, Quantile(times, 0.5), Quantile(times, 0.99), times.empty() ? 0 : times.back(),
+                    times.size(), double(searches.size()) / seconds, Quantile(searches, 0.5),
+                    searches.empty() ? 0 : searches.back(), int(refused));
+        std::fflush(stdout);
+        if (broken || times.empty())
+            throw TError(QString("%1 clients at once were not all answered").arg(clients));
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -470,6 +565,8 @@ int main(int argc, char* argv[]) {
          {"only-searches", "Neither export nor serve."},
          {"server", "The server program to measure, such as that of another build.", "FILE", NORVEL_SERVER_PROGRAM},
          {"at-once", "Also time this many searches asked of the server by 1, 4, 16 and 64 clients at a time.", "N",
+          "0"},
+         {"crowd", "Also time the time asked while 1, 16, 64 and 256 clients search at once, S seconds each.", "S",
           "0"},
          {"beaten", "Count the replies of N searches that hold a route another beats.", "N", "0"}});
     arguments.process(application);
@@ -492,6 +589,8 @@ int main(int argc, char* argv[]) {
             MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
         if (arguments.value("at-once").toInt() > 0)
             MeasureRepliesAtOnce(arguments.value("server"), feed, arguments.value("at-once").toInt());
+        if (arguments.value("crowd").toDouble() > 0)
+            MeasureCrowd(arguments.value("server"), feed, arguments.value("crowd").toDouble());
         if (arguments.value("beaten").toInt() > 0)
             CountBeatenRoutes(feed, arguments.value("beaten").toInt());
     } catch (const TError& error) {

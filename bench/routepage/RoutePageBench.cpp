@@ -77,7 +77,7 @@ void MemoryOverSearches(benchmark::State& state) {
         running.Paint();
     };
     const auto heapKilobytes = [] { return static_cast<double>(mallinfo2().uordblks) / 1024; };
-    for (int done = 0; done < kWarmUpSearches; ++done)
+    for (benchmark::IterationCount done = 0; done < bench::Runs(kWarmUpSearches); ++done)
         search();
     const double before = heapKilobytes();
     for (auto _ : state)

@@ -19,14 +19,18 @@ bool Compressible(const std::string& contentType) {
            contentType.find("json") != contentType.npos || contentType.find("javascript") != contentType.npos;
 }
 
+/// The path of a request's target, decoded.
+QString PathOf(const THttpRequest& in) {
+    const std::string path = in.Target.substr(0, in.Target.find('?'));
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromStdString(path)));
+}
+
 THttpResponse Exchange(TService& service, const THttpRequest& in) {
     const size_t question = in.Target.find('?');
-    const std::string path = in.Target.substr(0, question);
     const std::string query = in.Method == "POST"             ? in.Body
                               : question == std::string::npos ? ""
                                                               : in.Target.substr(question + 1);
-    const TRequest request(QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromStdString(path))),
-                           QByteArray::fromStdString(query));
+    const TRequest request(PathOf(in), QByteArray::fromStdString(query));
     TReply reply = service.Answer(request);
     THttpResponse out{reply.HttpStatus, reply.ContentType, reply.Headers, {}};
     // A client asks for compression with the parameter, or in the HTTP way.
@@ -43,16 +47,18 @@ THttpResponse Exchange(TService& service, const THttpRequest& in) {
 } // namespace
 
 void THttpServer::Serve(TService& service) {
-    connections_.Serve([&service](const THttpRequest& in) {
-        try {
-            return Exchange(service, in);
-        } catch (const std::exception& error) {
-            qWarning().noquote() << "a request failed:" << error.what();
-        } catch (...) {
-            qWarning().noquote() << "a request failed";
-        }
-        return THttpResponse{kInternalError, "text/plain", {}, "Internal Server Error\r\n"};
-    });
+    connections_.Serve(
+        [&service](const THttpRequest& in) {
+            try {
+                return Exchange(service, in);
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "a request failed:" << error.what();
+            } catch (...) {
+                qWarning().noquote() << "a request failed";
+            }
+            return THttpResponse{kInternalError, "text/plain", {}, "Internal Server Error\r\n"};
+        },
+        [&service](const THttpRequest& in) { return service.IsLight(PathOf(in)) ? TLane::Light : TLane::Search; });
 }
 
 } // namespace norvel::localserver

@@ -50,10 +50,11 @@ int32_t CXR00263(int32_t guard, const char* source, char* destinationThenCrc);
 /// CRC-16/ARC of a file as four upper-case hexadecimal digits.
 int32_t calcrc(const char* path, char* crc);
 
-/// Replaces "name.gz" by "name", given either path; the given file must exist.
+/// Replaces "name.gz" by "name", given either path; the given file must exist. On failure errno is that of the call
+/// that failed, or 0 where the data was at fault, and no part of "name" stays.
 int32_t ZOZ01065(int32_t guard, const char* path);
 
-/// Replaces "name" by "name.gz".
+/// Replaces "name" by "name.gz"; a failure as that of ZOZ01065.
 int32_t MSJ02232(int32_t guard, const char* path);
 
 /// Romaji to hiragana: at most 100 bytes of whole characters and the NUL.

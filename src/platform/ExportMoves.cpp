@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace norvel {
 namespace {
@@ -16,24 +16,36 @@ bool Exists(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-void Rename(const QString& from, const QString& to) {
-    std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+/// The error number of a failed rename, else 0.
+int Rename(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
 /// Puts back what the export had moved, by its plan. Once the draft's list has left the draft for the folder, that
-/// export was complete, and nothing is put back.
-void RollBack(const QString& folder, const QString& kept, const QString& draft) {
+/// export was complete, and nothing is put back. Every file that can be put back is; the first that cannot is the
+/// failure, and what it needs stays where it is.
+TWriteResult RollBack(const QString& folder, const QString& kept, const QString& draft) {
     if (!Exists(draft + '/' + kExportListFile))
-        return;
+        return {};
+    TWriteResult result;
     for (const QString& line : ReadTextLines(kept + '/' + kExportPlanFile).value_or(QStringList())) {
         const QString name = line.mid(2);
         if (name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
             continue;
-        if (Exists(kept + '/' + name))
-            Rename(kept + '/' + name, folder + '/' + name);
-        else if (line.startsWith(kExportNewPlan) && !Exists(draft + '/' + name))
-            ::unlink(QFile::encodeName(folder + '/' + name).constData());
+        const QString placed = folder + '/' + name;
+        const QString fresh = draft + '/' + name;
+        const QString old = kept + '/' + name;
+        // A new file in place goes back into the draft rather than away, so that a settle that has to try again
+        // still tells it from an old one that was already put back.
+        int error = 0;
+        if (line.startsWith(kExportNewPlan) && Exists(placed) && !Exists(fresh))
+            error = Rename(placed, fresh);
+        if (error == 0 && Exists(old))
+            error = Rename(old, placed);
+        if (error != 0 && result)
+            result = TWriteFailure{folder + '/' + name, error};
     }
+    return result;
 }
 
 QStringList Leftovers(const QString& folder) {
@@ -42,28 +54,42 @@ QStringList Leftovers(const QString& folder) {
 
 } // namespace
 
-void SettleExportFolderLocked(const QString& folder) {
+TWriteResult SettleExportFolderLocked(const QString& folder) {
     const QDir dir(folder);
     const qsizetype suffix = qsizetype(std::strlen(kExportKeptSuffix));
+    TWriteResult result;
+    QStringList unsettled;
     for (const QString& name : Leftovers(folder)) {
-        if (name.endsWith(kExportKeptSuffix) && Exists(dir.filePath(name) + '/' + kExportPlanFile))
-            RollBack(folder, dir.filePath(name), dir.filePath(name.chopped(suffix)));
+        if (!name.endsWith(kExportKeptSuffix) || !Exists(dir.filePath(name) + '/' + kExportPlanFile))
+            continue;
+        const TWriteResult rolledBack = RollBack(folder, dir.filePath(name), dir.filePath(name.chopped(suffix)));
+        if (!rolledBack) {
+            // The plan, the files not yet back and the draft that says to put them back are what the next try needs.
+            unsettled << name << name.chopped(suffix);
+            if (result)
+                result = rolledBack;
+        }
     }
     for (const QString& name : Leftovers(folder)) {
         // The kept files go first: a draft without them is never rolled back.
-        if (name.endsWith(kExportKeptSuffix))
+        if (name.endsWith(kExportKeptSuffix) && !unsettled.contains(name))
             QDir(dir.filePath(name)).removeRecursively();
     }
     for (const QString& name : Leftovers(folder))
-        QDir(dir.filePath(name)).removeRecursively();
+        if (!unsettled.contains(name))
+            QDir(dir.filePath(name)).removeRecursively();
+    return result;
 }
 
-void SettleExportFolder(const QString& folder) {
+QString SettleFailureText(const TWriteFailure& failure) {
+    return SaveFailureText("途中で止まった書き出しを元に戻せませんでした。", failure);
+}
+
+TWriteResult SettleExportFolder(const QString& folder) {
     if (folder.isEmpty() || Leftovers(folder).isEmpty())
-        return;
+        return {};
     const TFileLock lock(folder, TFileLock::TWait::No);
-    if (lock.IsHeld())
-        SettleExportFolderLocked(folder);
+    return lock.IsHeld() ? SettleExportFolderLocked(folder) : TWriteResult();
 }
 
 } // namespace norvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QString>
 
 namespace norvel {
@@ -19,11 +21,16 @@ inline constexpr char kExportNewPlan[] = "N ";
 
 /// Settles what an export that died while putting its files in place left in `folder`: an export whose list is
 /// already in place is complete, and only its leftovers go; any other is rolled back, every file as it was before.
-/// The caller holds the folder's lock.
-void SettleExportFolderLocked(const QString& folder);
+/// Where a file cannot be put back, the rest still are, and the failure names that file and the cause; the plan, the
+/// files still to go back and the draft stay, so that a later settle finishes the roll-back. The caller holds the
+/// folder's lock.
+TWriteResult SettleExportFolderLocked(const QString& folder);
 
 /// The same for a reader of the folder, which takes the folder's lock for it. A folder in which an export is running
 /// now is left to it; a folder without leftovers is not touched.
-void SettleExportFolder(const QString& folder);
+TWriteResult SettleExportFolder(const QString& folder);
+
+/// What the user is told of a roll-back that could not finish: the file and the cause.
+QString SettleFailureText(const TWriteFailure& failure);
 
 } // namespace norvel

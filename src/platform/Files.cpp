@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,6 +189,14 @@ TWriteResult WriteTextLines(const QString& path, const QStringList& lines, TByte
 TWriteResult RewriteTextLines(const QString& path, const QStringList& lines) {
     const auto before = ReadFileBytes(path);
     return WriteTextLines(path, lines, before ? SplitByteOrderMark(*before).second : TByteOrderMark::Without);
+}
+
+TWriteResult MakeFolders(const QString& path) {
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+    if (!error || std::filesystem::is_directory(QFile::encodeName(path).toStdString()))
+        return {};
+    return TWriteFailure{path, error.value()};
 }
 
 bool MatchesMask(const QString& name, const QString& mask) {

@@ -51,6 +51,10 @@ std::optional<QByteArray> ReadFileBytes(const QString& path);
 /// Replaces the file atomically. On failure the old file is untouched.
 TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileAccess access = TFileAccess::Default);
 
+/// Makes the folder and any folders above it that are missing. A failure names the folder and the cause of the call
+/// that failed.
+TWriteResult MakeFolders(const QString& path);
+
 /// Splits at CR LF, LF or CR; a break at the very end starts no further line.
 QByteArrayList SplitLines(const QByteArray& bytes);
 

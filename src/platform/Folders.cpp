@@ -1,11 +1,13 @@
 #include "platform/Folders.h"
 
 #include "platform/ExportMoves.h"
+#include "platform/UntoldFailures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace norvel {
@@ -32,9 +34,19 @@ QString MatchEntry(const QString& folder, const QString& name) {
 TFolders TFolders::Standard() {
     TFolders folders{QFileInfo(RunningProgramPath()).absolutePath(), XdgDataHome() + "/norvel"};
     MakePrivateFolder(folders.UserData);
-    // Both may hold an export of the local server's tables, which is read whole or not at all.
-    SettleExportFolder(folders.Program);
-    SettleExportFolder(folders.UserData);
+    // Both may hold an export of the local server's tables, which is read whole or not at all. One that cannot be put
+    // back as it was is told at this start and tried again at the next, until the user has read it.
+    const QString program = QFileInfo(RunningProgramPath()).fileName();
+    for (const QString& folder : {folders.Program, folders.UserData}) {
+        const TWriteResult settled = SettleExportFolder(folder);
+        if (settled)
+            continue;
+        const QString text = SettleFailureText(*settled.Failure());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program),
+                     QString(text).replace("\r\n", " ").toLocal8Bit().constData());
+        if (!ReadUntoldFailures(folders, program, TNoteKind::Repair).contains(text))
+            (void)KeepUntoldFailure(folders, program, text, TNoteKind::Repair);
+    }
     return folders;
 }
 

@@ -10,7 +10,8 @@ struct TFolders {
     QString UserData; ///< settings, tables and reply copies
 
     /// The folder of the running program and "$XDG_DATA_HOME/norvel", which is created for the user alone. An export
-    /// that was interrupted in either is settled first (SettleExportFolder), so that no program reads half of one.
+    /// that was interrupted in either is settled first (SettleExportFolder), so that no program reads half of one; a
+    /// roll-back that cannot finish is kept as a repair note of the running program, which its start tells.
     static TFolders Standard();
 
     QString InProgram(const QString& name) const;  ///< see ResolvePath

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -63,6 +64,19 @@ bool OverwriteInPlace(const QString& path, const QByteArray& bytes) {
     return ::close(file) == 0 && written;
 }
 
+/// Held while a note is read, changed and written back, so that two programs that keep notes at once lose neither's.
+/// The note itself is replaced, so the lock is a file of its own beside it, made as the notes are set aside; without
+/// it, as on a disk that was full from the start, the note is written unlocked rather than not at all.
+class TNoteLock {
+public:
+    explicit TNoteLock(const QString& note)
+        : lock_(QFileInfo(note).absolutePath() + '/' + kLockName, TFileLock::TWait::Yes) {}
+
+private:
+    static constexpr char kLockName[] = ".notes.lock";
+    TFileLock lock_;
+};
+
 /// Replaces the note, atomically where the disk has room, else in the room that it already takes.
 bool WriteNote(const QString& path, const QStringList& texts) {
     const QByteArray bytes = NoteBytes(texts);
@@ -74,6 +88,7 @@ bool WriteNote(const QString& path, const QStringList& texts) {
 void ReserveUntoldNotes(const TFolders& folders, const QString& program) {
     for (const TNoteKind kind : {TNoteKind::Unsaved, TNoteKind::Repair}) {
         const QString path = NotePaths(folders, program, kind).front();
+        const TNoteLock lock(path);
         if (QFile(path).size() < kNoteReserve)
             (void)WriteNote(path, NoteTexts(path));
     }
@@ -83,9 +98,11 @@ bool KeepUntoldFailure(const TFolders& folders, const QString& program, const QS
     if (kind == TNoteKind::Unsaved)
         std::fprintf(stderr, "%s: %s\n", qPrintable(program),
                      QString(text).replace("\r\n", " ").toLocal8Bit().constData());
-    for (const QString& path : NotePaths(folders, program, kind))
+    for (const QString& path : NotePaths(folders, program, kind)) {
+        const TNoteLock lock(path);
         if (WriteNote(path, NoteTexts(path) << text))
             return true;
+    }
     return false;
 }
 
@@ -97,8 +114,10 @@ QStringList TakeUntoldFailures(const TFolders& folders, const QString& program, 
 
 QStringList ReadUntoldFailures(const TFolders& folders, const QString& program, TNoteKind kind) {
     QStringList texts;
-    for (const QString& path : NotePaths(folders, program, kind))
+    for (const QString& path : NotePaths(folders, program, kind)) {
+        const TNoteLock lock(path);
         texts << NoteTexts(path);
+    }
     return texts;
 }
 
@@ -106,6 +125,7 @@ void ForgetUntoldFailures(const TFolders& folders, const QString& program, const
     QStringList forgotten = told;
     const QStringList paths = NotePaths(folders, program, kind);
     for (const QString& path : paths) {
+        const TNoteLock lock(path);
         QStringList left;
         bool changed = false;
         for (const QString& text : NoteTexts(path)) {

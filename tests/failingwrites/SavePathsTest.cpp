@@ -68,13 +68,15 @@ void Require(bool done, const char* what) {
         throw TError(what);
 }
 
-/// What a program shows when the save throws: `message` with the error's file and cause, or where the program shows
-/// the error as it stands (a guarded command), the error's own text.
-QString ToldOnError(const std::function<void()>& save, const std::optional<QString>& message = std::nullopt) {
+/// What a program shows when the save throws: `told` of the error, by default the error's own text, as a guarded
+/// command shows it.
+QString ToldOnError(
+    const std::function<void()>& save,
+    const std::function<QString(const TError&)>& told = [](const TError& error) { return error.Message(); }) {
     try {
         save();
     } catch (const TError& error) {
-        return message ? error.Told(*message) : error.Message();
+        return told(error);
     }
     return {};
 }
@@ -196,13 +198,12 @@ const std::vector<TSavePath>& SavePaths() {
              entry.Route = "新宿-立川";
              entry.Fares[1] = {480, "帰り"};
              // As the edit dialog tells it.
-             return ToldOnError([&] { StoreExpenseEntry(DatabaseOf(folders), entry); }, "データの更新が出来ません。");
+             return ToldOnError([&] { StoreExpenseEntry(DatabaseOf(folders), entry); }, EditFailureText);
          },
          MemoState},
         {"memo copy", PrepareMemo,
          [](const TFolders& folders) {
-             return ToldOnError([&] { CopyExpenseSearch(DatabaseOf(folders), "20260101100005"); },
-                                "データベースエラー(コピーできません）");
+             return ToldOnError([&] { CopyExpenseSearch(DatabaseOf(folders), "20260101100005"); }, CopyFailureText);
          },
          MemoState},
         {"expense record", PrepareMemo,
@@ -249,7 +250,7 @@ const std::vector<TSavePath>& SavePaths() {
                          DeleteOldestHistoryRecord(connection, THistoryGroup::Route);
                  });
              // As the history tells it.
-             return written ? QString() : written.Told(kHistoryRecordFailed);
+             return written ? QString() : HistoryRecordFailureText(written);
          },
          HistoryState},
         {"history delete", PrepareHistory,
@@ -257,7 +258,7 @@ const std::vector<TSavePath>& SavePaths() {
              const TWriteResult deleted = DeleteHistoryRecords(
                  DatabaseOf(folders), {{"20260101", "100003"}, {"20260101", "100050"}, {"20260101", "100099"}});
              // As the history window tells it.
-             return deleted ? QString() : deleted.Told("データベースエラー");
+             return deleted ? QString() : HistoryDeleteFailureText(deleted);
          },
          HistoryState},
         {"board entry",
@@ -276,7 +277,7 @@ const std::vector<TSavePath>& SavePaths() {
          [](const TFolders& folders) {
              // As the options dialog tells it.
              const TWriteResult saved = SaveSettings(folders, ChangedSettings(), TSaveScope::Options);
-             return saved ? QString() : saved.Told("設定ファイルの書き込みでエラーが発生しました。");
+             return saved ? QString() : SettingsSaveFailureText(saved);
          },
          [](const TFolders& folders) {
              return QString::fromLatin1(ReadFileBytes(folders.InUserData("norvel.ini")).value_or("missing").toHex());
@@ -296,12 +297,8 @@ const std::vector<TSavePath>& SavePaths() {
         {"fetched install", PrepareFetchedData,
          [](const TFolders& folders) {
              TFileOps ops;
-             const TFetchedInstall install = InstallFetchedData(folders, ops);
              // The update window's message.
-             const QString failed = "データの更新でエラーが発生しました。";
-             if (!install.Failed)
-                 return QString();
-             return install.Failure ? SaveFailureText(failed, *install.Failure) : failed;
+             return FetchedInstallFailureText(InstallFetchedData(folders, ops));
          },
          FetchedDataState},
         {"board file",
@@ -406,8 +403,17 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
     const TFolders folders{root_.path(), root_.path()};
     path.Prepare(folders);
     const QString before = path.State(folders);
+    // The files of the data folder, but for the note of what was not saved, which a failure may leave.
+    const auto filesOf = [](const TFolders& folders) {
+        QStringList files = ListFiles(folders.UserData);
+        files.removeAll("reached");
+        files.removeAll(QString(kNoteProgram) + "_unsaved.txt");
+        return files;
+    };
+    const QStringList filesBefore = filesOf(folders);
     ASSERT_EQ(path.Save(folders), "");
     const QString after = path.State(folders);
+    const QStringList filesAfter = filesOf(folders);
     ASSERT_NE(before, after);
 
     const TFailure failures[] = {
@@ -428,6 +434,9 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
                 EXPECT_TRUE(child.Killed());
                 continue;
             }
+            const QStringList files = filesOf(child.Folders());
+            EXPECT_TRUE(files == filesBefore || files == filesAfter)
+                << "no file of the write outlives it: " << files.join(' ').toStdString();
             EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
                 << "a failed save is told, never taken for success; exit " << child.Exit() << " "
                 << child.Output().toStdString();

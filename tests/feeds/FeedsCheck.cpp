@@ -1,83 +1,71 @@
-#include "feeds/EarliestArrival.h"
-#include "foundation/model/TrainDoc.h"
+#include "feeds/ChangesAndWalks.h"
+#include "feeds/FeedCheck.h"
 #include "platform/Error.h"
-#include "server/net/ServerSession.h"
-#include "server/requests/Norikae.h"
 #include "stations/db/Database.h"
-#include "support/Testing.h"
-#include "support/localserver/LocalServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <map>
-#include <memory>
-#include <random>
+#include <array>
 
 // Every feed that the project keeps beside it, exported and served as a user would, with routes held against an
-// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names another
-// folder of feeds, NORVEL_FEEDS_SEED another seed for the searches.
+// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names other
+// folders of feeds (separated by ":"), NORVEL_FEEDS_SEED another seed for the searches.
 
 namespace norvel::feeds {
 namespace {
 
-constexpr int kSearchesPerFeed = 30;
-constexpr unsigned kDefaultSeed = 34;
 // Stops of one name closer than this stand on the two kerbs of one street, or at one pole.
 constexpr double kAcrossTheStreetMetres = 100;
 // Journeys longer than this are left to the server's own horizon.
 constexpr int kLongestJourneyMinutes = 12 * 60;
-constexpr int kMinutesPerDay = 1440;
-constexpr char kOnFoot[] = "徒歩";
 
-QString FeedsFolder() {
+// The folders of feeds, separated by ":".
+QStringList FeedsFolders() {
     const QString chosen = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS");
-    return chosen.isEmpty() ? QString(NORVEL_FEEDS_DIR) : chosen;
+    return (chosen.isEmpty() ? QString(NORVEL_FEEDS_DIRS) : chosen).split(':', Qt::SkipEmptyParts);
 }
 
-std::vector<std::string> FeedNames() {
-    std::vector<std::string> names;
-    const QDir folder(FeedsFolder());
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
-            names.push_back(name.toStdString());
-    return names;
-}
-
-// A day on which no national holiday of Japan can fall, so that the server, which runs holidays as Sundays, and the
-// feed's calendar agree.
-bool IsPlainDay(QDate date) {
-    static const std::set<std::pair<int, int>> kHolidayTimes{
-        {1, 1},  {1, 2},  {1, 3},   {2, 11},  {2, 12},  {2, 23},  {2, 24},  {3, 19},  {3, 20},
-        {3, 21}, {3, 22}, {4, 29},  {4, 30},  {5, 3},   {5, 4},   {5, 5},   {5, 6},   {7, 22},
-        {7, 23}, {7, 24}, {8, 10},  {8, 11},  {8, 12},  {9, 21},  {9, 22},  {9, 23},  {9, 24},
-        {11, 3}, {11, 4}, {11, 23}, {11, 24}, {12, 23}, {12, 24}, {12, 29}, {12, 30}, {12, 31}};
-    return date.dayOfWeek() != Qt::Monday && !kHolidayTimes.contains({date.month(), date.day()});
-}
-
-QString Clock(int minutes) {
-    return QString("%1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0'));
-}
-
-// A feed, exported, and what its stations are made of.
-struct TExportedFeed {
-    QString Name;
-    QString Path;
-    std::unique_ptr<TGtfsFeed> Feed;
-    QTemporaryDir Out;
-    int ExitCode = 0;
-    QStringList Warnings;
-    std::vector<int> StationOf;            ///< by stop: the code of the station that stands for it, -1 for none
-    std::map<int, QString> Names;          ///< by code
-    std::map<int, std::vector<int>> Stops; ///< by code: the stops that ride from there
-    QStringList Unmapped;
-
-    std::vector<int> StopsOf(int code) const {
-        const auto found = Stops.find(code);
-        return found == Stops.end() ? std::vector<int>() : found->second;
+// The feeds of all folders by their paths; each is named by its own folder in the checks.
+std::vector<std::string> FeedPaths() {
+    std::vector<std::string> paths;
+    for (const QString& each : FeedsFolders()) {
+        const QDir folder(each);
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
+                paths.push_back(folder.filePath(name).toStdString());
     }
-};
+    return paths;
+}
+
+// A name as the tables may spell it: blanks and the marks that separate list items in full width, accents and
+// letters that code page 932 lacks folded or written "〓". Both sides are brought to one spelling, and "〓" stands for
+// any one letter.
+QString Spelling(const QString& name, bool foldLetters) {
+    static const std::pair<QString, QString> kLetters[] = {{"ø", "o"},  {"Ø", "O"},  {"ð", "d"},  {"Ð", "D"},
+                                                           {"æ", "ae"}, {"Æ", "AE"}, {"þ", "th"}, {"Þ", "Th"},
+                                                           {"ß", "ss"}, {"ł", "l"},  {"Ł", "L"}};
+    QString plain;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    plain = plain.normalized(QString::NormalizationForm_KC);
+    if (foldLetters) {
+        for (const auto& [letter, folded] : kLetters)
+            plain.replace(letter, folded);
+    }
+    return plain.replace("”", "\"").replace("’", "'");
+}
+
+// Whether a name of the tables, spelled, is a spelling of the feed's name; "〓" of the tables stands for any letter.
+bool Matches(const QString& tables, const QString& feed) {
+    if (tables.size() != feed.size())
+        return false;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        if (tables[i] != feed[i] && tables[i] != u'〓')
+            return false;
+    return true;
+}
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
 // tells it apart from its namesakes by a bracketed word; of several, the nearest.
@@ -86,8 +74,9 @@ void MapStations(TExportedFeed& exported) {
     const TDatabase tables(exported.Out.path());
     struct TStation {
         int Code;
-        QString Name;
-        QStringList Aliases;
+        // The spellings of its name, of its name without a bracketed word that tells it from its namesakes, and of
+        // its other names: each spelled once, for every stop is compared with every station.
+        QStringList Spellings;
         double Latitude, Longitude;
     };
     std::vector<TStation> stations;
@@ -96,8 +85,15 @@ void MapStations(TExportedFeed& exported) {
         positions[row.Int(0)] = {row.Real(1) / 360000, row.Real(2) / 360000};
     for (const TRow& row : tables.RunSql("SELECT D20_COL1, D20_COL2, D20_COL4 FROM D2000000")) {
         const auto [latitude, longitude] = positions[row.Int(0)];
-        stations.push_back({row.Int(0), row.Deciphered(1), row.Deciphered(2).split(';'), latitude, longitude});
-        exported.Names[row.Int(0)] = row.Deciphered(1);
+        const QString name = row.Deciphered(1);
+        QStringList spellings{Spelling(name, false)};
+        const qsizetype bracket = name.lastIndexOf('(');
+        if (bracket > 0 && name.endsWith(')'))
+            spellings << Spelling(name.left(bracket), false);
+        for (const QString& alias : row.Deciphered(2).split(';'))
+            spellings << Spelling(alias, false);
+        stations.push_back({row.Int(0), spellings, latitude, longitude});
+        exported.Names[row.Int(0)] = name;
     }
     std::set<int> riddenFrom;
     for (const TGtfsTrip& trip : feed.Trips)
@@ -106,9 +102,12 @@ void MapStations(TExportedFeed& exported) {
     exported.StationOf.assign(feed.Stops.size(), -1);
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
+        const QString plain = Spelling(place.Name, false);
+        const QString folded = Spelling(place.Name, true);
         const auto bears = [&](const TStation& station) {
-            return station.Name == place.Name || station.Name.startsWith(place.Name + "(") ||
-                   station.Aliases.contains(place.Name);
+            return std::ranges::any_of(station.Spellings, [&](const QString& spelling) {
+                return Matches(spelling, plain) || Matches(spelling, folded);
+            });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {
@@ -126,20 +125,25 @@ void MapStations(TExportedFeed& exported) {
     }
 }
 
-const TExportedFeed& Exported(const std::string& name) {
+} // namespace
+
+const TExportedFeed& Exported(const std::string& path) {
     static std::map<std::string, std::unique_ptr<TExportedFeed>> feeds;
-    std::unique_ptr<TExportedFeed>& exported = feeds[name];
+    std::unique_ptr<TExportedFeed>& exported = feeds[path];
     if (exported)
         return *exported;
     exported = std::make_unique<TExportedFeed>();
-    exported->Name = QString::fromStdString(name);
-    exported->Path = QDir(FeedsFolder()).filePath(exported->Name);
+    exported->Path = QString::fromStdString(path);
+    exported->Name = QFileInfo(exported->Path).fileName();
     exported->Feed = std::make_unique<TGtfsFeed>(exported->Path);
     QProcess server;
+    QElapsedTimer clock;
+    clock.start();
     server.start(SuiteFolder() + "/norvel-server",
                  {"export", "--network", exported->Path, "--out", exported->Out.path()});
     if (!server.waitForFinished(300'000))
         throw TError("the export of " + exported->Name + " did not end");
+    exported->ExportMilliseconds = clock.elapsed();
     exported->ExitCode = server.exitCode();
     exported->Warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     if (exported->ExitCode == 0)
@@ -147,106 +151,12 @@ const TExportedFeed& Exported(const std::string& name) {
     return *exported;
 }
 
-// What the server answers and what the feed allows, for one search.
-struct TSearch {
-    QDate Date;
-    int Start = 0;
-    int From = 0;
-    int To = 0;
-};
+namespace {
 
-// The server on one feed, asked as the route finder asks.
-class FeedCheck : public testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override {
-        exported_ = &Exported(GetParam());
-        ASSERT_EQ(exported_->ExitCode, 0) << exported_->Warnings.join('\n').toStdString();
-        for (const QDate& day : exported_->Feed->ServiceDays())
-            if (IsPlainDay(day))
-                days_.push_back(day);
-        ASSERT_FALSE(days_.empty()) << "the feed runs on no day";
-        server_ =
-            std::make_unique<TLocalServer>(sandbox_, days_.front().toString("yyyyMMdd") + "090000", exported_->Path);
-        session_ = std::make_unique<TServerSession>(sandbox_.Folders(), TSettings());
-        session_->SetCurrentDate(days_.front().toString("yyyyMMdd"));
-    }
-
-    const TGtfsFeed& Feed() const { return *exported_->Feed; }
-
-    // The same searches for every check of a feed, so that a fault can be asked again by hand.
-    std::vector<TSearch> Searches() const {
-        const QString seed = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS_SEED");
-        std::mt19937 random(seed.isEmpty() ? kDefaultSeed : seed.toUInt());
-        std::vector<int> codes;
-        for (const auto& [code, stops] : exported_->Stops)
-            codes.push_back(code);
-        std::vector<TSearch> searches;
-        while (codes.size() > 1 && int(searches.size()) < kSearchesPerFeed) {
-            TSearch search{days_[random() % days_.size()], int(6 * 60 + random() % (14 * 60)),
-                           codes[random() % codes.size()], codes[random() % codes.size()]};
-            if (search.From != search.To)
-                searches.push_back(search);
-        }
-        return searches;
-    }
-
-    std::vector<TRoute> Ask(const TSearch& search) {
-        THashString params{{"history_off", "1"}};
-        session_->AddCommonSearchParams(params);
-        for (const auto& [key, value] : THashString{
-                 {"api", "Norikae"},
-                 {"SF", QString::number(search.From)},
-                 {"ST", QString::number(search.To)},
-                 {"DT", search.Date.toString("yyyyMMdd")},
-                 {"TM",
-                  QString("%1%2").arg(search.Start / 60, 2, 10, QChar('0')).arg(search.Start % 60, 2, 10, QChar('0'))},
-                 {"PN", "5"}})
-            params.Put(key, value);
-        TNorikae request(*session_, params);
-        request.Execute();
-        const std::unique_ptr<TTrainDoc> result = request.GetResult();
-        std::vector<TRoute> routes;
-        if (result && result->Status == "0" && result->RouteList)
-            for (const TRoute& route : *result->RouteList)
-                routes.push_back(route);
-        return routes;
-    }
-
-    // Minutes from the midnight of the search day.
-    static int MinutesOf(const TSearch& search, const TStationPoint& point) {
-        const QDate date(point.Date->Year.toInt(), point.Date->Month.toInt(), point.Date->Day.toInt());
-        return int(search.Date.daysTo(date)) * kMinutesPerDay + point.Time->ToMinutes();
-    }
-
-    std::string Describe(const TSearch& search) const {
-        return QString("%1 to %2 on %3 at %4")
-            .arg(exported_->Names.at(search.From), exported_->Names.at(search.To), search.Date.toString("yyyy-MM-dd"),
-                 Clock(search.Start))
-            .toStdString();
-    }
-
-    // The leg's ride in the feed's timetable of the day, if the feed has it.
-    static std::optional<std::pair<TRunCall, TRunCall>> RideOf(const TExportedFeed& exported, const TDayTimetable& day,
-                                                               const TSearch& search, const TLine& leg) {
-        return day.FindRide(exported.StopsOf(leg.StationFrom->Code.toInt()), MinutesOf(search, *leg.StationFrom),
-                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationTo));
-    }
-
-    // Prints a line that the closing note of a change can quote.
-    void Tell(const QString& what) const {
-        std::printf("feeds check: %s: %s\n", qPrintable(exported_->Name), qPrintable(what));
-        RecordProperty("result", what.toStdString());
-    }
-
-    const TExportedFeed* exported_ = nullptr;
-    std::vector<QDate> days_;
-    TSandbox sandbox_;
-    std::unique_ptr<TLocalServer> server_;
-    std::unique_ptr<TServerSession> session_;
-};
-
+// A feed that is refused fails every check of it, with the reason.
 TEST_P(FeedCheck, IsExportedWithEveryStopAtAStation) {
-    Tell(QString("exported with %1 warning(s)%2")
+    Tell(QString("exported in %1 s with %2 warning(s)%3")
+             .arg(double(exported_->ExportMilliseconds) / 1000, 0, 'f', 1)
              .arg(exported_->Warnings.size())
              .arg(exported_->Warnings.isEmpty() ? "" : ": " + exported_->Warnings.join(" | ")));
     EXPECT_TRUE(exported_->Unmapped.isEmpty())
@@ -378,94 +288,113 @@ TEST_P(FeedCheck, OffersNoWalkThatTheBusBeats) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-// A ride that is a ticket of its own costs what fare_rules.txt gives it; one that the rules miss costs the one price
-// of its route's rules, and never less than the least of them.
-TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
-    const TGtfsFeed& feed = Feed();
-    if (feed.Fares.empty())
-        return Tell("no fares of its own");
+// The changes of a route are its rides after the first, and each walk takes at least the time that the feed gives
+// between the stops where it begins and ends.
+TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
     std::vector<std::string> faults;
-    int rides = 0;
+    int routes = 0, walks = 0;
     std::map<QDate, std::unique_ptr<TDayTimetable>> days;
     for (const TSearch& search : Searches()) {
         std::unique_ptr<TDayTimetable>& day = days[search.Date];
         if (!day)
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
         for (const TRoute& route : Ask(search)) {
-            std::map<QString, int> ridesOfTicket;
-            for (const TLine& leg : *route.LineList)
-                ridesOfTicket[leg.FareGroupId] += leg.RailKind != kOnFoot;
+            std::vector<TFoundLeg> legs;
             for (const TLine& leg : *route.LineList) {
-                const auto ride = leg.RailKind == kOnFoot || ridesOfTicket[leg.FareGroupId] != 1
-                                      ? std::nullopt
-                                      : RideOf(*exported_, *day, search, leg);
-                if (!ride)
-                    continue;
-                const TGtfsTrip& trip = day->Trip(ride->first);
-                const QString agency = feed.RouteAgency.value(trip.Route);
-                std::set<QString> zones;
-                zones.insert(feed.Stops[size_t(day->Stop(ride->first))].Zone);
-                for (const TRunCall call : day->CallsAfter(ride->first)) {
-                    zones.insert(feed.Stops[size_t(day->Stop(call))].Zone);
-                    if (call.Run == ride->second.Run && call.Index == ride->second.Index)
-                        break;
-                }
-                const QString origin = feed.Stops[size_t(day->Stop(ride->first))].Zone;
-                const QString destination = feed.Stops[size_t(day->Stop(ride->second))].Zone;
-                std::optional<int> fits;
-                std::set<int> ofRoute;
-                bool priced = false;
-                for (const TGtfsFare& fare : feed.Fares) {
-                    if (!fare.Agency.isEmpty() && fare.Agency != agency)
-                        continue;
-                    priced = true;
-                    if (fare.Rules.empty())
-                        fits = std::min(fits.value_or(INT_MAX), fare.Yen);
-                    for (const TGtfsFare::TRule& rule : fare.Rules) {
-                        if (rule.Route == trip.Route)
-                            ofRoute.insert(fare.Yen);
-                        if ((rule.Route.isEmpty() || rule.Route == trip.Route) &&
-                            (rule.Origin.isEmpty() || rule.Origin == origin) &&
-                            (rule.Destination.isEmpty() || rule.Destination == destination) &&
-                            (rule.Contains.empty() || rule.Contains == zones))
-                            fits = std::min(fits.value_or(INT_MAX), fare.Yen);
-                    }
-                }
-                if (!priced)
-                    continue;
-                ++rides;
-                const int charged = leg.BasicFare.toInt();
-                const QString ridden = leg.LineName + " " + leg.StationFrom->StationName + " to " +
-                                       leg.StationTo->StationName + ": " + leg.BasicFare + " yen";
-                if (fits && charged != *fits)
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", the feed's fare " +
-                                     std::to_string(*fits));
-                else if (!fits && ofRoute.size() == 1 && charged != *ofRoute.begin())
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", the route's one fare " +
-                                     std::to_string(*ofRoute.begin()));
-                else if (!fits && !ofRoute.empty() && charged < *ofRoute.begin())
-                    faults.push_back(Describe(search) + ": " + ridden.toStdString() + ", below the route's least " +
-                                     std::to_string(*ofRoute.begin()));
+                const bool onFoot = leg.RailKind == kOnFoot;
+                const bool rides = !onFoot && leg.RailKind != "移動";
+                const int departure = MinutesOf(search, *leg.StationFrom);
+                const int arrival = MinutesOf(search, *leg.StationTo);
+                legs.push_back({onFoot, rides, departure, arrival, exported_->StopsOf(leg.StationFrom->Code.toInt()),
+                                exported_->StopsOf(leg.StationTo->Code.toInt()),
+                                rides ? RideOf(*exported_, *day, search, leg) : std::nullopt,
+                                leg.StationFrom->StationName + " " + Clock(departure) + " to " +
+                                    leg.StationTo->StationName + " " + Clock(arrival)});
+                walks += onFoot;
             }
+            ++routes;
+            const QString shown = Clock(legs.front().Departure) + "-" + Clock(legs.back().Arrival);
+            if (const int changes = ChangesOf(*day, legs); changes != route.GetTransferCount())
+                faults.push_back(Describe(search) + ": the route " + shown.toStdString() + " shows " +
+                                 std::to_string(route.GetTransferCount()) + " changes for " + std::to_string(changes));
+            for (const QString& fault : WalkFaults(Feed(), *day, legs))
+                faults.push_back(Describe(search) + ": the route " + shown.toStdString() + " " + fault.toStdString());
         }
     }
-    Tell(QString("%1 fares checked, %2 not the feed's").arg(rides).arg(faults.size()));
+    Tell(QString("%1 routes with %2 walks checked, %3 faults").arg(routes).arg(walks).arg(faults.size()));
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedNames()),
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                             std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
                              std::ranges::replace_if(
                                  name, [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+// The four follow-ups of the first route each lie in their direction within its service day, from 03:00 to 03:00,
+// ride as the feed runs, and none only waits for the route it follows, leaving no later and arriving no sooner.
+TEST_P(FeedCheck, FollowsUpWithinTheDayAndNeverMerelyWaits) {
+    std::vector<std::string> faults;
+    int asked = 0, found = 0;
+    std::map<QDate, std::unique_ptr<TDayTimetable>> days;
+    const std::vector<TSearch> searches = Searches();
+    for (size_t each = 0; each < searches.size(); each += 2) {
+        const TSearch& search = searches[each];
+        const std::vector<TRoute> routes = Ask(search);
+        if (routes.empty())
+            continue;
+        std::unique_ptr<TDayTimetable>& day = days[search.Date];
+        if (!day)
+            day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        // A route on foot alone has no trains to exchange, and no key to follow it up by.
+        const TRoute& shown = routes.front();
+        if (shown.PreviousNextTrainKey.isEmpty())
+            continue;
+        const int departure = MinutesOf(search, *shown.LineList->First().StationFrom);
+        const int arrival = MinutesOf(search, *shown.LineList->Last().StationTo);
+        const int since = departure - kServiceDayStart;
+        const int dayStart = departure - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+        const int dayEnd = dayStart + (arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
+        for (int which = 1; which <= 4; ++which) {
+            ++asked;
+            const std::vector<TRoute> next =
+                Ask(search, {{"FT", shown.PreviousNextTrainKey}, {"FM", QString::number(which)}});
+            if (next.empty())
+                continue;
+            ++found;
+            const int leaves = MinutesOf(search, *next.front().LineList->First().StationFrom);
+            const int arrives = MinutesOf(search, *next.front().LineList->Last().StationTo);
+            const std::string told = Describe(search) + ": FM " + std::to_string(which) + " beside " +
+                                     (Clock(departure) + "-" + Clock(arrival)).toStdString() + " is " +
+                                     (Clock(leaves) + "-" + Clock(arrives)).toStdString();
+            const int gap = which <= 2 ? leaves - departure : arrives - arrival;
+            if (which % 2 == 1 ? gap <= 0 : gap >= 0)
+                faults.push_back(told + ", not in its direction");
+            if (leaves < dayStart || leaves >= dayStart + kMinutesPerDay || arrives > dayEnd)
+                faults.push_back(told + ", outside the service day");
+            if (leaves <= departure && arrives >= arrival)
+                faults.push_back(told + ", which only waits for it");
+            for (const TLine& leg : *next.front().LineList) {
+                if (leg.RailKind != kOnFoot && leg.RailKind != "移動" && !RideOf(*exported_, *day, search, leg))
+                    faults.push_back(told + ", with a ride that the feed does not run: " +
+                                     leg.StationFrom->StationName.toStdString());
+            }
+        }
+    }
+    Tell(QString("%1 follow-ups asked, %2 found, %3 faults").arg(asked).arg(found).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeedCheck);
 
 TEST(Feeds, AreAtHand) {
-    if (FeedNames().empty())
-        GTEST_SKIP() << "no feeds in " << FeedsFolder().toStdString() << ": the feeds check is skipped";
-    std::printf("feeds check: %zu feeds in %s\n", FeedNames().size(), qPrintable(FeedsFolder()));
+    for (const QString& folder : FeedsFolders())
+        if (!QFileInfo(folder).isDir())
+            std::printf("feeds check: %s is not there; its feeds are not checked\n", qPrintable(folder));
+    if (FeedPaths().empty())
+        GTEST_SKIP() << "no feeds in " << FeedsFolders().join(", ").toStdString() << ": the feeds check is skipped";
+    std::printf("feeds check: %zu feeds in %s\n", FeedPaths().size(), qPrintable(FeedsFolders().join(", ")));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "server/net/Sender.h"
 #include "server/requests/WebPush.h"
 
+#include <tuple>
+
 namespace norvel {
 namespace {
 
@@ -178,16 +180,20 @@ TEST_F(CheapestChange, ChangesWhereTheFareIsLowest) {
 // - 東線 甲 9:00, 乙 9:10, 丁 9:15, and 西線 丁 9:16 and 9:40 for 丙 (9:30, 9:54); the walk 乙-丁 takes 6 minutes;
 // - 北線 北町 9:00, 中町 9:10, and 環線 中町 9:11 and 9:41, 南町 9:20 and 9:50, 西町 9:30 and 10:00; 中町-南町 10
 // minutes;
-// - 循環線 東町 11:05 and 12:05, 森町 11:18 and 12:18, 湖町 11:30 and 12:30; 東町-森町 7 minutes.
+// - 循環線 東町 11:05 and 12:05, 森町 11:18 and 12:18, 湖町 11:30 and 12:30; 東町-森町 7 minutes;
+// - 港線 資料館 10:25, 寿町 10:57, 中央町 11:03, and 病院線 中央町 11:06, 新町 11:10, 病院 11:30; 寿町 and 新町 lie
+// 300 m apart, a walk of 7 minutes by distance. Either bus costs 210 yen however far it is ridden.
 localserver::TFeedFolder WalksFeed() {
     localserver::TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nx,乙,35.0,139.05\ny,丁,35.0,139.1\n"
                             "c,丙,35.0,139.15\nn,北町,35.5,139.0\nm,中町,35.5,139.05\ns,南町,35.5,139.1\n"
-                            "w,西町,35.5,139.15\ne,東町,36.0,139.0\nf,森町,36.0,139.05\nl,湖町,36.0,139.1\n");
+                            "w,西町,35.5,139.15\ne,東町,36.0,139.0\nf,森町,36.0,139.05\nl,湖町,36.0,139.1\n"
+                            "p,資料館,36.5,139.0\nk,寿町,36.5,139.05\nt,中央町,36.52,139.05\n"
+                            "h,新町,36.5027,139.05\ng,病院,36.55,139.1\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\neast,東線,3\nwest,西線,3\nnorth,北線,3\n"
-                             "ring,環線,3\nloop,循環線,3\n");
+                             "ring,環線,3\nloop,循環線,3\nport,港線,3\nward,病院線,3\n");
     feed.Write("trips.txt", "route_id,service_id,trip_id\neast,all,e\nwest,all,w1\nwest,all,w2\nnorth,all,n\n"
-                            "ring,all,r1\nring,all,r2\nloop,all,l1\nloop,all,l2\n");
+                            "ring,all,r1\nring,all,r2\nloop,all,l1\nloop,all,l2\nport,all,p1\nward,all,g1\n");
     feed.WriteStopTimes("e,9:00:00,9:00:00,a,1,0,0\ne,9:10:00,9:10:00,x,2,0,0\ne,9:15:00,9:15:00,y,3,0,0\n"
                         "w1,9:16:00,9:16:00,y,1,0,0\nw1,9:30:00,9:30:00,c,2,0,0\n"
                         "w2,9:40:00,9:40:00,y,1,0,0\nw2,9:54:00,9:54:00,c,2,0,0\n"
@@ -195,9 +201,13 @@ localserver::TFeedFolder WalksFeed() {
                         "r1,9:11:00,9:11:00,m,1,0,0\nr1,9:20:00,9:20:00,s,2,0,0\nr1,9:30:00,9:30:00,w,3,0,0\n"
                         "r2,9:41:00,9:41:00,m,1,0,0\nr2,9:50:00,9:50:00,s,2,0,0\nr2,10:00:00,10:00:00,w,3,0,0\n"
                         "l1,11:05:00,11:05:00,e,1,0,0\nl1,11:18:00,11:18:00,f,2,0,0\nl1,11:30:00,11:30:00,l,3,0,0\n"
-                        "l2,12:05:00,12:05:00,e,1,0,0\nl2,12:18:00,12:18:00,f,2,0,0\nl2,12:30:00,12:30:00,l,3,0,0\n");
+                        "l2,12:05:00,12:05:00,e,1,0,0\nl2,12:18:00,12:18:00,f,2,0,0\nl2,12:30:00,12:30:00,l,3,0,0\n"
+                        "p1,10:25:00,10:25:00,p,1,0,0\np1,10:57:00,10:57:00,k,2,0,0\np1,11:03:00,11:03:00,t,3,0,0\n"
+                        "g1,11:06:00,11:06:00,t,1,0,0\ng1,11:10:00,11:10:00,h,2,0,0\ng1,11:30:00,11:30:00,g,3,0,0\n");
     feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
                                 "x,y,2,360\ny,x,2,360\nm,s,2,600\ns,m,2,600\ne,f,2,420\nf,e,2,420\n");
+    feed.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf210,210,JPY,0,0\n");
+    feed.Write("fare_rules.txt", "fare_id,route_id\nf210,port\nf210,ward\n");
     return feed;
 }
 
@@ -205,7 +215,8 @@ using Walks = TFeedSearch<WalksFeed>;
 
 // A walk is offered only where no ride, or staying on, does as well: not to a stop that the bus reaches sooner, only
 // to dodge the change there; not after a bus that left where the walk begins after the traveller was there; not
-// from the start to a stop of the bus that calls at the start itself.
+// from the start to a stop of the bus that calls at the start itself; not to board a bus further on that calls
+// sooner where the bus ridden goes on to, in time to change there.
 TEST_F(Walks, OnlyWhereNoRideDoesAsWell) {
     const struct {
         const char* From;
@@ -216,6 +227,7 @@ TEST_F(Walks, OnlyWhereNoRideDoesAsWell) {
         {"甲", "丙", "0855", {"11 9:00 - 11 9:54"}},
         {"北町", "西町", "0855", {"11 9:00 - 11 10:00"}},
         {"東町", "湖町", "1100", {"11 11:05 - 11 11:30", "11 12:05 - 11 12:30"}},
+        {"資料館", "病院", "1000", {"11 10:25 - 11 11:30"}},
     };
     for (const auto& each : kCases) {
         const TTrainDoc result =
@@ -225,6 +237,53 @@ TEST_F(Walks, OnlyWhereNoRideDoesAsWell) {
             for (const TLine& leg : *route.LineList)
                 EXPECT_NE(leg.LineName, "徒歩") << each.From << ' ' << qPrintable(Span(route));
         }
+    }
+}
+
+// 東線 leaves 甲 at 7:00 for 戊 (7:20), from where 南線 leaves for 丙 at 6:10 (6:20) only; 直行線 runs from 甲 to 丙
+// at 6:16 (6:23). 山線 leaves 甲 for 乙 at 5:50 and 20:06 (14 minutes), 海線 乙 for 丁 at 6:00 and 9:00 (30 minutes).
+localserver::TFeedFolder NightFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\ne,戊,35.1,139.0\nc,丙,35.2,139.0\n"
+                            "b,乙,35.0,139.1\nd,丁,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\neast,東線,3\nsouth,南線,3\ndirect,直行線,3\n"
+                             "hill,山線,3\nsea,海線,3\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    for (const auto& [line, trip, from, leaves, to, arrives] :
+         {std::tuple("east", "e7", "a", "7:00", "e", "7:20"), std::tuple("south", "s6", "e", "6:10", "c", "6:20"),
+          std::tuple("direct", "d6", "a", "6:16", "c", "6:23"), std::tuple("hill", "h5", "a", "5:50", "b", "6:04"),
+          std::tuple("hill", "h20", "a", "20:06", "b", "20:20"), std::tuple("sea", "m6", "b", "6:00", "d", "6:30"),
+          std::tuple("sea", "m9", "b", "9:00", "d", "9:30")}) {
+        trips += QByteArray(line) + ",all," + trip + '\n';
+        times += QByteArray(trip) + ',' + leaves + ":00," + leaves + ":00," + from + ",1,0,0\n";
+        times += QByteArray(trip) + ',' + arrives + ":00," + arrives + ":00," + to + ",2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using OvernightWaits = TFeedSearch<NightFeed>;
+
+// Leaving at 7:00 to sit at 戊 until the next morning's 6:10 is no route when the direct bus of that morning arrives
+// three minutes later; from 20:00 the same holds. To 丁 the evening's 20:06 stays, as the morning's first way arrives
+// three hours after it; its follow-ups keep to its service day, so nothing leaves after it that day.
+TEST_F(OvernightWaits, ShownOnlyWhereTheMorningIsFarLater) {
+    EXPECT_THAT(Spans(Search({{"ST", Code("丙")}, {"TM", "0700"}, {"PN", "3"}})), ElementsAre("12 6:16 - 12 6:23"));
+    EXPECT_THAT(Spans(Search({{"ST", Code("丙")}, {"TM", "2000"}, {"PN", "3"}})), ElementsAre("12 6:16 - 12 6:23"));
+
+    const THashString evening{{"ST", Code("丁")}, {"TM", "2000"}};
+    const TTrainDoc shown = Search(evening);
+    ASSERT_THAT(Spans(shown), ElementsAre("11 20:06 - 12 6:30"));
+    const QString key = shown.RouteList->First().PreviousNextTrainKey;
+    const struct {
+        const char* Which;
+        QString Expected;
+    } kCases[] = {{"1", "none"}, {"2", "11 5:50 - 11 9:30"}, {"3", "none"}, {"4", "11 5:50 - 11 9:30"}};
+    for (const auto& each : kCases) {
+        const TTrainDoc result = Search(With(evening, {{"FT", key}, {"FM", each.Which}}));
+        EXPECT_EQ(result.Status == "0" ? Spans(result).join(", ") : "none", each.Expected) << "FM " << each.Which;
     }
 }
 

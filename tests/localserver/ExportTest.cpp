@@ -1,12 +1,18 @@
 #include "localserver/export/Export.h"
 #include "foundation/settings/DataKinds.h"
 #include "localserver/FeedFolder.h"
+#include "localserver/export/LabelLayout.h"
 #include "platform/ExportMoves.h"
 #include "support/writefault/WriteFault.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <numeric>
+#include <sys/mount.h>
 
 namespace norvel::localserver {
 namespace {
@@ -109,8 +115,8 @@ TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
     const TFeedFolder feed;
     const QTemporaryDir reference;
     ASSERT_EQ(RunExport(feed.Path(), reference.path()).ExitCode, 0);
-    std::map<QString, QByteArray> after = Contents(reference.path());
-    ASSERT_EQ(after.erase(kGuessedReadingsFile), 1);
+    const std::map<QString, QByteArray> after = Contents(reference.path());
+    ASSERT_TRUE(after.contains(kGuessedReadingsFile)) << "the feed has readings to guess, which are part of the export";
     const QTemporaryDir out;
     ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
     const std::map<QString, QByteArray> before = Contents(out.path());
@@ -118,25 +124,30 @@ TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
 
     int rolledBack = 0;
     int completed = 0;
-    for (int rename = 1;; ++rename) {
+    bool afterTheLast = false;
+    for (int rename = 1; !afterTheLast; ++rename) {
         SCOPED_TRACE(rename);
         const QString at = QString::number(rename);
         if (RunExport(feed.Path(), out.path(), Faulty(out.path(), writefault::kKillAtRenameVariable, at)).ExitCode ==
             0) {
-            break; // the export has fewer renames
+            // The export has fewer renames: the last kill comes just after the last of them, with the list in place.
+            afterTheLast = true;
+            ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+            ASSERT_NE(RunExport(feed.Path(), out.path(),
+                                Faulty(out.path(), writefault::kKillAfterRenameVariable, QString::number(rename - 1)))
+                          .ExitCode,
+                      0);
         }
         ASSERT_NE(Contents(out.path()), before) << "the kill left something to settle";
         if (rename % 2 == 0) {
-            SettleExportFolder(out.path());
+            EXPECT_TRUE(SettleExportFolder(out.path()));
         } else {
             QProcess settle;
             settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
             ASSERT_TRUE(settle.waitForFinished(30'000));
             ASSERT_EQ(settle.exitCode(), 0) << settle.readAllStandardError().toStdString();
         }
-        std::map<QString, QByteArray> settled = Contents(out.path());
-        // The side file of guessed readings is the operator's, written once the export is in place.
-        std::erase_if(settled, [](const auto& file) { return file.first.contains(kGuessedReadingsFile); });
+        const std::map<QString, QByteArray> settled = Contents(out.path());
         if (settled == before)
             ++rolledBack;
         else if (settled == after)
@@ -155,6 +166,87 @@ TEST(Export, AnExportKilledAtAnyRenameIsSettledByItsFirstReader) {
     }
     EXPECT_GT(rolledBack, 40) << "killed at each of its renames";
     EXPECT_GE(completed, 1) << "killed after its list was in place";
+}
+
+// A roll-back that cannot put a file back fails, names the file and the cause, and keeps what it needs: once the cause
+// has gone, the next settle puts the earlier export back whole.
+TEST(Export, ARollBackThatCannotFinishSaysWhyAndIsFinishedLater) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    // Killed once two files have been swapped for their new forms, the old ones kept aside.
+    QString keptFolder;
+    QStringList swapped;
+    for (int rename = 1; swapped.size() < 2; ++rename) {
+        ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+        ASSERT_NE(RunExport(feed.Path(), out.path(),
+                            Faulty(out.path(), writefault::kKillAtRenameVariable, QString::number(rename)))
+                      .ExitCode,
+                  0);
+        const QStringList kept =
+            QDir(out.path()).entryList({"*" + QString(kExportKeptSuffix)}, QDir::Dirs | QDir::Hidden);
+        keptFolder = kept.isEmpty() ? QString() : out.filePath(kept.front());
+        swapped.clear();
+        for (const QString& line : ReadTextLines(keptFolder + '/' + kExportPlanFile).value_or(QStringList()))
+            if (QFile::exists(keptFolder + '/' + line.mid(2)) && QFile::exists(out.filePath(line.mid(2))))
+                swapped << line.mid(2);
+    }
+    // The second of them to go back is held in place by a file mounted over it, which no rename can move.
+    const QString held = out.filePath(swapped[1]);
+    const QByteArray heldPath = QFile::encodeName(held);
+    if (::mount(heldPath.constData(), heldPath.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a file mounted over another needs the right to mount";
+    auto unmount = qScopeGuard([&] { ::umount2(heldPath.constData(), MNT_DETACH); });
+
+    QProcess settle;
+    settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+    ASSERT_TRUE(settle.waitForFinished(30'000));
+    EXPECT_EQ(settle.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(settle.readAllStandardError()),
+              "norvel-server: 途中で止まった書き出しを元に戻せませんでした: " + WriteFailureText(held, EBUSY) + '\n');
+    EXPECT_TRUE(QFile::exists(keptFolder + '/' + kExportPlanFile));
+    EXPECT_TRUE(QFile::exists(keptFolder + '/' + swapped[1])) << "the old file waits for the next settle";
+    EXPECT_TRUE(Contents(out.path()).at(swapped[0]) == before.at(swapped[0]))
+        << "the files that could go back are back";
+
+    unmount.dismiss();
+    ASSERT_EQ(::umount2(heldPath.constData(), MNT_DETACH), 0);
+    // Then the settle finishes what it began, and the next finds nothing left to do.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QProcess again;
+        again.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+        ASSERT_TRUE(again.waitForFinished(30'000));
+        EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+        EXPECT_EQ(Contents(out.path()), before);
+    }
+}
+
+// An export whose disk goes bad while it swaps its files cannot put the earlier files back either: it says so, and
+// leaves what a settle needs to finish that once the disk is sound.
+TEST(Export, AnExportThatCannotPutBackTheEarlierFilesLeavesThemToTheSettle) {
+    const TFeedFolder feed;
+    const QTemporaryDir out;
+    ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
+    const std::map<QString, QByteArray> before = Contents(out.path());
+    for (int rename = 1;; ++rename) {
+        SCOPED_TRACE(rename);
+        const TExportRun run = RunExport(
+            feed.Path(), out.path(), Faulty(out.path(), writefault::kFailRenamesFromVariable, QString::number(rename)));
+        ASSERT_NE(run.ExitCode, 0) << "never told that the earlier files could not be put back";
+        if (!run.Errors.contains("途中で止まった書き出しを元に戻せませんでした: ")) {
+            ASSERT_EQ(Contents(out.path()), before);
+            continue;
+        }
+        EXPECT_THAT(run.Errors.toStdString(), HasSubstr("（Input/output error）"));
+        EXPECT_NE(Contents(out.path()), before);
+        QProcess settle;
+        settle.start(SuiteFolder() + "/norvel-server", {"settle", "--out", out.path()});
+        ASSERT_TRUE(settle.waitForFinished(30'000));
+        EXPECT_EQ(settle.exitCode(), 0) << settle.readAllStandardError().toStdString();
+        EXPECT_EQ(Contents(out.path()), before);
+        break;
+    }
 }
 
 // An export removes what the earlier one wrote and it does not, such as the sample's other line-map areas, and never a
@@ -190,6 +282,34 @@ TEST(Export, SaysWhoPublishedTheData) {
 
     ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
     EXPECT_THAT(note().toStdString(), HasSubstr("動作確認用のサンプル"));
+}
+
+// The labels of the line map keep their gap however many crowd one place, and a label with room stays where its
+// station is: one far from the crowd keeps its place beside its neighbour.
+TEST(LineMapLabels, KeepApartInACrowdAndAtHomeWhereThereIsRoom) {
+    std::vector<TMapLabel> labels;
+    std::vector<std::pair<int, int>> edges;
+    for (int label = 0; label < 1500; ++label) {
+        labels.push_back(
+            {{3.10 + 0.0001 * (label % 40), 101.60 + 0.0001 * (label / 40)}, QSize(60 + label % 90, 18), label % 7});
+        if (label % 40 != 0)
+            edges.emplace_back(label - 1, label);
+    }
+    labels.push_back({{2.50, 101.60}, QSize(80, 18), 0});
+    labels.push_back({{2.50, 101.62}, QSize(80, 18), 0});
+    edges.emplace_back(1500, 1501);
+    const std::vector<QRect> boxes = LayOutLabels(labels, edges);
+    ASSERT_EQ(boxes.size(), labels.size());
+    std::vector<int> order(boxes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {}, [&](int box) { return boxes[box].left(); });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const QRect wide = boxes[order[i]].adjusted(-9, -9, 9, 9);
+        for (size_t j = i + 1; j < order.size() && boxes[order[j]].left() <= wide.right(); ++j)
+            ASSERT_FALSE(wide.intersects(boxes[order[j]])) << order[i] << " and " << order[j];
+    }
+    EXPECT_EQ(boxes[1500].top(), boxes[1501].top());
+    EXPECT_GT(boxes[1501].left(), boxes[1500].right());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "localserver/FeedFolder.h"
 #include "localserver/network/Network.h"
 #include "support/localserver/FareFeed.h"
 
@@ -12,12 +13,14 @@
 namespace norvel {
 namespace {
 
+using testing::ElementsAre;
 using testing::ElementsAreArray;
 
 // The server on a feed with fares of its own, asked as the route finder asks.
-class FeedFares : public testing::Test {
-protected:
-    FeedFares() { session_.SetCurrentDate(TLocalServer::kUsualDate); }
+template <class TFeed>
+class TFaresOf : public testing::Test {
+public:
+    TFaresOf() { session_.SetCurrentDate(TLocalServer::kUsualDate); }
 
     QString Code(const QString& name) const {
         return QString::number(network_.Stations[network_.FindStationNamed(name).value()].Code);
@@ -45,12 +48,14 @@ protected:
         return request.GetResult()->RouteList->First();
     }
 
-    TFareFeed feed_;
+    TFeed feed_;
     localserver::TNetwork network_ = localserver::LoadNetwork(feed_.Path());
     TSandbox sandbox_;
     TLocalServer server_{sandbox_, TLocalServer::kUsualTime, feed_.Path()};
     TServerSession session_{sandbox_.Folders(), TSettings()};
 };
+
+class FeedFares : public TFaresOf<TFareFeed> {};
 
 // Each leg: its line, its basic fare and whether it shares the ticket of the leg before.
 struct TFareCase {
@@ -60,6 +65,23 @@ struct TFareCase {
     int Total;
     std::vector<std::string> Legs;
 };
+
+template <class TFeed>
+void ExpectFares(TFaresOf<TFeed>& test, std::span<const TFareCase> cases) {
+    for (const TFareCase& each : cases) {
+        SCOPED_TRACE(std::string(each.From) + " to " + each.To + " at " + each.Time);
+        const TRoute route = test.Best(each.From, each.To, each.Time);
+        EXPECT_EQ(route.Fare.toInt(), each.Total);
+        std::vector<std::string> legs;
+        QString group;
+        for (const TLine& leg : *route.LineList) {
+            legs.push_back(
+                (leg.LineName + ' ' + leg.BasicFare + (leg.FareGroupId == group ? " same ticket" : "")).toStdString());
+            group = leg.FareGroupId;
+        }
+        EXPECT_THAT(legs, ElementsAreArray(each.Legs));
+    }
+}
 
 TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
     const TFareCase cases[] = {
@@ -73,19 +95,154 @@ TEST_F(FeedFares, PricesEachRideAsTheFeedsRulesSay) {
         {"湖畔", "谷奥", "1025", 210, {"谷線 210"}},
         {"谷奥", "峠下", "1040", 400, {"峠線 400"}},
     };
-    for (const TFareCase& each : cases) {
-        SCOPED_TRACE(std::string(each.From) + " to " + each.To + " at " + each.Time);
-        const TRoute route = Best(each.From, each.To, each.Time);
-        EXPECT_EQ(route.Fare.toInt(), each.Total);
-        std::vector<std::string> legs;
-        QString group;
-        for (const TLine& leg : *route.LineList) {
-            legs.push_back(
-                (leg.LineName + ' ' + leg.BasicFare + (leg.FareGroupId == group ? " same ticket" : "")).toStdString());
-            group = leg.FareGroupId;
-        }
-        EXPECT_THAT(legs, ElementsAreArray(each.Legs));
+    ExpectFares(*this, cases);
+}
+
+// Two bus routes priced by zones for each route, as people movers and city buses publish them: 臨港線 港 8:00, 市場
+// 8:10, 岬 8:20, whose sign changes at 市場, and 公園線 市場 8:15, 公園 8:25; the same an hour later, with 公園線 at
+// 10:00. The fare of 210 allows one change within half an hour.
+class TZoneTransferFeed : public localserver::TFeedFolder {
+public:
+    TZoneTransferFeed() {
+        Write("agency.txt", "agency_id,agency_name,agency_timezone\nkb,港町交通,Asia/Tokyo\n");
+        Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,zone_id\n"
+                           "p1,港,35,135.00,Z1\np2,市場,35,135.02,Z2\np3,岬,35,135.04,Z3\np4,公園,35.02,135.02,Z4\n");
+        Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                            "r1,kb,,臨港線,3\nr2,kb,,公園線,3\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr1,all,t1\nr2,all,t2\nr1,all,t1b\nr2,all,t2b\n");
+        Write("stop_times.txt",
+              "trip_id,arrival_time,departure_time,stop_id,stop_sequence,stop_headsign\n"
+              "t1,8:00:00,8:00:00,p1,1,市場行\nt1,8:10:00,8:10:00,p2,2,岬行\nt1,8:20:00,8:20:00,p3,3,\n"
+              "t2,8:15:00,8:15:00,p2,1,\nt2,8:25:00,8:25:00,p4,2,\n"
+              "t1b,9:00:00,9:00:00,p1,1,市場行\nt1b,9:10:00,9:10:00,p2,2,岬行\nt1b,9:20:00,9:20:00,p3,3,\n"
+              "t2b,10:00:00,10:00:00,p2,1,\nt2b,10:10:00,10:10:00,p4,2,\n");
+        Write("fare_attributes.txt",
+              "fare_id,price,currency_type,payment_method,transfers,agency_id,transfer_duration\n"
+              "f210,210,JPY,1,1,kb,1800\nf240,240,JPY,1,0,kb,\n");
+        Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                "f210,r1,Z1,Z2\nf210,r1,Z2,Z3\nf240,r1,Z1,Z3\nf210,r2,Z2,Z4\n");
     }
+};
+
+class ZoneTransferFares : public TFaresOf<TZoneTransferFeed> {};
+
+// One ride is one ticket from where it is boarded to where it is left, though a change of sign makes two legs of it;
+// a change that the fare allows, in its time, is free whatever kind of rule prices the rides.
+TEST_F(ZoneTransferFares, PayOneTicketForOneRideAndForTheChangesThatItAllows) {
+    const TFareCase cases[] = {
+        {"港", "岬", "0750", 240, {"臨港線 240", "臨港線 240 same ticket"}},
+        {"市場", "岬", "0805", 210, {"臨港線 210"}},
+        {"港", "公園", "0750", 210, {"臨港線 210", "公園線 210 same ticket"}},
+        {"港", "公園", "0850", 420, {"臨港線 210", "公園線 210"}},
+    };
+    ExpectFares(*this, cases);
+}
+
+// A ferry's fares for the classes of its riders and seats, as operators publish them in fare_attributes.txt; 西 to 東
+// is 18 km.
+class TFerryFeed : public localserver::TFeedFolder {
+public:
+    TFerryFeed() {
+        Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\n"
+                                     "child_second_class,3000,JPY,0,0\nadult_first_class,9000,JPY,0,0\n"
+                                     "adult_second_class,6000,JPY,0,0\nstudent_second_class,4500,JPY,0,0\n"
+                                     "障害者割引,3000,JPY,0,0\n");
+        Write("fare_rules.txt", "fare_id,route_id\nchild_second_class,r\nadult_first_class,r\nadult_second_class,r\n"
+                                "student_second_class,r\n障害者割引,r\n");
+    }
+};
+
+template <class TFeed>
+class TExportedFaresOf : public TFaresOf<TFeed> {
+public:
+    QStringList ExportWarnings() {
+        const QTemporaryDir out;
+        QProcess server;
+        server.start(SuiteFolder() + "/norvel-server",
+                     {"export", "--network", this->feed_.Path(), "--out", out.path()});
+        EXPECT_TRUE(server.waitForFinished(120'000));
+        EXPECT_EQ(server.exitCode(), 0);
+        return QString::fromUtf8(server.readAllStandardError()).split('\n').filter("fare");
+    }
+};
+
+class FerryFares : public TExportedFaresOf<TFerryFeed> {};
+
+// The fare shown is what an adult pays in the plainest class, not the cheapest of all riders' fares.
+TEST_F(FerryFares, ShowWhatAnAdultPaysInThePlainestClass) {
+    EXPECT_EQ(Best("西", "東", "0750").Fare, "6000");
+    EXPECT_THAT(ExportWarnings(), ElementsAre("norvel-server: fare_attributes.txt: 3 fares for other riders than an "
+                                              "adult are left out; the fare shown is an adult's"));
+}
+
+// A fare in another currency than yen is left out and told: the ride is priced as one without fares.
+TEST_F(FerryFares, LeaveOutAFareInAnotherCurrency) {
+    feed_.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,1445,TWD,0,0\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\n");
+    QStringList warnings = ExportWarnings();
+    EXPECT_THAT(warnings, ElementsAre("norvel-server: fare_attributes.txt: 1 fare in another currency than yen (TWD) "
+                                      "is left out; the programs show yen alone"));
+    const TSandbox sandbox;
+    const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
+    TServerSession session(sandbox.Folders(), TSettings());
+    session.SetCurrentDate(TLocalServer::kUsualDate);
+    const QString priced = Best(session, "西", "東", "0750").Fare;
+    QFile::remove(feed_.Path() + "/fare_attributes.txt");
+    QFile::remove(feed_.Path() + "/fare_rules.txt");
+    const TSandbox plainSandbox;
+    const TLocalServer plain(plainSandbox, TLocalServer::kUsualTime, feed_.Path());
+    TServerSession plainSession(plainSandbox.Folders(), TSettings());
+    plainSession.SetCurrentDate(TLocalServer::kUsualDate);
+    EXPECT_EQ(priced, Best(plainSession, "西", "東", "0750").Fare);
+    EXPECT_NE(priced, "1445");
+}
+
+// Fares in the newer form: products for riders and media, rules for legs by the areas of their stops, and a change
+// that costs 50 more within half an hour. 本線 西 8:00 and 9:00, 中 8:10 and 9:10; 支線 中 8:15 and 10:00, 東 10
+// minutes later. The rules and products that the programs cannot show (another currency, another rider) are left
+// out, and fare_attributes.txt gives way to them. From 西 before 8:30 the fare is 260.
+class TLegRulesFeed : public localserver::TFeedFolder {
+public:
+    TLegRulesFeed() {
+        Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,3\ns,支線,3\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,t2\ns,all,u\ns,all,u2\n");
+        WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:10:00,m,2\nt2,9:00:00,9:00:00,w,1\nt2,9:10:00,9:10:00,m,2\n"
+                       "u,8:15:00,8:15:00,m,1\nu,8:25:00,8:25:00,e,2\nu2,10:00:00,10:00:00,m,1\n"
+                       "u2,10:10:00,10:10:00,e,2\n");
+        Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nold,999,JPY,0,0\n");
+        Write("rider_categories.txt", "rider_category_id,rider_category_name,is_default_fare_category\n"
+                                      "adult,大人,1\nchild,小児,0\n");
+        Write("fare_media.txt", "fare_media_id,fare_media_name,fare_media_type\ncash,現金,0\ncard,ICカード,2\n");
+        Write("fare_products.txt", "fare_product_id,rider_category_id,fare_media_id,amount,currency\n"
+                                   "single,adult,card,180,JPY\nsingle,adult,cash,200,JPY\nsingle,child,cash,100,JPY\n"
+                                   "change,,,50,JPY\npeak,,,260,JPY\ntwd,,,45,TWD\n");
+        Write("areas.txt", "area_id\nA1\nA2\nA3\n");
+        Write("stop_areas.txt", "area_id,stop_id\nA1,w\nA2,m\nA3,e\n");
+        Write("fare_leg_rules.txt",
+              "leg_group_id,network_id,from_area_id,to_area_id,fare_product_id,from_timeframe_group_id\n"
+              "g1,,A1,A2,single,\ng1,,A2,A3,single,\n,,A3,A1,twd,\ng1,,A1,A2,peak,morning\n");
+        Write("timeframes.txt", "timeframe_group_id,start_time,end_time,service_id\nmorning,07:00:00,08:30:00,all\n");
+        Write("fare_transfer_rules.txt", "from_leg_group_id,to_leg_group_id,transfer_count,duration_limit,"
+                                         "duration_limit_type,fare_transfer_type,fare_product_id\n"
+                                         "g1,g1,1,1800,0,0,change\n");
+    }
+};
+
+class LegRuleFares : public TExportedFaresOf<TLegRulesFeed> {};
+
+TEST_F(LegRuleFares, PriceLegsAndChangesByTheRulesOfTheNewerForm) {
+    const TFareCase cases[] = {
+        {"西", "中", "0750", 260, {"本線 260"}},
+        {"西", "中", "0850", 200, {"本線 200"}},
+        {"西", "東", "0750", 310, {"本線 310", "支線 310 same ticket"}},
+        {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
+    };
+    ExpectFares(*this, cases);
+    EXPECT_THAT(ExportWarnings(),
+                ElementsAre("norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; "
+                            "the programs show yen alone",
+                            "norvel-server: fare_leg_rules.txt, fare_transfer_rules.txt: 1 rule of a product that the "
+                            "programs cannot show is left out"));
 }
 
 // A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that

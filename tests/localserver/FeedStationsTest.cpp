@@ -109,14 +109,15 @@ TEST(FeedStations, JoinPolesToTheirNamesakesAndKeepParentStationsAsTheFeedGivesT
         ASSERT_EQ(network.Stations.size(), 3);
         const auto startOf = [&](int line) {
             return std::ranges::find(network.Patterns, line, [](const TPattern& each) { return each.Calls[0].Line; })
-                ->Calls[0]
-                .Station;
+                ->Calls[0];
         };
-        EXPECT_EQ(startOf(2), startOf(1)); // the pole's bus leaves from the second station
+        EXPECT_EQ(startOf(2).Station, startOf(1).Station); // the pole's bus leaves from the second station
         const std::vector<TWalk>& walks = network.Stations[0].WalksOut;
         ASSERT_EQ(walks.size(), 1);
         EXPECT_EQ(walks[0].Station, 1);
-        EXPECT_EQ(walks[0].Minutes, 7);
+        // 250 m to the platform of the second station, and a little less to the pole beside it.
+        EXPECT_EQ(walks[0].MinutesAt(TWalk::kAnyPlace, startOf(1).Place), 7);
+        EXPECT_EQ(walks[0].MinutesAt(TWalk::kAnyPlace, startOf(2).Place), 6);
     }
     feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nS1,S2,2,240\n");
     const TNetwork joined = feed.Load();
@@ -244,14 +245,14 @@ TEST(FeedStations, AWalkTakesTheTimeOfTheStopItLeavesFrom) {
     const TNetwork network = feed.Load();
     ASSERT_EQ(network.Stations.size(), 4);
     const TBest best = Best(network, "始", "終", 9 * 60 + 50);
-    EXPECT_EQ(best.Summary.section(' ', 0, 1), "9:50-10:10 2");
+    EXPECT_EQ(best.Summary.section(' ', 0, 1), "9:50-10:10 1");
     EXPECT_THAT(best.Legs, ElementsAre("始-X 9:50-10:00", "X-Y 10:00-10:02", "Y-終 10:03-10:10"));
 
     // From P the walk takes P's five minutes, and the 10:20 is the first that it catches.
     feed.WriteStopTimes("in,9:50:00,9:50:00,s,1\nin,10:00:00,10:00:00,p,2\n"
                         "early,10:03:00,10:03:00,r,1\nearly,10:10:00,10:10:00,g,2\n"
                         "late,10:20:00,10:20:00,r,1\nlate,10:27:00,10:27:00,g,2\n");
-    EXPECT_EQ(Best(feed.Load(), "始", "終", 9 * 60 + 50).Summary.section(' ', 0, 1), "9:50-10:27 2");
+    EXPECT_EQ(Best(feed.Load(), "始", "終", 9 * 60 + 50).Summary.section(' ', 0, 1), "9:50-10:27 1");
 
     // A search by arrival, and the search back that tightens one by departure, find the walk from where the ride
     // ends only once they have come to that ride: the 9:50 reaches P too late for the 10:03, the 9:40 reaches Q in
@@ -266,7 +267,7 @@ TEST(FeedStations, AWalkTakesTheTimeOfTheStopItLeavesFrom) {
         EXPECT_THAT(found.Legs, ElementsAre("始-X 9:40-9:55", "X-Y 9:55-9:57", "Y-終 10:03-10:10"));
 }
 
-// Of two ways equal in all else, the one that walks less comes first, each walk counted from the stop it leaves.
+// Of two ways equal in all else, the one that walks less is shown, each walk counted from the stop it leaves.
 TEST(FeedStations, TheWayThatWalksLessFromItsStopComesFirst) {
     TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\ns,始,35.0,139.0\np,X,35.1,139.0\n"
@@ -283,9 +284,10 @@ TEST(FeedStations, TheWayThatWalksLessFromItsStopComesFirst) {
         {2025, 6, 11}, {{network.FindStationNamed("始").value()}},   {{network.FindStationNamed("終").value()}}, {},
         false,         std::vector<bool>(network.Lines.size(), true)};
     const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = 9 * 60 + 45});
-    ASSERT_GE(routes.size(), 2);
+    ASSERT_GE(routes.size(), 1);
     EXPECT_EQ(network.Lines[routes[0].Legs.front().Line].Name, "三号線");
-    EXPECT_EQ(network.Lines[routes[1].Legs.front().Line].Name, "一号線");
+    for (const TPlannedRoute& route : routes)
+        EXPECT_NE(network.Lines[route.Legs.front().Line].Name, "一号線");
 }
 
 // Two operators' feeds in one folder: the transfers.txt of one rules its own changes, and the kerbs of a street that

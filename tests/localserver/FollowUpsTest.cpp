@@ -1,5 +1,7 @@
 #include "localserver/FeedSearch.h"
 
+#include <tuple>
+
 namespace norvel {
 namespace {
 
@@ -50,6 +52,51 @@ TEST_F(FollowUps, NeverWaitADayForAnEarlierTrain) {
         types += departure.Hour + ':' + departure.Minute + ' ' + train.TimetableKey.Type;
     }
     EXPECT_EQ(types, QStringList({"8:12 ", "8:15 normal"}));
+}
+
+// 山線 from 甲 to 乙 at 6:30, 6:55, 7:10 and 7:45 (10 minutes), 谷線 on to 丙 at 6:50 (7:30), 7:40 (8:23), 7:55 (8:40)
+// and 8:20 (9:00). The 7:10 makes the 7:40 with 20 minutes to spare; the 6:55 only waits longer for it, and the 7:55
+// is left 13 minutes later to arrive 17 minutes later than the 7:40, as the 7:45 of 山線 does not make it.
+localserver::TFeedFolder WaitingFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,2\nvale,谷線,2\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    const auto add = [&](const char* line, const char* trip, const char* from, const char* leaves, const char* to,
+                         const char* arrives) {
+        trips += QByteArray(line) + ",all," + trip + '\n';
+        times += QByteArray(trip) + ',' + leaves + ':' + "00," + leaves + ":00," + from + ",1,0,0\n";
+        times += QByteArray(trip) + ',' + arrives + ':' + "00," + arrives + ":00," + to + ",2,0,0\n";
+    };
+    for (const auto& [trip, leaves, arrives] : {std::tuple("h1", "6:30", "6:40"), std::tuple("h2", "6:55", "7:05"),
+                                                std::tuple("h3", "7:10", "7:20"), std::tuple("h4", "7:45", "7:55")})
+        add("hill", trip, "a", leaves, "b", arrives);
+    for (const auto& [trip, leaves, arrives] : {std::tuple("v1", "6:50", "7:30"), std::tuple("v2", "7:40", "8:23"),
+                                                std::tuple("v3", "7:55", "8:40"), std::tuple("v4", "8:20", "9:00")})
+        add("vale", trip, "b", leaves, "c", arrives);
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using WaitingFollowUps = TFeedSearch<WaitingFeed>;
+
+// Beside 7:10 - 8:23, the previous departure is the 6:30, not the 6:55 that only waits at 乙 for the same train, and
+// the next arrival the 7:45, not the 7:10 again with the 7:55 of 谷線: none that the shown route beats.
+TEST_F(WaitingFollowUps, NoneThatMerelyWaits) {
+    const TTrainDoc shown = Search({{"TM", "0700"}});
+    ASSERT_EQ(Span(shown.RouteList->First()), "11 7:10 - 11 8:23");
+    const QString key = shown.RouteList->First().PreviousNextTrainKey;
+    const struct {
+        const char* Which;
+        QString Expected;
+    } kCases[] = {
+        {"1", "11 7:45 - 11 9:00"}, {"2", "11 6:30 - 11 7:30"}, {"3", "11 7:45 - 11 9:00"}, {"4", "11 6:30 - 11 7:30"}};
+    for (const auto& each : kCases) {
+        const TTrainDoc result = Search({{"TM", "0700"}, {"FT", key}, {"FM", each.Which}});
+        EXPECT_EQ(Spans(result).join(", "), each.Expected) << "FM " << each.Which;
+    }
 }
 
 } // namespace

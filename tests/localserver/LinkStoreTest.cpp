@@ -32,12 +32,35 @@ TEST(LinkStore, OutlivesTheServerAndKeepsWhatItCannotRead) {
     EXPECT_EQ(again.Find(today, kToday.addDays(1)), "");
     EXPECT_EQ(ReadFileBytes(file + ".damaged"), "broken\tline\n");
 
-    // The next route drops those that expired from the file, and keeps the others.
+    // The start dropped those that expired from the file, and kept the others.
     const QString next = again.Add("<p>次</p>", kToday.addDays(8), kToday.addDays(1));
     const TLinkStore third(file, kToday.addDays(1));
     EXPECT_EQ(third.Find(week, kToday.addDays(1)), "<p>一週間</p>\n<p>二行目</p>");
     EXPECT_EQ(third.Find(next, kToday.addDays(1)), "<p>次</p>");
     EXPECT_FALSE(ReadFileBytes(file)->contains(gone.toLatin1()));
+}
+
+// A new route goes to the end of the file, which is not written anew; a file of many more lines than are kept is.
+TEST(LinkStore, AddsEachRouteAtTheEndOfItsFile) {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("shared-routes.txt");
+    TLinkStore links(file, kToday);
+    (void)links.Add("<p>一</p>", kToday.addDays(7), kToday);
+    // A file replaced by another would leave this one as it was.
+    QFile opened(file);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QByteArray first = opened.readAll();
+    const QString second = links.Add("<p>二</p>", kToday.addDays(7), kToday);
+    ASSERT_TRUE(opened.seek(0));
+    const QByteArray both = opened.readAll();
+    EXPECT_TRUE(both.startsWith(first) && both.size() > first.size());
+    EXPECT_EQ(both.count('\n'), 2);
+    EXPECT_EQ(TLinkStore(file, kToday).Find(second, kToday), "<p>二</p>");
+
+    for (int i = 0; i < 2100; ++i)
+        (void)links.Add("<p>多</p>", kToday.addDays(7), kToday);
+    EXPECT_LE(ReadFileBytes(file)->count('\n'), 2000);
+    EXPECT_EQ(TLinkStore(file, kToday).Find(second, kToday), "");
 }
 
 // A file that cannot be written leaves the route served until the server ends.

@@ -2,6 +2,7 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Planner.h"
+#include "localserver/routing/Retiming.h"
 
 #include <QRandomGenerator>
 
@@ -17,7 +18,8 @@ const QDate kFriday(2025, 6, 13);
 class TRandomTimetable {
 public:
     /// With `tripRules`, the feed also has rules for changes between trips, which the brute force knows nothing of.
-    explicit TRandomTimetable(int seed, bool tripRules = false) : random_(seed) {
+    /// Without `walks`, there are no walks between stations, and every ride costs the same.
+    explicit TRandomTimetable(int seed, bool tripRules = false, bool walks = true) : random_(seed) {
         QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon\n";
         QByteArray transfers = tripRules ? "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type,"
                                            "min_transfer_time\n"
@@ -25,7 +27,7 @@ public:
         for (int from = 0; from < kStations; ++from) {
             stops += QString("%1,駅%1,35.%1,139\n").arg(from).toUtf8();
             for (int to = 0; to < kStations; ++to) {
-                if (from != to && Draw(14) != 0)
+                if (from != to && (Draw(14) != 0 || !walks))
                     continue;
                 minutes_[from][to] = 1 + Draw(15);
                 transfers += QString(tripRules ? "%1,%2,,,,%3\n" : "%1,%2,%3\n")
@@ -58,6 +60,10 @@ public:
                              .toUtf8();
         }
         Feed.Write("transfers.txt", transfers);
+        if (!walks) {
+            Feed.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,200,JPY,0,0\n");
+            Feed.Write("fare_rules.txt", "fare_id,route_id\nf,r\n");
+        }
         Feed.Write("trips.txt", "route_id,service_id,trip_id\n" + tripRows_);
         Feed.WriteStopTimes(timeRows_);
     }
@@ -66,9 +72,16 @@ public:
 
     /// Tries every trip again and again until nothing improves.
     int EarliestArrival(int from, int to, int time, std::optional<int> via) const {
+        return ArrivalsByRides(from, to, time, via).back();
+    }
+
+    /// The earliest arrivals of journeys of at most one ride, two rides, and so on, until more rides gain nothing.
+    std::vector<int> ArrivalsByRides(int from, int to, int time, std::optional<int> via = std::nullopt) const {
+        std::vector<int> arrivals;
         std::map<std::pair<bool, int>, int> ready;
+        std::map<std::pair<bool, int>, int> before; // where the passes before could board
         int best = kNever;
-        bool changed = true;
+        bool changed = false;
         const auto arrive = [&](bool passed, int station, int at, int change) {
             for (int next = 0; next < kStations; ++next) {
                 if (minutes_[station][next] == 0)
@@ -84,7 +97,9 @@ public:
             }
         };
         arrive(!via, from, time, 0);
+        // Each pass boards only where the passes before could be, so that it adds one ride.
         while (std::exchange(changed, false)) {
+            before = ready;
             for (const std::vector<TStop>& run : runs_) {
                 std::optional<bool> aboard;
                 for (const TStop& stop : run) {
@@ -93,14 +108,28 @@ public:
                     if (aboard && stop.Alight)
                         arrive(*aboard, stop.Station, stop.Arrival, minutes_[stop.Station][stop.Station]);
                     for (const bool passed : {false, true}) {
-                        const auto known = ready.find({passed, stop.Station});
-                        if (stop.Board && known != ready.end() && known->second <= stop.Departure)
+                        const auto known = before.find({passed, stop.Station});
+                        if (stop.Board && known != before.end() && known->second <= stop.Departure)
                             aboard = passed || aboard.value_or(false);
                     }
                 }
             }
+            arrivals.push_back(best);
         }
-        return best;
+        return arrivals;
+    }
+
+    /// The times at which a trip can be boarded at `station`, soonest first.
+    std::vector<int> Departures(int station) const {
+        std::vector<int> times;
+        for (const std::vector<TStop>& run : runs_) {
+            for (const TStop& stop : run) {
+                if (stop.Station == station && stop.Board)
+                    times.push_back(stop.Departure);
+            }
+        }
+        std::ranges::sort(times);
+        return times;
     }
 
     TFeedFolder Feed;
@@ -417,6 +446,107 @@ TEST(Planner, FindsTheNextTrainsNearAndFar) {
             departures.push_back(route.Journey.Departure);
         EXPECT_EQ(departures, each.Departures);
     }
+}
+
+// The routes of a reply by time each belong to the profile of the journeys between its ends: none leaves later, arrives
+// sooner or rides fewer vehicles than another without being worse in one of these. The first arrives soonest with the
+// fewest rides that do. Each follow-up is the nearest journey of the profile in its direction within the first
+// route's service day, from 03:00 to 03:00, and none that only waits for the first route, leaving no later and
+// arriving no sooner. Every ride costs the same and no walk joins two stations, so that fares and walks decide nothing.
+TEST(Planner, RoutesAreOfTheProfile) {
+    int alternatives = 0;
+    int followUps = 0;
+    for (int seed = 1; seed <= 20; ++seed) {
+        TRandomTimetable timetable(seed, false, false);
+        const TNetwork network = timetable.Feed.Load();
+        for (int round = 0; round < 12; ++round) {
+            const int from = timetable.Draw(kStations);
+            const int to = (from + 1 + timetable.Draw(kStations - 1)) % kStations;
+            const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+            const TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
+            // Of the soonest arrivals by rides, that with at most `rides`.
+            const auto soonest = [&](const std::vector<int>& arrivals, int rides) {
+                return rides == 0 ? kNever : arrivals[std::min(rides, int(arrivals.size())) - 1];
+            };
+            const auto leaving = [&](int at) { return timetable.ArrivalsByRides(from, to, at); };
+            const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+            const std::vector<int> now = leaving(time);
+            ASSERT_EQ(routes.empty() ? kNever : routes.front().Journey.Arrival, now.back());
+            if (routes.empty())
+                continue;
+            EXPECT_EQ(int(routes.front().Journey.Rides.size()),
+                      int(std::ranges::find(now, now.back()) - now.begin()) + 1);
+            for (const TPlannedRoute& route : routes) {
+                const TJourney& journey = route.Journey;
+                const int rides = int(journey.Rides.size());
+                SCOPED_TRACE(testing::Message() << journey.Departure << '-' << journey.Arrival << ", " << rides);
+                const std::vector<int> then = leaving(journey.Departure);
+                EXPECT_EQ(soonest(then, rides), journey.Arrival);
+                EXPECT_GT(soonest(leaving(journey.Departure + 1), rides), journey.Arrival);
+                EXPECT_GT(soonest(then, rides - 1), journey.Arrival);
+            }
+            alternatives += int(routes.size()) - 1;
+
+            const TJourney& shown = routes.front().Journey;
+            const int dayStart =
+                shown.Departure - ((shown.Departure - 180) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+            const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
+            // The brute force has trips until the day after the next begins, so that it knows all of a day that ends
+            // before.
+            if (dayEnd > 2 * kMinutesPerDay || round % 3 != 0)
+                continue;
+            // The profile within the day: for each departure, the arrivals by the end of the day that are sooner than
+            // leaving a minute later, as leaving with the next departure, or with a ride less.
+            std::vector<int> departures;
+            for (const int at : timetable.Departures(from)) {
+                if (at >= dayStart && at < dayStart + kMinutesPerDay && (departures.empty() || departures.back() != at))
+                    departures.push_back(at);
+            }
+            std::vector<std::pair<int, int>> profile;
+            std::vector<int> later = departures.empty() ? std::vector<int>() : leaving(departures.back() + 1);
+            for (auto at = departures.rbegin(); at != departures.rend(); ++at) {
+                const std::vector<int> then = leaving(*at);
+                for (int rides = 1; rides <= int(then.size()); ++rides) {
+                    const int arrives = soonest(then, rides);
+                    if (arrives <= dayEnd && arrives < soonest(later, rides) && arrives < soonest(then, rides - 1))
+                        profile.emplace_back(*at, arrives);
+                }
+                later = then;
+            }
+            // The nearest in the asked direction, none that only waits for the shown route.
+            const auto nearest = [&](TNeighbour which) -> std::optional<std::pair<int, int>> {
+                const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
+                const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
+                std::optional<std::pair<int, int>> best;
+                for (const auto& [departure, arrival] : profile) {
+                    const int gap = byArrival ? arrival - shown.Arrival : departure - shown.Departure;
+                    const int away = later ? gap : -gap;
+                    const bool waits = departure <= shown.Departure && arrival >= shown.Arrival;
+                    const auto distance = [&](const std::pair<int, int>& each) {
+                        return std::abs(byArrival ? each.second - shown.Arrival : each.first - shown.Departure);
+                    };
+                    if (away > 0 && !waits && (!best || away < distance(*best)))
+                        best = std::pair(departure, arrival);
+                }
+                return best;
+            };
+            for (const TNeighbour which : {TNeighbour::NextDeparture, TNeighbour::PreviousDeparture,
+                                           TNeighbour::NextArrival, TNeighbour::PreviousArrival}) {
+                const std::optional<std::pair<int, int>> expected = nearest(which);
+                const std::optional<TPlannedRoute> found = PlanNeighbour(network, query, {.Time = time}, shown, which);
+                const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
+                const auto time = [&](int departure, int arrival) { return byArrival ? arrival : departure; };
+                EXPECT_EQ(found ? std::optional(time(found->Journey.Departure, found->Journey.Arrival)) : std::nullopt,
+                          expected ? std::optional(time(expected->first, expected->second)) : std::nullopt)
+                    << "FM " << int(which) << " beside " << shown.Departure << '-' << shown.Arrival;
+            }
+            const std::optional<std::pair<int, int>> next = nearest(TNeighbour::NextDeparture);
+            followUps += next ? 1 : 0;
+        }
+    }
+    EXPECT_GT(alternatives, 200);
+    EXPECT_GT(followUps, 30);
 }
 
 } // namespace

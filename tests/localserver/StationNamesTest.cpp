@@ -32,6 +32,10 @@ TEST(NameForms, FoldWhatCodePage932LacksToWhatTravellersType) {
         {u"駅\U0001F689前", u"駅前", true}, // a pictograph is left out
         {u"\U0002A6A5町", u"〓町", true},   // a character without any form in the code page
         {u"", u"", false},
+        // Letters that have no accent to drop
+        {u"Bøur Sandavágur Æðuvík Þórshöfn", u"Bour Sandavagur AEduvik Thorshofn", false},
+        {u"Straße Łódź", u"Strasse Lodz", false},
+        {u"Скопје Њивице Київ Қарағанды", u"Скопjе Njивице Киiв Караганды", false},
     };
     for (const auto& each : cases) {
         bool lossy = !each.Lossy;
@@ -40,6 +44,17 @@ TEST(NameForms, FoldWhatCodePage932LacksToWhatTravellersType) {
         EXPECT_EQ(lossy, each.Lossy) << QString::fromUtf16(each.Feed).toStdString();
         EXPECT_TRUE(CanEncodeCp932(stored));
     }
+    // No letter of the Latin and Cyrillic alphabets becomes "〓".
+    QStringList lost;
+    for (const auto& [first, last] : {std::pair(0xC0, 0x24F), std::pair(0x1E00, 0x1EFF), std::pair(0x400, 0x52F)}) {
+        for (char32_t letter = char32_t(first); letter <= char32_t(last); ++letter) {
+            const QString text = QString::fromUcs4(&letter, 1);
+            bool lossy = false;
+            if (QChar::isLetter(letter) && (FoldToCp932(text, &lossy), lossy))
+                lost += text;
+        }
+    }
+    EXPECT_THAT(lost, testing::IsEmpty()) << lost.join(' ').toStdString();
 }
 
 // Names that code page 932 lacks reach no table as "?", and each that loses a character is told once.
@@ -68,6 +83,38 @@ TEST(StationNames, ExportNamesOutsideCodePage932AsTravellersTypeThem) {
     EXPECT_EQ(tables.FirstRow("SELECT DF0_COL2 FROM DF000000").Deciphered(0), "吉野線");
 }
 
+// Stations named in other scripts and with letters that code page 932 lacks are found by Latin typing, as readings
+// are: by the feed's translations, by a Latin spelling of Cyrillic, and by their names as travellers type them.
+TEST(StationNames, InOtherScriptsAreFoundByTheirLatinNames) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,Скопје,42.0,21.4\nm,Битола,41.0,21.3\n"
+                            "e,Bøur,62.09,-7.37\n");
+    feed.Write("agency.txt", "agency_name,agency_timezone\nМЖ,Europe/Skopje\n");
+    feed.Write("translations.txt", "table_name,field_name,language,translation,record_id\n"
+                                   "stops,stop_name,en,Skopje,w\nstops,stop_name,fo,Bøur,e\n");
+    const QTemporaryDir out;
+    QProcess server;
+    server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+    ASSERT_TRUE(server.waitForFinished(120'000));
+    ASSERT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
+    EXPECT_FALSE(QString::fromUtf8(server.readAllStandardError()).contains("code page 932"));
+
+    const TDatabase tables(out.path());
+    std::vector<TStationEntry> stations;
+    for (const TRow& row : tables.Rows("SELECT D20_COL1, D20_COL2, D20_COL3, D20_COL4 FROM D2000000"))
+        stations.push_back({row.Text(0), row.Deciphered(1), row.Deciphered(2), row.Deciphered(3)});
+    const std::pair<const char*, const char*> cases[] = {
+        {"skop", "Скопjе"}, {"Скопје", "Скопjе"}, {"bitola", "Битола"}, {"bour", "Bour"}, {"Bøur", "Bour"},
+    };
+    for (const auto& [typed, found] : cases) {
+        QStringList matches;
+        for (const TStationEntry& station : stations)
+            if (IncSearchMatchAny(SearchTextsOf(typed, {}), station) != TMatch::None)
+                matches += station.Name;
+        EXPECT_THAT(matches, ElementsAre(found)) << typed;
+    }
+}
+
 TEST(Readings, AreGuessedInHiraganaOnlyWhereTheDictionaryKnowsEveryWord) {
     TReadingGuesser guesser;
     ASSERT_TRUE(guesser.IsReady()) << "install " << kReadingDictionaryPackage;
@@ -92,6 +139,10 @@ TEST(Readings, GuessedAtExportAreListedAsTranslations) {
                             "e,YRP野比,34.7,135.2\n");
     feed.Write("translations.txt", "table_name,field_name,language,translation,record_id\n"
                                    "stops,stop_name,ja-Hrkt,トドロキ,w\n");
+    // A timetable that has not ended, of which the export says nothing more.
+    feed.Write("calendar.txt",
+               "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+               "all,1,1,1,1,1,1,1,20250101,20991231\n");
     const QTemporaryDir out;
     QProcess server;
     server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});

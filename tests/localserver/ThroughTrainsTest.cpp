@@ -208,7 +208,7 @@ TEST(FeedTransfers, AreHonouredOrTold) {
         {"the station's own change time", trips, stops, "8:00-8:23 1", {}},
         {"a change between two platforms ruled out", trips, stops + "b1,b2,3,\n", "8:00-8:26 1", {}},
         {"any change at a station ruled out", trips, stops + "B,B,3,\n", "none", {}},
-        {"a walk to another station", trips, stops + "b1,y,2,300\n", "8:00-8:22 2", {}},
+        {"a walk to another station", trips, stops + "b1,y,2,300\n", "8:00-8:22 1", {}},
         {"a walk to another station ruled out", trips, stops + "B,y,2,300\nb1,y,3,\n", "8:00-8:23 1", {}},
         {"a timed transfer between two trips", trips, tripsToTrips + "b1,b2,t1,t2,1\n", "8:00-8:20 1", {}},
         // t9 leaves platform 2 at 8:05, before t1 arrives: no day's train can make the change.
@@ -308,7 +308,7 @@ TEST(FeedTransfers, KeepAnArrivalThatComesSoonerThoughItChangesNoSooner) {
                                 "b,b,,,2,60\nb,C,,,2,720\nC,d,,,2,120\nc2,c1,w1,w2,1,\n");
     const TNetwork network = feed.Load();
     EXPECT_EQ(Best(network, "東", "南", 7 * 60 + 50), "8:00-8:20 1");
-    EXPECT_EQ(Best(network, "東", "西", 7 * 60 + 50), "8:00-8:22 2");
+    EXPECT_EQ(Best(network, "東", "西", 7 * 60 + 50), "8:00-8:22 1");
     EXPECT_EQ(Best(network, "東", "南", 8 * 60 + 20, TTiming::Arrival), "8:00-8:20 1");
 }
 

@@ -165,6 +165,22 @@ TEST_F(OutsideMaps, ScriptDrawsThePassSectionAndTheTransfer) {
     EXPECT_EQ(Opener.Opened.size(), 2);
 }
 
+// A walk at the end of a route is part of the ride before it and shares its group: the walk's own link draws the
+// walk, and the whole route changes to it as before.
+TEST_F(OutsideMaps, AWalkOfTheRideBeforeItIsDrawnByItsLink) {
+    InstallPrograms();
+    const auto groups = [&] {
+        return Lines(Opener.Opened.last()).filter(QRegularExpression("^gid")).join("").remove("gid=").remove('"');
+    };
+    Using(kAtlasMap).ExportRoute({Route});
+    const QString apart = groups();
+    Route.LineList->GetItem(1).GroupId = "1";
+    Maps.ExportRoute({Route});
+    EXPECT_EQ(groups(), apart);
+    Maps.ExportRoute({Route, false, "1"});
+    EXPECT_EQ(groups(), "2131");
+}
+
 TEST_F(OutsideMaps, CsvHasAFilePerLegAndEscapedReports) {
     InstallPrograms();
     TLine& first = Route.LineList->GetItem(0);

@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 #include "platform/Peer.h"
 #include "platform/Registry.h"
+#include "platform/UntoldFailures.h"
 #include "support/RefusingDisk.h"
 #include "support/Testing.h"
 
@@ -198,6 +199,26 @@ TEST(IniFile, TwoWritingProcessesLoseNoKey) {
         ASSERT_TRUE(writer.waitForFinished(-1));
     EXPECT_EQ(file.Load().Keys("keys").size(), 81);
     EXPECT_FALSE(QFile::permissions(file.Path()) & (QFile::ReadGroup | QFile::ReadOther));
+}
+
+TEST(UntoldFailures, TwoProgramsKeepingNotesAtOnceLoseNone) {
+    const TSandbox sandbox;
+    const TFolders folders{{}, sandbox.Path("data")};
+    ASSERT_TRUE(QDir().mkpath(folders.UserData));
+    ReserveUntoldNotes(folders, "peer");
+    QProcess keepers[2];
+    keepers[0].start(PeerPath(), {"keep-notes", folders.UserData, "a"});
+    keepers[1].start(PeerPath(), {"keep-notes", folders.UserData, "b"});
+    for (QProcess& keeper : keepers) {
+        ASSERT_TRUE(keeper.waitForFinished(-1));
+        EXPECT_EQ(keeper.exitCode(), 0);
+    }
+    QStringList kept = ReadUntoldFailures(folders, "peer", TNoteKind::Repair);
+    EXPECT_EQ(kept.size(), 80);
+    kept.removeDuplicates();
+    EXPECT_EQ(kept.size(), 80);
+    EXPECT_EQ(ListFiles(folders.UserData, "peer_*"), QStringList({"peer_repaired.txt", "peer_unsaved.txt"}))
+        << "no file of a write outlives it";
 }
 
 TEST(Registry, TellsMissingFromEmptyAndDeletesSubkeys) {

@@ -88,6 +88,19 @@ TEST_F(RouteOutputsTest, TheTextTellsConditionLegsAndRequest) {
     EXPECT_TRUE(request.endsWith("指定席、乗り換え待ち時間の設定　もっとゆっくり、表示出力数　3、定期利用区間　X-Y、"));
 }
 
+// A walk at the start or the end is no change, and shares the group of the ride beside it; the text still tells
+// when the ride leaves and arrives.
+TEST_F(RouteOutputsTest, WalksAtTheEndsKeepTheTimesOfTheRide) {
+    TTrainDoc document = MakeResult({MakeLeg(1, "1 A 7:00", "2 B 7:05", "徒歩", "徒歩", "1"),
+                                     MakeLeg(1, "2 B 7:10", "3 C 7:30", "L", "JR", "2"),
+                                     MakeLeg(1, "3 C 7:30", "4 D 7:34", "徒歩", "徒歩", "3")});
+    document.SearchParams = {{"PN", "1"}};
+    const QStringList text =
+        BuildResultText(Context(), document, 0, TResultTextKind::View, {.TimeKind = TTimeKind::LastTrain});
+    EXPECT_THAT(text, testing::IsSupersetOf({"乗り換え回数：0回", "｜　　7:05着", "○B", "｜　　7:10発", "｜　　7:30着",
+                                             "○C", "｜　　7:30発"}));
+}
+
 TEST_F(RouteOutputsTest, ReductionKeepsTheLegendAndRunsTheUsersRulesLast) {
     const QStringList text{"乗車駅　東京",
                            "○ＪＲ山手線（外回り）",

@@ -2,14 +2,21 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/startup/FolderUpkeep.h"
+#include "platform/ExportMoves.h"
+#include "platform/UntoldFailures.h"
+#include "stations/db/TableGuard.h"
+#include "stations/db/TableWriter.h"
 #include "support/RefusingDisk.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
 #include "support/xdisplay/XDisplay.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/mount.h>
 
 namespace norvel {
 namespace {
@@ -153,6 +160,118 @@ TEST_F(RouteFinderProcess, OpensItsWindowOnAFullDisk) {
     EXPECT_TRUE(WaitUntil([&] { return display.IsShown("エラー"); }));
     EXPECT_EQ(routeFinder.state(), QProcess::Running);
     end(routeFinder);
+}
+
+// A user table that was damaged since the last start is mended there from its save copy and told; the next start
+// finds it sound and says nothing.
+TEST_F(RouteFinderProcess, MendsADamagedTableFromItsSaveCopy) {
+    TXDisplay display;
+    const auto start = [&](QProcess& routeFinder) {
+        routeFinder.setProcessEnvironment(display.Environment());
+        routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+        routeFinder.start(Path(), {});
+        EXPECT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
+    };
+    const auto end = [](QProcess& routeFinder) {
+        EndGently(routeFinder);
+        ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+    };
+    {
+        QProcess first;
+        start(first);
+        end(first);
+    }
+    // The set that a search from Yokohama to Sakuragicho records, in the copy that the last start kept.
+    const TDatabase database(Folders.UserData);
+    WriteTable(database, kStationSetTable, {{1130229, 1130230, {}, {}, {}, {}, "0", "20260610090000", 1}});
+    const QString path = database.TablePath(kStationSetTable);
+    const QString copy = Folders.InUserData(QString(kSaveFolderName) + '/' + kStationSetTable + kTableFileExtension);
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(path, copy));
+    QByteArray bytes = *ReadFileBytes(path);
+    constexpr int kPage = 4096;
+    for (int offset = 0; offset < kPage; ++offset)
+        bytes[kPage + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+
+    QProcess routeFinder;
+    routeFinder.setProcessEnvironment(display.Environment());
+    routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+    routeFinder.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("警告") || display.IsShown("エラー"); }));
+    EXPECT_FALSE(display.IsShown("エラー")) << "the sets are read from the mended table";
+    ASSERT_TRUE(display.IsShown("警告"));
+    const QString note = ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).join('\n');
+    EXPECT_THAT(note.toStdString(),
+                testing::HasSubstr("駅セットのデータが壊れていました。\r\n"
+                                   "前回の起動時の控えと、読み出せたデータから 1 件を残しました。"));
+    const QStringList kept = ListFiles(Folders.UserData, "L4000000-damaged-*.DAT");
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadFileBytes(Folders.InUserData(kept.front())), bytes);
+    const TRows sets = database.RunSql("SELECT L40_COL1, L40_COL2 FROM L4000000");
+    ASSERT_EQ(sets.size(), 1);
+    EXPECT_EQ(sets.front().Int(0), 1130229);
+    EXPECT_EQ(sets.front().Int(1), 1130230);
+    EXPECT_EQ(display.CloseWindows("警告"), 1);
+    end(routeFinder);
+
+    QProcess next;
+    start(next);
+    EXPECT_EQ(ListFiles(Folders.UserData, "*-damaged-*").size(), 1);
+    EXPECT_TRUE(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).isEmpty());
+    EXPECT_FALSE(display.IsShown("エラー"));
+    end(next);
+}
+
+// An export into the data folder that died while it swapped its files, and whose roll-back cannot put a file back, is
+// told at the start with the file and the cause; the next start finishes the roll-back.
+TEST_F(RouteFinderProcess, TellsAnExportThatCannotBeRolledBack) {
+    // Two files that the export had swapped for new ones, the old ones kept aside by its plan.
+    const QString kept = Folders.InUserData(QString(kExportDraftPrefix) + "4242" + kExportKeptSuffix);
+    const QString draft = Folders.InUserData(QString(kExportDraftPrefix) + "4242");
+    ASSERT_TRUE(QDir().mkpath(kept) && QDir().mkpath(draft));
+    ASSERT_TRUE(WriteTextLines(kept + '/' + kExportPlanFile,
+                               {QString(kExportNewPlan) + "first.txt", QString(kExportNewPlan) + "second.txt",
+                                QString(kExportNewPlan) + kExportListFile}));
+    ASSERT_TRUE(WriteTextLines(draft + '/' + kExportListFile, {"first.txt", "second.txt"}));
+    for (const QString name : {"first.txt", "second.txt"}) {
+        ASSERT_TRUE(WriteTextLines(kept + '/' + name, {"old"}));
+        ASSERT_TRUE(WriteTextLines(Folders.InUserData(name), {"new"}));
+    }
+    // A file mounted over the second holds it in place.
+    const QByteArray held = QFile::encodeName(Folders.InUserData("second.txt"));
+    if (::mount(held.constData(), held.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a file mounted over another needs the right to mount";
+    auto unmount = qScopeGuard([&] { ::umount2(held.constData(), MNT_DETACH); });
+
+    TXDisplay display;
+    QProcess routeFinder;
+    routeFinder.setProcessEnvironment(display.Environment());
+    routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+    routeFinder.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("警告"); }));
+    EXPECT_EQ(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair),
+              QStringList{"途中で止まった書き出しを元に戻せませんでした。\r\n\r\n" + Folders.InUserData("second.txt") +
+                          "\r\n" + WriteFailureCause(EBUSY)});
+    EXPECT_EQ(ReadTextLines(Folders.InUserData("first.txt")), QStringList{"old"});
+    EXPECT_TRUE(QFile::exists(kept + "/second.txt")) << "what the roll-back still needs is kept";
+    EXPECT_EQ(display.CloseWindows("警告"), 1);
+    EndGently(routeFinder);
+    ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+
+    unmount.dismiss();
+    ASSERT_EQ(::umount2(held.constData(), MNT_DETACH), 0);
+    QProcess next;
+    next.setProcessEnvironment(display.Environment());
+    next.setProcessChannelMode(QProcess::ForwardedChannels);
+    next.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("Version"); }));
+    EXPECT_EQ(ReadTextLines(Folders.InUserData("second.txt")), QStringList{"old"});
+    EXPECT_FALSE(QDir(kept).exists());
+    EXPECT_FALSE(QDir(draft).exists());
+    EXPECT_TRUE(ReadUntoldFailures(Folders, kRouteFinderProgram.FileName, TNoteKind::Repair).isEmpty());
+    EndGently(next);
+    ASSERT_TRUE(next.waitForFinished(60'000));
 }
 
 TEST_F(RouteFinderProcess, RunsTheKickFileInsteadOfStarting) {

@@ -8,6 +8,7 @@
 #include "platform/ui/TaskTrayIcon.h"
 #include "stations/db/Schema.h"
 #include "stations/db/TableWriter.h"
+#include "stations/queries/HistoryQueries.h"
 #include "stations/queries/LandmarkQueries.h"
 #include "stations/ui/LandmarkForm.h"
 #include "stations/ui/LmListForm.h"
@@ -91,6 +92,54 @@ TEST_F(MainWindow, LandmarksAreReadOnlyOnceTheUserTablesAreChecked) {
     EXPECT_THAT(Messages.Texts().front().toStdString(), testing::HasSubstr("L8000001-damaged-20260610-"));
     Start();
     EXPECT_EQ(Messages.Texts().size(), 1);
+}
+
+// A history cut short keeps the searches that it still holds. The reply copies of those it lost are no longer named by
+// it, and are kept aside beside the damaged file rather than swept away; the message says where.
+TEST_F(MainWindow, TheRepliesOfSearchesThatACutHistoryLostAreKeptAside) {
+    Start();
+    Quit();
+    const TDatabase database(Folders().UserData);
+    const QString offline = Folders().InUserData("Offline");
+    ASSERT_TRUE(QDir().mkpath(offline));
+    TTableRows records;
+    QStringList replies;
+    for (int time = 100000; time < 100600; ++time) {
+        TSqlValues record{"20260101", QString::number(time), 0};
+        record.resize(35);
+        replies << QString("20260101%1000.txt").arg(time);
+        record[34] = replies.back();
+        records.push_back(record);
+        ASSERT_TRUE(WriteTextLines(offline + '/' + replies.back(), {"reply"}));
+    }
+    WriteTable(database, kHistoryTable, records);
+    const QString path = database.TablePath(kHistoryTable);
+    const QByteArray bytes = *ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(path, bytes.left(bytes.size() / 4 / 4096 * 4096)));
+
+    Start();
+    ASSERT_TRUE(WaitUntil([&] { return !Messages.Texts().isEmpty(); }));
+    Quit();
+    const QStringList kept = QDir(Folders().UserData).entryList({"L9000002-damaged-*-Offline"}, QDir::Dirs);
+    ASSERT_EQ(kept.size(), 1);
+    const QString aside = Folders().InUserData(kept.front());
+    EXPECT_THAT(Messages.Texts().front().toStdString(), testing::HasSubstr("検索履歴のデータが壊れていました。"));
+    const QStringList named = ListHistoryFileNames(database).value_or(QStringList());
+    int setAside = 0;
+    for (const QString& reply : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        const bool isNamed = named.contains(reply);
+        EXPECT_EQ(QFile::exists(offline + '/' + reply), isNamed);
+        EXPECT_EQ(QFile::exists(aside + '/' + reply), !isNamed);
+        setAside += isNamed ? 0 : 1;
+    }
+    EXPECT_GT(setAside, 0);
+    EXPECT_LT(setAside, 600);
+    EXPECT_THAT(Messages.Texts().front().toStdString(),
+                testing::HasSubstr(QString("失われた検索の結果 %1 件は次の場所に移しました。\r\n%2")
+                                       .arg(setAside)
+                                       .arg(QDir::toNativeSeparators(aside))
+                                       .toStdString()));
 }
 
 // Here the desktop has no tray (a resident close that hides is shown by the process test with one).

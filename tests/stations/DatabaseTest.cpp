@@ -6,15 +6,69 @@
 #include "support/RefusingDisk.h"
 #include "support/Testing.h"
 
+#include <QProcess>
+
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace norvel {
 namespace {
 
 constexpr int kPageSize = 4096;
+
+/// What a child run of this test program does, on which folder, and where its writes stop.
+constexpr char kChildWork[] = "NORVEL_DB_CHILD";
+constexpr char kChildFolder[] = "NORVEL_DB_CHILD_FOLDER";
+constexpr char kChildLimit[] = "NORVEL_DB_CHILD_LIMIT";
+constexpr char kChildAtLimit[] = "NORVEL_DB_CHILD_AT_LIMIT";
+enum class TLimit { Kill, Refuse };
+
+/// The child's exit codes.
+constexpr int kChildDone = 0;
+constexpr int kChildNotAsTold = 3;
+
+/// Every third of the expense memo's 600 entries.
+QStringList EveryThirdExpense() {
+    QStringList keys;
+    for (int number = 1; number <= 600; number += 3)
+        keys << QString("20260101%1").arg(100000 + number);
+    return keys;
+}
+
+/// The child: its writes beyond the limit kill it, or fail as on a full disk, and it does its work.
+TEST(DatabaseChild, Run) {
+    const QString work = qEnvironmentVariable(kChildWork);
+    if (work.isEmpty())
+        GTEST_SKIP() << "run by the tests that need a process of their own";
+    const TDatabase database(qEnvironmentVariable(kChildFolder));
+    const rlim_t limit = qEnvironmentVariable(kChildLimit).toULongLong();
+    const rlimit size{limit, limit};
+    if (qEnvironmentVariable(kChildAtLimit) == "kill")
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+    else
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails as on a full disk
+    setrlimit(RLIMIT_FSIZE, &size);
+    int result = kChildDone;
+    if (work == "delete expenses") {
+        DeleteExpenseSearches(database, EveryThirdExpense());
+    } else if (work == "guard stations") {
+        TTableGuard guard(database, kRegisteredStationTable);
+        const bool repaired = guard.VerifyAndBackup();
+        // Where the damaged file cannot be kept, the table stays as it is and nothing is called repaired.
+        if (!repaired && !(guard.Damage() && guard.Damage()->KeptFile.isEmpty()))
+            result = kChildNotAsTold;
+    } else if (work == "delete history") {
+        std::ignore = DeleteHistoryRecords(database, {{"20260101", "100099"}});
+    } else if (work == "hold expense lock") {
+        const TExpenseLock editing(database);
+        std::printf("lock %s\n", editing.IsHeld() ? "held" : "refused");
+        std::fflush(stdout);
+        std::getchar(); // until the test closes the pipe or kills the holder
+    }
+    std::fflush(nullptr);
+    _exit(result);
+}
 
 class DatabaseTest : public testing::Test {
 protected:
@@ -37,20 +91,23 @@ protected:
         return guard.VerifyAndBackup();
     }
 
-    /// Runs `work` in a process that the system kills on its first write beyond `limit` bytes of any file.
-    static bool IsKilledWhileWriting(rlim_t limit, const std::function<void()>& work) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const rlimit size{limit, limit};
-            setrlimit(RLIMIT_FSIZE, &size);
-            std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
-            work();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return WIFSIGNALED(status);
+    /// Runs `work` (see DatabaseChild) in a new run of this test program on the fixture's folder, whose writes beyond
+    /// `limit` bytes of any file the system refuses: by killing it, or as a full disk does. Its exit code, or -1 when
+    /// it was killed.
+    int RunChild(const QString& work, rlim_t limit, TLimit atLimit = TLimit::Kill) const {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildWork, work);
+        environment.insert(kChildFolder, database_.Folder());
+        environment.insert(kChildLimit, QString::number(limit));
+        environment.insert(kChildAtLimit, atLimit == TLimit::Kill ? "kill" : "refuse");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseChild.Run"});
+        EXPECT_TRUE(child.waitForFinished(60'000));
+        return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     }
+    bool IsKilledWhileWriting(rlim_t limit, const QString& work) const { return RunChild(work, limit) == -1; }
 
     QTemporaryDir root_;
     TDatabase database_{root_.filePath("it's 100% a #データ?")};
@@ -102,6 +159,24 @@ TEST_F(DatabaseTest, ARefusedWriteNamesTheTableAndItsCause) {
         EXPECT_EQ(written.Failure()->Cause(), cause);
         EXPECT_EQ(Count(database_), 300);
     }
+}
+
+// The list of a transaction across tables that a refused commit left is removed at the next start, once no journal of
+// its tables needs it; one that a journal still needs to be rolled back stays.
+TEST_F(DatabaseTest, AStaleListOfATransactionAcrossTablesIsRemoved) {
+    ASSERT_TRUE(RunUserTableBackups(database_).Succeeded);
+    const QString list = database_.TablePath(kHistoryTable) + "-mjD1380998E";
+    const QString journal = database_.TablePath(kHistoryExtraTable) + "-journal";
+    const QByteArray journals =
+        QFile::encodeName(database_.TablePath(kHistoryTable) + "-journal") + '\0' + QFile::encodeName(journal) + '\0';
+    ASSERT_TRUE(WriteFileBytes(list, journals));
+    ASSERT_TRUE(WriteFileBytes(journal, QByteArray(512, '\0')));
+    database_.RemoveStaleSuperJournals();
+    EXPECT_TRUE(QFile::exists(list)) << "needed while a journal of its tables is there";
+    ASSERT_TRUE(QFile::remove(journal));
+    EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
+    EXPECT_FALSE(QFile::exists(list));
+    EXPECT_EQ(ListFiles(database_.Folder()).size(), 11);
 }
 
 TEST_F(DatabaseTest, FirstStartCreatesTheUserTablesAndTheSecondSavesThem) {
@@ -158,6 +233,49 @@ TEST_F(DatabaseTest, ADamagedTableIsRestoredFromItsCopy) {
                                QByteArray(sound).replace(kPageSize, kPageSize, QByteArray(kPageSize, '\x5A'))));
     EXPECT_TRUE(Guard());
     EXPECT_EQ(Count(database_), 3000) << "a copy with a damaged root still holds every row";
+}
+
+// Whatever its keys are made of, each user table is mended from its save copy, together with what the damaged file
+// still holds, and the repair is told.
+TEST_F(DatabaseTest, EveryUserTableIsMendedFromItsCopy) {
+    const auto rowOf = [](const TTableSchema& schema, int number) {
+        TSqlValues row;
+        for (const TColumnSchema& column : schema.Columns)
+            row.push_back(column.Type == TColumnType::Integer    ? TSqlValue(qint64{number})
+                          : column.Type == TColumnType::Currency ? TSqlValue(number + 0.5)
+                                                                 : TSqlValue(QString::number(number)));
+        return row;
+    };
+    for (const TTableSchema& schema : UserTableSchemas()) {
+        SCOPED_TRACE(schema.Name.toStdString());
+        QTemporaryDir root;
+        const TDatabase database(root.path());
+        const QString path = database.TablePath(schema.Name);
+        // A large table, so that the damage leaves rows that only the damaged file holds.
+        TTableRows rows;
+        for (int number = 1; number <= 400; ++number)
+            rows.push_back(rowOf(schema, number));
+        WriteTable(database, schema.Name, rows);
+        ASSERT_TRUE(TTableGuard(database, schema.Name).VerifyAndBackup());
+        rows.push_back(rowOf(schema, 401));
+        WriteTable(database, schema.Name, rows);
+        QByteArray bytes = *ReadFileBytes(path);
+        for (int offset = 0; offset < kPageSize; ++offset)
+            bytes[kPageSize + offset] = static_cast<char>((offset * 7919 + 13) % 251);
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        ASSERT_EQ(CheckTable(database, schema.Name), TTableHealth::Damaged);
+
+        const TUserTableCheck check = RunUserTableBackups(database, QDateTime({2026, 1, 2}, {3, 4, 5}));
+        EXPECT_TRUE(check.Succeeded);
+        ASSERT_EQ(check.Damaged.size(), 1);
+        EXPECT_TRUE(check.Damaged.front().FromCopy);
+        EXPECT_EQ(ReadFileBytes(check.Damaged.front().KeptFile), bytes);
+        EXPECT_EQ(CheckTable(database, schema.Name), TTableHealth::Readable);
+        EXPECT_GE(Count(database, schema.Name), 400) << "the copy's rows are all back";
+        EXPECT_THAT(DamageMessage(check.Damaged).toStdString(), testing::HasSubstr("前回の起動時の控え"));
+        EXPECT_EQ(ListFiles(database.Folder(), "*-damaged-*").size(), 1);
+        EXPECT_TRUE(RunUserTableBackups(database).Damaged.empty()) << "mended once, and then sound";
+    }
 }
 
 /// An expense memo of many pages, with a few entries on each, as the route finder records them.
@@ -357,16 +475,14 @@ TEST_F(LargeMemo, AnOlderCopyAndTheNewerReadableEntriesAreBothKept) {
 }
 
 TEST_F(LargeMemo, ADeleteOfManyEntriesIsWholeOrNoneAfterAKillAtAnyWrite) {
-    QStringList keys;
-    for (int number = 1; number <= 600; number += 3)
-        keys << QString("20260101%1").arg(100000 + number);
+    const QStringList keys = EveryThirdExpense();
     int kills = 0;
     for (rlim_t limit = kPageSize;; limit += 4 * kPageSize) {
         SCOPED_TRACE(limit);
         QFile::remove(path_);
         WriteTable(database_, kExpenseTable, {});
         AddEntries(1, 600);
-        if (!IsKilledWhileWriting(limit, [&] { DeleteExpenseSearches(database_, keys); }))
+        if (!IsKilledWhileWriting(limit, "delete expenses"))
             break;
         ++kills;
         ASSERT_TRUE(RunUserTableBackups(database_).Damaged.empty());
@@ -381,18 +497,7 @@ TEST_F(LargeMemo, ADeleteOfManyEntriesIsWholeOrNoneAfterAKillAtAnyWrite) {
 TEST_F(DatabaseTest, ADamagedTableThatCannotBeKeptIsLeftAsItIs) {
     const QByteArray junk(9000, 'x');
     ASSERT_TRUE(WriteFileBytes(path_, junk));
-    const rlimit full{kPageSize, kPageSize};
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails as on a full disk
-        setrlimit(RLIMIT_FSIZE, &full);
-        TTableGuard guard(database_, kRegisteredStationTable);
-        const bool repaired = guard.VerifyAndBackup();
-        _exit(!repaired && guard.Damage() && guard.Damage()->KeptFile.isEmpty() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "told as not repaired";
+    EXPECT_EQ(RunChild("guard stations", kPageSize, TLimit::Refuse), kChildDone) << "told as not repaired";
     EXPECT_EQ(ReadFileBytes(path_), junk);
     EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"});
 }
@@ -420,7 +525,7 @@ TEST_F(DatabaseTest, AKillDuringTheBackupKeepsTheOldCopy) {
     WriteStations(5);
     ASSERT_TRUE(Guard());
     WriteStations(3000);
-    ASSERT_TRUE(IsKilledWhileWriting(6 * kPageSize, [&] { Guard(); }));
+    ASSERT_TRUE(IsKilledWhileWriting(6 * kPageSize, "guard stations"));
     EXPECT_EQ(Count(saved_), 5);
     EXPECT_TRUE(Guard());
     EXPECT_EQ(Count(saved_), 3000);
@@ -438,9 +543,7 @@ TEST_F(DatabaseTest, AKillBetweenTheTwoHistoryTablesChangesNeither) {
     WriteTable(database_, kHistoryTable, records);
     WriteTable(database_, kHistoryExtraTable, extras);
     const auto before = ReadFileBytes(database_.TablePath(kHistoryTable));
-    ASSERT_TRUE(IsKilledWhileWriting(20 * kPageSize, [&] {
-        std::ignore = DeleteHistoryRecords(database_, {{"20260101", "100099"}});
-    }));
+    ASSERT_TRUE(IsKilledWhileWriting(20 * kPageSize, "delete history"));
     ASSERT_NE(ReadFileBytes(database_.TablePath(kHistoryTable)), before);
 
     EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
@@ -459,25 +562,23 @@ TEST_F(DatabaseTest, TheExpenseLockSurvivesARestoreOfItsTable) {
 }
 
 TEST_F(DatabaseTest, TheExpenseLockHoldsAgainstOtherProcessesUntilItsHolderIsKilled) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const TExpenseLock editing(database_);
-        const char held = editing.IsHeld() ? '1' : '0';
-        (void)!write(ready[1], &held, 1);
-        pause();
-        _exit(0);
-    }
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    EXPECT_EQ(held, '1');
+    QProcess holder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildWork, "hold expense lock");
+    environment.insert(kChildFolder, database_.Folder());
+    environment.insert(kChildLimit, QString::number(RLIM_INFINITY));
+    environment.insert(kChildAtLimit, "kill");
+    holder.setProcessEnvironment(environment);
+    holder.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseChild.Run"});
+    // Its first lines are the test program's own.
+    QByteArray line;
+    while (!line.startsWith("lock ") && (holder.canReadLine() || holder.waitForReadyRead(30'000)))
+        line = holder.readLine();
+    EXPECT_EQ(line, "lock held\n");
     EXPECT_FALSE(TExpenseLock(database_).IsHeld());
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    holder.kill();
+    ASSERT_TRUE(holder.waitForFinished(30'000));
     EXPECT_TRUE(TExpenseLock(database_).IsHeld());
-    close(ready[0]);
-    close(ready[1]);
 }
 
 } // namespace

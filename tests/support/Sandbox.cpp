@@ -30,6 +30,9 @@ TSandbox::TSandbox() : root_("/tmp/norvel-XXXXXX"), folders_{Path("suite"), Path
     SetVariable("XDG_CONFIG_HOME", Path("home/.config"));
     SetVariable("XDG_CACHE_HOME", Path("home/.cache"));
     SetVariable("XDG_RUNTIME_DIR", Path("run"));
+    // A bus that is not there fails at once; with none named, the D-Bus library would fork a launcher from a
+    // thread of its own, which under the address sanitizer can hang the forked child and the program waiting on it.
+    SetVariable("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + Path("run/no-bus"));
     SetVariable("PATH", CommandFolder() + ':' + qEnvironmentVariable("PATH"));
     InstallRecorder(CommandFolder() + "/xdg-open");
     InstallRecorder(CommandFolder() + "/xdg-email");

@@ -148,7 +148,14 @@ bool IsInternalText(const QString& text) {
 }
 
 /// Each kind of reply that the main window asks for, once whole and once without each of its elements.
-class EachMissingElement : public IncompleteRepliesTest, public testing::WithParamInterface<const char*> {
+/// The cases of one kind of reply, or every `Parts`-th of them, so that the many cases of a route run side by side.
+struct TCases {
+    const char* Kind;
+    int Part = 0;
+    int Parts = 1;
+};
+
+class EachMissingElement : public IncompleteRepliesTest, public testing::WithParamInterface<TCases> {
 protected:
     TReplyKind Kind(const std::string& name) {
         const auto saved = [](const QString& file) { return SavedReplyLines(file).join('\n') + '\n'; };
@@ -226,7 +233,7 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         ++trainWindows_;
         QTimer::singleShot(0, &form, &QDialog::reject);
     });
-    const TReplyKind kind = Kind(GetParam());
+    const TReplyKind kind = Kind(GetParam().Kind);
     const std::string name = kind.Name;
 
     // The whole reply shows, which tells that the window was asked as a user asks it.
@@ -235,17 +242,40 @@ TEST_P(EachMissingElement, IsShownOrTold) {
     EXPECT_TRUE(kind.Shows()) << name;
     EXPECT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << name;
 
-    const auto variants = WithoutEachElement(kind.Reply);
+    // All cases share one window. Where the page shows an earlier reply, a case that replaces it without a word and
+    // changes what the page shows is shown; any other is asked again on a page that shows nothing, so that what an
+    // earlier case showed cannot pass for this one. A train timetable has a window of its own each time.
+    const QList<std::pair<QString, QString>> all = WithoutEachElement(kind.Reply);
+    QList<std::pair<QString, QString>> variants;
+    for (qsizetype i = GetParam().Part; i < all.size(); i += GetParam().Parts)
+        variants.append(all[i]);
+    struct TTold {
+        std::string What;
+        QString Reply;
+        QStringList Texts;
+    };
+    std::vector<TTold> told;
+    bool pageShows = !kind.Shown.isEmpty();
     for (const auto& [element, reply] : variants) {
         const std::string what = name + " without " + element.toStdString();
-        // Each case starts afresh, so that what an earlier case showed cannot pass for this one.
-        Start();
+        if (pageShows) {
+            Messages.Messages.clear();
+            const TShown before = Shown(kind);
+            kind.Ask(TStubReply::Text(reply));
+            if (Messages.TakeTexts().isEmpty() && kind.Shows() && !(Shown(kind) == before)) {
+                EXPECT_FALSE(Context().Runner.IsRequestRunning()) << what;
+                EXPECT_TRUE(Find(kind.Input).isEnabled()) << what;
+                continue;
+            }
+            Start();
+        }
         trainWindows_ = 0;
         Messages.Messages.clear();
         const auto filed = Filed();
         kind.Ask(TStubReply::Text(reply));
         const QStringList texts = Messages.TakeTexts();
         const bool shows = kind.Shows();
+        pageShows = shows && !kind.Shown.isEmpty();
         if (!shows) {
             EXPECT_EQ(Filed(), filed) << what << ": a reply that is not shown is not filed in the history";
         }
@@ -256,10 +286,13 @@ TEST_P(EachMissingElement, IsShownOrTold) {
         EXPECT_TRUE(Find(kind.Input).isEnabled()) << what;
         if (!shows)
             ExpectCommands(kind, false, what);
-        if (texts.isEmpty() || kind.Shown.isEmpty())
-            continue;
+        if (!texts.isEmpty() && !kind.Shown.isEmpty())
+            told.push_back({what, reply, texts});
+    }
 
-        // Told over a shown reply, the same reply keeps what was shown, printed and saved, and the page usable.
+    // Told over a shown reply, the same reply keeps what was shown, printed and saved, and the page usable. The
+    // whole reply is shown again before each case.
+    for (const auto& [what, reply, texts] : told) {
         kind.Ask(TStubReply::Text(kind.Reply));
         ASSERT_THAT(Messages.TakeTexts(), testing::IsEmpty()) << what;
         const TShown whole = Shown(kind);
@@ -276,9 +309,15 @@ TEST_P(EachMissingElement, IsShownOrTold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, EachMissingElement,
-                         testing::Values("route", "train_timetable", "station_timetable", "bus_timetable",
-                                         "air_timetable"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         testing::Values(TCases{"route", 0, 3}, TCases{"route", 1, 3}, TCases{"route", 2, 3},
+                                         TCases{"train_timetable"}, TCases{"station_timetable"},
+                                         TCases{"bus_timetable"}, TCases{"air_timetable"}),
+                         [](const testing::TestParamInfo<TCases>& info) {
+                             const TCases& cases = info.param;
+                             return cases.Parts == 1
+                                        ? std::string(cases.Kind)
+                                        : std::string(cases.Kind) + "_part" + std::to_string(cases.Part + 1);
+                         });
 
 TEST_F(IncompleteRepliesTest, ADayThatAReplyCannotShowIsToldAndTheShownDayStays) {
     const QString reply = SavedReplyLines("timetable_all").join('\n') + '\n';

@@ -193,6 +193,10 @@ TSettings LoadSettings(const TFolders& folders) {
     return ReadSettings(folders);
 }
 
+QString SettingsSaveFailureText(const TWriteResult& saved) {
+    return saved.Told("設定ファイルの書き込みでエラーが発生しました。");
+}
+
 TWriteResult SaveSettings(const TFolders& folders, const TSettings& settings, TSaveScope scope) {
     TSettingValues values = ConditionValues(settings);
     if (scope == TSaveScope::Conditions) {

@@ -93,6 +93,8 @@ enum class TSaveScope {
     Options,    ///< the search conditions and everything that the options dialog edits
 };
 TWriteResult SaveSettings(const TFolders& folders, const TSettings& settings, TSaveScope scope);
+/// What the options tell when the settings could not be saved: the file and the cause.
+QString SettingsSaveFailureText(const TWriteResult& saved);
 
 /// The codes that the route inputs held when the route finder was last closed.
 struct TLastStations {

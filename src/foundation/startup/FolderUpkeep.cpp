@@ -39,6 +39,19 @@ bool PurgeOfflineFolder(const TFolders& folders, const std::optional<QStringList
     return true;
 }
 
+int SetAsideOfflineFiles(const TFolders& folders, const QStringList& historyFileNames, const QString& folder) {
+    int moved = 0;
+    for (const QString& name : ListFiles(GetOfflineDir(folders))) {
+        if (IsMapData(name) || historyFileNames.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (moved == 0 && !QDir().mkpath(folder))
+            return 0;
+        if (QFile::rename(OfflineFilePath(folders, name), folder + '/' + name))
+            ++moved;
+    }
+    return moved;
+}
+
 void DeleteOfflineFiles(const TFolders& folders, const QString& names) {
     for (const QString& name : names.split(u',', Qt::SkipEmptyParts))
         QFile::remove(OfflineFilePath(folders, name));

@@ -31,6 +31,9 @@ QString OfflineFilePath(const TFolders& folders, const QString& name);
 /// Deletes the files that are neither map data nor among the history's reply copies.
 /// When the history's names could not be read, nothing is deleted and the result is false.
 bool PurgeOfflineFolder(const TFolders& folders, const std::optional<QStringList>& historyFileNames);
+/// Moves the reply copies that the history does not name into `folder`, which is created: after a repair of the
+/// history's table, those of the searches that it lost, which its damaged file still names. The number moved.
+int SetAsideOfflineFiles(const TFolders& folders, const QStringList& historyFileNames, const QString& folder);
 /// Deletes reply copies by their comma-separated names.
 void DeleteOfflineFiles(const TFolders& folders, const QString& names);
 

@@ -197,7 +197,7 @@ void THistoryEditForm::accept() {
             QDialog::accept();
             return;
         } catch (const TError& error) {
-            fault = error.Told(kUpdateFailed);
+            fault = EditFailureText(error);
         }
     }
     ShowCaptionedMessageDlg(fault, TMsgType::Error, kMbOK, "エラー");

@@ -15,8 +15,6 @@ namespace norvel {
 
 class TTimePicker;
 
-inline constexpr char kUpdateFailed[] = "データの更新が出来ません。";
-
 /// Edits one recorded search: which candidate was taken, and that candidate's values. OK stores them.
 class THistoryEditForm : public QDialog {
     Q_OBJECT

@@ -178,7 +178,7 @@ void TNorvel90C971B8History::CopyEntry() {
     try {
         CopyExpenseSearch(database_, entry->Key);
     } catch (const TError& error) {
-        ShowMessageDlg(error.Told("データベースエラー(コピーできません）"), TMsgType::Error);
+        ShowMessageDlg(CopyFailureText(error), TMsgType::Error);
         return;
     }
     LogFilter(entry->Key);
@@ -191,7 +191,7 @@ void TNorvel90C971B8History::OpenEditDialog() {
     const TExpenseLock lock(database_);
     std::vector<TExpenseEntry> candidates = ReadExpenseCandidates(database_, entry->Key);
     if (!lock.IsHeld() || candidates.empty()) {
-        ShowMessageDlg(kUpdateFailed, TMsgType::Error);
+        ShowMessageDlg(kExpenseUpdateFailed, TMsgType::Error);
         return;
     }
     THistoryEditForm dialog(database_, std::move(candidates), entry->Candidate, this);

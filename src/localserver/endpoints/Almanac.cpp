@@ -27,10 +27,7 @@ TReply AnswerCalendar(const TContext& context, const TRequest& request) {
             if (date.day() == 1)
                 writer.Field("MONTH", date.month());
             // The day, the weekday from Sunday as 0, an unused field, the holiday flag, another unused field.
-            writer.Line(QString("%1\t%2\t0\t%3\t0")
-                            .arg(date.day())
-                            .arg(date.dayOfWeek() % 7)
-                            .arg(int(context.Network.Calendar.IsHoliday(date))));
+            writer.Row({date.day(), date.dayOfWeek() % 7, 0, int(context.Network.Calendar.IsHoliday(date)), 0});
         }
     }
     return writer.Reply();
@@ -50,7 +47,7 @@ TReply AnswerNotices(const TContext& context, const TRequest&) {
         for (const QString& notice : network.Notices)
             writer.Text(notice);
         if (network.Notices.isEmpty())
-            writer.Line(network.Calendar.Last.toString("この時刻表はyyyy年M月d日まで有効です。運賃は目安です。"));
+            writer.Text(network.Calendar.Last.toString("この時刻表はyyyy年M月d日まで有効です。運賃は目安です。"));
     }
     return writer.Reply();
 }

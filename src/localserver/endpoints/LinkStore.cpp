@@ -4,7 +4,10 @@
 
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace norvel::localserver {
 namespace {
@@ -33,7 +36,8 @@ void TLinkStore::Load(QDate today) {
     if (!bytes)
         return;
     QByteArray damaged;
-    for (const QByteArray& line : SplitLines(*bytes)) {
+    const QByteArrayList lines = SplitLines(*bytes);
+    for (const QByteArray& line : lines) {
         const QByteArrayList fields = line.split('\t');
         const QDate expiry =
             fields.size() == kFields ? QDate::fromString(QString::fromLatin1(fields[1]), kDateFormat) : QDate();
@@ -42,24 +46,67 @@ void TLinkStore::Load(QDate today) {
             damaged += line + '\n';
             continue;
         }
-        if (today <= expiry && links_.size() < kCapacity)
+        // The file runs from the oldest route to the newest, and the newest are kept.
+        if (today <= expiry) {
             links_.push_back({QString::fromLatin1(fields[0]), QString::fromUtf8(*html), expiry});
+            if (links_.size() > kCapacity)
+                links_.pop_front();
+        }
     }
     if (!damaged.isEmpty()) {
         std::fprintf(stderr, "norvel-server: %s has lines that cannot be read; they are kept in %s.damaged\n",
                      qPrintable(file_), qPrintable(file_));
-        if (const TWriteResult kept = WriteFileBytes(file_ + ".damaged", damaged); !kept)
+        if (const TWriteResult kept = WriteFileBytes(file_ + ".damaged", damaged); !kept) {
             std::fprintf(stderr, "norvel-server: %s\n", qPrintable(kept.Told(file_ + ".damaged")));
+            // The damaged lines stay in the file until they are kept elsewhere.
+            linesInFile_ = size_t(lines.size());
+            return;
+        }
     }
+    linesInFile_ = size_t(lines.size());
+    if (linesInFile_ != links_.size())
+        Compact();
 }
 
-void TLinkStore::Save() const {
+void TLinkStore::Compact() {
     QByteArray bytes;
     for (const TLink& link : links_)
         bytes += LineOf(link.Id, link.Expiry, link.Html);
-    if (const TWriteResult saved = WriteFileBytes(file_, bytes, TFileAccess::OwnerOnly); !saved)
+    if (const TWriteResult saved = WriteFileBytes(file_, bytes, TFileAccess::OwnerOnly); !saved) {
+        std::fprintf(stderr, "norvel-server: %s\n", qPrintable(saved.Told("the shared routes could not be saved")));
+        return;
+    }
+    linesInFile_ = links_.size();
+}
+
+void TLinkStore::Append(const TLink& link) {
+    if (linesInFile_ >= 2 * kCapacity)
+        return Compact();
+    const QByteArray line = LineOf(link.Id, link.Expiry, link.Html);
+    const int file = ::open(QFile::encodeName(file_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    qsizetype written = 0;
+    while (file >= 0 && written < line.size()) {
+        const ssize_t now = ::write(file, line.constData() + written, size_t(line.size() - written));
+        if (now == 0)
+            errno = EIO;
+        if (now <= 0 && errno != EINTR)
+            break;
+        written += std::max<ssize_t>(now, 0);
+    }
+    TWriteResult saved;
+    if (file < 0 || written < line.size() || ::fsync(file) != 0)
+        saved = TWriteResult::FromErrno(file_);
+    if (file >= 0)
+        ::close(file);
+    if (!saved) {
         std::fprintf(stderr, "norvel-server: %s\n",
-                     qPrintable(saved.Told("the shared routes could not be saved; they last until the server ends")));
+                     qPrintable(saved.Told("a shared route could not be saved; it lasts until the server ends")));
+        // A line cut short is read as damaged at the next start; writing the file anew drops it now.
+        if (written > 0)
+            Compact();
+        return;
+    }
+    ++linesInFile_;
 }
 
 QString TLinkStore::Add(const QString& html, QDate expiry, QDate today) {
@@ -73,7 +120,7 @@ QString TLinkStore::Add(const QString& html, QDate expiry, QDate today) {
     while (std::ranges::any_of(links_, [&](const TLink& link) { return link.Id == id; }));
     links_.push_back({id, html, expiry});
     if (!file_.isEmpty())
-        Save();
+        Append(links_.back());
     return id;
 }
 

@@ -9,7 +9,8 @@
 namespace norvel::localserver {
 
 /// The routes that were put behind a short address. They last until they expire; with a file they outlive the server,
-/// which keeps them there one to a line, and reads them again at its next start.
+/// which adds each to the file's end, one to a line, and reads them again at its next start. The file is written
+/// anew, with only the routes that are kept, when it is read and whenever it holds twice as many lines as it keeps.
 class TLinkStore {
 public:
     /// Without a file the routes live as long as the server. A file that cannot be read whole keeps what it can:
@@ -31,13 +32,15 @@ private:
     };
 
     void Load(QDate today);
-    void Save() const;
+    void Compact();
+    void Append(const TLink& link);
 
     static constexpr size_t kCapacity = 1000;
 
     const QString file_;
     mutable std::mutex mutex_;
     std::deque<TLink> links_;
+    size_t linesInFile_ = 0;
 };
 
 } // namespace norvel::localserver

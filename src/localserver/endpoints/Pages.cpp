@@ -126,7 +126,7 @@ TReply StationPage(const TContext& context, const TRequest& request) {
     if (!index)
         return HtmlPage("地図", HtmlParagraph(NeighboursText(network, place, kPlace)) + MapHtml(network, place));
     const TNetStation& station = network.Stations[*index];
-    return HtmlPage(station.Name + "（" + station.Reading + "）",
+    return HtmlPage(station.Name + "（" + station.Reading.section(';', 0, 0) + "）",
                     HtmlParagraph("路線：" + LineNames(network, station)) +
                         HtmlParagraph(NeighboursText(network, station.Position, *index)) +
                         MapHtml(network, station.Position) +
@@ -249,7 +249,7 @@ TReply AnswerAreaMatch(const TContext& context, const TRequest& request) {
                          kStripWidth, kStripHeight);
     const TNetStation& station = network.Stations[*index];
     return HtmlStrip(QString("<p><b>%1</b>（%2）　%3</p>")
-                             .arg(station.Name.toHtmlEscaped(), station.Reading.toHtmlEscaped(),
+                             .arg(station.Name.toHtmlEscaped(), station.Reading.section(';', 0, 0).toHtmlEscaped(),
                                   Prefectures()[station.Prefecture - 1].Name) +
                          HtmlParagraph("路線：" + LineNames(network, station)) +
                          HtmlParagraph(NeighboursText(network, station.Position, *index)),

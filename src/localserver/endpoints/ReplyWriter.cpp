@@ -54,6 +54,19 @@ QString Escaped(const QString& text, TPlace place) {
     return escaped;
 }
 
+/// The line with its first character other than a blank in its full-width form where the clients would read the line
+/// as a block's mark or skip it as a tag.
+QString NotAMark(QString line) {
+    for (QChar& character : line) {
+        if (character == u' ' || character == u'\t')
+            continue;
+        if (character == u'/' || character == u'<')
+            character = character == u'/' ? u'／' : u'＜';
+        break;
+    }
+    return line;
+}
+
 /// Block text knows no references: a control character becomes a blank.
 QString OnOneLine(QString text) {
     for (QChar& character : text) {
@@ -102,16 +115,14 @@ TReplyWriter::TScope TReplyWriter::Block(const char* begin, const char* end) {
 }
 
 void TReplyWriter::Text(const QString& text) {
-    QString line = OnOneLine(text);
-    // The clients read a line as a block's mark or skip it as a tag by its first character after blanks.
-    for (QChar& character : line) {
-        if (character == u' ')
-            continue;
-        if (character == u'/' || character == u'<')
-            character = character == u'/' ? u'／' : u'＜';
-        break;
-    }
-    Line(line);
+    Line(NotAMark(OnOneLine(text)));
+}
+
+void TReplyWriter::Row(std::initializer_list<TValue> values) {
+    QStringList fields;
+    for (const TValue& value : values)
+        fields << OnOneLine(value.Text);
+    Line(NotAMark(fields.join(u'\t')));
 }
 
 void TReplyWriter::Field(const QString& key, const TValue& value) {

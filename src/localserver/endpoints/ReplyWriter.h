@@ -38,11 +38,11 @@ public:
         QString end_;
     };
 
-    /// A line of the reply's structure, as it stands.
-    void Line(const QString& line);
     /// A line of text inside a block: one whose first character would read as a mark or a tag gets that character's
     /// full-width form.
     void Text(const QString& text);
+    /// A row of a block: the values, each on the line, separated by tabs.
+    void Row(std::initializer_list<TValue> values);
     TReply Reply() const;
 
     TScope Block(const char* begin, const char* end);
@@ -67,6 +67,9 @@ public:
     void Station(const char* name, const TNetStation& station);
 
 private:
+    /// A line of the reply's structure, as it stands.
+    void Line(const QString& line);
+
     QString text_;
 };
 

@@ -14,9 +14,32 @@ constexpr int kDayBias = 18;
 constexpr int kFingerprintDigits = 12;
 static_assert(kFingerprintBits <= 62, "twelve base-36 digits hold 62 bits");
 
-QString Digits(qulonglong value, int width) {
-    return QString("%1").arg(value, width, kBase, QChar('0'));
-}
+/// Puts numbers into a key. One that does not fit its width would shift all that follows it, and spoils the key.
+class TKeyWriter {
+public:
+    void Put(qint64 value, int width) {
+        quint64 limit = 1;
+        for (int digit = 0; digit < width; ++digit)
+            limit *= kBase;
+        fits_ = fits_ && value >= 0 && quint64(value) < limit;
+        if (fits_)
+            key_ += QString("%1").arg(qulonglong(value), width, kBase, QChar('0'));
+    }
+    void Put(const TRide& ride) {
+        Put(ride.Pattern, 4);
+        Put(ride.Trip, 3);
+        Put(ride.Day + kDayBias, 1);
+        Put(ride.From, 3);
+        Put(ride.To, 3);
+    }
+
+    /// The key, or nothing where a number did not fit.
+    QString Key() const { return fits_ ? key_ : QString(); }
+
+private:
+    QString key_;
+    bool fits_ = true;
+};
 
 /// Takes the numbers from a key and notes whether each was in its range.
 class TKeyReader {
@@ -55,24 +78,24 @@ private:
     bool valid_ = true;
 };
 
-QString EncodeRide(const TRide& ride) {
-    return Digits(ride.Pattern, 4) + Digits(ride.Trip, 3) + Digits(ride.Day + kDayBias, 1) + Digits(ride.From, 3) +
-           Digits(ride.To, 3);
-}
-
 } // namespace
 
 QString EncodeRouteKey(const TRouteRequest& search, const TJourney& journey) {
     const auto tooFar = [](const TRide& ride) { return std::abs(ride.Day) >= kDayBias; };
     if (journey.Rides.empty() || std::ranges::any_of(journey.Rides, tooFar))
         return {};
-    QString key = Digits(search.Fingerprint, kFingerprintDigits) + Digits(journey.Origin, 1) +
-                  Digits(journey.Destination, 1) + Digits(int(journey.Rides.size()), 1);
+    TKeyWriter key;
+    key.Put(qint64(search.Fingerprint), kFingerprintDigits);
+    key.Put(journey.Origin, 1);
+    key.Put(journey.Destination, 1);
+    key.Put(qint64(journey.Rides.size()), 1);
     for (const TRide& ride : journey.Rides)
-        key += EncodeRide(ride);
-    for (const auto& [station, minutes] : search.Query.ChosenChanges)
-        key += Digits(station, 4) + Digits(minutes, 2);
-    return key;
+        key.Put(ride);
+    for (const auto& [station, minutes] : search.Query.ChosenChanges) {
+        key.Put(station, 4);
+        key.Put(minutes, 2);
+    }
+    return key.Key();
 }
 
 std::optional<TJourney> DecodeRouteKey(const TNetwork& network, TRouteRequest& search, const QString& key) {
@@ -95,7 +118,10 @@ std::optional<TJourney> DecodeRouteKey(const TNetwork& network, TRouteRequest& s
 }
 
 QString EncodeChosenRide(const TChosenRide& chosen) {
-    return Digits(chosen.Index, 1) + EncodeRide(chosen.Ride);
+    TKeyWriter key;
+    key.Put(chosen.Index, 1);
+    key.Put(chosen.Ride);
+    return key.Key();
 }
 
 std::optional<TChosenRide> DecodeChosenRide(const TNetwork& network, const TQuery& query, const TJourney& journey,

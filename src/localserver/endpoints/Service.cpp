@@ -19,6 +19,7 @@ enum TFlag {
     Dated = 2,   ///< only where the clients fetch the time and ask again
     Stamped = 4, ///< the clients file the reply under its date and time
     NoBlockText = 8,
+    Light = 16, ///< answered without searching or reading the timetables, and at once
 };
 
 using THandler = TReply (*)(const TContext&, const TRequest&);
@@ -45,17 +46,17 @@ TReply AnswerNorikae(const TContext& context, const TRequest& request) {
 constexpr TRouteEntry kEntries[] = {
     {"/cgi-bin/norikae.cgi", AnswerNorikae, Signed | Dated | Stamped},
     {"/cgi-bin/bus.cgi", AnswerBus, Signed | Dated | Stamped},
-    {"/cgi-bin/time.cgi", AnswerTime, 0},
-    {"/cgi-bin/calendar.cgi", AnswerCalendar, Signed},
-    {"/cgi-bin/info.cgi", AnswerNotices, Signed | Dated},
-    {"/cgi-bin/tenki.cgi", AnswerWeather, Signed},
-    {"/cgi-bin/linestatus.cgi", AnswerLineStatus, Signed},
+    {"/cgi-bin/time.cgi", AnswerTime, Light},
+    {"/cgi-bin/calendar.cgi", AnswerCalendar, Signed | Light},
+    {"/cgi-bin/info.cgi", AnswerNotices, Signed | Dated | Light},
+    {"/cgi-bin/tenki.cgi", AnswerWeather, Signed | Light},
+    {"/cgi-bin/linestatus.cgi", AnswerLineStatus, Signed | Light},
     {"/cgi-bin/download.cgi", AnswerDownload, Signed | Dated},
     {"/cgi-bin/webpush.cgi", AnswerWebPush, Signed | Dated},
     {"/cgi-bin/getMap.cgi", AnswerMap, Signed | NoBlockText},
-    {"/cgi-bin/airport_link.cgi", AnswerAirportLinks, Signed | NoBlockText},
-    {"/cgi-bin/area_match.cgi", AnswerAreaMatch, NoBlockText},
-    {"/cgi-bin/koukoku3.cgi", AnswerAdvertisement, NoBlockText},
+    {"/cgi-bin/airport_link.cgi", AnswerAirportLinks, Signed | NoBlockText | Light},
+    {"/cgi-bin/area_match.cgi", AnswerAreaMatch, NoBlockText | Light},
+    {"/cgi-bin/koukoku3.cgi", AnswerAdvertisement, NoBlockText | Light},
     {kPageFolder, AnswerPage, NoBlockText},
 };
 
@@ -86,6 +87,11 @@ TService::TService(const TNetwork& network, TServiceOptions options)
     : network_(network), options_(std::move(options)),
       clockShift_(options_.StartTime.isValid() ? QDateTime::currentDateTimeUtc().msecsTo(options_.StartTime) : 0),
       archives_(network, options_.Origin), links_(options_.LinksFile, Now().date()) {}
+
+bool TService::IsLight(const QString& path) {
+    const TRouteEntry* entry = FindEntry(path);
+    return !entry || entry->Flags & Light;
+}
 
 TReply TService::Answer(const TRequest& request) {
     const TRouteEntry* entry = FindEntry(request.Path());
@@ -134,12 +140,20 @@ void TService::CheckDate(const TRequest& request) const {
 }
 
 TReply StatusReply(const TContext& context, TDocStatus status) {
+    const TServiceCalendar& calendar = context.Network.Calendar;
     TReplyWriter writer;
     {
         // A document without children would not be read at all.
         const auto document = writer.TrainDoc(context.Now, status);
         const auto condition = writer.Open("condition");
-        writer.Date("date", context.Now.date(), context.Network.Calendar.DayType(context.Now.date()));
+        writer.Date("date", context.Now.date(), calendar.DayType(context.Now.date()));
+        if (status == TDocStatus::NoService) {
+            const auto term = writer.Open("validityTerm");
+            for (const auto& [type, day] : {std::pair("from", calendar.First), std::pair("to", calendar.Last)}) {
+                const auto validity = writer.Open("validityDate", {{"type", type}});
+                writer.Date("date", day, calendar.DayType(day));
+            }
+        }
     }
     return writer.Reply();
 }

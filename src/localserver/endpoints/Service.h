@@ -24,6 +24,9 @@ public:
 
     /// Never throws: a bad request gets an answer code or an HTTP status.
     TReply Answer(const TRequest& request);
+    /// Whether a request for `path` takes next to no time, as the time and the notices do, whatever it asks; a
+    /// search, a timetable, a map or a download does not.
+    static bool IsLight(const QString& path);
 
 private:
     QDateTime Now() const;

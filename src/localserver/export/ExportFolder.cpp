@@ -48,7 +48,8 @@ TExportFolder::TExportFolder(const QString& folder) : folder_(QDir(folder).absol
     if (!lock_->IsHeld())
         throw TError(QDir::toNativeSeparators(folder_) + " には別の書き出しが書き込んでいます");
     // What a dead export left: only one export writes into a folder at a time, so none of it is in use.
-    SettleExportFolderLocked(folder_);
+    if (const TWriteResult settled = SettleExportFolderLocked(folder_); !settled)
+        throw TError(SettleFailureLine(*settled.Failure()));
     draft_ = folder_ + '/' + kExportDraftPrefix + QString::number(QCoreApplication::applicationPid());
     kept_ = draft_ + kExportKeptSuffix;
     if (::mkdir(Native(draft_).constData(), 0755) != 0) {
@@ -58,6 +59,8 @@ TExportFolder::TExportFolder(const QString& folder) : folder_(QDir(folder).absol
 }
 
 TExportFolder::~TExportFolder() {
+    if (unsettled_)
+        return;
     // The kept files go first, so that a draft is never rolled back without them.
     QDir(kept_).removeRecursively();
     QDir(draft_).removeRecursively();
@@ -72,6 +75,10 @@ QStringList ExportedFiles(const QString& folder) {
             names << name;
     }
     return names;
+}
+
+QString SettleFailureLine(const TWriteFailure& failure) {
+    return "途中で止まった書き出しを元に戻せませんでした: " + WriteFailureText(failure.Path, failure.ErrorNumber);
 }
 
 QString ExportedPath(const QString& draftPath) {
@@ -115,7 +122,11 @@ void TExportFolder::Commit() {
     WriteDraftFile(draft_ + '/' + kExportListFile, listBytes);
 
     std::vector<TMove> moves;
-    for (const QString& name : ExportedFiles(folder_)) {
+    QStringList stale = ExportedFiles(folder_);
+    for (const QString& name : retired_)
+        if (!stale.contains(name, Qt::CaseInsensitive))
+            stale << name;
+    for (const QString& name : stale) {
         if (!names.contains(name, Qt::CaseInsensitive) && Exists(folder_ + '/' + name))
             moves.push_back({name, true, false}); // stale: moved out, nothing put in
     }
@@ -135,14 +146,19 @@ void TExportFolder::Commit() {
                 QFile::encodeName(moves[size_t(index)].Name) + "\r\n";
     WriteDraftFile(kept_ + '/' + kExportPlanFile, plan);
 
+    // Puts back what was moved; the first file that cannot go back is the failure.
     const auto undo = [&](qsizetype upTo) {
+        TWriteResult undone;
         for (qsizetype index = upTo - 1; index >= 0; --index) {
             TMove& move = moves[size_t(index)];
-            if (move.Placed)
-                Rename(folder_ + '/' + move.Name, draft_ + '/' + move.Name);
-            if (move.HadOld)
-                Rename(kept_ + '/' + move.Name, folder_ + '/' + move.Name);
+            const QString placed = folder_ + '/' + move.Name;
+            int error = move.Placed ? Rename(placed, draft_ + '/' + move.Name) : 0;
+            if (error == 0 && move.HadOld)
+                error = Rename(kept_ + '/' + move.Name, placed);
+            if (error != 0 && undone)
+                undone = TWriteFailure{placed, error};
         }
+        return undone;
     };
     for (qsizetype index = 0; index < qsizetype(moves.size()); ++index) {
         TMove& move = moves[size_t(index)];
@@ -155,7 +171,12 @@ void TExportFolder::Commit() {
         if (error != 0) {
             if (!move.Placed && move.HadOld && !Exists(kept_ + '/' + move.Name))
                 move.HadOld = false; // it was never moved
-            undo(index + 1);
+            const TWriteResult undone = undo(index + 1);
+            if (!undone) {
+                // The plan, the draft and the old files that did not go back are what a later settle needs.
+                unsettled_ = true;
+                throw TError(WriteFailureText(target, error) + "。" + SettleFailureLine(*undone.Failure()));
+            }
             throw TError(WriteFailureText(target, error));
         }
     }

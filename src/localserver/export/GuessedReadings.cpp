@@ -1,4 +1,5 @@
 #include "localserver/export/Export.h"
+#include "localserver/export/ExportFolder.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 
@@ -7,18 +8,16 @@
 
 namespace norvel::localserver {
 
-void WriteGuessedReadings(const TNetwork& network, const QString& folder) {
-    const QString path = QDir(folder).filePath(kGuessedReadingsFile);
+void WriteGuessedReadings(const TNetwork& network, TExportFolder& out) {
     if (network.GuessedReadings.empty()) {
-        QFile::remove(path);
+        out.Retire(kGuessedReadingsFile);
         return;
     }
     // The names hold no comma, quote or line break: those became wide forms when the feed was read.
     QByteArray rows = "table_name,field_name,language,translation,field_value\n";
     for (const TGuessedReading& guess : network.GuessedReadings)
         rows += "stops,stop_name,ja-Hrkt," + guess.Reading.toUtf8() + ',' + guess.Name.toUtf8() + '\n';
-    if (!WriteFileBytes(path, rows))
-        throw TError("cannot write " + path);
+    WriteDraftFile(out.Draft() + kGuessedReadingsFile, rows);
 }
 
 } // namespace norvel::localserver

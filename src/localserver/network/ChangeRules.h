@@ -45,7 +45,7 @@ public:
     };
 
     bool Empty() const { return tripRules_.empty() && stopRules_.empty(); }
-    /// Whether some walk takes the time of the stop that it leaves from, rather than one of its station.
+    /// Whether some walk takes a time of its own between particular places of its stations, rather than one time.
     bool WalksByStop() const { return walksByStop_; }
     void SetWalksByStop() { walksByStop_ = true; }
     bool AnyAt(int station) const { return station < int(stations_.size()) && stations_[station]; }

@@ -6,7 +6,8 @@
 #include <tuple>
 #include <vector>
 
-// The fares of a feed (fare_attributes.txt and fare_rules.txt), as read. Routing/Fares.cpp applies them.
+// The fares of a feed, as read: fare_attributes.txt and fare_rules.txt, or the fare products and the rules for legs and
+// transfers where the feed gives those. Routing/Fares.cpp applies them.
 namespace norvel::localserver {
 
 /// Stands for a stop without a fare zone, and in a rule for any route or zone.
@@ -39,14 +40,75 @@ struct TPriceRange {
     int Highest = 0;
 };
 
+/// Stands in a rule for a field that it leaves empty.
+inline constexpr int kEmpty = -1;
+
+/// A row of fare_leg_rules.txt: the fare product that a leg needs, by the network of its route and the areas where
+/// it begins and ends.
+struct TLegRule {
+    int Network = kEmpty;
+    int FromArea = kEmpty;
+    int ToArea = kEmpty;
+    int Yen = 0;        ///< of the product, as an adult pays it
+    int Group = kEmpty; ///< leg_group_id, which the transfer rules name
+    int Priority = 0;
+    int FromTimeframe = kEmpty; ///< when the leg begins, among TLegFares::Timeframes
+    int ToTimeframe = kEmpty;   ///< when it ends
+};
+
+/// A row of timeframes.txt: from `Begin` up to `End`, seconds of the day, on the days of a service.
+struct TTimeframe {
+    int Begin = 0;
+    int End = 86400;
+    int Service = 0;
+};
+
+/// A row of fare_transfer_rules.txt: what a change between legs of two groups costs.
+struct TTransferRule {
+    enum TDuration {
+        kDepartureToArrival = 0,
+        kDepartureToDeparture = 1,
+        kArrivalToDeparture = 2,
+        kArrivalToArrival = 3
+    };
+    enum TCost { kFromPlusTransfer = 0, kFromPlusTransferPlusTo = 1, kTransfer = 2 };
+    int FromGroup = kEmpty;
+    int ToGroup = kEmpty;
+    int Count = 0;              ///< changes that it spans, -1 without a limit; 0 for two different groups
+    std::optional<int> Seconds; ///< duration_limit
+    TDuration Measured = kDepartureToArrival;
+    TCost Cost = kFromPlusTransfer;
+    int Yen = 0; ///< of the transfer's product; 0 without one
+};
+
+/// The fares of the newer form, which the feed's products, leg rules and transfer rules give.
+struct TLegFares {
+    std::vector<TLegRule> Rules;
+    std::vector<TTransferRule> Transfers;
+    bool ByPriority = false;                   ///< rule_priority decides, and an empty field matches anything
+    std::vector<int> LineNetworks;             ///< of each line; kEmpty where its route names none
+    std::map<int, std::vector<int>> ZoneAreas; ///< the areas of the stops of each zone number, sorted
+    std::set<int> Networks;                    ///< named by a rule
+    std::set<int> FromAreas;
+    std::set<int> ToAreas;
+    std::map<int, std::vector<TTimeframe>> Timeframes; ///< by timeframe_group_id
+    std::map<int, std::vector<int>> RulesFrom; ///< the rules of each from_area_id, kEmpty for those that name none
+    std::set<int> FromGroups;                  ///< named by a transfer rule
+    std::set<int> ToGroups;
+};
+
 /// All fares of a feed. Operators that none of them applies to are priced by distance.
 struct TFareTable {
     std::vector<TFeedFare> Fares;
     std::map<TFareKey, std::vector<TFareChoice>> Rules;
     /// By line: the prices of the rules that name it, or where none does, of those that name no line.
     std::map<int, TPriceRange> LinePrices;
+    /// Where the feed prices its legs by rules of the newer form, they hold for every operator instead of the above.
+    std::optional<TLegFares> Legs;
 
     bool Prices(int company) const {
+        if (Legs)
+            return true;
         for (const TFeedFare& fare : Fares)
             if (!fare.Operator || *fare.Operator == company)
                 return true;

@@ -63,12 +63,31 @@ struct TTripTransfer {
 /// The values of transfer_type.
 enum TTransferType { kRecommended = 0, kTimed = 1, kMinimumTime = 2, kNotPossible = 3, kInSeat = 4, kNoStaying = 5 };
 
+/// Gathers the warnings of a feed by kind, so that a fault that a thousand rows share is told in one line, with the
+/// first place that has it and how many more there are.
+class TWarningTally {
+public:
+    void Add(const QString& warning);
+    /// One line a kind, in the order in which the kinds first came; the tally is empty again afterwards.
+    void TellTo(const TFeedWarnings& warnings);
+
+private:
+    struct TKind {
+        QString First;
+        int Count = 0;
+    };
+    QHash<QString, int> kinds_; ///< a warning without its line and values: its place in told_
+    std::vector<TKind> told_;
+};
+
 /// A feed while it is being read.
 struct TFeed {
     QString Folder;
     TNetwork Network;
     TIdTable OperatorIds;
     TIdTable StopIds;                                  ///< platforms lead to their station
+    std::vector<TPosition> StopPositions;              ///< of the stops of StopIds, by entry
+    std::vector<int> StopPlaces;                       ///< of the stops of StopIds, by entry: among their station's
     TIdTable LineIds;                                  ///< -1 for a route that is left out
     std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
     TIdTable ServiceIds;
@@ -85,6 +104,7 @@ struct TFeed {
     std::map<std::string, int, std::less<>> Zones;       ///< zone_id: its number
     std::map<std::string, int, std::less<>> StopZones;   ///< stop_id: the number of its zone
     std::map<std::string, int, std::less<>> StopPoles;   ///< stop_id: the number of its pole among the network's
+    std::map<std::string, int, std::less<>> FareAreas;   ///< area_id of the fares: its number
 
     /// The number of a zone_id, which it gets when it is first named.
     int Zone(std::string_view id);
@@ -133,7 +153,9 @@ void ReadTransfers(TFeed& feed);
 void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
-/// Reads fare_attributes.txt and fare_rules.txt.
+/// Where the feed prices legs by fare_leg_rules.txt, gives its stops the zones of their areas instead of zone_id.
+void ReadFareAreas(TFeed& feed);
+/// Reads fare_attributes.txt and fare_rules.txt, or the products and rules for legs and transfers.
 void ReadFares(TFeed& feed);
 /// Derives from the patterns the station order of each line, the distances and each station's calls.
 void ShapeLines(TNetwork& network);

@@ -3,28 +3,122 @@
 
 #include "localserver/network/Feed.h"
 
-// fare_attributes.txt and fare_rules.txt of the GTFS reference. Without them every line is priced by distance.
+// The fares of the GTFS reference: fare_attributes.txt and fare_rules.txt, or where the feed has rules for legs, the
+// fare products, the rules for legs and for transfers, and the areas of the stops, which then hold instead. Without
+// either every line is priced by distance. The fare shown is what an adult pays in the plainest class.
 namespace norvel::localserver {
 namespace {
 
 constexpr int kHighestYen = 1000000;
 constexpr int kMostTransfers = 2;
 constexpr int kLongestTicketSeconds = 7 * 86400;
+constexpr char kYen[] = "JPY";
+constexpr int kSecondsPerDay = 86400;
+// Marks a zone number that stands for the set of areas of a stop, among the zone_ids of stops.txt.
+constexpr char kAreasZone[] = "\x1f";
+
+QString IdText(std::string_view id) {
+    return QString::fromUtf8(id.data(), qsizetype(id.size()));
+}
+
+// Whether an id or a name tells of a fare for other riders than an adult: children, students, the disabled, the
+// elderly.
+bool NamesOthersThanAnAdult(const QString& text) {
+    // Found anywhere in an id, so none that place names hold, such as kid or elder.
+    static const QStringList kWords{"child",   "infant", "student", "senior", "disab",  "handicap", "concession",
+                                    "reduced", "小児",   "子供",    "子ども", "こども", "小人",     "幼児",
+                                    "学生",    "生徒",   "障害",    "障がい", "身障",   "高齢",     "シルバー"};
+    const QString folded = text.toLower();
+    return std::ranges::any_of(kWords, [&](const QString& word) { return folded.contains(word); });
+}
+
+// rider_categories.txt: the default category of each id, or where none is marked, those whose name tells of no other
+// rider than an adult.
+std::map<std::string, bool, std::less<>> ReadRiderCategories(const TFeed& feed) {
+    std::map<std::string, bool, std::less<>> adult;
+    std::map<std::string, bool, std::less<>> plainName;
+    bool anyDefault = false;
+    for (TCsvFile file = feed.OpenOptional("rider_categories.txt"); file.Next();) {
+        const std::string id(file.Required("rider_category_id"));
+        const bool isDefault = file.Field("is_default_fare_category") == "1";
+        anyDefault = anyDefault || isDefault;
+        adult[id] = isDefault;
+        plainName[id] =
+            !NamesOthersThanAnAdult(IdText(file.Field("rider_category_id")) + ' ' + file.Text("rider_category_name") +
+                                    ' ' + file.Text("rider_category_description"));
+    }
+    return anyDefault ? adult : plainName;
+}
+
+// Whether a fare of this category (empty: any) is one that an adult pays.
+bool ForAnAdult(const std::map<std::string, bool, std::less<>>& categories, std::string_view category) {
+    if (category.empty())
+        return true;
+    const auto found = categories.find(category);
+    return found == categories.end() ? !NamesOthersThanAnAdult(IdText(category)) : found->second;
+}
+
+// Counts what is left out of a file, and tells it once at the end.
+struct TLeftOut {
+    int OtherCurrency = 0;
+    std::set<QString> Currencies;
+    int OtherRiders = 0;
+
+    void Tell(const TFeed& feed, const QString& file, const QString& one, const QString& many) const {
+        if (!feed.Warnings)
+            return;
+        if (OtherCurrency > 0) {
+            feed.Warnings(
+                QString("%1: %2 %3 in another currency than yen (%4) %5 left out; the programs show yen alone")
+                    .arg(file)
+                    .arg(OtherCurrency)
+                    .arg(OtherCurrency == 1 ? one : many)
+                    .arg(QStringList(Currencies.begin(), Currencies.end()).join(", "),
+                         OtherCurrency == 1 ? "is" : "are"));
+        }
+        if (OtherRiders > 0) {
+            feed.Warnings(QString("%1: %2 %3 for other riders than an adult %4 left out; the fare shown is an adult's")
+                              .arg(file)
+                              .arg(OtherRiders)
+                              .arg(OtherRiders == 1 ? one : many, OtherRiders == 1 ? "is" : "are"));
+        }
+    }
+};
 
 void ReadAttributes(TFeed& feed, TIdTable& ids) {
+    const auto categories = ReadRiderCategories(feed);
     std::vector<TFeedFare>& fares = feed.Network.Fares.Fares;
+    TLeftOut leftOut;
     for (TCsvFile file = feed.OpenOptional("fare_attributes.txt"); file.Next();) {
-        ids.Add(file, "fare_id", int(fares.size()));
-        file.Required("currency_type");
-        TFeedFare& fare = fares.emplace_back();
-        fare.Yen = int(std::lround(file.Real("price", 0, kHighestYen)));
+        const std::string_view currency = file.Required("currency_type");
+        const double price = file.Real("price", 0, kHighestYen);
         file.Required("payment_method");
+        const std::optional<int> transfers = file.OptionalInteger("transfers", 0, kMostTransfers);
+        const std::optional<int> seconds = file.OptionalInteger("transfer_duration", 0, kLongestTicketSeconds);
+        const std::optional<int> company =
+            file.Field("agency_id").empty() ? std::nullopt : std::optional(feed.OperatorIds.Get(file, "agency_id"));
+        // A fare that the programs cannot show keeps its id, so that its rules are passed over.
+        if (currency != kYen) {
+            ++leftOut.OtherCurrency;
+            leftOut.Currencies.insert(IdText(currency));
+            ids.Add(file, "fare_id", -1);
+            continue;
+        }
+        if (NamesOthersThanAnAdult(IdText(file.Field("fare_id")) + ' ' + file.Text("fare_name")) ||
+            !ForAnAdult(categories, file.Field("rider_category_id"))) {
+            ++leftOut.OtherRiders;
+            ids.Add(file, "fare_id", -1);
+            continue;
+        }
+        ids.Add(file, "fare_id", int(fares.size()));
+        TFeedFare& fare = fares.emplace_back();
+        fare.Yen = int(std::lround(price));
         // An empty field lets a ticket carry on without limit.
-        fare.Transfers = file.OptionalInteger("transfers", 0, kMostTransfers);
-        fare.Seconds = file.OptionalInteger("transfer_duration", 0, kLongestTicketSeconds);
-        if (!file.Field("agency_id").empty())
-            fare.Operator = feed.OperatorIds.Get(file, "agency_id");
+        fare.Transfers = transfers;
+        fare.Seconds = seconds;
+        fare.Operator = company;
     }
+    leftOut.Tell(feed, "fare_attributes.txt", "fare", "fares");
 }
 
 void ReadRules(TFeed& feed, const TIdTable& ids) {
@@ -32,6 +126,8 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
     std::vector<bool> ruled(table.Fares.size());
     for (TCsvFile file = feed.OpenOptional("fare_rules.txt"); file.Next();) {
         const int fare = ids.Get(file, "fare_id");
+        if (fare < 0)
+            continue; // a fare that is left out, and told
         int line = kAnyLine;
         if (!file.Field("route_id").empty()) {
             const std::optional<int> found = feed.LineIds.Find(file.Field("route_id"));
@@ -92,9 +188,188 @@ void RangeLinePrices(TFeed& feed) {
     }
 }
 
+bool HasLegRules(const TFeed& feed) {
+    TCsvFile file = feed.OpenOptional("fare_leg_rules.txt");
+    return file.Next();
+}
+
+// Numbers the ids of one kind (networks, areas, leg groups) as they are first named.
+class TNumbers {
+public:
+    TNumbers() : numbers_(own_) {}
+    explicit TNumbers(std::map<std::string, int, std::less<>>& numbers) : numbers_(numbers) {}
+    TNumbers(const TNumbers&) = delete;
+    TNumbers& operator=(const TNumbers&) = delete;
+
+    int Of(std::string_view id) { return numbers_.try_emplace(std::string(id), int(numbers_.size())).first->second; }
+    int OfField(const TCsvFile& file, std::string_view column) {
+        return file.Field(column).empty() ? kEmpty : Of(file.Field(column));
+    }
+
+private:
+    std::map<std::string, int, std::less<>> own_;
+    std::map<std::string, int, std::less<>>& numbers_;
+};
+
+// fare_products.txt: the yen of each product as an adult pays it, with the plainest medium (cash or a paper ticket)
+// where the product names several.
+std::map<std::string, int, std::less<>> ReadProducts(const TFeed& feed) {
+    std::map<std::string, int, std::less<>> mediumTypes;
+    for (TCsvFile file = feed.OpenOptional("fare_media.txt"); file.Next();)
+        mediumTypes[std::string(file.Required("fare_media_id"))] = file.Integer("fare_media_type", 0, 4);
+    const auto plain = [&](std::string_view medium) {
+        const auto found = mediumTypes.find(medium);
+        return medium.empty() || found == mediumTypes.end() || found->second <= 1;
+    };
+    const auto categories = ReadRiderCategories(feed);
+    // The least amount of each product, for the plain media and for the others.
+    std::map<std::string, std::pair<std::optional<int>, std::optional<int>>, std::less<>> amounts;
+    TLeftOut leftOut;
+    for (TCsvFile file = feed.OpenOptional("fare_products.txt"); file.Next();) {
+        const std::string id(file.Required("fare_product_id"));
+        const double amount = file.Real("amount", -kHighestYen, kHighestYen);
+        if (const std::string_view currency = file.Required("currency"); currency != kYen) {
+            ++leftOut.OtherCurrency;
+            leftOut.Currencies.insert(IdText(currency));
+            continue;
+        }
+        if (!ForAnAdult(categories, file.Field("rider_category_id")))
+            continue;
+        std::optional<int>& least = plain(file.Field("fare_media_id")) ? amounts[id].first : amounts[id].second;
+        least = std::min(least.value_or(kHighestYen), int(std::lround(amount)));
+    }
+    leftOut.Tell(feed, "fare_products.txt", "row", "rows");
+    std::map<std::string, int, std::less<>> yen;
+    for (const auto& [id, least] : amounts)
+        yen.emplace(id, least.first.value_or(least.second.value_or(0)));
+    return yen;
+}
+
+// The network of each line: routes.txt's network_id, or route_networks.txt.
+std::vector<int> ReadNetworks(const TFeed& feed, TNumbers& networks) {
+    std::vector<int> ofLine(feed.Network.Lines.size(), kEmpty);
+    const auto assign = [&](const TCsvFile& file) {
+        const std::optional<int> line = feed.LineIds.Find(file.Field("route_id"));
+        if (line && *line >= 0 && !file.Field("network_id").empty())
+            ofLine[size_t(*line)] = networks.Of(file.Field("network_id"));
+    };
+    for (TCsvFile file = feed.Open("routes.txt"); file.Next();)
+        assign(file);
+    for (TCsvFile file = feed.OpenOptional("route_networks.txt"); file.Next();)
+        assign(file);
+    return ofLine;
+}
+
+void ReadLegRules(TFeed& feed, TNumbers& areas) {
+    TLegFares& legs = *feed.Network.Fares.Legs;
+    const auto products = ReadProducts(feed);
+    TNumbers networks;
+    TNumbers groups;
+    legs.LineNetworks = ReadNetworks(feed, networks);
+    TNumbers timeframes;
+    for (TCsvFile file = feed.OpenOptional("timeframes.txt"); file.Next();) {
+        const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
+        if (!service) {
+            feed.Warn(file, file.Line(), file.DescribeField("service_id", "is unknown"), "the row is left out");
+            continue;
+        }
+        TTimeframe frame{file.OptionalSeconds("start_time").value_or(0),
+                         file.OptionalSeconds("end_time").value_or(kSecondsPerDay), *service};
+        legs.Timeframes[timeframes.Of(file.Required("timeframe_group_id"))].push_back(frame);
+    }
+    int unpriced = 0;
+    for (TCsvFile file = feed.OpenOptional("fare_leg_rules.txt"); file.Next();) {
+        const auto product = products.find(file.Required("fare_product_id"));
+        if (product == products.end()) {
+            ++unpriced;
+            continue;
+        }
+        TLegRule& rule = legs.Rules.emplace_back();
+        rule.Network = networks.OfField(file, "network_id");
+        rule.FromArea = areas.OfField(file, "from_area_id");
+        rule.ToArea = areas.OfField(file, "to_area_id");
+        rule.Yen = product->second;
+        rule.Group = groups.OfField(file, "leg_group_id");
+        rule.FromTimeframe = timeframes.OfField(file, "from_timeframe_group_id");
+        rule.ToTimeframe = timeframes.OfField(file, "to_timeframe_group_id");
+        if (!file.Field("rule_priority").empty()) {
+            rule.Priority = file.Integer("rule_priority", 0, kHighestYen);
+            legs.ByPriority = true;
+        }
+        for (const auto& [field, listed] :
+             {std::pair(rule.Network, &legs.Networks), std::pair(rule.FromArea, &legs.FromAreas),
+              std::pair(rule.ToArea, &legs.ToAreas)}) {
+            if (field != kEmpty)
+                listed->insert(field);
+        }
+    }
+    for (int index = 0; index < int(legs.Rules.size()); ++index)
+        legs.RulesFrom[legs.Rules[size_t(index)].FromArea].push_back(index);
+    for (TCsvFile file = feed.OpenOptional("fare_transfer_rules.txt"); file.Next();) {
+        TTransferRule& rule = legs.Transfers.emplace_back();
+        rule.FromGroup = groups.OfField(file, "from_leg_group_id");
+        rule.ToGroup = groups.OfField(file, "to_leg_group_id");
+        rule.Count = file.OptionalInteger("transfer_count", -1, kHighestYen).value_or(0);
+        rule.Seconds = file.OptionalInteger("duration_limit", 1, kLongestTicketSeconds);
+        rule.Measured = TTransferRule::TDuration(file.OptionalInteger("duration_limit_type", 0, 3).value_or(0));
+        rule.Cost = TTransferRule::TCost(file.Integer("fare_transfer_type", 0, 2));
+        if (const std::string_view id = file.Field("fare_product_id"); !id.empty()) {
+            const auto product = products.find(id);
+            if (product == products.end()) {
+                legs.Transfers.pop_back();
+                ++unpriced;
+                continue;
+            }
+            rule.Yen = product->second;
+        }
+        if (rule.FromGroup != kEmpty)
+            legs.FromGroups.insert(rule.FromGroup);
+        if (rule.ToGroup != kEmpty)
+            legs.ToGroups.insert(rule.ToGroup);
+    }
+    if (feed.Warnings && unpriced > 0) {
+        feed.Warnings(QString("fare_leg_rules.txt, fare_transfer_rules.txt: %1 %2 of a product that the programs "
+                              "cannot show %3 left out")
+                          .arg(unpriced)
+                          .arg(unpriced == 1 ? "rule" : "rules", unpriced == 1 ? "is" : "are"));
+    }
+    if (feed.Warnings && feed.OpenOptional("fare_leg_join_rules.txt").Next())
+        feed.Warnings("fare_leg_join_rules.txt: legs are priced one by one; the rows are not applied");
+}
+
 } // namespace
 
+void ReadFareAreas(TFeed& feed) {
+    if (!HasLegRules(feed))
+        return;
+    TLegFares& legs = feed.Network.Fares.Legs.emplace();
+    TNumbers areas(feed.FareAreas);
+    std::map<std::string, std::set<int>, std::less<>> ofStop;
+    for (TCsvFile file = feed.OpenOptional("stop_areas.txt"); file.Next();)
+        ofStop[std::string(file.Required("stop_id"))].insert(areas.Of(file.Required("area_id")));
+    // A station's areas are those of its platforms that have none of their own.
+    feed.StopZones.clear();
+    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+        auto own = ofStop.find(file.Field("stop_id"));
+        if (own == ofStop.end() && !file.Field("parent_station").empty())
+            own = ofStop.find(file.Field("parent_station"));
+        if (own == ofStop.end())
+            continue;
+        std::string key = kAreasZone;
+        for (const int area : own->second)
+            key += std::to_string(area) + ',';
+        const int zone = feed.Zone(key);
+        feed.StopZones[std::string(file.Field("stop_id"))] = zone;
+        legs.ZoneAreas.try_emplace(zone, own->second.begin(), own->second.end());
+    }
+}
+
 void ReadFares(TFeed& feed) {
+    if (feed.Network.Fares.Legs) {
+        TNumbers areas(feed.FareAreas);
+        ReadLegRules(feed, areas);
+        return;
+    }
     TIdTable ids;
     ReadAttributes(feed, ids);
     ReadRules(feed, ids);

@@ -38,6 +38,7 @@ struct TPlaces {
     std::vector<TPlace> Places;
     std::map<std::string, int, std::less<>> ByStop;
     std::map<std::string, std::string, std::less<>> Parents;
+    std::set<std::string, std::less<>> LeftOut; ///< stops whose row cannot be read
 
     std::optional<int> Find(std::string_view stop) const {
         // A boarding area lies in a platform, which lies in a station.
@@ -57,7 +58,7 @@ struct TPlaces {
 // which some feeds make a parent station of each pole, while others make one of the poles of a stop.
 bool RunsOnTheRoad(const TFeed& feed) {
     for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
-        const std::optional<int> type = file.OptionalInteger("route_type", 0, 1799);
+        const std::optional<int> type = TCsvFile::IntegerOf(file.Field("route_type"));
         if (!type ||
             !(*type == 0 || *type == 3 || *type == 11 || *type / 100 == 2 || *type / 100 == 7 || *type / 100 == 9))
             return false;
@@ -69,20 +70,29 @@ TPlaces ReadPlaces(TFeed& feed) {
     const bool road = RunsOnTheRoad(feed);
     TPlaces places;
     std::map<std::string, int, std::less<>> poles;
+    // A stop whose row cannot be read is left out, and so are its platforms and the trips that call there.
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        if (!file.Field("parent_station").empty()) {
-            places.Parents.emplace(file.Field("stop_id"), file.Field("parent_station"));
-            if (file.OptionalInteger("location_type", 0, 4).value_or(0) == 0)
-                ++poles[std::string(file.Field("parent_station"))];
-            continue;
+        try {
+            const std::string_view id = file.Required("stop_id");
+            if (!file.Field("parent_station").empty()) {
+                const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
+                places.Parents.emplace(id, file.Field("parent_station"));
+                if (platform)
+                    ++poles[std::string(file.Field("parent_station"))];
+                continue;
+            }
+            file.Required("stop_name");
+            const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
+                                     file.Real("stop_lon", -180, 180)};
+            const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
+            const QString name = feed.Name(file, "stop_name");
+            places.ByStop.emplace(id, int(places.Places.size()));
+            places.Places.push_back({name, NameKey(name), position, station});
+        } catch (const TError& error) {
+            places.LeftOut.emplace(file.Field("stop_id"));
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the stop is left out");
         }
-        file.Required("stop_name");
-        const QString name = feed.Name(file, "stop_name");
-        const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
-                                 file.Real("stop_lon", -180, 180)};
-        const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
-        places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
-        places.Places.push_back({name, NameKey(name), position, station});
     }
     if (road) {
         for (const auto& [stop, place] : places.ByStop) {
@@ -196,9 +206,12 @@ void ReadStationPlaces(TFeed& feed) {
         station.Name = PlainName(feed.Spellings[index++]);
 
     int place = 0;
-    for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();)
-        if (stops.Field("parent_station").empty())
-            feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
+    for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
+        if (!stops.Field("parent_station").empty() || places.LeftOut.contains(stops.Field("stop_id")))
+            continue;
+        feed.StopPositions.push_back(places.Places[place].Position);
+        feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
+    }
 }
 
 // A stop's zone_id is where its fares begin and end; the pole that its name gives (のりば) is where one boards there.
@@ -217,14 +230,24 @@ void ReadZones(TFeed& feed) {
         }
         feed.StopPoles[std::string(file.Field("stop_id"))] = poles.value(pole);
     }
+    ReadFareAreas(feed);
 }
 
 void ReadPlatforms(TFeed& feed) {
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
-        if (!platform || file.Field("parent_station").empty())
+        // A row whose location_type cannot be read was told and left out with the places.
+        const std::optional<int> type = TCsvFile::IntegerOf(file.Field("location_type"));
+        if ((type && *type != 0) || (!type && !file.Field("location_type").empty()) ||
+            file.Field("parent_station").empty() || file.Field("stop_id").empty())
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Field("parent_station"))) {
+            // A platform without a position of its own lies where its station does.
+            const std::optional<double> latitude = TCsvFile::RealOf(file.Field("stop_lat"));
+            const std::optional<double> longitude = TCsvFile::RealOf(file.Field("stop_lon"));
+            const bool placed =
+                latitude && longitude && std::abs(*latitude) <= kHighestLatitude && std::abs(*longitude) <= 180;
+            feed.StopPositions.push_back(placed ? TPosition{*latitude, *longitude}
+                                                : feed.Network.Stations[*station].Position);
             feed.StopIds.Add(file, "stop_id", *station);
         } else {
             feed.Warn(file, file.Line(), file.DescribeField("parent_station", "is unknown"), "the stop is left out");
@@ -290,15 +313,49 @@ void GuessReadings(TFeed& feed, const std::vector<int>& stations, TReadingGuesse
     }
 }
 
+// The names in Latin letters are found as readings are, after them: those that the feed translates its names into,
+// and a name in Cyrillic letters also spelt in Latin ones.
+void AddLatinReadings(TFeed& feed, const QMultiHash<QString, QString>& byName,
+                      const QMultiHash<int, QString>& byStation) {
+    for (int index = 0; index < int(feed.Network.Stations.size()); ++index) {
+        TNetStation& station = feed.Network.Stations[index];
+        QStringList latin = byStation.values(index);
+        for (const QString& spelling : feed.Spellings[index]) {
+            latin += byName.values(spelling);
+            if (const QString spelt = LatinOfCyrillic(spelling); !spelt.isEmpty())
+                latin += CleanName(spelt);
+        }
+        if (latin.isEmpty())
+            continue;
+        QStringList readings = station.Reading.split(';');
+        for (const QString& name : std::as_const(latin))
+            if (!readings.contains(name) && name != station.Name)
+                readings += name;
+        station.Reading = readings.join(';');
+    }
+}
+
 // Understands the standard translations.txt and the older form that Japanese feeds use (trans_id, lang).
 void ReadReadings(TFeed& feed) {
     QHash<QString, QString> byName;
     QHash<int, QString> byStation;
+    QMultiHash<QString, QString> latinByName;
+    QMultiHash<int, QString> latinByStation;
     for (TCsvFile file = feed.OpenOptional("translations.txt"); file.Next();) {
         const QString reading = CleanName(file.Text("translation"));
         if (file.Field("lang") == "ja-Hrkt")
             byName[CleanName(file.Text("trans_id"))] = reading;
-        if (file.Field("language") != "ja-Hrkt" || file.Field("field_name") != "stop_name")
+        if (!file.Field("lang").empty() && !file.Field("lang").starts_with("ja") && IsLatin(reading))
+            latinByName.insert(CleanName(file.Text("trans_id")), reading);
+        if (file.Field("field_name") != "stop_name")
+            continue;
+        if (!file.Field("language").starts_with("ja") && IsLatin(reading)) {
+            if (file.Field("record_id").empty())
+                latinByName.insert(CleanName(file.Text("field_value")), reading);
+            else if (const std::optional<int> station = feed.StopIds.Find(file.Field("record_id")))
+                latinByStation.insert(*station, reading);
+        }
+        if (file.Field("language") != "ja-Hrkt")
             continue;
         if (file.Field("record_id").empty()) {
             byName[CleanName(file.Text("field_value"))] = reading;
@@ -347,6 +404,7 @@ void ReadReadings(TFeed& feed) {
             unread.push_back(index);
     }
     GuessReadings(feed, unread, guesser);
+    AddLatinReadings(feed, latinByName, latinByStation);
 }
 
 void ReadStationDetails(TFeed& feed) {
@@ -386,77 +444,122 @@ void AssignCodes(TNetwork& network) {
     }
 }
 
-int WalkingMinutes(const TNetwork& network, int from, int to) {
-    return 2 + int(std::ceil(DistanceKm(network.Stations[from].Position, network.Stations[to].Position) /
-                             kWalkingKmPerMinute));
+int WalkingMinutes(TPosition from, TPosition to) {
+    return 2 + int(std::ceil(DistanceKm(from, to) / kWalkingKmPerMinute));
 }
 
-// A walk by distance, where no row of transfers.txt gives one.
-void AddWalk(TNetwork& network, int from, int to, int minutes) {
+// What the rows of transfers.txt between stops of two stations say of walks, by the numbers of the change rules: the
+// minutes, nothing where the distance gives them, or kNoWalk.
+using TRowWalks = std::map<std::pair<int, int>, std::optional<int>>;
+
+void AddWalk(TNetwork& network, int from, int to) {
     std::vector<TWalk>& walks = network.Stations[from].WalksOut;
-    if (const auto walk = std::ranges::find(walks, to, &TWalk::Station); walk != walks.end()) {
-        // A row gave the walk from some stops; the others walk by distance.
-        if (minutes < walk->Minutes) {
-            walk->Minutes = minutes;
-            std::ranges::find(network.Stations[to].WalksIn, from, &TWalk::Station)->Minutes = minutes;
-        }
+    if (std::ranges::find(walks, to, &TWalk::Station) != walks.end())
         return;
-    }
-    walks.push_back({to, minutes, {}});
-    network.Stations[to].WalksIn.push_back({from, minutes, {}});
+    walks.push_back({to, 0, {}, 1});
+    network.Stations[to].WalksIn.push_back({from, 0, {}, 1});
 }
 
-// The walk that a row of transfers.txt gives from one stop to another, by the numbers of the change rules.
-void AddRowWalk(TNetwork& network, int from, int to, std::pair<int, int> stops, int minutes) {
-    const auto add = [minutes](std::vector<TWalk>& walks, int station, int stop) {
-        auto walk = std::ranges::find(walks, station, &TWalk::Station);
-        if (walk == walks.end()) {
-            walks.push_back({station, minutes, {}});
-            walk = walks.end() - 1;
-        }
-        if (minutes != TWalk::kNoWalk)
-            walk->Minutes = std::min(walk->Minutes, minutes);
-        const auto given = std::ranges::find(walk->ByStop, stop, &std::pair<int, int>::first);
-        if (given == walk->ByStop.end())
-            walk->ByStop.emplace_back(stop, minutes);
-        else if (given->second != TWalk::kNoWalk)
-            given->second = minutes == TWalk::kNoWalk ? minutes : std::min(given->second, minutes);
-    };
-    add(network.Stations[from].WalksOut, to, stops.first);
-    add(network.Stations[to].WalksIn, from, stops.second);
-}
-
-// A stop whose walk takes the station's time needs no time of its own; where any other is left, the search knows that
-// walks depend on the stop.
-void KeepWalksByStopThatDiffer(TNetwork& network) {
-    for (TNetStation& station : network.Stations) {
-        for (std::vector<TWalk>* walks : {&station.WalksOut, &station.WalksIn}) {
-            for (TWalk& walk : *walks) {
-                std::erase_if(walk.ByStop,
-                              [&](const std::pair<int, int>& stop) { return stop.second == walk.Minutes; });
-                if (!walk.ByStop.empty())
-                    network.ChangeRules.SetWalksByStop();
-            }
-        }
-    }
-}
-
-// Trip planners find walks from the proximity of stops: each pair of stations within walking distance gets one, in
-// every feed. Only the stations of a narrow band of latitude are compared, in the order of the file.
+// Trip planners find walks from the proximity of stops: each pair of stations of which some places lie within walking
+// distance gets one, in every feed. Only the places of a narrow band of latitude are compared.
 void ConnectNeighbours(TNetwork& network) {
     TNearbyIndex index(kNearbyKm);
-    for (int station = 0; station < int(network.Stations.size()); ++station)
-        index.Add(network.Stations[station].Position, station);
+    for (int station = 0; station < int(network.Stations.size()); ++station) {
+        for (const TStationPlace& place : network.Stations[station].Places)
+            index.Add(place.Position, station);
+    }
     std::vector<int> near;
     for (int from = 0; from < int(network.Stations.size()); ++from) {
         near.clear();
-        index.ForEachWithin(network.Stations[from].Position, [&](int to, double) {
-            if (to != from)
-                near.push_back(to);
-        });
+        for (const TStationPlace& place : network.Stations[from].Places) {
+            index.ForEachWithin(place.Position, [&](int to, double) {
+                if (to != from)
+                    near.push_back(to);
+            });
+        }
         std::ranges::sort(near);
+        near.erase(std::unique(near.begin(), near.end()), near.end());
         for (const int to : near)
-            AddWalk(network, from, to, WalkingMinutes(network, from, to));
+            AddWalk(network, from, to);
+    }
+}
+
+// The places of each station: the stops of stops.txt that belong to it, those in one position that the rules name
+// alike taken as one.
+void PlaceStops(TFeed& feed) {
+    TNetwork& network = feed.Network;
+    feed.StopPlaces.assign(feed.StopIds.Size(), 0);
+    for (size_t entry = 0; entry < feed.StopIds.Size(); ++entry) {
+        const std::string_view id = feed.StopIds.IdAt(entry);
+        const auto ruled = feed.RuleStops.find(id);
+        const auto parent = feed.RuleParents.find(id);
+        const TStationPlace place{feed.StopPositions[entry],
+                                  {ruled == feed.RuleStops.end() ? -1 : ruled->second,
+                                   parent == feed.RuleParents.end() ? -1 : parent->second}};
+        std::vector<TStationPlace>& places = network.Stations[feed.StopIds.IndexAt(entry)].Places;
+        const auto known = std::ranges::find_if(places, [&](const TStationPlace& each) {
+            return each.Position.Latitude == place.Position.Latitude &&
+                   each.Position.Longitude == place.Position.Longitude && each.Stops == place.Stops;
+        });
+        feed.StopPlaces[entry] = int(known - places.begin());
+        if (known == places.end())
+            places.push_back(place);
+    }
+    for (TNetStation& station : network.Stations) {
+        if (station.Places.empty())
+            station.Places.push_back({station.Position, {-1, -1}});
+    }
+}
+
+// The minutes of a walk between two places: the row of their stops (or of their parent stations) rules, then the
+// distance between them.
+int PairMinutes(const TStationPlace& from, const TStationPlace& to, const TRowWalks& rows) {
+    const auto [fromStop, fromParent] = from.Stops;
+    const auto [toStop, toParent] = to.Stops;
+    if (!rows.empty()) {
+        for (const auto& pair : {std::pair(fromStop, toStop), std::pair(fromStop, toParent),
+                                 std::pair(fromParent, toStop), std::pair(fromParent, toParent)}) {
+            if (pair.first < 0 || pair.second < 0)
+                continue;
+            if (const auto row = rows.find(pair); row != rows.end())
+                return row->second.value_or(WalkingMinutes(from.Position, to.Position));
+        }
+    }
+    return WalkingMinutes(from.Position, to.Position);
+}
+
+// Times every walk from place to place. A walk whose pairs all take one time needs no table; where any other is left,
+// the search knows that walks depend on the places. A walk that the rows rule out between all places goes.
+void TimeWalks(TNetwork& network, const TRowWalks& rows) {
+    for (int from = 0; from < int(network.Stations.size()); ++from) {
+        TNetStation& station = network.Stations[from];
+        for (TWalk& walk : station.WalksOut) {
+            const std::vector<TStationPlace>& places = network.Stations[walk.Station].Places;
+            walk.PlacesTo = int(places.size());
+            walk.ByPlace.clear();
+            for (const TStationPlace& one : station.Places) {
+                for (const TStationPlace& other : places)
+                    walk.ByPlace.push_back(PairMinutes(one, other, rows));
+            }
+            walk.Minutes = walk.MinutesAt(TWalk::kAnyPlace, TWalk::kAnyPlace);
+            if (std::ranges::all_of(walk.ByPlace, [&](int minutes) { return minutes == walk.Minutes; }))
+                walk.ByPlace.clear();
+            else
+                network.ChangeRules.SetWalksByStop();
+            TWalk& in = *std::ranges::find(network.Stations[walk.Station].WalksIn, from, &TWalk::Station);
+            in.Minutes = walk.Minutes;
+            in.ByPlace = walk.ByPlace;
+            in.PlacesTo = walk.PlacesTo;
+        }
+    }
+    for (int from = 0; from < int(network.Stations.size()); ++from) {
+        for (const TWalk& walk : network.Stations[from].WalksOut) {
+            if (walk.Minutes == TWalk::kNoWalk)
+                std::erase_if(network.Stations[walk.Station].WalksIn,
+                              [&](const TWalk& in) { return in.Station == from; });
+        }
+        std::erase_if(network.Stations[from].WalksOut,
+                      [](const TWalk& walk) { return walk.Minutes == TWalk::kNoWalk; });
     }
 }
 
@@ -562,9 +665,7 @@ void ReadTransfers(TFeed& feed) {
     TCsvFile file = feed.OpenOptional("transfers.txt");
     // A change that no row names takes the longest time that the feed gives between the parts of its station.
     std::vector<bool> changeGiven(network.Stations.size());
-    std::set<std::pair<int, int>> apart; // stations between which the feed rules out any change
-    std::set<std::pair<int, int>> given; // and those between which it gives a walk
-    std::vector<std::tuple<int, int, std::pair<int, int>>> ruledOut; // walks from particular stops
+    TRowWalks rows;
     while (file.Next()) {
         const int type = file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended);
         const std::string_view fromTrip = file.Field("from_trip_id");
@@ -611,17 +712,14 @@ void ReadTransfers(TFeed& feed) {
         }
         const int from = *stations[0];
         const int to = *stations[1];
-        if (type == kNotPossible) {
-            apart.insert({from, to});
-            ruledOut.emplace_back(from, to, std::pair(feed.RuleStop(fromStop), feed.RuleStop(toStop)));
-        } else if (from != to) {
-            AddRowWalk(network, from, to, {feed.RuleStop(fromStop), feed.RuleStop(toStop)},
-                       minutes ? *minutes : WalkingMinutes(network, from, to));
-            given.insert({from, to});
-        }
+        if (from == to)
+            continue;
+        // A row of a walk holds for its pair of stops, at any distance; one that rules the walk out for that pair.
+        std::optional<int>& row = rows[{feed.RuleStop(fromStop), feed.RuleStop(toStop)}];
+        row = type == kNotPossible ? std::optional(int(TWalk::kNoWalk)) : minutes;
+        if (type != kNotPossible)
+            AddWalk(network, from, to);
     }
-    // Where no row rules a pair, the proximity of its stations does.
-    ConnectNeighbours(network);
     // Where a row names a station, its platforms are known by its number.
     if (!feed.RuleStops.empty()) {
         for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
@@ -629,18 +727,10 @@ void ReadTransfers(TFeed& feed) {
                 feed.RuleParents.emplace(stops.Field("stop_id"), parent->second);
         }
     }
-    // A walk that rows give from other stops of the station is ruled out from the stop of the row alone.
-    for (const auto& [from, to, stops] : ruledOut) {
-        if (given.contains({from, to}))
-            AddRowWalk(network, from, to, stops, TWalk::kNoWalk);
-    }
-    for (const auto& [from, to] : apart) {
-        if (given.contains({from, to}))
-            continue;
-        std::erase_if(network.Stations[from].WalksOut, [&](const TWalk& walk) { return walk.Station == to; });
-        std::erase_if(network.Stations[to].WalksIn, [&](const TWalk& walk) { return walk.Station == from; });
-    }
-    KeepWalksByStopThatDiffer(network);
+    PlaceStops(feed);
+    // Where no row rules a pair, the proximity of its places does.
+    ConnectNeighbours(network);
+    TimeWalks(network, rows);
 }
 
 } // namespace norvel::localserver

@@ -22,6 +22,18 @@ QString NameKey(const QString& name);
 /// it has neither.
 QStringList OtherWidths(const QString& name);
 
+/// The place that a sign names, without the 行 or 行き and the 方面 that follow it, for every program adds its own:
+/// "竹芝桟橋入口行" and "六本木ヒルズ方面" are "竹芝桟橋入口" and "六本木ヒルズ", "渋谷駅行（青山経由）" is "渋谷駅（青山経由）".
+/// Words that end in 行, such as 銀行, stay whole; never empty when the sign is not.
+QString DestinationOf(const QString& sign);
+
+/// The name in Latin letters where it is written in Cyrillic ("Скопје" is "Skopje", "Москва" is "Moskva"); empty for
+/// a name without Cyrillic letters.
+QString LatinOfCyrillic(const QString& name);
+
+/// True when the text has letters and all of them are Latin.
+bool IsLatin(const QString& text);
+
 /// Katakana as hiragana, except where code page 932 has no hiragana for it (ヴ, ヵ, ヶ).
 QString ToHiragana(const QString& kana);
 

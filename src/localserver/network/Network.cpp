@@ -14,6 +14,19 @@ std::optional<int> IndexWhere(const TItems& items, TMatch match) {
 
 } // namespace
 
+int TWalk::MinutesBetweenPlaces(int from, int to) const {
+    const int rows = int(ByPlace.size()) / PlacesTo;
+    int shortest = kNoWalk;
+    for (int row = from == kAnyPlace ? 0 : from; row < (from == kAnyPlace ? rows : from + 1); ++row) {
+        for (int column = to == kAnyPlace ? 0 : to; column < (to == kAnyPlace ? PlacesTo : to + 1); ++column) {
+            const int minutes = ByPlace[size_t(row) * PlacesTo + column];
+            if (minutes != kNoWalk && (shortest == kNoWalk || minutes < shortest))
+                shortest = minutes;
+        }
+    }
+    return shortest;
+}
+
 std::optional<int> TNetwork::FindStation(int code) const {
     const auto found = StationByCode.find(code);
     return found == StationByCode.end() ? std::nullopt : std::optional(*found);

@@ -50,26 +50,31 @@ struct TOffice {
     QString Phone;
 };
 
-/// A footpath to (or from) another station.
+/// Where in a station one boards or alights: a stop of the feed (or the station itself, where it has none), with the
+/// numbers that the change rules give the stop and its parent station, -1 where they name neither.
+struct TStationPlace {
+    TPosition Position;
+    std::pair<int, int> Stops{-1, -1};
+};
+
+/// A footpath to (or from) another station, from the place where one ride ends to the place where the next begins.
 struct TWalk {
-    static constexpr int kNoWalk = -1; ///< in ByStop: the feed rules the walk out from that stop
+    static constexpr int kNoWalk = -1;   ///< the feed rules out the walk between two places
+    static constexpr int kAnyPlace = -1; ///< a place not known: the nearest of the station's is taken
 
     int Station = 0;
-    int Minutes = 0; ///< the shortest; also the time from a stop that ByStop does not name
-    /// The minutes from the stops that transfers.txt gives a time for (for a walk in, to them), by the numbers of the
-    /// change rules: a walk from a station of several places takes the time of the stop it leaves from.
-    std::vector<std::pair<int, int>> ByStop;
+    int Minutes = 0; ///< the shortest between any two places
+    /// Where the time depends on the places: the minutes from each place of the station walked from (row) to each of
+    /// the station walked to (column), also in the list of the walks in; empty where every pair takes `Minutes`.
+    std::vector<int> ByPlace;
+    int PlacesTo = 1; ///< the columns of ByPlace
 
-    /// The minutes from a stop and its parent station as the change rules number them, -1 where none is named;
-    /// kNoWalk where the feed rules the walk out.
-    int MinutesAt(std::pair<int, int> stops) const {
-        for (const int stop : {stops.first, stops.second}) {
-            for (const auto& [named, minutes] : ByStop)
-                if (stop >= 0 && named == stop)
-                    return minutes;
-        }
-        return Minutes;
-    }
+    /// The minutes from place `from` of the station walked from to place `to` of the other, the shortest where either
+    /// is kAnyPlace; kNoWalk where the feed rules the walk out.
+    int MinutesAt(int from, int to) const { return ByPlace.empty() ? Minutes : MinutesBetweenPlaces(from, to); }
+
+private:
+    int MinutesBetweenPlaces(int from, int to) const;
 };
 
 /// Call number `Call` of pattern `Pattern`.
@@ -87,6 +92,7 @@ struct TNetStation {
     TPosition Position;
     int Prefecture = 0;
     int ChangeMinutes = 3;
+    std::vector<TStationPlace> Places; ///< at least one; a call names its own
     std::vector<TWalk> WalksOut;
     std::vector<TWalk> WalksIn;
     std::vector<TCallRef> Calls;
@@ -149,6 +155,7 @@ struct TCall {
     std::vector<int> Passed; ///< stations run through before the next call
     int Zone = kNoZone;      ///< the fare zone of the stop
     int Pole = 0;            ///< where one boards or alights, among the network's poles; 0 where the feed names none
+    int Place = 0;           ///< among the station's places
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };
@@ -189,6 +196,8 @@ struct TGuessedReading {
 struct TFeedSource {
     QString Publisher;
     QString Version;
+    QDate First; ///< of the period for which the publisher vouches, where it says
+    QDate Last;
 };
 
 /// Everything that the server knows. It never changes after loading.

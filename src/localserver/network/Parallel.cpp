@@ -32,7 +32,15 @@ size_t TWorkers::Idle() const {
 void TWorkers::Post(std::function<void()> task) {
     {
         const std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        parts_.push_back(std::move(task));
+    }
+    given_.notify_one();
+}
+
+void TWorkers::PostNew(std::function<void()> task) {
+    {
+        const std::lock_guard lock(mutex_);
+        new_.push_back(std::move(task));
     }
     given_.notify_one();
 }
@@ -43,12 +51,13 @@ void TWorkers::Run() {
         {
             std::unique_lock lock(mutex_);
             ++waiting_;
-            given_.wait(lock, [this] { return ending_ || !tasks_.empty(); });
+            given_.wait(lock, [this] { return ending_ || !parts_.empty() || !new_.empty(); });
             --waiting_;
             if (ending_)
                 return;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+            std::deque<std::function<void()>>& from = parts_.empty() ? new_ : parts_;
+            task = std::move(from.front());
+            from.pop_front();
         }
         task();
     }

@@ -15,7 +15,7 @@
 
 namespace norvel::localserver {
 
-/// A fixed set of threads that run the tasks given to them in turn.
+/// A fixed set of threads that run the tasks given to them in turn: work for tasks already begun before anything new.
 class TWorkers {
 public:
     /// The workers of the process, as many as the computer has cores: the server's requests, their searches and the
@@ -31,8 +31,11 @@ public:
     size_t Count() const { return threads_.size(); }
     /// About how many workers wait for a task: none where all are busy.
     size_t Idle() const;
-    /// Runs `task` on a worker once those given before it have begun. It must not throw.
+    /// Runs `task`, a part of work already begun, on a worker once the parts given before it have begun, and before
+    /// any new work. It must not throw.
     void Post(std::function<void()> task);
+    /// Runs `task`, new work such as a request, once all given before it have begun. It must not throw.
+    void PostNew(std::function<void()> task);
 
 private:
     void Run();
@@ -40,7 +43,8 @@ private:
     std::atomic<long> waiting_ = 0;
     std::mutex mutex_;
     std::condition_variable given_;
-    std::deque<std::function<void()>> tasks_;
+    std::deque<std::function<void()>> parts_;
+    std::deque<std::function<void()>> new_;
     bool ending_ = false;
     std::vector<std::jthread> threads_;
 };

@@ -114,7 +114,9 @@ void BuildSearchIndex(TNetwork& network) {
         span.LastDeparture = last.Departure;
     }
     index.StationCallStart.push_back(0);
+    index.PlaceStart.push_back(0);
     for (const TNetStation& station : network.Stations) {
+        index.PlaceStart.push_back(index.PlaceStart.back() + int(station.Places.size()));
         for (const TCallRef& ref : station.Calls)
             index.StationCalls.push_back({ref.Pattern, ref.Call, index.Spans[ref.Pattern].CallCount - 1 - ref.Call});
         index.StationCallStart.push_back(int(index.StationCalls.size()));

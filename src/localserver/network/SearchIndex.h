@@ -92,11 +92,12 @@ private:
 };
 
 struct TSearchIndex {
-    std::vector<TPatternSpan> Spans;        ///< by pattern
-    std::vector<TSearchCall> Calls;         ///< the calls of all patterns, pattern by pattern
-    std::vector<TCallLeads> Leads;          ///< as Calls
-    std::vector<TSearchTrip> Trips;         ///< the trips of all patterns, pattern by pattern
-    std::vector<int> StationCallStart;      ///< by station, where its calls begin in StationCalls; and their end
+    std::vector<TPatternSpan> Spans;   ///< by pattern
+    std::vector<TSearchCall> Calls;    ///< the calls of all patterns, pattern by pattern
+    std::vector<TCallLeads> Leads;     ///< as Calls
+    std::vector<TSearchTrip> Trips;    ///< the trips of all patterns, pattern by pattern
+    std::vector<int> StationCallStart; ///< by station, where its calls begin in StationCalls; and their end
+    std::vector<int> PlaceStart; ///< by station, where its places begin among those of all stations; and their end
     std::vector<TStationCall> StationCalls; ///< the calls of all stations, station by station
 
     const TStationCall* CallsFirst(int station) const { return StationCalls.data() + StationCallStart[station]; }

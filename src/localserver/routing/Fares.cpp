@@ -1,6 +1,7 @@
 #include "localserver/routing/Fares.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -55,13 +56,18 @@ void ChooseCharges(const TNetLine& line, double km, bool reservedSeat, TLegFare&
         fare.DefaultCharge = int(reserved - fare.Charges.begin());
 }
 
-// A ride from call `From` to call `To` of a pattern, as a ticket sees it.
+// A ride from call `From` to call `To` of a pattern on one line, as a ticket sees it: one boarding and one alighting,
+// however many legs a change of the sign makes of it. `Ride` counts the boardings of the route.
 struct TPiece {
     int Pattern = 0;
     int From = 0;
     int To = 0;
     int Departure = 0;
     int Arrival = 0;
+    int Ride = 0;
+    size_t FirstLeg = 0; ///< of the legs priced together
+    size_t EndLeg = 0;
+    QDate Day = {}; ///< from whose midnight the times count; none where they stand for no day
 };
 
 // Legs `First` to `End` (not included), paid with one ticket.
@@ -84,19 +90,43 @@ double KmOf(const TNetwork& network, const TPiece& piece) {
     return CallOf(network, piece, piece.To).Km - CallOf(network, piece, piece.From).Km;
 }
 
-TPiece PieceOf(const TLeg& leg) {
-    return {leg.Ride->Pattern, leg.Ride->From, leg.Ride->To, leg.Departure, leg.Arrival};
+// The rides of the legs, a piece for each stretch of one vehicle on one line: the legs that a sign splits one ride
+// into are one piece again.
+std::vector<TPiece> PiecesOf(std::span<const TLeg> legs, QDate day) {
+    std::vector<TPiece> pieces;
+    for (size_t i = 0; i < legs.size(); ++i) {
+        if (!legs[i].Ride)
+            continue;
+        const TRide& ride = *legs[i].Ride;
+        if (!pieces.empty() && pieces.back().EndLeg == i &&
+            legs[pieces.back().FirstLeg].RideIndex == legs[i].RideIndex && pieces.back().Pattern == ride.Pattern &&
+            pieces.back().To == ride.From && legs[i - 1].Line == legs[i].Line) {
+            pieces.back().To = ride.To;
+            pieces.back().Arrival = legs[i].Arrival;
+            pieces.back().EndLeg = i + 1;
+            continue;
+        }
+        const int boarding = pieces.empty()                                                ? 0
+                             : legs[pieces.back().FirstLeg].RideIndex == legs[i].RideIndex ? pieces.back().Ride
+                                                                                           : pieces.back().Ride + 1;
+        pieces.push_back(
+            {ride.Pattern, ride.From, ride.To, legs[i].Departure, legs[i].Arrival, boarding, i, i + 1, day});
+    }
+    return pieces;
 }
 
 bool FeedPrices(const TNetwork& network, const TLeg& leg) {
     return leg.Ride && network.Fares.Prices(network.Lines[leg.Line].Operator);
 }
 
-// Whether one ticket of the fare carries the traveller over all the pieces.
+// Whether one ticket of the fare carries the traveller over all the pieces: the changes that it allows, within its
+// time from the first departure to the last arrival, on lines of its operator that it names. Staying on a through
+// train is no change.
 bool Allows(const TNetwork& network, const TFeedFare& fare, std::span<const TPiece> pieces) {
-    if (fare.Transfers && int(pieces.size()) - 1 > *fare.Transfers)
+    const int changes = pieces.back().Ride - pieces.front().Ride;
+    if (fare.Transfers && changes > *fare.Transfers)
         return false;
-    if (pieces.size() > 1 && fare.Seconds && (pieces.back().Arrival - pieces.front().Departure) * 60 > *fare.Seconds)
+    if (changes > 0 && fare.Seconds && (pieces.back().Arrival - pieces.front().Departure) * 60 > *fare.Seconds)
         return false;
     return std::ranges::all_of(pieces, [&](const TPiece& piece) {
         const int line = LineOf(network, piece);
@@ -117,9 +147,9 @@ std::vector<int> ZonesPassed(const TNetwork& network, std::span<const TPiece> pi
     return zones;
 }
 
-// The cheapest fare of the feed that pays for all the pieces with one ticket, matched by line, by the zones where
-// the traveller boards first and alights last, and by the zones passed.
-std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
+// The fares of which a rule fits the pieces travelled as one: by line, by the zones where the traveller boards first
+// and alights last, and by the zones passed. Sorted.
+std::vector<int> FaresFitting(const TNetwork& network, std::span<const TPiece> pieces) {
     const TFareTable& table = network.Fares;
     const std::set<int> origins{kNoZone, CallOf(network, pieces.front(), pieces.front().From).Zone};
     const std::set<int> destinations{kNoZone, CallOf(network, pieces.back(), pieces.back().To).Zone};
@@ -127,7 +157,7 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
     for (const TPiece& piece : pieces)
         lines.insert(LineOf(network, piece));
     std::optional<std::vector<int>> passed;
-    std::optional<int> best;
+    std::vector<int> fitting;
     for (const int line : lines) {
         for (const int origin : origins) {
             for (const int destination : destinations) {
@@ -135,18 +165,147 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
                 if (rules == table.Rules.end())
                     continue;
                 for (const TFareChoice& choice : rules->second) {
-                    const TFeedFare& fare = table.Fares[choice.Fare];
-                    if ((best && fare.Yen >= *best) || !Allows(network, fare, pieces))
-                        continue;
                     if (!choice.Contains.empty()) {
                         if (!passed)
                             passed = ZonesPassed(network, pieces);
                         if (*passed != choice.Contains)
                             continue;
                     }
-                    best = fare.Yen;
+                    fitting.push_back(choice.Fare);
                 }
             }
+        }
+    }
+    std::ranges::sort(fitting);
+    fitting.erase(std::ranges::unique(fitting).begin(), fitting.end());
+    return fitting;
+}
+
+// The cheapest fare of the feed that pays for all the pieces with one ticket: one whose rules fit them travelled as
+// one, or one whose rules fit each of them and that allows the changes between them.
+std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
+    std::vector<int> fitting = FaresFitting(network, pieces);
+    if (pieces.size() > 1) {
+        std::vector<int> each = FaresFitting(network, pieces.subspan(0, 1));
+        for (size_t i = 1; i < pieces.size() && !each.empty(); ++i) {
+            std::vector<int> both;
+            std::ranges::set_intersection(each, FaresFitting(network, pieces.subspan(i, 1)), std::back_inserter(both));
+            each = std::move(both);
+        }
+        fitting.insert(fitting.end(), each.begin(), each.end());
+    }
+    std::optional<int> best;
+    for (const int index : fitting) {
+        const TFeedFare& fare = network.Fares.Fares[index];
+        if ((!best || fare.Yen < *best) && Allows(network, fare, pieces))
+            best = fare.Yen;
+    }
+    return best;
+}
+
+// The rule of the newer form that prices a piece, by the network of its line and the areas where it begins and ends:
+// the cheapest of those that fit, of the highest priority where the feed gives priorities. A field that a rule leaves
+// empty fits anything there, or without priorities what no rule names.
+std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) {
+    const TLegFares& fares = *network.Fares.Legs;
+    const auto areasAt = [&](int call) {
+        const auto found = fares.ZoneAreas.find(CallOf(network, piece, call).Zone);
+        return found == fares.ZoneAreas.end() ? std::span<const int>() : std::span<const int>(found->second);
+    };
+    const size_t line = size_t(LineOf(network, piece));
+    const int ownNetwork = line < fares.LineNetworks.size() ? fares.LineNetworks[line] : kEmpty;
+    const std::span<const int> from = areasAt(piece.From);
+    const std::span<const int> to = areasAt(piece.To);
+    const auto fitsNetwork = [&](int field) {
+        if (field == kEmpty)
+            return fares.ByPriority || !fares.Networks.contains(ownNetwork);
+        return field == ownNetwork;
+    };
+    const auto fitsArea = [&](int field, std::span<const int> areas, const std::set<int>& named) {
+        if (field == kEmpty)
+            return fares.ByPriority || std::ranges::none_of(areas, [&](int area) { return named.contains(area); });
+        return std::ranges::binary_search(areas, field);
+    };
+    // A rule of a time of day fits where one of its timeframes holds at that moment, on a day of its service.
+    std::map<QDate, std::vector<bool>> running;
+    const auto fitsTime = [&](int group, int minutes) {
+        if (group == kEmpty)
+            return true;
+        const auto frames = fares.Timeframes.find(group);
+        if (!piece.Day.isValid() || frames == fares.Timeframes.end())
+            return false;
+        const int days = minutes >= 0 ? minutes / kMinutesPerDay : (minutes + 1) / kMinutesPerDay - 1;
+        const QDate date = piece.Day.addDays(days);
+        const int seconds = (minutes - days * kMinutesPerDay) * 60;
+        auto services = running.find(date);
+        if (services == running.end())
+            services = running.emplace(date, network.Calendar.RunningOn(date)).first;
+        return std::ranges::any_of(frames->second, [&](const TTimeframe& frame) {
+            return frame.Begin <= seconds && seconds < frame.End && size_t(frame.Service) < services->second.size() &&
+                   services->second[size_t(frame.Service)];
+        });
+    };
+    // Of the rules that fit, those of the highest priority; then those that name the time; then the cheapest.
+    const auto rank = [](const TLegRule& rule) {
+        return std::tuple(rule.Priority, int(rule.FromTimeframe != kEmpty) + int(rule.ToTimeframe != kEmpty),
+                          -rule.Yen);
+    };
+    std::optional<TLegRule> best;
+    const auto consider = [&](int area) {
+        const auto rules = fares.RulesFrom.find(area);
+        if (rules == fares.RulesFrom.end())
+            return;
+        for (const int index : rules->second) {
+            const TLegRule& rule = fares.Rules[size_t(index)];
+            if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
+                !fitsArea(rule.ToArea, to, fares.ToAreas) || !fitsTime(rule.FromTimeframe, piece.Departure) ||
+                !fitsTime(rule.ToTimeframe, piece.Arrival))
+                continue;
+            if (!best || rank(rule) > rank(*best))
+                best = rule;
+        }
+    };
+    // Only the rules that name no departure area, or one of the leg's, can fit it.
+    consider(kEmpty);
+    for (const int area : from)
+        consider(area);
+    return best;
+}
+
+// The rule for the change from a leg of one group to one of another, where the sub-journey that it ends began with
+// `first` and has changed `changes` times before.
+std::optional<TTransferRule> TransferRuleOf(const TNetwork& network, int fromGroup, int toGroup, const TPiece& first,
+                                            const TPiece& next, int changes) {
+    const TLegFares& fares = *network.Fares.Legs;
+    if (fromGroup == kEmpty || toGroup == kEmpty)
+        return std::nullopt;
+    std::optional<TTransferRule> best;
+    int bestExact = -1;
+    for (const TTransferRule& rule : fares.Transfers) {
+        const bool fromExact = rule.FromGroup == fromGroup;
+        const bool toExact = rule.ToGroup == toGroup;
+        if ((!fromExact && (rule.FromGroup != kEmpty || fares.FromGroups.contains(fromGroup))) ||
+            (!toExact && (rule.ToGroup != kEmpty || fares.ToGroups.contains(toGroup))))
+            continue;
+        if (rule.FromGroup == rule.ToGroup && rule.Count != -1 && changes + 1 > rule.Count)
+            continue;
+        if (rule.Seconds) {
+            using enum TTransferRule::TDuration;
+            const int begin = rule.Measured == kDepartureToArrival || rule.Measured == kDepartureToDeparture
+                                  ? first.Departure
+                                  : first.Arrival;
+            const int end = rule.Measured == kDepartureToDeparture || rule.Measured == kArrivalToDeparture
+                                ? next.Departure
+                                : next.Arrival;
+            if ((end - begin) * 60 > *rule.Seconds)
+                continue;
+        }
+        // The exact rule holds over those that leave a group empty, and of several counts the least that suffices.
+        const int exact = int(fromExact) + int(toExact);
+        const auto count = [](const TTransferRule& each) { return each.Count == -1 ? INT_MAX : each.Count; };
+        if (exact > bestExact || (exact == bestExact && count(rule) < count(*best))) {
+            best = rule;
+            bestExact = exact;
         }
     }
     return best;
@@ -160,6 +319,10 @@ int PieceFare(const TNetwork& network, const TPiece& piece) {
     const int byDistance = FareForDistance(network.Operators[company], KmOf(network, piece));
     if (!network.Fares.Prices(company))
         return byDistance;
+    if (network.Fares.Legs) {
+        const std::optional<TLegRule> rule = LegRuleOf(network, piece);
+        return rule ? rule->Yen : byDistance;
+    }
     if (const std::optional<int> yen = FeedFare(network, std::span(&piece, 1)))
         return *yen;
     const auto range = network.Fares.LinePrices.find(line);
@@ -172,7 +335,7 @@ int PieceFare(const TNetwork& network, const TPiece& piece) {
 // Marks the stretches of each ride that the pass covers, and returns those outside it, each as the pieces of its
 // rides. A stretch runs on over the walks between the rides of one ticket.
 std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<const TLeg> legs,
-                                          const TCommuterPass& pass, std::span<TLegFare> fares) {
+                                          const TCommuterPass& pass, std::span<TLegFare> fares, QDate day = {}) {
     std::vector<std::vector<TPiece>> outside;
     bool inPass = true;
     for (size_t i = 0; i < legs.size(); ++i) {
@@ -198,7 +361,8 @@ std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<con
                 stretch.back().To = call + 1;
                 stretch.back().Arrival = arrival;
             } else {
-                stretch.push_back({ride.Pattern, call, call + 1, ride.TimeAt(network, call).Departure, arrival});
+                stretch.push_back({ride.Pattern, call, call + 1, ride.TimeAt(network, call).Departure, arrival,
+                                   legs[i].RideIndex, i, i + 1, day});
             }
         }
     }
@@ -224,18 +388,11 @@ TTicket PriceByDistance(const TNetwork& network, std::span<const TLeg> legs, siz
 
 // The rides of legs that the feed's fares apply to, split into the tickets that cost the least together.
 std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> legs, size_t first,
-                                 const TFareOptions& options, std::span<TLegFare> fares) {
+                                 const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
     constexpr size_t kLongestTicket = 8; // rides
-    std::vector<size_t> rides;
-    std::vector<TPiece> pieces;
-    for (size_t i = 0; i < legs.size(); ++i) {
-        if (legs[i].Ride) {
-            rides.push_back(i);
-            pieces.push_back(PieceOf(legs[i]));
-        }
-    }
-    // cost[b]: the least for the first b rides, whose last ticket begins with ride start[b] and costs price[b].
-    const size_t count = rides.size();
+    const std::vector<TPiece> pieces = PiecesOf(legs, day);
+    // cost[b]: the least for the first b pieces, whose last ticket begins with piece start[b] and costs price[b].
+    const size_t count = pieces.size();
     std::vector<int> cost(count + 1, std::numeric_limits<int>::max());
     std::vector<size_t> start(count + 1);
     std::vector<int> price(count + 1);
@@ -254,12 +411,12 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
     }
     std::vector<TTicket> tickets;
     for (size_t end = count; end > 0; end = start[end])
-        tickets.push_back({rides[start[end]], rides[end - 1] + 1, price[end], 0});
+        tickets.push_back({pieces[start[end]].FirstLeg, pieces[end - 1].EndLeg, price[end], 0});
     std::ranges::reverse(tickets);
     for (TTicket& ticket : tickets) {
         const size_t size = ticket.End - ticket.First;
-        for (const std::vector<TPiece>& stretch :
-             MarkPass(network, legs.subspan(ticket.First, size), options.Pass, fares.subspan(ticket.First, size))) {
+        for (const std::vector<TPiece>& stretch : MarkPass(network, legs.subspan(ticket.First, size), options.Pass,
+                                                           fares.subspan(ticket.First, size), day)) {
             int yen = 0;
             if (const std::optional<int> whole = stretch.size() > 1 ? FeedFare(network, stretch) : std::nullopt) {
                 yen = *whole;
@@ -270,6 +427,54 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
             ticket.BasicWithPass += yen;
         }
         ticket.BasicWithPass = std::min(ticket.BasicWithPass, *ticket.Basic);
+        ticket.First += first;
+        ticket.End += first;
+    }
+    return tickets;
+}
+
+// The rides of legs priced by the rules of the newer form: each by the rule of its leg, and changes as the transfer
+// rules say, which join the legs that they connect into one ticket.
+std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TLeg> legs, size_t first,
+                                     const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
+    const std::vector<TPiece> pieces = PiecesOf(legs, day);
+    std::vector<TTicket> tickets;
+    std::optional<TLegRule> last;
+    size_t begin = 0; // the first piece of the ticket
+    int changes = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::optional<TLegRule> rule = LegRuleOf(network, pieces[i]);
+        const int own = rule ? rule->Yen : PieceFare(network, pieces[i]);
+        const std::optional<TTransferRule> transfer =
+            i > 0 && last && rule ? TransferRuleOf(network, last->Group, rule->Group, pieces[begin], pieces[i], changes)
+                                  : std::nullopt;
+        if (transfer) {
+            using enum TTransferRule::TCost;
+            int& yen = *tickets.back().Basic;
+            if (transfer->Cost == kFromPlusTransfer)
+                yen += transfer->Yen;
+            else if (transfer->Cost == kFromPlusTransferPlusTo)
+                yen += transfer->Yen + own;
+            else
+                yen = changes == 0 ? transfer->Yen : yen + transfer->Yen;
+            tickets.back().End = pieces[i].EndLeg;
+            ++changes;
+        } else {
+            tickets.push_back({pieces[i].FirstLeg, pieces[i].EndLeg, own, 0});
+            begin = i;
+            changes = 0;
+        }
+        last = rule;
+    }
+    for (TTicket& ticket : tickets) {
+        const size_t size = ticket.End - ticket.First;
+        for (const std::vector<TPiece>& stretch : MarkPass(network, legs.subspan(ticket.First, size), options.Pass,
+                                                           fares.subspan(ticket.First, size), day)) {
+            for (const TPiece& piece : stretch)
+                ticket.BasicWithPass += PieceFare(network, piece);
+        }
+        ticket.Basic = std::max(0, *ticket.Basic);
+        ticket.BasicWithPass = std::clamp(ticket.BasicWithPass, 0, *ticket.Basic);
         ticket.First += first;
         ticket.End += first;
     }
@@ -331,10 +536,10 @@ int FareForDistance(const TOperator& company, double km) {
 }
 
 int FareBetween(const TNetwork& network, int pattern, int from, int to) {
-    return PieceFare(network, {pattern, from, to, 0, 0});
+    return PieceFare(network, {pattern, from, to, 0, 0, 0, 0, 0});
 }
 
-TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options) {
+TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options, QDate date) {
     TRouteFare route;
     route.Legs.resize(legs.size());
     for (size_t i = 0; i < legs.size(); ++i) {
@@ -349,8 +554,9 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
             tickets.push_back({first, first + 1, fare > 0 ? std::optional(fare) : std::nullopt, fare});
         } else if (FeedPrices(network, legs[first])) {
             const size_t end = FeedChainEnd(network, legs, first);
-            std::vector<TTicket> chain = PriceByFeed(network, all.subspan(first, end - first), first, options,
-                                                     std::span(route.Legs).subspan(first, end - first));
+            const auto price = network.Fares.Legs ? PriceByLegRules : PriceByFeed;
+            std::vector<TTicket> chain = price(network, all.subspan(first, end - first), first, options,
+                                               std::span(route.Legs).subspan(first, end - first), date);
             // A walk between two tickets is a group of its own.
             for (TTicket& ticket : chain) {
                 if (!tickets.empty() && tickets.back().End < ticket.First)
@@ -409,8 +615,12 @@ int CountPairsPricedByDistance(const TNetwork& network) {
             for (int to = from + 1; to < int(calls.size()); ++to) {
                 const auto key =
                     std::tuple(line, calls[from].Station, calls[from].Zone, calls[to].Station, calls[to].Zone);
-                const TPiece piece{pattern, from, to, 0, 0};
-                if (calls[to].CanAlight && seen.insert(key).second && !FeedFare(network, std::span(&piece, 1)))
+                const TPiece piece{pattern, from, to, 0, 0, 0, 0, 0};
+                const auto priced = [&] {
+                    return network.Fares.Legs ? LegRuleOf(network, piece).has_value()
+                                              : FeedFare(network, std::span(&piece, 1)).has_value();
+                };
+                if (calls[to].CanAlight && seen.insert(key).second && !priced())
                     ++unpriced;
                 if (calls[to].Line != line)
                     break;

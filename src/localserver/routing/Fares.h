@@ -55,7 +55,9 @@ int FareForDistance(const TOperator& company, double km);
 int FareBetween(const TNetwork& network, int pattern, int from, int to);
 /// Legs of an operator that the feed's fares apply to are paid as those fares allow, with tickets that carry on
 /// across changes where that costs less; the others by distance.
-TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options);
+/// The legs' times count from the midnight of `date`, which fares of a time of day need; without one, none of them
+/// holds.
+TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options, QDate date = {});
 /// How many pairs of stops of the operators that the feed's fares apply to they leave uncovered, so that the
 /// rides between them are priced by distance.
 int CountPairsPricedByDistance(const TNetwork& network);

@@ -9,7 +9,9 @@ inline constexpr int kPlace = -1;
 
 /// A row of a route as the traveller reads it: a walk, a way to or from a place, or a ride on one line.
 struct TLeg {
-    int Group = 0; ///< rises with every change; legs of a through train share one
+    /// The number of the ride, from 1, which the legs of a through train share; a walk between two rides has a number
+    /// above all rides', one before the first ride or after the last that of the ride beside it.
+    int Group = 0;
     int From = kPlace;
     int To = kPlace;
     int Departure = 0;

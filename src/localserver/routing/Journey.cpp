@@ -53,8 +53,8 @@ std::optional<int> TQuery::ChangeMinutes(const TNetwork& network, int station,
     return chosen != ChosenChanges.end() ? chosen->second : std::max(1, rule->Minutes + Margin);
 }
 
-int TQuery::WalkMinutes(const TWalk& walk, std::pair<int, int> stops) const {
-    return std::max(1, walk.MinutesAt(stops) + Margin);
+int TQuery::WalkMinutes(const TWalk& walk, int fromPlace, int toPlace) const {
+    return std::max(1, walk.MinutesAt(fromPlace, toPlace) + Margin);
 }
 
 TCallTime TRide::TimeAt(const TNetwork& network, int call) const {
@@ -62,15 +62,15 @@ TCallTime TRide::TimeAt(const TNetwork& network, int call) const {
     return {time.Arrival + Day * kMinutesPerDay, time.Departure + Day * kMinutesPerDay};
 }
 
-std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to,
-                               std::pair<int, int> fromStops) {
+std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to, int fromPlace,
+                               int toPlace) {
     if (from == to)
         return 0;
     const std::vector<TWalk>& walks = network.Stations[from].WalksOut;
     const auto walk = std::ranges::find(walks, to, &TWalk::Station);
-    if (walk == walks.end() || walk->MinutesAt(fromStops) == TWalk::kNoWalk)
+    if (walk == walks.end() || walk->MinutesAt(fromPlace, toPlace) == TWalk::kNoWalk)
         return std::nullopt;
-    return query.WalkMinutes(*walk, fromStops);
+    return query.WalkMinutes(*walk, fromPlace, toPlace);
 }
 
 std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,
@@ -78,7 +78,7 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
     const int from = before.Alighting(network).Station;
     const int to = after.Boarding(network).Station;
     if (from != to)
-        return WalkBetween(network, query, from, to, network.ChangeRules.StopsAt(before.Pattern, before.To));
+        return WalkBetween(network, query, from, to, before.Alighting(network).Place, after.Boarding(network).Place);
     if (!network.ChangeRules.AnyAt(from))
         return query.ChangeMinutes(network, from);
     // As in the search: a rule out holds on any day, the time of two trips only between trips of one day.
@@ -91,8 +91,11 @@ bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
     const std::vector<TRide>& rides = journey.Rides;
     const TAccess& origin = query.Origins[journey.Origin];
     const TAccess& destination = query.Destinations[journey.Destination];
-    const auto walkIn = WalkBetween(network, query, origin.Station, rides.front().Boarding(network).Station);
-    const auto walkOut = WalkBetween(network, query, rides.back().Alighting(network).Station, destination.Station);
+    const TCall& boarding = rides.front().Boarding(network);
+    const TCall& alighting = rides.back().Alighting(network);
+    const auto walkIn = WalkBetween(network, query, origin.Station, boarding.Station, TWalk::kAnyPlace, boarding.Place);
+    const auto walkOut =
+        WalkBetween(network, query, alighting.Station, destination.Station, alighting.Place, TWalk::kAnyPlace);
     if (!walkIn || !walkOut)
         return false;
     for (size_t i = 1; i < rides.size(); ++i) {

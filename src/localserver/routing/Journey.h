@@ -37,8 +37,9 @@ struct TQuery {
     /// the rule rules it out. The time of two stops is the station's for them; that of two trips holds as it stands.
     std::optional<int> ChangeMinutes(const TNetwork& network, int station,
                                      const std::optional<TChangeRules::TRule>& rule) const;
-    /// A walk's minutes from the stop (and its parent) that the change rules number, -1 where none is known.
-    int WalkMinutes(const TWalk& walk, std::pair<int, int> stops = {-1, -1}) const;
+    /// A walk's minutes from a place of the station that it leaves to one of the station that it reaches, the nearest
+    /// where a place is not known.
+    int WalkMinutes(const TWalk& walk, int fromPlace = TWalk::kAnyPlace, int toPlace = TWalk::kAnyPlace) const;
 };
 
 /// A stretch in one vehicle, from call `From` to call `To` of a trip that runs `Day` days after the query's date.
@@ -69,10 +70,11 @@ struct TJourney {
     bool operator==(const TJourney&) const = default;
 };
 
-/// The minutes on foot between two stations: 0 for the same, nothing where there is no footpath. The walk leaves
-/// from the stop that `fromStops` gives as the change rules number it, where one is known.
+/// The minutes on foot between two stations: 0 for the same, nothing where there is no footpath. The walk runs from
+/// the place of the one where a ride ends (kAnyPlace at the start: the nearest) to the place of the other where the
+/// next one boards (kAnyPlace at the goal).
 std::optional<int> WalkBetween(const TNetwork& network, const TQuery& query, int from, int to,
-                               std::pair<int, int> fromStops = {-1, -1});
+                               int fromPlace = TWalk::kAnyPlace, int toPlace = TWalk::kAnyPlace);
 /// The least time between two successive rides, as the feed's rules for their trips give it; nothing when they do
 /// not meet or the feed rules the change out.
 std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query, const TRide& before,

@@ -24,10 +24,15 @@ constexpr size_t kMostLinesAvoided = 4;
 constexpr int kHorizonPerRoute = 20;
 // How often the places of routes that add nothing are sought again among further departures.
 constexpr int kMostRefills = 3;
+// A wait between two rides that spans the start of a service day and lasts this long is a night spent at a stop.
+constexpr int kLeastOvernightWait = 3 * 60;
+// How much later than a route that waits overnight a journey that sets out after the wait may arrive and replace it.
+constexpr int kReasonableLatenessAfterNight = 60;
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
-bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey);
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                            std::optional<int> since = std::nullopt);
 std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQuery& query,
                                               std::vector<TJourney> journeys);
 
@@ -74,7 +79,6 @@ private:
         return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
     }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
-    int WalkingMinutes(const TJourney& journey) const;
 
     const TNetwork& network_;
     const TQuery& query_;
@@ -380,15 +384,18 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
 }
 
 // Of routes ranked as the reply shows them, those that another route beats (of two that beat each other, the
-// latter), the alternatives that only walk after a vehicle that left the start, and those that wait overnight where
-// the best does not: an alternative of a search by arrival
-// sets out on the day asked, one of a search by departure arrives before the first trains of the next day.
+// latter), the alternatives that only walk after a vehicle that left the start (in a search by departure the first
+// too, where that vehicle left the start after the time asked), and those that wait overnight where the best does
+// not: an alternative of a search by arrival sets out on the day asked, one of a search by departure arrives before
+// the first trains of the next day.
 void TPlanner::DropBeatenRoutes(const TJourney& best) {
     const bool bestOvernight = Overnight(best);
     std::vector<bool> beaten(routes_.size());
     for (size_t i = 0; i < routes_.size(); ++i) {
-        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) ||
-                    (i > 0 && WalksAfterFirstVehicle(network_, query_, routes_[i].Journey));
+        const bool chasing = (i > 0 || (!window_.Backward && routes_.size() > 1)) &&
+                             WalksAfterFirstVehicle(network_, query_, routes_[i].Journey,
+                                                    i > 0 ? std::nullopt : std::optional(window_.Time));
+        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) || chasing;
         for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
             beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
     }
@@ -417,32 +424,14 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(const TJourney& best, TJo
     return all;
 }
 
-int TPlanner::WalkingMinutes(const TJourney& journey) const {
-    const auto walk = [&](int from, int to, std::pair<int, int> fromStops = {-1, -1}) {
-        return from == to ? 0 : WalkBetween(network_, query_, from, to, fromStops).value_or(0);
-    };
-    if (journey.Rides.empty())
-        return walk(query_.Origins[journey.Origin].Station, query_.Destinations[journey.Destination].Station);
-    int minutes =
-        walk(query_.Origins[journey.Origin].Station, journey.Rides.front().Boarding(network_).Station) +
-        walk(journey.Rides.back().Alighting(network_).Station, query_.Destinations[journey.Destination].Station);
-    // A walk after a ride leaves from the stop where the ride ends.
-    for (size_t i = 1; i < journey.Rides.size(); ++i) {
-        const TRide& before = journey.Rides[i - 1];
-        minutes += walk(before.Alighting(network_).Station, journey.Rides[i].Boarding(network_).Station,
-                        network_.ChangeRules.StopsAt(before.Pattern, before.To));
-    }
-    return minutes;
-}
-
 // Of routes that arrive together: fewer changes, then the lower fare, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
         const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
                           : options_.Priority == TPriority::Changes ? route.Changes()
                                                                     : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(),
-                          WalkingMinutes(route.Journey), Duration(route.Journey));
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(), route.WalkingMinutes(),
+                          Duration(route.Journey));
     });
 }
 
@@ -492,9 +481,11 @@ std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQu
     return kept;
 }
 
-// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before, on lines that
-// the query allows: it only walks after a vehicle that the traveller could have boarded at the start.
-bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before (and no sooner
+// than `since`), on lines that the query allows: it only walks after a vehicle that the traveller could have boarded
+// at the start.
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey,
+                            std::optional<int> since) {
     if (journey.Rides.empty())
         return false;
     const TRide& first = journey.Rides.front();
@@ -504,7 +495,7 @@ bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const 
         if (!query.LineAllowed[calls[call].Line])
             return false;
         if (calls[call].Station == start && calls[call].CanBoard)
-            return true;
+            return !since || first.TimeAt(network, call).Departure >= *since;
     }
     return false;
 }
@@ -520,16 +511,16 @@ bool AllowedBetween(const TNetwork& network, const TQuery& query, const TRide& r
     return true;
 }
 
-// Where two vehicles of a journey share more stops than the one it changes at, the change may be made at any of them
-// that leaves time enough: the same trips, so the same times and changes. The fare decides among them.
+// Where two vehicles of a journey share stops, the change may be made at any of them that leaves time enough, also
+// in the place of a walk between them: the same trips, so the same times and changes. The fare decides among them,
+// and of equal fares, the one with less walking.
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares) {
     std::vector<TRide>& rides = route.Journey.Rides;
+    int walking = route.WalkingMinutes();
     for (size_t i = 0; i + 1 < rides.size(); ++i) {
         const TRide before = rides[i];
         const TRide after = rides[i + 1];
-        if (before.Alighting(network).Station != after.Boarding(network).Station)
-            continue;
         const std::vector<TCall>& on = network.Patterns[before.Pattern].Calls;
         const std::vector<TCall>& off = network.Patterns[after.Pattern].Calls;
         for (int to = before.From + 1; to < int(on.size()); ++to) {
@@ -552,9 +543,14 @@ TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, 
                     other.Journey.Arrival != route.Journey.Arrival)
                     continue;
                 other = Describe(network, query, other.Journey, fares);
-                if (!other.Legs.empty() && other.Changes() == route.Changes() &&
-                    other.Fare.Total() < route.Fare.Total())
+                if (other.Legs.empty() || other.Changes() > route.Changes() || other.Fare.Total() > route.Fare.Total())
+                    continue;
+                const int otherWalking = other.WalkingMinutes();
+                if (std::tuple(other.Fare.Total(), otherWalking, other.Changes()) <
+                    std::tuple(route.Fare.Total(), walking, route.Changes())) {
                     route = std::move(other);
+                    walking = otherWalking;
+                }
             }
         }
     }
@@ -563,13 +559,24 @@ TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, 
 
 } // namespace
 
+int TPlannedRoute::WalkingMinutes() const {
+    int minutes = 0;
+    for (const TLeg& leg : Legs) {
+        if (!leg.Ride && leg.Means == kOnFoot)
+            minutes += leg.Arrival - leg.Departure;
+    }
+    return minutes;
+}
+
 bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
     const auto measures = [](const TPlannedRoute& route) {
-        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total());
+        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total(),
+                          route.WalkingMinutes());
     };
-    const auto [departure, arrival, changes, fare] = measures(one);
-    const auto [otherDeparture, otherArrival, otherChanges, otherFare] = measures(other);
-    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare)
+    const auto [departure, arrival, changes, fare, walking] = measures(one);
+    const auto [otherDeparture, otherArrival, otherChanges, otherFare, otherWalking] = measures(other);
+    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare ||
+        walking > otherWalking)
         return false;
     return measures(one) != measures(other) || LinesOf(one) == LinesOf(other);
 }
@@ -577,12 +584,43 @@ bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
                        const TFareOptions& fares) {
     TPlannedRoute route{journey, LegsOf(network, query, journey), {}};
-    route.Fare = FareOf(network, route.Legs, fares);
+    route.Fare = FareOf(network, route.Legs, fares, query.Date);
     return route;
 }
 
+// When the traveller would wait overnight between two rides of a journey: from the first's arrival to the next's
+// departure, a wait of hours that the start of a service day, 03:00, falls in. Nothing where the journey waits no
+// night.
+std::optional<int> OvernightWaitBegins(const TNetwork& network, const TJourney& journey) {
+    constexpr int kFirstTrains = kServiceDayStartHour * 60;
+    for (size_t i = 1; i < journey.Rides.size(); ++i) {
+        const int begins = journey.Rides[i - 1].Arrival(network);
+        const int ends = journey.Rides[i].Departure(network);
+        const int since = begins - kFirstTrains;
+        const int nextDay = begins + (kMinutesPerDay - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay);
+        if (ends - begins >= kLeastOvernightWait && nextDay <= ends)
+            return begins;
+    }
+    return std::nullopt;
+}
+
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
-    return TPlanner(network, query, options).Plan();
+    std::vector<TPlannedRoute> routes = TPlanner(network, query, options).Plan();
+    // A traveller would rather set out in the morning than sit at a stop through the night: where the best route
+    // waits overnight on the way and a journey leaving after that wait begins arrives within reason of it, the
+    // routes are those from then on.
+    if (routes.empty() || options.Timing != TTiming::Departure)
+        return routes;
+    const std::optional<int> waitBegins = OvernightWaitBegins(network, routes.front().Journey);
+    if (!waitBegins)
+        return routes;
+    TPlanOptions morning = options;
+    morning.Time = *waitBegins + 1;
+    std::vector<TPlannedRoute> later = TPlanner(network, query, morning).Plan();
+    if (later.empty() || OvernightWaitBegins(network, later.front().Journey) ||
+        later.front().Journey.Arrival > routes.front().Journey.Arrival + kReasonableLatenessAfterNight)
+        return routes;
+    return later;
 }
 
 std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,
@@ -595,12 +633,16 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
     const int since = shown.Departure - kFirstTrains;
     const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
     const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
-    // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way.
+    // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way, or
+    // where it only waits for what the shown route does: leaving no later and arriving no sooner than it. A journey
+    // sets out within the shown route's service day.
     const auto distance = [&](const TJourney& journey) -> std::optional<int> {
         const int gap = byArrival ? journey.Arrival - shown.Arrival : journey.Departure - shown.Departure;
         const int away = later ? gap : -gap;
-        const bool sameDay = journey.Departure >= dayStart && journey.Arrival <= dayEnd;
-        return away > 0 && sameDay ? std::optional(away) : std::nullopt;
+        const bool sameDay =
+            journey.Departure >= dayStart && journey.Departure < dayStart + kMinutesPerDay && journey.Arrival <= dayEnd;
+        const bool waits = journey.Departure <= shown.Departure && journey.Arrival >= shown.Arrival;
+        return away > 0 && sameDay && !waits ? std::optional(away) : std::nullopt;
     };
     std::optional<TPlannedRoute> nearest;
     std::optional<int> nearestDistance;
@@ -628,7 +670,8 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
     if (const std::optional<TJourney> sameLines = NeighbourOf(network, query, shown, which))
         offer(*sameLines);
     // The search by departure finds what arrives soonest after leaving later; the search by arrival what leaves
-    // latest to arrive sooner. A next arrival that is no later than the shown one is sought again after it.
+    // latest to arrive sooner. What does not lie in the asked direction, such as a next arrival that is no later than
+    // the shown one, is sought again beyond it.
     TPlanOptions fresh = options;
     fresh.Count = 1;
     fresh.Priority = TPriority::Time;
@@ -641,6 +684,11 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
         if (found.empty())
             break;
         const TJourney& journey = found.front().Journey;
+        // A way on the shown lines that only waits for this journey is none, even where this one lies outside the day.
+        if (nearest && outwaits(nearest->Journey, journey)) {
+            nearest.reset();
+            nearestDistance.reset();
+        }
         if (const std::optional<int> away = distance(journey)) {
             if (!nearestDistance || *away < *nearestDistance || outwaits(nearest->Journey, journey)) {
                 nearest = found.front();
@@ -648,10 +696,11 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
             }
             break;
         }
-        // Only a next arrival can be missed so, by arriving no later than the shown route.
-        if (!later || !byArrival || journey.Arrival > dayEnd)
+        // Beyond a journey that leaves or arrives outside the day, no other lies within it.
+        if (later ? journey.Departure >= dayStart + kMinutesPerDay || journey.Arrival > dayEnd
+                  : journey.Departure < dayStart)
             break;
-        fresh.Time = journey.Departure + 1;
+        fresh.Time = later ? journey.Departure + 1 : journey.Arrival - 1;
     }
     return nearest;
 }

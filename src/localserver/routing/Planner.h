@@ -42,10 +42,12 @@ struct TPlannedRoute {
     TSuggestion Suggestion = TSuggestion::None;
 
     int Changes() const { return Legs.back().Group - Legs.front().Group; }
+    int WalkingMinutes() const;
 };
 
-/// Whether `one` leaves no earlier, arrives no later, changes no more often and costs no more than `other`, so that
-/// `other` adds nothing beside it. Two routes equal in all four beat each other only on the same lines.
+/// Whether `one` leaves no earlier, arrives no later, changes no more often, costs no more and walks no longer than
+/// `other`, so that `other` adds nothing beside it. Two routes equal in all five beat each other only on the same
+/// lines.
 bool Beats(const TPlannedRoute& one, const TPlannedRoute& other);
 
 TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJourney& journey,
@@ -55,8 +57,9 @@ std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& que
 
 /// The route that a follow-up asks for beside `shown`: the previous arrival is the latest that arrives before it, the
 /// next departure the earliest that leaves after it, and so on, on the shown stations and lines or on others, whichever
-/// is nearer. Nothing where no such route lies within the service day of the shown route, which runs from 03:00 to
-/// 03:00 of the next day: none sets out before it begins, and none arrives after it ends, unless the shown route does
+/// is nearer; none that only waits for what the shown route does, leaving no later and arriving no sooner. Nothing
+/// where no such route lies within the service day of the shown route, which runs from 03:00 to 03:00 of the next
+/// day: none sets out before it begins or after it ends, and none arrives after it ends, unless the shown route does
 /// (then by the end of the day after).
 std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,
                                            const TJourney& shown, TNeighbour which);

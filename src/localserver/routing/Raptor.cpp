@@ -7,6 +7,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <ranges>
 #include <tuple>
 
@@ -89,6 +90,18 @@ private:
     }
     bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
+    // The walk from a station to each place of another, after an arrival at the place `known` of the one (in a
+    // backward search, before a departure from it); kNever where the feed rules it out.
+    int WalkedAt(const TWalk& walk, int known, int place, int time) const;
+    void Walk(int state, const TWalk& walk, int known, const TArrival& arrival, int previous);
+    int PlacesOf(int station) const {
+        return network_.SearchIndex.PlaceStart[station + 1] - network_.SearchIndex.PlaceStart[station];
+    }
+    int PlaceSlot(int state, int place) const {
+        return LayerOf(state) * placeCount_ + network_.SearchIndex.PlaceStart[StationOf(state)] + place;
+    }
+    // When a call can be boarded after what the last round made ready at its station, or at its place there.
+    TReady ReadyAt(int state, int pattern, int call) const;
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
     bool CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station, int time) const;
@@ -117,6 +130,42 @@ private:
         return time + (window_.Least ? (*window_.Least)[StationOf(state)] : 0) >= goal_.Time;
     }
 
+    // What a search works on. Each thread keeps it when a search ends, for the next one, which so finds its room
+    // made already.
+    struct TState {
+        std::vector<std::vector<char>> Running;
+        std::vector<TRound> Rounds;
+        std::vector<TRound> SpareRounds;
+        std::vector<int> Slots;
+        std::vector<int> FirstCalls;
+        std::vector<int> Scanned;
+        std::vector<TScanItem> Items;
+        std::vector<TScanShare> Shares;
+        std::vector<uint64_t> ToScan;
+        std::vector<TSeat> Seats;
+        std::vector<int> BestArrival;
+        std::vector<int> BestReady;
+        std::vector<TReady> Ready;
+        std::vector<int> Marked;
+        std::vector<uint64_t> MarkedBits;
+        std::vector<std::vector<TKept>> Kept;
+        std::vector<std::vector<TReady>> RuledOut;
+    };
+    // A state taken from those that the thread keeps, or made where it keeps none, and given back at the end.
+    class TLease {
+    public:
+        TLease();
+        ~TLease();
+        TLease(const TLease&) = delete;
+        TLease& operator=(const TLease&) = delete;
+        TState& State() { return *state_; }
+
+    private:
+        static std::vector<std::unique_ptr<TState>>& Kept();
+        std::unique_ptr<TState> state_;
+    };
+    void NewRound();
+
     const TNetwork& network_;
     const TQuery& query_;
     const TSearchWindow window_;
@@ -127,23 +176,29 @@ private:
     // The query's lines as bytes, which the scan reads at every call.
     const std::vector<char> lineAllowed_;
     std::vector<int> vias_;
-    std::vector<std::vector<char>> running_; // day, service
-    std::vector<TRound> rounds_;
-    std::vector<int> slots_; // where a state stands in the last round
-    std::vector<int> firstCalls_;
-    std::vector<int> scanned_;
-    std::vector<TScanItem> items_;
-    std::vector<TScanShare> shares_;
-    std::vector<uint64_t> toScan_; // the patterns to scan, until they are in scanned_
-    std::vector<TSeat> seats_;
-    std::vector<int> bestArrival_;
-    std::vector<int> bestReady_;
-    std::vector<TReady> ready_; // only what the last round improved; where rules apply, only what they do not decide
-    std::vector<int> marked_;
-    std::vector<uint64_t> markedBits_;          // the states of marked_, which the scan looks up at every call
-    const bool rules_;                          // whether the feed has rules for changes
-    std::vector<std::vector<TKept>> kept_;      // by state, where rules apply
-    std::vector<std::vector<TReady>> ruledOut_; // what the last round made ready where rules decide the boardings
+    TLease lease_;
+    std::vector<std::vector<char>>& running_; // day, service
+    std::vector<TRound>& rounds_;
+    std::vector<int>& slots_; // where a state stands in the last round
+    std::vector<int>& firstCalls_;
+    std::vector<int>& scanned_;
+    std::vector<TScanItem>& items_;
+    std::vector<TScanShare>& shares_;
+    std::vector<uint64_t>& toScan_; // the patterns to scan, until they are in scanned_
+    std::vector<TSeat>& seats_;
+    std::vector<int>& bestArrival_;
+    std::vector<int>& bestReady_;
+    std::vector<TReady>& ready_; // only what the last round improved; where rules apply, only what they do not decide
+    std::vector<int>& marked_;
+    std::vector<uint64_t>& markedBits_;          // the states of marked_, which the scan looks up at every call
+    const bool rules_;                           // whether the feed has rules for changes
+    std::vector<std::vector<TKept>>& kept_;      // by state, where rules apply
+    std::vector<std::vector<TReady>>& ruledOut_; // what the last round made ready where rules decide the boardings
+    // Where walks take their own time to each place of a station: what the last round made ready at each place.
+    const bool byPlace_;
+    int placeCount_ = 0;
+    std::vector<TReady> placeReady_;
+    std::vector<int> bestPlaceReady_;
     TReady goal_;
     int goalAccess_ = 0;
     const std::vector<int>* reach_ = nullptr;
@@ -154,22 +209,47 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
       startTime_(window.Backward ? -window.Time : window.Time),
       lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
-      rules_(!network.ChangeRules.Empty()) {
+      running_(lease_.State().Running), rounds_(lease_.State().Rounds), slots_(lease_.State().Slots),
+      firstCalls_(lease_.State().FirstCalls), scanned_(lease_.State().Scanned), items_(lease_.State().Items),
+      shares_(lease_.State().Shares), toScan_(lease_.State().ToScan), seats_(lease_.State().Seats),
+      bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady), ready_(lease_.State().Ready),
+      marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits), rules_(!network.ChangeRules.Empty()),
+      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
+    running_.resize(window.LastDay - window.FirstDay + 1);
     for (int day = window.FirstDay; day <= window.LastDay; ++day) {
         const std::vector<bool> running = network.Calendar.RunningOn(query.Date.addDays(day));
-        running_.emplace_back(running.begin(), running.end());
+        running_[day - window.FirstDay].assign(running.begin(), running.end());
     }
+    // What a search before left behind is cleared, keeping its room.
+    TState& state = lease_.State();
+    for (TRound& round : state.Rounds) {
+        round.clear();
+        state.SpareRounds.push_back(std::move(round));
+    }
+    state.Rounds.clear();
+    scanned_.clear();
+    items_.clear();
+    marked_.clear();
     const size_t states = stationCount_ * (vias_.size() + 1);
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
-    ready_.resize(states);
+    ready_.assign(states, {});
     markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     if (rules_) {
         kept_.resize(states);
         ruledOut_.resize(states);
+        for (size_t each = 0; each < states; ++each) {
+            kept_[each].clear();
+            ruledOut_[each].clear();
+        }
+    }
+    if (byPlace_) {
+        placeCount_ = network.SearchIndex.PlaceStart.back();
+        placeReady_.resize(placeCount_ * (vias_.size() + 1));
+        bestPlaceReady_.assign(placeReady_.size(), kNever);
     }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
@@ -177,6 +257,35 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     toScan_.assign((network.Patterns.size() + 63) / 64, 0);
     if (window.Reach && CanTellReach())
         reach_ = window.Reach;
+}
+
+std::vector<std::unique_ptr<TRaptor::TState>>& TRaptor::TLease::Kept() {
+    static thread_local std::vector<std::unique_ptr<TState>> kept;
+    return kept;
+}
+
+TRaptor::TLease::TLease() {
+    std::vector<std::unique_ptr<TState>>& kept = Kept();
+    if (kept.empty()) {
+        state_ = std::make_unique<TState>();
+    } else {
+        state_ = std::move(kept.back());
+        kept.pop_back();
+    }
+}
+
+TRaptor::TLease::~TLease() {
+    Kept().push_back(std::move(state_));
+}
+
+void TRaptor::NewRound() {
+    std::vector<TRound>& spare = lease_.State().SpareRounds;
+    if (spare.empty()) {
+        rounds_.emplace_back();
+        return;
+    }
+    rounds_.push_back(std::move(spare.back()));
+    spare.pop_back();
 }
 
 // What was neither reached nor made ready was left out only for being unable to reach the goal sooner than it was
@@ -191,7 +300,7 @@ void TRaptor::TellReach(std::vector<int>& reach) const {
 
 std::vector<TJourney> TRaptor::Run() {
     std::vector<TJourney> journeys;
-    rounds_.emplace_back();
+    NewRound();
     for (int access = 0; access < int(starts_.size()); ++access) {
         Arrive(Enter(0, starts_[access].Station), {startTime_ + starts_[access].Minutes, {}, access});
     }
@@ -202,7 +311,7 @@ std::vector<TJourney> TRaptor::Run() {
             journeys.push_back(TraceGoal());
         if (marked_.empty() || int(rounds_.size()) > window_.MostRides)
             return journeys;
-        rounds_.emplace_back();
+        NewRound();
         ScanPatterns();
     }
 }
@@ -286,6 +395,10 @@ void TRaptor::SpreadArrivals() {
         markedBits_[state / 64] = 0;
         if (rules_)
             ruledOut_[state].clear();
+        if (byPlace_) {
+            for (int place = 0; place < PlacesOf(StationOf(state)); ++place)
+                placeReady_[PlaceSlot(state, place)] = {};
+        }
     }
     marked_.clear();
     const TRound& round = rounds_.back();
@@ -296,7 +409,7 @@ void TRaptor::SpreadArrivals() {
             RulesAfter(arrival.Ride).Any) {
             // Which trips it can change to, and when, is for the rules to say as each is boarded.
             if (!NoGain(state, arrival.Time)) {
-                if (ready_[state].Time == kNever && ruledOut_[state].empty())
+                if (!IsMarked(state))
                     Mark(state);
                 ruledOut_[state].push_back({arrival.Time, index});
             }
@@ -305,19 +418,53 @@ void TRaptor::SpreadArrivals() {
             const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
             Offer(state, arrival.Time + change, arrival.Time, index);
         }
-        // A walk leaves from the stop where the ride ended (in a backward search, reaches the one where it began).
-        const std::pair<int, int> stops =
-            rounds_.size() == 1 ? std::pair(-1, -1)
-                                : network_.ChangeRules.StopsAt(arrival.Ride.Pattern,
-                                                               window_.Backward ? arrival.Ride.From : arrival.Ride.To);
-        for (const TWalk& walk : window_.Backward ? station.WalksIn : station.WalksOut) {
-            if (walk.MinutesAt(stops) == TWalk::kNoWalk)
-                continue;
-            const int time = arrival.Time + query_.WalkMinutes(walk, stops);
-            if (rounds_.size() == 1 || !RidesOnAsSoon(arrival.Ride, walk.Station, time))
-                Offer(Enter(LayerOf(state), walk.Station), time, time, index);
+        // A walk leaves from the place where the ride ended (in a backward search, reaches the one where it began).
+        const std::vector<TWalk>& walks = window_.Backward ? station.WalksIn : station.WalksOut;
+        if (walks.empty())
+            continue;
+        const int known = rounds_.size() == 1 ? TWalk::kAnyPlace
+                                              : network_.Patterns[arrival.Ride.Pattern]
+                                                    .Calls[window_.Backward ? arrival.Ride.From : arrival.Ride.To]
+                                                    .Place;
+        for (const TWalk& walk : walks)
+            Walk(Enter(LayerOf(state), walk.Station), walk, known, arrival, index);
+    }
+}
+
+int TRaptor::WalkedAt(const TWalk& walk, int known, int place, int time) const {
+    const int minutes = window_.Backward ? walk.MinutesAt(place, known) : walk.MinutesAt(known, place);
+    return minutes == TWalk::kNoWalk ? kNever : time + std::max(1, minutes + query_.Margin);
+}
+
+// Where the walk reaches the places of a station at different times, each place is ready from its own.
+void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arrival, int previous) {
+    const bool byPlace = byPlace_ && !walk.ByPlace.empty() && PlacesOf(walk.Station) > 1;
+    const int soonest = WalkedAt(walk, known, TWalk::kAnyPlace, arrival.Time);
+    if (soonest == kNever || (rounds_.size() > 1 && RidesOnAsSoon(arrival.Ride, walk.Station, soonest)))
+        return;
+    if (!byPlace)
+        return Offer(state, soonest, soonest, previous);
+    for (int place = 0; place < PlacesOf(walk.Station); ++place) {
+        const int ready = WalkedAt(walk, known, place, arrival.Time);
+        const int slot = PlaceSlot(state, place);
+        if (ready < bestPlaceReady_[slot] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
+            if (!IsMarked(state))
+                Mark(state);
+            bestPlaceReady_[slot] = ready;
+            placeReady_[slot] = {ready, previous};
         }
     }
+    ReachGoal(state, soonest, previous);
+}
+
+TRaptor::TReady TRaptor::ReadyAt(int state, int pattern, int call) const {
+    TReady ready = ready_[state];
+    if (byPlace_ && PlacesOf(StationOf(state)) > 1) {
+        const TReady& atPlace = placeReady_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
+        if (atPlace.Time < ready.Time)
+            ready = atPlace;
+    }
+    return ready;
 }
 
 // Whether the vehicle of `ride` goes on to `station`, on lines that the query allows, and is there as soon as a walk
@@ -361,7 +508,7 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
     if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
-        if (ready_[state].Time == kNever && (!rules_ || ruledOut_[state].empty()))
+        if (!IsMarked(state))
             Mark(state);
         bestReady_[state] = ready;
         ready_[state] = {ready, previous};
@@ -523,7 +670,7 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
             if (!IsMarked(state))
                 continue;
             // Only where some trip leaves in time, and where a seat is taken, it does.
-            const TReady& ready = ready_[state];
+            const TReady ready = ReadyAt(state, pattern, view.RealCall(call));
             const TSeat& seat = seats[layer];
             if (ready.Time != kNever &&
                 (seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) >= ready.Time)

@@ -31,7 +31,6 @@
 namespace norvel {
 namespace {
 
-constexpr char kWriteFailed[] = "設定ファイルの書き込みでエラーが発生しました。";
 constexpr char kNotANumber[] = "数値を入力してください。";
 constexpr char kMinutesRange[] = "指定できる範囲は0～60分です。";
 constexpr char kCheckNow[] = "今すぐ確認";
@@ -526,7 +525,7 @@ void TOptionForm::keyPressEvent(QKeyEvent* event) {
 bool TOptionForm::SaveSettings() {
     TSettings values = ControlValues();
     if (const TWriteResult saved = context_.Settings.Apply(values); !saved) {
-        ShowMessageDlg(saved.Told(kWriteFailed), TMsgType::Error);
+        ShowMessageDlg(SettingsSaveFailureText(saved), TMsgType::Error);
         return false;
     }
     return true;

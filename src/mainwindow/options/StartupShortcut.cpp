@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace norvel {
 namespace {
 
@@ -42,14 +45,14 @@ TWriteResult SetShortcut(const TFolders& folders) {
         ("[Desktop Entry]\nType=Application\nName=" + name + "\nComment=" + name + "\nExec=" + ExecArgument(program) +
          "\nPath=" + EntryString(folders.Program) + "\nX-GNOME-Autostart-enabled=true\n")
             .toUtf8();
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return TWriteResult::FromErrno(QFileInfo(path).path());
+    if (TWriteResult made = MakeFolders(QFileInfo(path).path()); !made)
+        return made;
     return WriteFileBytes(path, entry);
 }
 
 TWriteResult DelShortcut() {
     const QString path = StartupShortcutPath();
-    if (QFileInfo::exists(path) && !QFile::remove(path))
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         return TWriteResult::FromErrno(path);
     return {};
 }

@@ -27,11 +27,14 @@
 #include "server/pac/AutoProxy.h"
 #include "server/requests/CalendarRequest.h"
 #include "server/requests/ServerTime.h"
+#include "stations/db/Schema.h"
 #include "stations/db/TableGuard.h"
 #include "stations/queries/HistoryQueries.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
+
+#include <cstring>
 
 namespace norvel {
 namespace {
@@ -65,6 +68,19 @@ const TFolders& PrepareUserData(const TFolders& folders, const TClock& clock, QS
     MigrateDataIni(folders);
     shippedCopied = CopyAreaDataFiles(folders);
     return folders;
+}
+
+/// A repaired history names fewer reply copies than its damaged file: those of the lost searches go beside that file,
+/// before the clean-up at the end would take them for copies that no search names.
+TDamageReport SetAsideLostReplies(const TFolders& folders, const TDatabase& database, TDamageReport report) {
+    if (report.Table != kHistoryTable || report.KeptFile.isEmpty())
+        return report;
+    const std::optional<QStringList> named = ListHistoryFileNames(database);
+    if (!named)
+        return report;
+    report.KeptReplies = report.KeptFile.chopped(qsizetype(std::strlen(kTableFileExtension))) + "-Offline";
+    report.KeptReplyCount = SetAsideOfflineFiles(folders, *named, report.KeptReplies);
+    return report;
 }
 
 /// Removes the raw replies.
@@ -129,7 +145,7 @@ TMainContext& TRouteFinder::StartLoading() {
          folders = context_.Folders](std::stop_token) {
             QStringList unnoted;
             const TUserTableCheck check = RunUserTableBackups(database, now, [&](const TDamageReport& report) {
-                unnoted << NoteRepair(folders, DamageMessage({report}));
+                unnoted << NoteRepair(folders, DamageMessage({SetAsideLostReplies(folders, database, report)}));
             });
             return std::pair(unnoted, check.Created);
         },

@@ -17,6 +17,11 @@ TLineGroup GroupByMeans(const TLine& leg) {
     return leg.RailKind == "バス" ? TLineGroup::Bus : TLineGroup::Other;
 }
 
+// A walk, or a way to or from a place that is no station.
+bool IsWalkOrMove(const TLine& leg) {
+    return leg.LineName == "徒歩" || leg.RailKind == "移動";
+}
+
 QString Description(const TLine& leg) {
     return leg.LineName + (leg.Kind.isEmpty() ? QString() : '(' + leg.Kind + ')') +
            (leg.BoundFor.isEmpty() ? QString() : ' ' + leg.BoundFor + " 行");
@@ -93,14 +98,26 @@ TRoutePlot PlotRoute(const TPlotRequest& request, const TDatabase& database, int
     const TLineList& legs = *request.Route.LineList;
     if (!request.LegId.isEmpty()) {
         plotter.Plot.SingleLeg = true;
-        if (const TLine* leg = legs.FindFirst(&TLine::GroupId, request.LegId))
+        // Walks and ways to or from a place have links of their own; a walk at an end of the route shares the group
+        // of the ride beside it.
+        const TLine* leg = legs.FindFirst(&TLine::GroupId, request.LegId);
+        for (const TLine& each : legs) {
+            if (each.GroupId == request.LegId && IsWalkOrMove(each)) {
+                leg = &each;
+                break;
+            }
+        }
+        if (leg)
             plotter.AddLeg(*leg, TPointRole::LegStartAlone, TPointRole::LegEndAlone);
         return plotter.Plot;
     }
     for (int index = 0; index < legs.GetCount(); ++index) {
-        const TPointRole start = index == 0                                       ? TPointRole::Boarding
-                                 : legs[index].GroupId == legs[index - 1].GroupId ? TPointRole::Through
-                                                                                  : TPointRole::Transfer;
+        // A vehicle runs through where the next leg is of its group, but no walk is part of a ride.
+        const bool through = index > 0 && legs[index].GroupId == legs[index - 1].GroupId &&
+                             !IsWalkOrMove(legs[index]) && !IsWalkOrMove(legs[index - 1]);
+        const TPointRole start = index == 0 ? TPointRole::Boarding
+                                 : through  ? TPointRole::Through
+                                            : TPointRole::Transfer;
         plotter.AddLeg(legs[index], start, index + 1 == legs.GetCount() ? TPointRole::Alighting : TPointRole::LegEnd);
     }
     return plotter.Plot;

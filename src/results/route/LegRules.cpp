@@ -36,7 +36,10 @@ bool IsConnectingWalk(const TLineList& legs, int index) {
 }
 
 bool StartsNewRide(const TLineList& legs, int index) {
-    return index == 0 || legs[index].GroupId != legs[index - 1].GroupId;
+    // A walk or a way to or from a place is no part of a vehicle's ride, though one at an end of the route shares the
+    // group of the ride beside it, for the changes count the rides alone.
+    const auto apart = [](const TLine& leg) { return IsWalk(leg) || IsMove(leg); };
+    return index == 0 || legs[index].GroupId != legs[index - 1].GroupId || apart(legs[index]) || apart(legs[index - 1]);
 }
 
 bool CarriesFare(const TLine& leg) {

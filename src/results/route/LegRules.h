@@ -22,7 +22,7 @@ inline bool IsMove(const TLine& leg) {
 
 /// A walk between two legs of its own fare group.
 bool IsConnectingWalk(const TLineList& legs, int index);
-/// Whether the traveller changes at the start of the leg; true for the first one.
+/// Whether the traveller changes at the start of the leg, or walks on or boards after a walk; true for the first one.
 bool StartsNewRide(const TLineList& legs, int index);
 /// A ride, or a move with a fare.
 bool CarriesFare(const TLine& leg);

@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 
 namespace norvel {
 namespace {
@@ -31,10 +34,11 @@ QString EntryName(const QByteArray& header) {
     return path.mid(path.lastIndexOf(separator) + 1);
 }
 
+/// The size field, in octal digits.
 std::optional<qint64> EntrySize(const QByteArray& header) {
     qint64 size = 0;
     for (const char digit : ReadHeaderField(header, kSizeOffset, kSizeLength)) {
-        if (digit < '0' || digit > '9')
+        if (digit < '0' || digit > '7')
             return std::nullopt;
         size = size * 8 + (digit - '0');
     }
@@ -51,24 +55,30 @@ bool TXGzTar::Gunzip(const QString& path) {
 }
 
 bool TXGzTar::CopyContent(QIODevice& tar, qint64 size, const QString& path) const {
-    const auto refused = [&] {
-        failure_ = TWriteFailure{path, errno};
+    // Each cause is taken from the call that failed, before any other call can change it.
+    const auto refused = [&](int error) {
+        failure_ = TWriteFailure{path, error};
         return false;
     };
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return refused();
+    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0)
+        return refused(errno);
+    auto closing = qScopeGuard([file] { ::close(file); });
     for (qint64 left = size; left > 0;) {
         const QByteArray bytes = tar.read(std::min(left, kCopySize));
         if (bytes.isEmpty())
             return false;
-        if (file.write(bytes) != bytes.size())
-            return refused();
+        for (qsizetype written = 0; written < bytes.size();) {
+            const ssize_t now = ::write(file, bytes.constData() + written, size_t(bytes.size() - written));
+            if (now < 0 && errno != EINTR)
+                return refused(errno);
+            written += std::max<ssize_t>(now, 0);
+        }
         left -= bytes.size();
     }
     tar.skip((kBlockSize - size % kBlockSize) % kBlockSize);
-    return file.flush() || refused();
+    closing.dismiss();
+    return ::close(file) == 0 || refused(errno);
 }
 
 bool TXGzTar::ExtractTar(const QString& path) const {
@@ -76,8 +86,8 @@ bool TXGzTar::ExtractTar(const QString& path) const {
     QFile tar(path);
     if (!tar.open(QIODevice::ReadOnly))
         return false;
-    if (!PrepareTempFolder()) {
-        failure_ = TWriteFailure{tempFolderPath_, errno};
+    if (const TWriteResult prepared = PrepareTempFolder(); !prepared) {
+        failure_ = prepared.Failure();
         return false;
     }
     if (!ExtractEntries(tar))
@@ -95,16 +105,22 @@ bool TXGzTar::ExtractEntries(QIODevice& tar) const {
     return true;
 }
 
-bool TXGzTar::PrepareTempFolder() const {
-    return ClearTempFolder() && QDir().mkpath(tempFolderPath_);
+TWriteResult TXGzTar::PrepareTempFolder() const {
+    if (TWriteResult cleared = ClearTempFolder(); !cleared)
+        return cleared;
+    return MakeFolders(tempFolderPath_);
 }
 
-bool TXGzTar::ClearTempFolder() const {
-    QDir folder(tempFolderPath_);
-    bool allDeleted = true;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        allDeleted &= folder.remove(name);
-    return allDeleted;
+TWriteResult TXGzTar::ClearTempFolder() const {
+    const QDir folder(tempFolderPath_);
+    TWriteResult cleared;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = folder.filePath(name);
+        const int error = ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
+        if (error != 0 && error != ENOENT && cleared)
+            cleared = TWriteFailure{path, error};
+    }
+    return cleared;
 }
 
 } // namespace norvel

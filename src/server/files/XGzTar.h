@@ -23,9 +23,9 @@ public:
     bool ExtractTar(const QString& path) const;
 
     /// Makes the temporary folder exist and hold no file.
-    bool PrepareTempFolder() const;
-    /// False when a file could not be deleted.
-    bool ClearTempFolder() const;
+    TWriteResult PrepareTempFolder() const;
+    /// Deletes every file of the temporary folder; a failure names the first that stayed.
+    TWriteResult ClearTempFolder() const;
 
     /// The file and the cause of the last write of ExtractTar that the system refused.
     const std::optional<TWriteFailure>& WriteFailure() const { return failure_; }

@@ -30,6 +30,24 @@ THistoryStore::THistoryStore(const TStationData& stations, const TFolders& folde
                                      TNorvelPNCtrl(stations.Database(), folders),
                                      TNorvelPNCtrl(stations.Database(), folders)} {}
 
+namespace {
+
+constexpr char kHistoryRecordFailed[] = "検索履歴を記録できませんでした。";
+
+} // namespace
+
+QString HistoryRecordFailureText(const TWriteResult& written) {
+    return written.Told(kHistoryRecordFailed);
+}
+
+QString HistoryRecordFailureText(const TError& error) {
+    return error.Told(kHistoryRecordFailed);
+}
+
+QString HistoryDeleteFailureText(const TWriteResult& deleted) {
+    return deleted.Told("データベースエラー");
+}
+
 TPendingRecord THistoryStore::Record(const THashString& params, const TTrainDoc& result,
                                      const TSearchOptions& options) {
     const THistoryKind kind = HistoryKindOf(params.Get("api"));
@@ -43,10 +61,10 @@ TPendingRecord THistoryStore::Record(const THashString& params, const TTrainDoc&
     try {
         rows = MakeSearchHistoryRows(Database(), stations_.Stations(), params, result,
                                      options.Display ? *options.Display : kNoDisplay);
-    } catch (const TError&) {
-        return {[this, discard] {
+    } catch (const TError& error) {
+        return {[this, discard, failed = HistoryRecordFailureText(error)] {
                     discard();
-                    emit RecordFailed(kHistoryRecordFailed);
+                    emit RecordFailed(failed);
                 },
                 discard};
     }
@@ -77,7 +95,7 @@ void THistoryStore::Write(THistoryKind kind, const THistoryKey& key, const TSear
         } catch (const TError&) {
         }
         if (!same)
-            emit RecordFailed(written.Told(kHistoryRecordFailed));
+            emit RecordFailed(HistoryRecordFailureText(written));
         return;
     }
     if (oldest && !oldest->Key.Date.isEmpty()) {

@@ -14,8 +14,12 @@ namespace norvel {
 /// The search history of the route finder: it records every search that the requests hand it, keeps each group
 /// within its limit, deletes records with their reply copies, and holds the navigator of each kind of page.
 /// User-interface thread only.
-/// What the user reads when a search could not be recorded.
-inline constexpr char kHistoryRecordFailed[] = "検索履歴を記録できませんでした。";
+/// What the user reads when a search could not be recorded: the file and the cause where they are known, also when
+/// the record's rows could not be made.
+QString HistoryRecordFailureText(const TWriteResult& written);
+QString HistoryRecordFailureText(const TError& error);
+/// What the history window tells when records could not be deleted.
+QString HistoryDeleteFailureText(const TWriteResult& deleted);
 
 class THistoryStore : public QObject, public TSearchRecorder {
     Q_OBJECT

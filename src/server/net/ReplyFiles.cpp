@@ -42,10 +42,8 @@ QString LastValue(const QStringList& lines, const QString& key) {
 
 QString SaveReplyCopy(const TFolders& folders, const QByteArray& reply) {
     const QString folder = GetOfflineDir(folders);
-    if (!QDir().mkpath(folder)) {
-        const TWriteFailure failure{folder, QFileInfo(folder).exists() ? ENOTDIR : errno};
-        throw TError(SaveFailureText(folder + "/ディレクトリの作成に失敗しました。", failure), failure);
-    }
+    if (const TWriteResult made = MakeFolders(folder); !made)
+        throw TError(SaveFailureText(folder + "/ディレクトリの作成に失敗しました。", *made.Failure()), *made.Failure());
     const TFileLock lock(folder, TFileLock::TWait::Yes); // other programs draw names here too
     const QString name = MakeUniqueTimestampName(folder);
     const QString path = OfflineFilePath(folders, name);

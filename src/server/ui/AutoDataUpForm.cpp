@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kStartText[] = "最新のデータがダウンロードされました。\nデータを更新します。";
 constexpr char kEndText[] = "データのアップデートが終了しました";
-constexpr char kFailedText[] = "データの更新でエラーが発生しました。";
 constexpr char kNothingText[] = "更新するデータが見つかりませんでした。\nデータは更新されていません。";
 constexpr char kClose[] = "閉じる";
 
@@ -89,10 +88,9 @@ void TAutoDataUpForm::btnStartClick() {
         return;
     }
     if (install->Failed)
-        ShowMessageDlg(install->Failure ? SaveFailureText(kFailedText, *install->Failure) : QString(kFailedText),
-                       TMsgType::Error);
+        ShowMessageDlg(FetchedInstallFailureText(*install), TMsgType::Error);
     // Without a fetched set there was nothing to install, which is no finished update.
-    lblMsg1_->setText(install->Failed ? kFailedText : install->Applied.isEmpty() ? kNothingText : kEndText);
+    lblMsg1_->setText(install->Failed ? kFetchedInstallFailed : install->Applied.isEmpty() ? kNothingText : kEndText);
     lblMsg1_->show();
     btnStart_->setText(kClose);
     btnStart_->setEnabled(true);

@@ -21,7 +21,6 @@
 namespace norvel {
 namespace {
 
-constexpr char kDatabaseFailure[] = "データベースエラー";
 constexpr char kEmptyList[] = "履歴がありません";
 constexpr int kPanelHeight = 33;
 constexpr int kMinimumPartHeight = 170;
@@ -35,7 +34,7 @@ constexpr int kStoredMarkRole = Qt::UserRole + 2; ///< the mark as the table has
 /// Tells a delete of records that failed, with the file and the cause; the records are all still there.
 void TellDeleteFailure(const TWriteResult& deleted) {
     if (!deleted)
-        ShowMessageDlg(deleted.Told(kDatabaseFailure), TMsgType::Error);
+        ShowMessageDlg(HistoryDeleteFailureText(deleted), TMsgType::Error);
 }
 
 /// The check box of an item shows the mark of its newest record.
@@ -505,7 +504,7 @@ void TfrmOfflinePallet::DeleteSelected(TListPart& part) {
             keys.push_back(key);
     }
     if (const TWriteResult deleted = store_.DeleteEntries(keys); !deleted) {
-        ShowMessageDlg(deleted.Told(kDatabaseFailure), TMsgType::Error);
+        ShowMessageDlg(HistoryDeleteFailureText(deleted), TMsgType::Error);
         return;
     }
     if (list.topLevelItemCount() > 0) {
@@ -523,7 +522,7 @@ void TfrmOfflinePallet::DeleteAll(TListPart& part) {
         return;
     // Every record of the group goes, also those that no item shows.
     if (const TWriteResult deleted = store_.DeleteGroup(part.Group); !deleted) {
-        ShowMessageDlg(deleted.Told(kDatabaseFailure), TMsgType::Error);
+        ShowMessageDlg(HistoryDeleteFailureText(deleted), TMsgType::Error);
         return;
     }
     part.List->clear();

@@ -213,6 +213,12 @@ TWriteResult RecoverDataBackup(const TFolders& folders, TFileOps& ops) {
     return recovered;
 }
 
+QString FetchedInstallFailureText(const TFetchedInstall& install) {
+    if (!install.Failed)
+        return {};
+    return install.Failure ? SaveFailureText(kFetchedInstallFailed, *install.Failure) : QString(kFetchedInstallFailed);
+}
+
 TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const std::function<void(int)>& onProgress) {
     TFetchedInstall result;
     // What an unfinished update left is for the recovery alone.

@@ -75,4 +75,9 @@ struct TFetchedInstall {
 TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops,
                                    const std::function<void(int)>& onProgress = {});
 
+/// What the update window shows of a failed install.
+inline constexpr char kFetchedInstallFailed[] = "データの更新でエラーが発生しました。";
+/// Its message: the file and the cause where they are known. Empty when nothing failed.
+QString FetchedInstallFailureText(const TFetchedInstall& install);
+
 } // namespace norvel

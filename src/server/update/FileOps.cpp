@@ -21,7 +21,7 @@ bool TFileOps::Note(const TWriteResult& written) {
 bool TFileOps::Copy(const QString& from, const QString& to) {
     const std::optional<QByteArray> bytes = ReadFileBytes(from);
     if (!bytes)
-        return Note(TWriteResult::FromErrno(from));
+        return Note(TWriteFailure{from, ReadError(from)});
     return Note(WriteFileBytes(to, *bytes));
 }
 
@@ -38,12 +38,7 @@ bool TFileOps::Remove(const QString& path) {
 }
 
 bool TFileOps::MakeFolder(const QString& path) {
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
-    if (!error || QFileInfo(path).isDir())
-        return true;
-    errno = error.value();
-    return Note(TWriteResult::FromErrno(path));
+    return Note(MakeFolders(path));
 }
 
 bool TFileOps::WriteLines(const QString& path, const QStringList& lines) {

@@ -1,6 +1,11 @@
 #include "stations/db/Database.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/Files.h"
 
 #include "stations/db/Schema.h"
 
@@ -68,11 +73,32 @@ TConnection TDatabase::Open(const QStringList& tables) const {
 }
 
 void TDatabase::Transaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const {
-    // Closing the connection rolls back whatever was not committed.
-    TConnection connection = Open(tables);
-    connection.RunSql("BEGIN IMMEDIATE");
-    work(connection);
-    connection.RunSql("COMMIT");
+    try {
+        // Closing the connection rolls back whatever was not committed.
+        TConnection connection = Open(tables);
+        connection.RunSql("BEGIN IMMEDIATE");
+        work(connection);
+        connection.RunSql("COMMIT");
+    } catch (...) {
+        if (tables.size() > 1)
+            RemoveStaleSuperJournals();
+        throw;
+    }
+}
+
+void TDatabase::RemoveStaleSuperJournals() const {
+    const QDir folder(folder_);
+    for (const QString& name : folder.entryList({QString("*") + kTableFileExtension + "-mj*"}, QDir::Files)) {
+        const std::optional<QByteArray> bytes = ReadFileBytes(folder.filePath(name));
+        if (!bytes)
+            continue;
+        // The journals of the transaction's tables, each name ended by a zero byte.
+        const bool needed = std::ranges::any_of(bytes->split('\0'), [](const QByteArray& journal) {
+            return !journal.isEmpty() && QFileInfo::exists(QFile::decodeName(journal));
+        });
+        if (!needed)
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 bool TDatabase::TryTransaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const {

@@ -41,6 +41,11 @@ public:
     /// The same, but a failure names the file and the cause where the disk refused it.
     TWriteResult TryWriteTransaction(const QStringList& tables, const std::function<void(TConnection&)>& work) const;
 
+    /// A transaction across tables lists the journals of their files in a super-journal beside the first
+    /// ("L9000002.DAT-mj…"), which the engine needs only while one of those journals is left to roll back. Removes
+    /// those of the folder that no such journal needs any longer, as a commit that the disk refused can leave them.
+    void RemoveStaleSuperJournals() const;
+
 private:
     QString folder_;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -117,38 +118,45 @@ bool TTableGuard::VerifyAndBackup() {
 }
 
 bool TTableGuard::Repair() {
-    const bool tableMissing = IsMissing(data_.TablePath(table_));
-    const TDatabase& damaged = tableMissing ? saved_ : data_;
     damage_ = TDamageReport{.Table = table_};
-    damage_->KeptFile = KeepDamagedFiles();
-    if (damage_->KeptFile.isEmpty())
+    const QString kept = KeepDamagedFiles();
+    if (kept.isEmpty())
         return false;
+    damage_->KeptFile = kept;
+    if (ReplaceBySalvage())
+        return true;
+    // The damaged table is still in its place, so the copy of it is no second file for the user to look after, nor
+    // one more at each start that fails the same way.
+    QFile::remove(kept);
+    QFile::remove(kept + kJournalSuffix);
+    damage_->KeptFile.clear();
+    return false;
+}
 
-    const TTableSchema& schema = SchemaOf(table_);
-    const TStoredRows salvaged = tableMissing ? TStoredRows() : SalvageRows(damaged.TablePath(table_), schema);
-    const TStoredRows copy = SalvageRows(saved_.TablePath(table_), schema);
-    const std::vector<TSqlValues> rows = MergeRows(salvaged, copy, schema);
-    damage_->FromCopy = !copy.empty();
-
+bool TTableGuard::ReplaceBySalvage() {
+    const bool tableMissing = IsMissing(data_.TablePath(table_));
     const QString path = data_.TablePath(table_);
     const QString draft = data_.Folder() + '_' + table_ + "-salvage.tmp";
     QFile::remove(draft);
+    TStoredRows salvaged;
     try {
-        const TWrittenRows written = WriteStoredRows(draft, schema, rows);
+        const TTableSchema& schema = SchemaOf(table_);
+        salvaged = tableMissing ? TStoredRows() : SalvageRows(path, schema);
+        const TStoredRows copy = SalvageRows(saved_.TablePath(table_), schema);
+        damage_->FromCopy = !copy.empty();
+        const TWrittenRows written = WriteStoredRows(draft, schema, MergeRows(salvaged, copy, schema));
         damage_->KeptRows = written.Rows;
         damage_->KeptEntries = written.Entries;
-    } catch (const TDatabaseError&) {
+    } catch (const std::exception&) {
         QFile::remove(draft);
         damage_->KeptRows = static_cast<int>(salvaged.size());
         damage_->KeptEntries = 0;
-        damage_->KeptFile.clear();
         return false;
     }
     DeleteTableFiles(data_, table_, table_ + kTableFileExtension);
     if (Rename(draft, path))
         return true;
     QFile::remove(draft);
-    damage_->KeptFile.clear();
     return false;
 }
 
@@ -196,9 +204,17 @@ bool TTableGuard::CreateEmptyTable() {
 
 TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now, const TRepairHandler& repaired) {
     TUserTableCheck check;
+    // Opening each table has rolled back what an interrupted transaction left, so that none of its lists is needed.
+    const auto removeStale = qScopeGuard([&] { database.RemoveStaleSuperJournals(); });
     for (const TTableSchema& schema : UserTableSchemas()) {
         TTableGuard guard(database, schema.Name, now);
-        check.Succeeded = guard.VerifyAndBackup() && check.Succeeded;
+        // One table that cannot be checked holds up none of the others.
+        bool checked = false;
+        try {
+            checked = guard.VerifyAndBackup();
+        } catch (const std::exception&) {
+        }
+        check.Succeeded = checked && check.Succeeded;
         if (check.Created && !guard.Created())
             check.Created = guard.Created();
         if (guard.Damage()) {
@@ -232,6 +248,10 @@ QString DamageMessage(const std::vector<TDamageReport>& damaged) {
                                             : "読み出せた %1 件を残しました。")
                         .arg(report.KeptEntries);
             text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(report.KeptFile);
+            if (report.KeptReplyCount > 0)
+                text += QString("\r\n失われた検索の結果 %1 件は次の場所に移しました。\r\n%2")
+                            .arg(report.KeptReplyCount)
+                            .arg(QDir::toNativeSeparators(report.KeptReplies));
         }
         paragraphs << text;
     }

@@ -27,6 +27,9 @@ struct TDamageReport {
     int KeptEntries = 0;
     /// Whether the save copy lies beneath them.
     bool FromCopy = false;
+    /// For the history: where the reply copies of the searches that the repair lost were set aside, and how many.
+    QString KeptReplies;
+    int KeptReplyCount = 0;
 };
 
 /// The start-up guard of one user table.
@@ -49,6 +52,7 @@ private:
     bool RestoreTableFiles() const;
     bool CreateEmptyTable();
     bool Repair();
+    bool ReplaceBySalvage();
     QString KeepDamagedFiles() const;
 
     TDatabase data_;

@@ -1,6 +1,8 @@
 #include "stations/db/TableSalvage.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <set>
 
 #include "stations/db/Connection.h"
@@ -17,19 +19,24 @@ TSqlValues CellsAfterRowid(const TRow& row) {
     return cells;
 }
 
-/// The positions of the columns that identify a row: those of the first unique index, for the expense
-/// memo its recorded search and candidate, and otherwise all.
+/// The positions of the columns that identify a row: those that the first unique index names, in its expressions
+/// too (a via that may be missing is indexed through IFNULL), for the expense memo its recorded search and
+/// candidate, and otherwise all.
 std::vector<int> KeyColumnsOf(const TTableSchema& schema) {
     QStringList names;
-    for (const TIndexSchema& index : schema.Indexes)
-        if (index.Unique && names.isEmpty())
-            names = index.Columns.split(", ");
-    if (names.isEmpty() && schema.Name == kExpenseTable)
+    const auto unique = std::ranges::find_if(schema.Indexes, &TIndexSchema::Unique);
+    if (unique != schema.Indexes.end()) {
+        const QRegularExpression name("\\b" + QRegularExpression::escape(schema.Prefix) + "_COL[0-9A-Z]+\\b");
+        for (const QRegularExpressionMatch& match : name.globalMatch(unique->Columns))
+            names << match.captured();
+    } else if (schema.Name == kExpenseTable) {
         names = QStringList{"L20_COL1", "L20_COL3"};
+    }
     const QStringList columns = schema.ColumnNames();
     std::vector<int> positions;
     for (const QString& name : names)
-        positions.push_back(static_cast<int>(columns.indexOf(name)));
+        if (const qsizetype position = columns.indexOf(name); position >= 0)
+            positions.push_back(static_cast<int>(position));
     if (positions.empty())
         for (int position = 0; position < columns.size(); ++position)
             positions.push_back(position);

@@ -125,6 +125,14 @@ void DeleteExpenseSearches(const TDatabase& database, const QStringList& keys) {
     });
 }
 
+QString EditFailureText(const TError& error) {
+    return error.Told(kExpenseUpdateFailed);
+}
+
+QString CopyFailureText(const TError& error) {
+    return error.Told("データベースエラー(コピーできません）");
+}
+
 QString DeleteFailureText(const TError& error) {
     if (dynamic_cast<const TDatabaseError*>(&error))
         return error.Told("削除できませんでした。選んだデータはそのまま残っています。");

@@ -57,4 +57,10 @@ void DeleteExpenseSearches(const TDatabase& database, const QStringList& keys);
 /// cause where they are known, and anything else, such as a key without rows, as it stands.
 QString DeleteFailureText(const TError& error);
 
+/// What the memo tells when an entry cannot be changed, and when storing the edited entry threw.
+inline constexpr char kExpenseUpdateFailed[] = "データの更新が出来ません。";
+QString EditFailureText(const TError& error);
+/// What the memo tells when copying an entry threw.
+QString CopyFailureText(const TError& error);
+
 } // namespace norvel

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/Process.h"
 #include "platform/ProgramMessages.h"
+#include "platform/UntoldFailures.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,14 @@ int main(int argc, char** argv) {
     if (command == "write-keys") {
         for (int i = 0; i < 40; ++i) {
             if (!TIniFile(subject).WriteString("keys", arguments.value(3) + QString::number(i), "1"))
+                return 1;
+        }
+        return 0;
+    }
+    if (command == "keep-notes") {
+        for (int i = 0; i < 40; ++i) {
+            if (!KeepUntoldFailure(TFolders{{}, subject}, "peer", arguments.value(3) + QString::number(i),
+                                   TNoteKind::Repair))
                 return 1;
         }
         return 0;

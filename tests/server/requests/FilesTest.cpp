@@ -2,6 +2,7 @@
 #include "server/files/OfflineMapData.h"
 #include "server/files/XGzTar.h"
 #include "server/net/BackgroundJobs.h"
+#include "support/RefusingDisk.h"
 
 #include <QProcess>
 
@@ -54,10 +55,35 @@ TEST_F(FilesTest, NoEntryLeavesTheFolderAndADamagedArchiveIsKept) {
         EXPECT_THAT(ListFiles(tar.TempFolderPath()), ElementsAre(written));
     }
     for (const QByteArray& bad : {TarEntry("..", "3", "abc"), TarEntry("a", "4", "abc"), TarEntry("a", "3x", "abc"),
-                                  TarEntry("a", "777777777777", "abc")}) {
+                                  TarEntry("a", "777777777777", "abc"), TarEntry("a", "8", "abcdefgh"),
+                                  TarEntry("a", "19", QByteArray(25, 'a'))}) {
         EXPECT_FALSE(Extract(bad));
         EXPECT_THAT(ListFiles(folders.UserData), ElementsAre("D20.tar"));
     }
+}
+
+// A full disk is named as the cause, and no file is left half written.
+TEST_F(FilesTest, UnpackingOnAFullDiskNamesItsCause) {
+    QByteArray noise(256 * 1024, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + i / 13 * 104729) % 251);
+    Write(sandbox.Path("src/D2000000.DAT"), noise);
+    ASSERT_EQ(QProcess::execute("tar", {"-czf", tarPath + ".gz", "-C", sandbox.Path("src"), "."}), 0);
+    {
+        TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+        SKIP_UNLESS_REFUSING(disk);
+        errno = 0;
+        EXPECT_FALSE(TXGzTar::Gunzip(tarPath + ".gz"));
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_FALSE(QFileInfo::exists(tarPath));
+        EXPECT_TRUE(QFileInfo::exists(tarPath + ".gz"));
+    }
+    ASSERT_TRUE(TXGzTar::Gunzip(tarPath + ".gz"));
+    TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+    EXPECT_FALSE(tar.ExtractTar(tarPath));
+    ASSERT_TRUE(tar.WriteFailure());
+    EXPECT_EQ(tar.WriteFailure()->ErrorNumber, ENOSPC);
+    EXPECT_TRUE(QFileInfo::exists(tarPath));
 }
 
 TEST_F(FilesTest, MapDataNeedsFourBounds) {

@@ -27,6 +27,8 @@ struct TFaults {
     bool ReadOnly = false;
     bool Limited = false;
     long KillAtRename = 0;
+    long KillAfterRename = 0;
+    long FailRenamesFrom = 0;
     std::atomic<long> Renames{0};
     std::atomic<long long> Room{0};
     std::mutex Mutex;
@@ -44,6 +46,10 @@ TFaults& Faults() {
         }
         if (const char* kill = std::getenv(kKillAtRenameVariable))
             made->KillAtRename = std::atol(kill);
+        if (const char* kill = std::getenv(kKillAfterRenameVariable))
+            made->KillAfterRename = std::atol(kill);
+        if (const char* fail = std::getenv(kFailRenamesFromVariable))
+            made->FailRenamesFrom = std::atol(fail);
         const char* readOnly = std::getenv(kReadOnlyVariable);
         made->ReadOnly = readOnly && std::strcmp(readOnly, "1") == 0;
         return made;
@@ -208,10 +214,19 @@ int mkdir(const char* path, mode_t mode) {
 int rename(const char* from, const char* to) {
     if (Faults().ReadOnly && (IsUnder(from) || IsUnder(to)))
         return Refused(EROFS);
-    if (Faults().KillAtRename > 0 && (IsUnder(from) || IsUnder(to)) && ++Faults().Renames == Faults().KillAtRename)
+    TFaults& faults = Faults();
+    const bool counted = (faults.KillAtRename > 0 || faults.KillAfterRename > 0 || faults.FailRenamesFrom > 0) &&
+                         (IsUnder(from) || IsUnder(to));
+    const long number = counted ? ++faults.Renames : 0;
+    if (counted && number == faults.KillAtRename)
         ::kill(::getpid(), SIGKILL);
+    if (counted && faults.FailRenamesFrom > 0 && number >= faults.FailRenamesFrom)
+        return Refused(EIO);
     static auto next = Next<int (*)(const char*, const char*)>("rename");
-    return next(from, to);
+    const int result = next(from, to);
+    if (counted && number == faults.KillAfterRename)
+        ::kill(::getpid(), SIGKILL);
+    return result;
 }
 
 int unlink(const char* path) {
