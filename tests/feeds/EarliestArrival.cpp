@@ -1,7 +1,9 @@
 #include "feeds/EarliestArrival.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <iterator>
 
 namespace norvel::feeds {
 namespace {
@@ -35,22 +37,49 @@ TDayTimetable::TDayTimetable(const TGtfsFeed& feed, QDate date, const std::vecto
         }
         stationChange_[station] = longest.value_or(kStandardChange);
     }
+    std::array<std::vector<int>, 3> runOfTrip; // for the day before, the day and the day after
     for (const int day : {-1, 0, 1}) {
+        runOfTrip[size_t(day + 1)].assign(feed.Trips.size(), -1);
         for (int trip = 0; trip < int(feed.Trips.size()); ++trip) {
             const TGtfsTrip& each = feed.Trips[size_t(trip)];
             if (each.Stops.size() < 2 || !feed.Runs(each.Service, date.addDays(day)))
                 continue;
+            if (!each.Block.isEmpty())
+                runsOfBlock_[each.Block].push_back(int(runs_.size()));
+            runOfTrip[size_t(day + 1)][size_t(trip)] = int(runs_.size());
             runs_.push_back({trip, day * kMinutesPerDay});
             runDay_.push_back(day);
         }
     }
-    for (int run = 0; run < int(runs_.size()); ++run) {
-        const std::vector<TGtfsStopTime>& stops = feed.Trips[size_t(runs_[size_t(run)].Trip)].Stops;
-        for (int i = 0; i + 1 < int(stops.size()); ++i)
-            connections_.push_back({run, i, stops[size_t(i)].Departure + runs_[size_t(run)].Shift,
-                                    stops[size_t(i) + 1].Arrival + runs_[size_t(run)].Shift});
+    // The connections of each day keep the order of the feed's, which are sorted once; merged, a departure of an
+    // earlier day comes first, and of one day the earlier run and call.
+    for (const int day : {-1, 0, 1}) {
+        std::vector<TConnection> ofDay;
+        for (const TConnection& each : SortedConnections(feed)) {
+            if (const int run = runOfTrip[size_t(day + 1)][size_t(each.Run)]; run >= 0)
+                ofDay.push_back(
+                    {run, each.Index, each.Departure + day * kMinutesPerDay, each.Arrival + day * kMinutesPerDay});
+        }
+        std::vector<TConnection> merged;
+        merged.reserve(connections_.size() + ofDay.size());
+        std::ranges::merge(connections_, ofDay, std::back_inserter(merged), {}, &TConnection::Departure,
+                           &TConnection::Departure);
+        connections_ = std::move(merged);
     }
-    std::ranges::stable_sort(connections_, {}, [](const TConnection& each) { return each.Departure; });
+}
+
+const std::vector<TDayTimetable::TConnection>& TDayTimetable::SortedConnections(const TGtfsFeed& feed) {
+    static std::map<const TGtfsFeed*, std::vector<TConnection>> sorted;
+    std::vector<TConnection>& connections = sorted[&feed];
+    if (connections.empty()) {
+        for (int trip = 0; trip < int(feed.Trips.size()); ++trip) {
+            const std::vector<TGtfsStopTime>& stops = feed.Trips[size_t(trip)].Stops;
+            for (int i = 0; i + 1 < int(stops.size()); ++i)
+                connections.push_back({trip, i, stops[size_t(i)].Departure, stops[size_t(i) + 1].Arrival});
+        }
+        std::ranges::stable_sort(connections, {}, &TConnection::Departure);
+    }
+    return connections;
 }
 
 std::optional<int> TDayTimetable::ChangeMinutes(int from, int to) const {
@@ -103,11 +132,10 @@ std::optional<int> TDayTimetable::NextInBlock(int run) const {
     const int end = trip.Stops.back().Arrival + runs_[size_t(run)].Shift;
     std::optional<int> next;
     int nextStart = kNever;
-    for (int other = 0; other < int(runs_.size()); ++other) {
+    for (const int other : runsOfBlock_.at(trip.Block)) {
         const TGtfsTrip& candidate = feed_.Trips[size_t(runs_[size_t(other)].Trip)];
         const int start = candidate.Stops.front().Departure + runs_[size_t(other)].Shift;
-        if (other != run && candidate.Block == trip.Block && runDay_[size_t(other)] == runDay_[size_t(run)] &&
-            start >= end && start < nextStart) {
+        if (other != run && runDay_[size_t(other)] == runDay_[size_t(run)] && start >= end && start < nextStart) {
             next = other;
             nextStart = start;
         }
@@ -128,19 +156,23 @@ std::vector<TRunCall> TDayTimetable::CallsAfter(TRunCall call) const {
 
 std::optional<std::pair<TRunCall, TRunCall>> TDayTimetable::FindRide(const std::vector<int>& from, int departure,
                                                                      const std::vector<int>& to, int arrival) const {
-    for (int run = 0; run < int(runs_.size()); ++run) {
-        const std::vector<TGtfsStopTime>& stops = feed_.Trips[size_t(runs_[size_t(run)].Trip)].Stops;
-        for (int index = 0; index + 1 < int(stops.size()); ++index) {
-            const TRunCall board{run, index};
-            if (Departure(board) != departure || std::ranges::find(from, Stop(board)) == from.end())
-                continue;
-            for (const TRunCall later : CallsAfter(board)) {
-                if (Arrival(later) == arrival && std::ranges::find(to, Stop(later)) != to.end())
-                    return std::pair(board, later);
+    // Of several rides that fit, the one of the first run and call, whatever order the departures were sorted in.
+    std::optional<std::pair<TRunCall, TRunCall>> found;
+    const auto [first, last] = std::ranges::equal_range(connections_, departure, {}, &TConnection::Departure);
+    for (auto each = first; each != last; ++each) {
+        const TRunCall board{each->Run, each->Index};
+        if (found && std::pair(found->first.Run, found->first.Index) < std::pair(board.Run, board.Index))
+            continue;
+        if (std::ranges::find(from, Stop(board)) == from.end())
+            continue;
+        for (const TRunCall later : CallsAfter(board)) {
+            if (Arrival(later) == arrival && std::ranges::find(to, Stop(later)) != to.end()) {
+                found = std::pair(board, later);
+                break;
             }
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 } // namespace norvel::feeds

@@ -2,6 +2,7 @@
 
 #include "feeds/GtfsFeed.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,10 @@ private:
         int Arrival = 0;
     };
 
+    /// The connections of every trip of the feed by their times in the trip's own day, sorted by departure; `Run`
+    /// holds the trip.
+    static const std::vector<TConnection>& SortedConnections(const TGtfsFeed& feed);
+
     const TGtfsFeed& feed_;
     const std::vector<int>& stations_;
     std::vector<std::vector<int>> stopsOfStation_;
@@ -68,6 +73,7 @@ private:
     std::vector<TRun> runs_;
     std::vector<int> runDay_; ///< -1, 0 or 1
     std::vector<TConnection> connections_;
+    std::map<QString, std::vector<int>> runsOfBlock_;
 };
 
 } // namespace norvel::feeds

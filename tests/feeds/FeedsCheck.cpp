@@ -1,5 +1,6 @@
 #include "feeds/ChangesAndWalks.h"
 #include "feeds/FeedCheck.h"
+#include "platform/Codec.h"
 #include "platform/Error.h"
 #include "stations/db/Database.h"
 
@@ -38,33 +39,27 @@ std::vector<std::string> FeedPaths() {
     return paths;
 }
 
-// A name as the tables may spell it: blanks and the marks that separate list items in full width, accents and
-// letters that code page 932 lacks folded or written "〓". Both sides are brought to one spelling, and "〓" stands for
-// any one letter.
+// A name as the tables may spell it: blanks and the marks that separate list items in full width, letters that code
+// page 932 lacks as travellers type them or written "〓". Both sides are brought to one spelling; the feed's is taken
+// as it stands too, where "〓" stands for any one letter of it.
 QString Spelling(const QString& name, bool foldLetters) {
-    static const std::pair<QString, QString> kLetters[] = {{"ø", "o"},  {"Ø", "O"},  {"ð", "d"},  {"Ð", "D"},
-                                                           {"æ", "ae"}, {"Æ", "AE"}, {"þ", "th"}, {"Þ", "Th"},
-                                                           {"ß", "ss"}, {"ł", "l"},  {"Ł", "L"}};
-    QString plain;
-    for (const QChar c : name.normalized(QString::NormalizationForm_KD))
-        if (c.category() != QChar::Mark_NonSpacing)
-            plain += c;
-    plain = plain.normalized(QString::NormalizationForm_KC);
-    if (foldLetters) {
-        for (const auto& [letter, folded] : kLetters)
-            plain.replace(letter, folded);
-    }
-    return plain.replace("”", "\"").replace("’", "'");
+    return (foldLetters ? FoldToCp932(name) : name)
+        .normalized(QString::NormalizationForm_KC)
+        .replace("”", "\"")
+        .replace("’", "'")
+        .replace("―", "–");
 }
 
-// Whether a name of the tables, spelled, is a spelling of the feed's name; "〓" of the tables stands for any letter.
-bool Matches(const QString& tables, const QString& feed) {
-    if (tables.size() != feed.size())
-        return false;
-    for (qsizetype i = 0; i < tables.size(); ++i)
-        if (tables[i] != feed[i] && tables[i] != u'〓')
+// Whether a spelling of the tables is one of the feed's, "〓" standing for any one letter.
+bool SameName(const QString& tables, const std::array<QString, 2>& feed) {
+    return std::ranges::any_of(feed, [&](const QString& other) {
+        if (tables.size() != other.size())
             return false;
-    return true;
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (tables[i] != other[i] && tables[i] != u'〓')
+                return false;
+        return true;
+    });
 }
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
@@ -74,9 +69,8 @@ void MapStations(TExportedFeed& exported) {
     const TDatabase tables(exported.Out.path());
     struct TStation {
         int Code;
-        // The spellings of its name, of its name without a bracketed word that tells it from its namesakes, and of
-        // its other names: each spelled once, for every stop is compared with every station.
-        QStringList Spellings;
+        QString Name;
+        QStringList Spellings; ///< of its name, of its name without a bracketed word, and of its other names
         double Latitude, Longitude;
     };
     std::vector<TStation> stations;
@@ -87,27 +81,28 @@ void MapStations(TExportedFeed& exported) {
         const auto [latitude, longitude] = positions[row.Int(0)];
         const QString name = row.Deciphered(1);
         QStringList spellings{Spelling(name, false)};
-        const qsizetype bracket = name.lastIndexOf('(');
-        if (bracket > 0 && name.endsWith(')'))
-            spellings << Spelling(name.left(bracket), false);
-        for (const QString& alias : row.Deciphered(2).split(';'))
-            spellings << Spelling(alias, false);
-        stations.push_back({row.Int(0), spellings, latitude, longitude});
-        exported.Names[row.Int(0)] = name;
+        if (const qsizetype bracket = name.lastIndexOf('('); bracket > 0 && name.endsWith(')'))
+            spellings += Spelling(name.left(bracket), false);
+        for (const QString& alias : row.Deciphered(2).split(';', Qt::SkipEmptyParts))
+            spellings += Spelling(alias, false);
+        stations.push_back({row.Int(0), name, spellings, latitude, longitude});
+        exported.Names[row.Int(0)] = row.Deciphered(1);
     }
     std::set<int> riddenFrom;
     for (const TGtfsTrip& trip : feed.Trips)
         for (const TGtfsStopTime& stop : trip.Stops)
             riddenFrom.insert(stop.Stop);
     exported.StationOf.assign(feed.Stops.size(), -1);
+    std::map<QString, std::array<QString, 2>> spellings; // of the places' names, each once
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
-        const QString plain = Spelling(place.Name, false);
-        const QString folded = Spelling(place.Name, true);
+        auto found = spellings.find(place.Name);
+        if (found == spellings.end())
+            found = spellings.emplace(place.Name, std::array{Spelling(place.Name, false), Spelling(place.Name, true)})
+                        .first;
+        const std::array<QString, 2>& spelt = found->second;
         const auto bears = [&](const TStation& station) {
-            return std::ranges::any_of(station.Spellings, [&](const QString& spelling) {
-                return Matches(spelling, plain) || Matches(spelling, folded);
-            });
+            return std::ranges::any_of(station.Spellings, [&](const QString& each) { return SameName(each, spelt); });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {

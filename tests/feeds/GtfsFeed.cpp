@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <ranges>
+#include <set>
 
 namespace norvel::feeds {
 namespace {
@@ -101,13 +102,20 @@ private:
 };
 
 // "25:10:00" as seconds, and "25:10" as publishers also write it.
+// A time whose minutes or seconds reach 60 is none, and its trip cannot run as the feed tells it.
+constexpr int kNotATime = -2;
+
 int SecondsOf(const QString& time) {
     if (time.isEmpty())
         return kNoTime;
     const QStringList parts = time.split(':');
     if (parts.size() != 2 && parts.size() != 3)
         throw TError("a time is not h:mm:ss: " + time);
-    return parts[0].toInt() * 3600 + parts[1].toInt() * 60 + (parts.size() == 3 ? parts[2].toInt() : 0);
+    const int minutes = parts[1].toInt();
+    const int seconds = parts.size() == 3 ? parts[2].toInt() : 0;
+    if (minutes >= 60 || seconds >= 60)
+        return kNotATime;
+    return parts[0].toInt() * 3600 + minutes * 60 + seconds;
 }
 
 // Seconds are cut, as timetables show minutes.
@@ -165,6 +173,7 @@ TGtfsFeed::TGtfsFeed(const QString& folder) {
     // Times in seconds until each run of a trip is known.
     std::vector<std::vector<std::pair<int, TGtfsStopTime>>> sequenced(Trips.size());
     const TTable stopTimes(folder, "stop_times.txt", true);
+    std::set<int> unreadable;
     for (const QStringList& row : stopTimes.Rows()) {
         const int trip = tripIndex.value(stopTimes.Field(row, "trip_id"), -1);
         const int stop = StopIndex.value(stopTimes.Field(row, "stop_id"), -1);
@@ -177,8 +186,12 @@ TGtfsFeed::TGtfsFeed(const QString& folder) {
             time.Arrival = time.Departure;
         if (time.Departure == kNoTime)
             time.Departure = time.Arrival;
+        if (time.Arrival == kNotATime || time.Departure == kNotATime)
+            unreadable.insert(trip);
         sequenced[size_t(trip)].emplace_back(stopTimes.Field(row, "stop_sequence").toInt(), time);
     }
+    for (const int trip : unreadable)
+        sequenced[size_t(trip)].clear();
     for (size_t trip = 0; trip < Trips.size(); ++trip)
         std::ranges::stable_sort(sequenced[trip], {}, &std::pair<int, TGtfsStopTime>::first);
 

@@ -23,8 +23,8 @@ QString NameKey(const QString& name);
 QStringList OtherWidths(const QString& name);
 
 /// The place that a sign names, without the 行 or 行き and the 方面 that follow it, for every program adds its own:
-/// "竹芝桟橋入口行" and "六本木ヒルズ方面" are "竹芝桟橋入口" and "六本木ヒルズ", "渋谷駅行（青山経由）" is "渋谷駅（青山経由）".
-/// Words that end in 行, such as 銀行, stay whole; never empty when the sign is not.
+/// "竹芝桟橋入口行" and "六本木ヒルズ方面" are "竹芝桟橋入口" and "六本木ヒルズ", "渋谷駅行（青山経由）" is
+/// "渋谷駅（青山経由）". Words that end in 行, such as 銀行, stay whole; never empty when the sign is not.
 QString DestinationOf(const QString& sign);
 
 /// The name in Latin letters where it is written in Cyrillic ("Скопје" is "Skopje", "Москва" is "Moskva"); empty for

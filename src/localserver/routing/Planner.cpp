@@ -41,6 +41,10 @@ class TPlanner {
 public:
     TPlanner(const TNetwork& network, const TQuery& query, const TPlanOptions& options);
     std::vector<TPlannedRoute> Plan();
+    /// The journeys of one search from the asked time, one for each number of rides that beats all fewer, each
+    /// leaving as late (by arrival: arriving as early) as it can: journeys of the profile between the query's ends.
+    /// Only those that arrive before `bound` (by arrival: leave after it) are sought.
+    std::vector<TPlannedRoute> Profile(int bound);
 
 private:
     // What one search found, with where it could be in time, and its journeys as they are kept.
@@ -57,7 +61,8 @@ private:
                 TSearchShares::TKind kind) const;
     std::vector<TJourney> Timed(TSearchShares::TKind kind, const TQuery& query, const TSearchWindow& window,
                                 std::vector<int>* reach = nullptr) const;
-    void TightenKept(const TQuery& query, TFound& found) const;
+    // Tightens the journeys that Keep keeps, or with `all` every journey found.
+    void TightenKept(const TQuery& query, TFound& found, bool all = false) const;
     std::optional<TJourney> Keep(TFound found);
     // The lateness that the alternatives found with `quickest` may reach.
     int Limit(const TJourney& quickest) const {
@@ -127,6 +132,22 @@ std::vector<TPlannedRoute> TPlanner::Plan() {
         routes_.clear();
     }
     return PlanAll();
+}
+
+std::vector<TPlannedRoute> TPlanner::Profile(int bound) {
+    TFound found = Find(query_, window_.Time, window_.Backward ? -bound : bound, towardGoal_, TSearchShares::First);
+    if (reckoningStart_) {
+        towardStart_ = reckoningStart_->get();
+        reckoningStart_.reset();
+    }
+    TightenKept(query_, found, true);
+    std::vector<TPlannedRoute> routes;
+    for (const TJourney& journey : found.Tightened) {
+        TPlannedRoute route = Describe(network_, query_, journey, options_.Fares);
+        if (!route.Legs.empty())
+            routes.push_back(WithCheapestChanges(network_, query_, std::move(route), options_.Fares));
+    }
+    return routes;
 }
 
 std::vector<TPlannedRoute> TPlanner::PlanAll() {
@@ -268,12 +289,12 @@ TPlanner::TFound TPlanner::Find(const TQuery& query, int time, std::optional<int
     return found;
 }
 
-// Tightens the journeys that Keep keeps, side by side.
-void TPlanner::TightenKept(const TQuery& query, TFound& found) const {
+// Side by side.
+void TPlanner::TightenKept(const TQuery& query, TFound& found, bool all) const {
     found.Tightened = found.Journeys;
     if (found.Journeys.empty())
         return;
-    const int limit = Limit(found.Journeys.back());
+    const int limit = all ? INT_MAX : Limit(found.Journeys.back());
     std::vector<std::pair<size_t, TPending<TJourney>>> others;
     for (size_t i = 0; i + 1 < found.Journeys.size(); ++i) {
         if (Lateness(found.Journeys[i]) <= limit) {
@@ -669,38 +690,51 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
     // The shown stations and lines come first where another way is no nearer.
     if (const std::optional<TJourney> sameLines = NeighbourOf(network, query, shown, which))
         offer(*sameLines);
-    // The search by departure finds what arrives soonest after leaving later; the search by arrival what leaves
-    // latest to arrive sooner. What does not lie in the asked direction, such as a next arrival that is no later than
-    // the shown one, is sought again beyond it.
+    // The journeys of the profile beyond the shown route: a search by departure from just after it finds, for each
+    // number of rides, what arrives soonest, and a search by arrival from just before it what leaves latest, each
+    // made as tight as it goes. The nearest of them in the asked direction is taken. Where none lies that way, such
+    // as a next arrival where all arrive no later than the shown route, they are sought again beyond them.
     TPlanOptions fresh = options;
-    fresh.Count = 1;
-    fresh.Priority = TPriority::Time;
-    fresh.Suggest = false;
     fresh.Timing = later ? TTiming::Departure : TTiming::Arrival;
     fresh.Time = later ? shown.Departure + 1 : shown.Arrival - 1;
     constexpr int kMostTries = 3;
     for (int tries = 0; tries < kMostTries; ++tries) {
-        const std::vector<TPlannedRoute> found = PlanRoutes(network, query, fresh);
+        // What arrives after the day ends (by arrival: leaves before it begins) is of no interest.
+        const std::vector<TPlannedRoute> found =
+            TPlanner(network, query, fresh).Profile(later ? dayEnd + 1 : dayStart - 1);
         if (found.empty())
             break;
-        const TJourney& journey = found.front().Journey;
-        // A way on the shown lines that only waits for this journey is none, even where this one lies outside the day.
-        if (nearest && outwaits(nearest->Journey, journey)) {
-            nearest.reset();
-            nearestDistance.reset();
+        std::optional<TPlannedRoute> best;
+        std::optional<int> bestDistance;
+        for (const TPlannedRoute& route : found) {
+            // A way on the shown lines that only waits for one of these is none, even where this lies outside the
+            // day.
+            if (nearest && outwaits(nearest->Journey, route.Journey)) {
+                nearest.reset();
+                nearestDistance.reset();
+            }
+            const std::optional<int> away = distance(route.Journey);
+            if (away && (!bestDistance || *away < *bestDistance)) {
+                best = route;
+                bestDistance = away;
+            }
         }
-        if (const std::optional<int> away = distance(journey)) {
-            if (!nearestDistance || *away < *nearestDistance || outwaits(nearest->Journey, journey)) {
-                nearest = found.front();
-                nearestDistance = away;
+        if (best) {
+            if (!nearestDistance || *bestDistance < *nearestDistance || outwaits(nearest->Journey, best->Journey)) {
+                nearest = std::move(best);
+                nearestDistance = bestDistance;
             }
             break;
         }
-        // Beyond a journey that leaves or arrives outside the day, no other lies within it.
-        if (later ? journey.Departure >= dayStart + kMinutesPerDay || journey.Arrival > dayEnd
-                  : journey.Departure < dayStart)
+        // Beyond journeys that leave or arrive outside the day, no other lies within it.
+        const auto [soonest, latest] =
+            std::ranges::minmax(found, {}, [](const TPlannedRoute& route) { return route.Journey.Departure; });
+        const TPlannedRoute& first =
+            std::ranges::min(found, {}, [](const TPlannedRoute& route) { return route.Journey.Arrival; });
+        if (later ? soonest.Journey.Departure >= dayStart + kMinutesPerDay || first.Journey.Arrival > dayEnd
+                  : latest.Journey.Departure < dayStart)
             break;
-        fresh.Time = later ? journey.Departure + 1 : journey.Arrival - 1;
+        fresh.Time = later ? latest.Journey.Departure + 1 : first.Journey.Arrival - 1;
     }
     return nearest;
 }
