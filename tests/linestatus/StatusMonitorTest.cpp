@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace norvel {
 namespace {
@@ -80,6 +81,28 @@ TEST_F(StatusMonitor, AnnouncesReportsUntilTheyAreSeenAndShowsADeadServer) {
     EXPECT_EQ(Poll(), TTrayState::Error);
     EXPECT_EQ(monitor->Tray().Icon().Tip(), "エラー発生");
     EXPECT_TRUE(Page().contains("横浜線"));
+}
+
+// The keys of the window's OK button put it away from any control of the window, as the OK button does.
+TEST_F(StatusMonitor, EnterAndEscPutTheWindowAway) {
+    THttpStub stub;
+    Script(stub, Report());
+    Start();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ASSERT_EQ(Poll(), TTrayState::NewReports);
+        monitor->Window().Open();
+        auto* browser = Find<THtmlView>("wbrLinestatus");
+        browser->setFocus();
+        QTest::keyClick(monitor->Window().focusWidget() ? monitor->Window().focusWidget() : browser, key);
+        EXPECT_FALSE(monitor->Window().isVisible());
+        EXPECT_EQ(monitor->Tray().State(), TTrayState::Reports) << "what was shown counts as seen";
+        stub.Handle(kScript, [](const TStubRequest& request) {
+            return request.Param("FC") == "11" ? TStubReply::Answer("0", "/DATA\nSYUTOKEN\t1\n/EOD\n")
+                                               : TStubReply::Answer("0", "/DATA\n/EOD\n/AREA\nAREA\t1\n/EOA\n"
+                                                                         "/INFO\n/TEXT\n運休\n/EOT\n/EOI\n");
+        });
+    }
 }
 
 TEST_F(StatusMonitor, SendsBothRequestsSigned) {

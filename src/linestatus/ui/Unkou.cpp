@@ -111,7 +111,9 @@ void TNorvel90C971B8Linestatus::closeEvent(QCloseEvent* event) {
 }
 
 void TNorvel90C971B8Linestatus::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // Enter and Esc put the window away as its OK button does, like the dialogs' Esc.
+    const bool plainEscape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || plainEscape)
         emit HideRequested();
     else
         QWidget::keyPressEvent(event);
