@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace norvel {
 namespace {
@@ -144,6 +145,26 @@ TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
     start->click();
     EXPECT_FALSE(form.isVisible());
     ExpectEachKindWhole("form");
+}
+
+// Esc does nothing before the run, which only the button starts, and after it closes the form as 閉じる does.
+TEST_F(FetchedInstallTest, EscClosesTheFormOnceItsRunHasEnded) {
+    TStationData stations(folders.UserData);
+    TAutoDataUpForm form(folders, stations, "20250101");
+    TFaultyOps ops;
+    ops.FailFrom = 0;
+    form.SetFileOps(ops);
+    form.show();
+    TMessageRecorder messages;
+    auto* start = form.findChild<QPushButton*>("btnStart");
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(start->text(), "開始");
+    start->click();
+    ASSERT_EQ(start->text(), "閉じる");
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
 TEST_F(FetchedInstallTest, AFailureThatTheDiskCausedNamesTheFileAndTheCause) {

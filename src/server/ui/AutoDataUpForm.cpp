@@ -63,6 +63,9 @@ void TAutoDataUpForm::closeEvent(QCloseEvent* event) {
 }
 
 void TAutoDataUpForm::keyPressEvent(QKeyEvent* event) {
+    // Once the run has ended, Esc closes the form as its button 閉じる does; before, only the button starts it.
+    if (event->key() == Qt::Key_Escape && btnStart_->text() == kClose && btnStart_->isEnabled())
+        return btnStart_->click();
     if (event->key() == Qt::Key_Escape || (event->key() == Qt::Key_F4 && event->modifiers() & Qt::AltModifier))
         return event->accept();
     QDialog::keyPressEvent(event);
