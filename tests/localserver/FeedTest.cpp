@@ -21,8 +21,6 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         const char* Message;
     } cases[] = {
         {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
-        {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
-        {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
         {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
         {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: the text is not UTF-8"},
         // Not a stop that the feed lacks, which would only leave its trip out.
@@ -155,6 +153,44 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          "all,1,1,1,1,1,1,1,20250101,20251231\nwork,1,1,1,1,1,0,0,20250101,2025-13-01\n",
          {"calendar.txt:3: end_date \"2025-13-01\" is not a date; the row is left out",
           "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
+        // A second row of one identifier, or a row with a field beyond the columns, costs that row; commas that end
+        // a row add nothing.
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250101,20251231,,\nwork,1,1,1,1,1,0,0,20250101,20251231,x\n",
+         {"calendar.txt:3: more fields than columns; the row is left out",
+          "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
+        {"trips.txt",
+         trips + "r,all,u\nr,all,t\n",
+         {"trips.txt:4: trip_id \"t\" is used twice; the row is left out"},
+         2},
+        {"stops.txt",
+         stops + "w,中,34.7,135,\n",
+         {"stops.txt:5: stop_id \"w\" is used twice; the stop is left out"},
+         2},
+        {"agency.txt",
+         "agency_id,agency_name\na,海風鉄道\na,山風鉄道\n",
+         {"agency.txt:3: agency_id \"a\" is used twice; the agency is left out"},
+         2},
+        {"routes.txt",
+         "route_id,route_long_name,route_type\nr,本線,2\nr,支線,2\n",
+         {"routes.txt:3: route_id \"r\" is used twice; the route is left out",
+          "trips.txt:4: route_id \"q\" is unknown; trip \"v\" is left out", "1 trip was left out"},
+         2},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1,,,,\nu,9:10:00,9:10:00,e,2,,,x\n",
+         {"stop_times.txt:6: more fields than columns; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"transfers.txt",
+         "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nw,m,7,\nm,e,2,1.5\nw,e,2,120\n",
+         {"transfers.txt:2: transfer_type \"7\" is not a whole number from 0 to 5; the row is left out",
+          "transfers.txt:3: min_transfer_time \"1.5\" is not a whole number from 0 to 21600; the row is left out"},
+         2},
+        {"translations.txt",
+         "table_name,field_name,language,translation,record_id\nstops,stop_name,en,West,w,x\n",
+         {"translations.txt:2: more fields than columns; the row is left out"},
          2},
     };
     for (const auto& each : cases) {

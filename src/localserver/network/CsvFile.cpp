@@ -254,13 +254,33 @@ bool TCsvFile::Next() {
         ReadRow();
         if (fields_.size() == 1 && fields_.front().empty())
             continue;
-        if (!columns_.empty() && fields_.size() > columns_.size())
-            Fail("more fields than columns");
+        // Commas at the end of a row add nothing; a field beyond the columns, which belongs to none, spoils it.
+        overlong_ = false;
+        if (!columns_.empty() && fields_.size() > columns_.size()) {
+            if (std::all_of(fields_.begin() + ptrdiff_t(columns_.size()), fields_.end(),
+                            [](std::string_view field) { return field.empty(); })) {
+                fields_.resize(columns_.size());
+            } else {
+                overlong_ = true;
+                Fail("more fields than columns");
+            }
+        }
         return true;
     }
     if (!mapped_ && bytes_ != nullptr)
         Release(size_);
     return false;
+}
+
+bool TCsvFile::NextWhole() {
+    for (;;) {
+        try {
+            return Next();
+        } catch (const TError&) {
+            if (!overlong_)
+                throw;
+        }
+    }
 }
 
 void TCsvFile::ReadRow() {
@@ -288,8 +308,10 @@ std::string_view TCsvFile::ReadQuotedField() {
     const size_t start = ++position_;
     size_t end = start;
     for (;; ++position_) {
-        if (position_ >= size_)
+        if (position_ >= size_) {
+            broken_ = true;
             Fail("a quote is not closed");
+        }
         if (bytes_[position_] == '"' && (++position_ >= size_ || bytes_[position_] != '"'))
             break;
         if (bytes_[position_] == '\n')

@@ -32,8 +32,15 @@ public:
     ~TCsvFile();
 
     bool Exists() const { return exists_; }
-    /// Moves to the next row that is not blank; false at the end.
+    /// Moves to the next row that is not blank; false at the end. A row with more fields than columns is thrown, and
+    /// the next call moves on past it.
     bool Next();
+    /// Like Next, passing over rows with more fields than columns, which a first reading of the file told.
+    bool NextWhole();
+    /// Whether the row that Next last threw had more fields than columns, which costs that row alone.
+    bool Overlong() const { return overlong_; }
+    /// Whether a quote was left open, so that where the rows after it begin cannot be known.
+    bool Broken() const { return broken_; }
     int Line() const { return line_; }
     /// The line ends after the current row, which the rows that follow outnumber by one at most.
     int LinesLeft() const { return LinesAfter(position_); }
@@ -91,8 +98,10 @@ private:
     size_t position_ = 0;
     int line_ = 0;
     int nextLine_ = 1;
-    bool pagesOfFile_ = true;       ///< whether the bytes are the file's own pages, which can be given back
-    bool quoted_ = false;           ///< whether there is a quote anywhere
+    bool pagesOfFile_ = true; ///< whether the bytes are the file's own pages, which can be given back
+    bool quoted_ = false;     ///< whether there is a quote anywhere
+    bool overlong_ = false;
+    bool broken_ = false;
     std::vector<TPiece> stretches_; ///< of the check of the text, which counts their lines
     std::vector<std::string> header_;
     std::vector<std::string_view> columns_;
