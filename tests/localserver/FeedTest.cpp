@@ -22,11 +22,8 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
     } cases[] = {
         {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
         {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
-        {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: the text is not UTF-8"},
-        // Not a stop that the feed lacks, which would only leave its trip out.
-        {"stop_times.txt", times + "t,8:10:00,8:10:00,\x92\x86,2\n", "stop_times.txt:3: the text is not UTF-8"},
-        {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135,\np,北,34.7,135,\x92\x86\n",
-         "stops.txt:3: the text is not UTF-8"},
+        {"stops.txt", "stop_id,stop_\x92\x86,stop_lat,stop_lon\n" + stops.mid(stops.indexOf('\n') + 1),
+         "stops.txt:1: the text is not UTF-8"},
         {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:1: there is no column route_type"},
         {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
         {"fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,二百,JPY,0,\n",
@@ -192,6 +189,15 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          "table_name,field_name,language,translation,record_id\nstops,stop_name,en,West,w,x\n",
          {"translations.txt:2: more fields than columns; the row is left out"},
          2},
+        // A row that is not UTF-8 is told as such, not as one of a stop that the feed lacks.
+        {"stops.txt",
+         stops + "x,\x92\x86,34.7,135,\np,北,34.7,135,\x92\x86\n",
+         {"stops.txt:5: the text is not UTF-8; the stop is left out (and 1 more like it)"},
+         2},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,\x92\x86,2\n",
+         {"stop_times.txt:6: the text is not UTF-8; trip \"u\" is left out", "1 trip was left out"},
+         1},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Content.toStdString());

@@ -254,17 +254,22 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
     uint32_t count = 0;
     try {
         for (;;) {
-            // A row with more fields than columns costs its trip as any other that cannot be read.
-            bool overlong = false;
+            // A row that is not UTF-8, or has more fields than columns, costs its trip as any other that cannot be
+            // read, or itself where its trip is not known.
+            QString spoilt;
             try {
                 if (!file.Next())
                     break;
-            } catch (const TError&) {
-                if (!file.Overlong())
+            } catch (const TError& error) {
+                if (!file.SpoiltRow())
                     throw;
-                overlong = true;
+                spoilt = error.Message();
             }
             const std::string_view id = file.Field("trip_id");
+            if (!spoilt.isEmpty() && (id.empty() || !table.Ids.Find(id))) {
+                events.push_back({TKind::Fault, -1, {}, spoilt});
+                continue;
+            }
             if (id.empty()) {
                 events.push_back({TKind::Fault, -1, {}, file.Describe(file.Line(), "trip_id is empty")});
                 continue;
@@ -282,8 +287,8 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
             if (trip < 0 || table.Trips[trip].LeftOut || leftOut.contains(trip))
                 continue;
             try {
-                if (overlong)
-                    file.Fail("more fields than columns");
+                if (!spoilt.isEmpty())
+                    throw TError(spoilt);
                 if (const std::optional<size_t> place = stops.FindEntry(file.Required("stop_id"))) {
                     std::tie(rows[count], orders[count]) = ReadStopTime(file, *place);
                     if (!file.Field("stop_headsign").empty())
