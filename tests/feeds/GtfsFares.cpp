@@ -87,6 +87,9 @@ TGtfsFares::TGtfsFares(const QString& folder, const TGtfsFeed& feed) : feed_(fee
                                       row.value("duration_limit_type").toInt(), row.value("fare_transfer_type").toInt(),
                                       *yen});
         }
+        for (const QHash<QString, QString>& row : ReadRows(folder, "fare_leg_join_rules.txt"))
+            joinRules_.push_back({row.value("from_network_id"), row.value("to_network_id"), row.value("from_stop_id"),
+                                  row.value("to_stop_id")});
         for (const QString& file : {QString("routes.txt"), QString("route_networks.txt")})
             for (const QHash<QString, QString>& row : ReadRows(folder, file))
                 if (!row.value("network_id").isEmpty())
@@ -282,7 +285,36 @@ std::optional<TGtfsFares::TLegRule> TGtfsFares::LegRuleOf(const TGtfsRide& ride)
 }
 
 // Each leg by its rule, and each change by the transfer rule that fits it, from the first leg of the sub-journey.
-std::optional<int> TGtfsFares::CostByLegRules(std::span<const TGtfsRide> rides) const {
+bool TGtfsFares::Joins(const TGtfsRide& from, const TGtfsRide& to) const {
+    // A stop of a rule is the stop itself or its station.
+    const auto isAt = [&](const QString& id, int stop) {
+        const TGtfsStop& own = feed_.Stops[size_t(stop)];
+        return id.isEmpty() || own.Id == id || (own.Parent >= 0 && feed_.Stops[size_t(own.Parent)].Id == id);
+    };
+    return std::ranges::any_of(joinRules_, [&](const TJoinRule& rule) {
+        return rule.FromNetwork == networkOfRoute_.value(from.Routes.back()) &&
+               rule.ToNetwork == networkOfRoute_.value(to.Routes.front()) && isAt(rule.FromStop, from.To) &&
+               isAt(rule.ToStop, to.From);
+    });
+}
+
+std::optional<int> TGtfsFares::CostByLegRules(std::span<const TGtfsRide> journey) const {
+    // The legs as the rules see them: rides that a join rule joins are one, where a rule prices the whole.
+    std::vector<TGtfsRide> rides;
+    for (const TGtfsRide& ride : journey) {
+        if (!rides.empty() && Joins(rides.back(), ride)) {
+            TGtfsRide joined = rides.back();
+            joined.To = ride.To;
+            joined.Arrival = ride.Arrival;
+            joined.Routes.insert(joined.Routes.end(), ride.Routes.begin(), ride.Routes.end());
+            joined.Zones.insert(ride.Zones.begin(), ride.Zones.end());
+            if (LegRuleOf(joined)) {
+                rides.back() = joined;
+                continue;
+            }
+        }
+        rides.push_back(ride);
+    }
     std::set<QString> fromGroups, toGroups;
     for (const TTransferRule& rule : transferRules_) {
         if (!rule.From.isEmpty())

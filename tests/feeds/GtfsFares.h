@@ -61,7 +61,13 @@ private:
         int Yen = 0;
     };
 
+    struct TJoinRule {
+        QString FromNetwork, ToNetwork, FromStop, ToStop;
+    };
+
     bool Allows(const TFare& fare, std::span<const TGtfsRide> rides) const;
+    /// Whether fare_leg_join_rules.txt makes one leg of the change from one ride to the next.
+    bool Joins(const TGtfsRide& from, const TGtfsRide& to) const;
     bool FitsAsOne(const TFare& fare, std::span<const TGtfsRide> rides) const;
     std::optional<int> Ticket(std::span<const TGtfsRide> rides) const;
     std::optional<int> OneRide(const TGtfsRide& ride) const;
@@ -73,6 +79,7 @@ private:
     std::vector<TFare> fares_;
     std::vector<TLegRule> legRules_;
     std::vector<TTransferRule> transferRules_;
+    std::vector<TJoinRule> joinRules_;
     bool byPriority_ = false;
     QHash<QString, QString> networkOfRoute_;
     QHash<QString, std::set<QString>> areasOfStop_;

@@ -155,14 +155,14 @@ public:
 template <class TFeed>
 class TExportedFaresOf : public TFaresOf<TFeed> {
 public:
-    QStringList ExportWarnings() {
+    QStringList ExportWarnings(const QString& about = "fare") {
         const QTemporaryDir out;
         QProcess server;
         server.start(SuiteFolder() + "/norvel-server",
                      {"export", "--network", this->feed_.Path(), "--out", out.path()});
         EXPECT_TRUE(server.waitForFinished(120'000));
         EXPECT_EQ(server.exitCode(), 0);
-        return QString::fromUtf8(server.readAllStandardError()).split('\n').filter("fare");
+        return QString::fromUtf8(server.readAllStandardError()).split('\n').filter(about);
     }
 };
 
@@ -175,40 +175,79 @@ TEST_F(FerryFares, ShowWhatAnAdultPaysInThePlainestClass) {
                                               "adult are left out; the fare shown is an adult's"));
 }
 
-// A fare in another currency than yen is left out and told: the ride is priced as one without fares.
-TEST_F(FerryFares, LeaveOutAFareInAnotherCurrency) {
-    feed_.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,1445,TWD,0,0\n");
-    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\n");
-    QStringList warnings = ExportWarnings();
-    EXPECT_THAT(warnings, ElementsAre("norvel-server: fare_attributes.txt: 1 fare in another currency than yen (TWD) "
-                                      "is left out; the programs show yen alone"));
+// The basic fare of each leg of the best route, by its line; empty where no fare is shown.
+template <class TFeed>
+std::vector<std::string> LegFares(TFaresOf<TFeed>& test, TServerSession& session, const char* from, const char* to,
+                                  const char* time) {
+    std::vector<std::string> legs;
+    const TRoute route = test.Best(session, from, to, time);
+    for (const TLine& leg : *route.LineList)
+        legs.push_back((leg.LineName + ' ' + leg.BasicFare + '/' + leg.Fare).toStdString());
+    return legs;
+}
+
+// A fare in another currency than yen is left out and told: its ride shows no fare, neither the feed's figure as yen
+// nor one of the distance, while the rides that the feed prices in yen keep theirs. 支線 runs back from 東 to 西.
+TEST_F(FerryFares, ShowNoFigureForARideWhoseFareIsInAnotherCurrency) {
+    feed_.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\ns,支線,2\n");
+    feed_.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\ns,all,u\n");
+    feed_.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                         "u,9:00:00,9:00:00,e,1\nu,9:20:00,9:20:00,w,2\n");
+    feed_.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\n"
+                                       "f,1445,TWD,0,0\nyen,300,JPY,0,0\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\nyen,s\n");
+    EXPECT_THAT(ExportWarnings(), ElementsAre("norvel-server: fare_attributes.txt: 1 fare in another currency than yen "
+                                              "(TWD) is left out; their rides show no fare"));
     const TSandbox sandbox;
     const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
     TServerSession session(sandbox.Folders(), TSettings());
     session.SetCurrentDate(TLocalServer::kUsualDate);
-    const QString priced = Best(session, "西", "東", "0750").Fare;
-    QFile::remove(feed_.Path() + "/fare_attributes.txt");
-    QFile::remove(feed_.Path() + "/fare_rules.txt");
-    const TSandbox plainSandbox;
-    const TLocalServer plain(plainSandbox, TLocalServer::kUsualTime, feed_.Path());
-    TServerSession plainSession(plainSandbox.Folders(), TSettings());
-    plainSession.SetCurrentDate(TLocalServer::kUsualDate);
-    EXPECT_EQ(priced, Best(plainSession, "西", "東", "0750").Fare);
-    EXPECT_NE(priced, "1445");
+    EXPECT_THAT(LegFares(*this, session, "西", "東", "0750"), ElementsAre("本線 /"));
+    EXPECT_THAT(LegFares(*this, session, "東", "西", "0850"), ElementsAre("支線 300/300"));
+}
+
+class BrokenZoneFares : public TExportedFaresOf<TZoneTransferFeed> {};
+
+// A row of the fares that cannot be read costs that row, told, and never the feed: a fare whose amount cannot be read
+// still prices the rides of its rules, which show no fare then; the rest keep theirs.
+TEST_F(BrokenZoneFares, CostTheRowThatCannotBeRead) {
+    feed_.Write("fare_attributes.txt",
+                "fare_id,price,currency_type,payment_method,transfers,agency_id,transfer_duration\n"
+                "f210,free,JPY,1,1,kb,1800\nf240,240,JPY,1,0,kb,\nfx,100,JPY,1,0,nobody,\n,100,JPY,1,0,kb,\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                  "f210,r1,Z1,Z2\nf210,r1,Z2,Z3\nf240,r1,Z1,Z3\nf210,r2,Z2,Z4\nghost,r1,Z1,Z3\n"
+                                  "f240,r9,Z1,Z3\n");
+    std::vector<std::string> told;
+    for (const QString& warning : ExportWarnings(".txt:"))
+        told.push_back(warning.toStdString());
+    EXPECT_THAT(told, ElementsAre("norvel-server: fare_attributes.txt:2: price \"free\" is not a number from 0 to "
+                                  "1e+06; its rides show no fare",
+                                  "norvel-server: fare_attributes.txt:4: agency_id \"nobody\" is unknown; the row is "
+                                  "left out",
+                                  "norvel-server: fare_attributes.txt:5: fare_id is empty; the row is left out",
+                                  "norvel-server: fare_rules.txt:6: fare_id \"ghost\" is unknown; the row is left out",
+                                  "norvel-server: fare_rules.txt:7: route_id \"r9\" is unknown; the row is left out"));
+    const TSandbox sandbox;
+    const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
+    TServerSession session(sandbox.Folders(), TSettings());
+    session.SetCurrentDate(TLocalServer::kUsualDate);
+    EXPECT_THAT(LegFares(*this, session, "港", "岬", "0750"), ElementsAre("臨港線 240/240", "臨港線 240/240"));
+    EXPECT_THAT(LegFares(*this, session, "市場", "岬", "0805"), ElementsAre("臨港線 /"));
 }
 
 // Fares in the newer form: products for riders and media, rules for legs by the areas of their stops, and a change
 // that costs 50 more within half an hour. 本線 西 8:00 and 9:00, 中 8:10 and 9:10; 支線 中 8:15 and 10:00, 東 10
 // minutes later. The rules and products that the programs cannot show (another currency, another rider) are left
-// out, and fare_attributes.txt gives way to them. From 西 before 8:30 the fare is 260.
+// out, and fare_attributes.txt gives way to them. From 西 before 8:30 the fare is 260. 本線 also runs back from 東 at
+// 11:00 to 西 at 11:20, a leg whose product is in TWD.
 class TLegRulesFeed : public localserver::TFeedFolder {
 public:
     TLegRulesFeed() {
         Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,3\ns,支線,3\n");
-        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,t2\ns,all,u\ns,all,u2\n");
+        Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,t2\ns,all,u\ns,all,u2\nr,all,back\n");
         WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:10:00,m,2\nt2,9:00:00,9:00:00,w,1\nt2,9:10:00,9:10:00,m,2\n"
                        "u,8:15:00,8:15:00,m,1\nu,8:25:00,8:25:00,e,2\nu2,10:00:00,10:00:00,m,1\n"
-                       "u2,10:10:00,10:10:00,e,2\n");
+                       "u2,10:10:00,10:10:00,e,2\nback,11:00:00,11:00:00,e,1\nback,11:20:00,11:20:00,w,2\n");
         Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nold,999,JPY,0,0\n");
         Write("rider_categories.txt", "rider_category_id,rider_category_name,is_default_fare_category\n"
                                       "adult,大人,1\nchild,小児,0\n");
@@ -230,19 +269,93 @@ public:
 
 class LegRuleFares : public TExportedFaresOf<TLegRulesFeed> {};
 
+const TFareCase kLegRuleCases[] = {
+    {"西", "中", "0750", 260, {"本線 260"}},
+    {"西", "中", "0850", 200, {"本線 200"}},
+    {"西", "東", "0750", 310, {"本線 310", "支線 310 same ticket"}},
+    {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
+};
+
 TEST_F(LegRuleFares, PriceLegsAndChangesByTheRulesOfTheNewerForm) {
-    const TFareCase cases[] = {
-        {"西", "中", "0750", 260, {"本線 260"}},
-        {"西", "中", "0850", 200, {"本線 200"}},
-        {"西", "東", "0750", 310, {"本線 310", "支線 310 same ticket"}},
-        {"西", "東", "0850", 400, {"本線 200", "支線 200"}},
-    };
-    ExpectFares(*this, cases);
+    ExpectFares(*this, kLegRuleCases);
+    EXPECT_THAT(LegFares(*this, session_, "東", "西", "1050"), ElementsAre("本線 /"));
     EXPECT_THAT(ExportWarnings(),
                 ElementsAre("norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; "
-                            "the programs show yen alone",
-                            "norvel-server: fare_leg_rules.txt, fare_transfer_rules.txt: 1 rule of a product that the "
-                            "programs cannot show is left out"));
+                            "their rides show no fare"));
+}
+
+// The same fares with a row in each file that cannot be read.
+class TBrokenLegRulesFeed : public TLegRulesFeed {
+public:
+    TBrokenLegRulesFeed() {
+        Write("rider_categories.txt", "rider_category_id,rider_category_name,is_default_fare_category\n"
+                                      "adult,大人,1\nchild,小児,0\n,名無し,1\n");
+        Write("fare_media.txt",
+              "fare_media_id,fare_media_name,fare_media_type\ncash,現金,0\ncard,ICカード,2\ncoin,硬貨,9\n");
+        Write("fare_products.txt", "fare_product_id,rider_category_id,fare_media_id,amount,currency\n"
+                                   "single,adult,card,180,JPY\nsingle,adult,cash,200,JPY\nsingle,child,cash,100,JPY\n"
+                                   "change,,,50,JPY\npeak,,,260,JPY\ntwd,,,45,TWD\nlost,adult,cash,lots,JPY\n");
+        Write("stop_areas.txt", "area_id,stop_id\nA1,w\nA2,m\nA3,e\nA9,\n");
+        Write("fare_leg_rules.txt",
+              "leg_group_id,network_id,from_area_id,to_area_id,fare_product_id,from_timeframe_group_id\n"
+              "g1,,A1,A2,single,\ng1,,A2,A3,single,\n,,A3,A1,twd,\ng1,,A1,A2,peak,morning\ng1,,A1,A3,,\n");
+        Write("timeframes.txt", "timeframe_group_id,start_time,end_time,service_id\nmorning,07:00:00,08:30:00,all\n"
+                                "morning,7am,,all\n");
+        Write("fare_transfer_rules.txt", "from_leg_group_id,to_leg_group_id,transfer_count,duration_limit,"
+                                         "duration_limit_type,fare_transfer_type,fare_product_id\n"
+                                         "g1,g1,1,1800,0,0,change\ng1,g1,1,1800,0,9,\n");
+    }
+};
+
+class BrokenLegRuleFares : public TExportedFaresOf<TBrokenLegRulesFeed> {};
+
+// A row that cannot be read costs that row, told, and the feed's other rows price as before.
+TEST_F(BrokenLegRuleFares, CostTheRowThatCannotBeRead) {
+    ExpectFares(*this, kLegRuleCases);
+    std::vector<std::string> told;
+    for (const QString& warning : ExportWarnings(".txt:"))
+        told.push_back(warning.toStdString());
+    EXPECT_THAT(
+        told,
+        ElementsAre(
+            "norvel-server: stop_areas.txt:5: stop_id is empty; the row is left out",
+            "norvel-server: fare_media.txt:4: fare_media_type \"9\" is not a whole number from 0 to 4; the row is left "
+            "out",
+            "norvel-server: rider_categories.txt:4: rider_category_id is empty; the row is left out",
+            "norvel-server: fare_products.txt:8: amount \"lots\" is not a number from -1e+06 to 1e+06; its legs show "
+            "no fare",
+            "norvel-server: fare_products.txt: 1 row in another currency than yen (TWD) is left out; their rides show "
+            "no fare",
+            "norvel-server: timeframes.txt:3: start_time \"7am\" is not a time up to 72:00:00; the row is left out",
+            "norvel-server: fare_leg_rules.txt:6: fare_product_id is empty; the row is left out",
+            "norvel-server: fare_transfer_rules.txt:3: fare_transfer_type \"9\" is not a whole number from 0 to 2; the "
+            "row is left out"));
+}
+
+// The same fares where both routes belong to one network whose changes fare_leg_join_rules.txt joins into one leg,
+// which a rule from 西 to 東 prices at 250.
+class TJoinedLegsFeed : public TLegRulesFeed {
+public:
+    TJoinedLegsFeed() {
+        Write("routes.txt", "route_id,route_long_name,route_type,network_id\nr,本線,3,metro\ns,支線,3,metro\n");
+        Write("fare_products.txt", "fare_product_id,rider_category_id,fare_media_id,amount,currency\n"
+                                   "single,adult,cash,200,JPY\nchange,,,50,JPY\nthrough,,,250,JPY\n");
+        Write("fare_leg_rules.txt", "leg_group_id,network_id,from_area_id,to_area_id,fare_product_id\n"
+                                    "g1,,A1,A2,single\ng1,,A2,A3,single\ng2,,A1,A3,through\n");
+        Write("fare_leg_join_rules.txt", "from_network_id,to_network_id,from_stop_id,to_stop_id\nmetro,metro,m,m\n");
+    }
+};
+
+class JoinedLegFares : public TFaresOf<TJoinedLegsFeed> {};
+
+// Legs that the feed joins are priced as one, by the rule from where the first begins to where the last ends, however
+// long the change between them; a leg alone keeps its own rule.
+TEST_F(JoinedLegFares, PriceTheLegsThatTheFeedJoinsAsOne) {
+    const TFareCase cases[] = {
+        {"西", "中", "0850", 200, {"本線 200"}},
+        {"西", "東", "0850", 250, {"本線 250", "支線 250 same ticket"}},
+    };
+    ExpectFares(*this, cases);
 }
 
 // A pass that the operator sells is priced as passes.txt says; without it the route tells of none, but a pass that

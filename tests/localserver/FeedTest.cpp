@@ -26,11 +26,6 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
          "stops.txt:1: the text is not UTF-8"},
         {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:1: there is no column route_type"},
         {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
-        {"fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,二百,JPY,0,\n",
-         "fare_attributes.txt:2: price \"二百\" is not a number"},
-        {"fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,200,JPY,0,5\n",
-         "fare_attributes.txt:2: transfers \"5\""},
-        {"fare_rules.txt", "fare_id,route_id\nf,r\n", "fare_rules.txt:2: fare_id \"f\" is unknown"},
     };
     for (const auto& each : cases) {
         const TFeedFolder feed;

@@ -156,7 +156,7 @@ private:
     void WriteAirportStop(const TBusStop& stop, int airport, int way) {
         const int end = way == ToAirport ? airport : stop.Station;
         std::set<int> minutes;
-        int fare = 0;
+        std::optional<int> fare;
         for (const TCallRef& ref : AirportCalls(stop, airport, way)) {
             const TPattern& pattern = network_.Patterns[ref.Pattern];
             const int last = LaterCallAt(network_, ref, end).value();
@@ -168,7 +168,8 @@ private:
         WriteStop(stop);
         out_.Leaf("sec_nm", Name(stop.Station));
         const auto info = out_.Open("info");
-        out_.Leaf("tl1", fare);
+        // A fare that cannot be shown as yen is left empty.
+        out_.Leaf("tl1", fare ? QString::number(*fare) : QString());
         out_.Leaf("tm1", *minutes.begin());
         if (minutes.size() > 1)
             out_.Leaf("tm2", *minutes.rbegin());

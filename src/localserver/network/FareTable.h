@@ -17,6 +17,7 @@ inline constexpr int kAnyLine = -1;
 /// What one ticket costs and how far it carries on.
 struct TFeedFare {
     int Yen = 0;
+    bool Known = true;            ///< false for a fare that the programs cannot show as yen: its rides show no fare
     std::optional<int> Operator;  ///< nothing: that of any line
     std::optional<int> Transfers; ///< nothing: as many as one likes
     std::optional<int>
@@ -38,6 +39,7 @@ using TFareKey = std::tuple<int, int, int>;
 struct TPriceRange {
     int Lowest = 0;
     int Highest = 0;
+    bool Known = true; ///< false where a fare of the line cannot be shown as yen
 };
 
 /// Stands in a rule for a field that it leaves empty.
@@ -50,6 +52,7 @@ struct TLegRule {
     int FromArea = kEmpty;
     int ToArea = kEmpty;
     int Yen = 0;        ///< of the product, as an adult pays it
+    bool Known = true;  ///< false for a product that the programs cannot show as yen: its legs show no fare
     int Group = kEmpty; ///< leg_group_id, which the transfer rules name
     int Priority = 0;
     int FromTimeframe = kEmpty; ///< when the leg begins, among TLegFares::Timeframes
@@ -81,10 +84,21 @@ struct TTransferRule {
     int Yen = 0; ///< of the transfer's product; 0 without one
 };
 
+/// A row of fare_leg_join_rules.txt: a change from a leg of one network to one of another, where the first leaves the
+/// station `FromStation` and the next boards at `ToStation` (kEmpty: any), that makes one leg of the two for the leg
+/// rules.
+struct TJoinRule {
+    int FromNetwork = kEmpty;
+    int ToNetwork = kEmpty;
+    int FromStation = kEmpty;
+    int ToStation = kEmpty;
+};
+
 /// The fares of the newer form, which the feed's products, leg rules and transfer rules give.
 struct TLegFares {
     std::vector<TLegRule> Rules;
     std::vector<TTransferRule> Transfers;
+    std::vector<TJoinRule> Joins;
     bool ByPriority = false;                   ///< rule_priority decides, and an empty field matches anything
     std::vector<int> LineNetworks;             ///< of each line; kEmpty where its route names none
     std::map<int, std::vector<int>> ZoneAreas; ///< the areas of the stops of each zone number, sorted

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "localserver/network/Feed.h"
+#include "platform/Error.h"
 
 // The fares of the GTFS reference: fare_attributes.txt and fare_rules.txt, or where the feed has rules for legs, the
 // fare products, the rules for legs and for transfers, and the areas of the stops, which then hold instead. Without
@@ -21,6 +22,19 @@ QString IdText(std::string_view id) {
     return QString::fromUtf8(id.data(), qsizetype(id.size()));
 }
 
+// Reads each row of a file of fares that the feed may have; a row that cannot be read costs that row, told.
+template <class TRead>
+void ReadEachRow(const TFeed& feed, const QString& name, TRead read) {
+    for (TCsvFile file = feed.OpenOptional(name); file.Next();) {
+        try {
+            read(file);
+        } catch (const TError& error) {
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the row is left out");
+        }
+    }
+}
+
 // Whether an id or a name tells of a fare for other riders than an adult: children, students, the disabled, the
 // elderly.
 bool NamesOthersThanAnAdult(const QString& text) {
@@ -38,7 +52,7 @@ std::map<std::string, bool, std::less<>> ReadRiderCategories(const TFeed& feed) 
     std::map<std::string, bool, std::less<>> adult;
     std::map<std::string, bool, std::less<>> plainName;
     bool anyDefault = false;
-    for (TCsvFile file = feed.OpenOptional("rider_categories.txt"); file.Next();) {
+    ReadEachRow(feed, "rider_categories.txt", [&](const TCsvFile& file) {
         const std::string id(file.Required("rider_category_id"));
         const bool isDefault = file.Field("is_default_fare_category") == "1";
         anyDefault = anyDefault || isDefault;
@@ -46,7 +60,7 @@ std::map<std::string, bool, std::less<>> ReadRiderCategories(const TFeed& feed) 
         plainName[id] =
             !NamesOthersThanAnAdult(IdText(file.Field("rider_category_id")) + ' ' + file.Text("rider_category_name") +
                                     ' ' + file.Text("rider_category_description"));
-    }
+    });
     return anyDefault ? adult : plainName;
 }
 
@@ -68,13 +82,12 @@ struct TLeftOut {
         if (!feed.Warnings)
             return;
         if (OtherCurrency > 0) {
-            feed.Warnings(
-                QString("%1: %2 %3 in another currency than yen (%4) %5 left out; the programs show yen alone")
-                    .arg(file)
-                    .arg(OtherCurrency)
-                    .arg(OtherCurrency == 1 ? one : many)
-                    .arg(QStringList(Currencies.begin(), Currencies.end()).join(", "),
-                         OtherCurrency == 1 ? "is" : "are"));
+            feed.Warnings(QString("%1: %2 %3 in another currency than yen (%4) %5 left out; their rides show no fare")
+                              .arg(file)
+                              .arg(OtherCurrency)
+                              .arg(OtherCurrency == 1 ? one : many)
+                              .arg(QStringList(Currencies.begin(), Currencies.end()).join(", "),
+                                   OtherCurrency == 1 ? "is" : "are"));
         }
         if (OtherRiders > 0) {
             feed.Warnings(QString("%1: %2 %3 for other riders than an adult %4 left out; the fare shown is an adult's")
@@ -89,54 +102,70 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
     const auto categories = ReadRiderCategories(feed);
     std::vector<TFeedFare>& fares = feed.Network.Fares.Fares;
     TLeftOut leftOut;
-    for (TCsvFile file = feed.OpenOptional("fare_attributes.txt"); file.Next();) {
-        const std::string_view currency = file.Required("currency_type");
-        const double price = file.Real("price", 0, kHighestYen);
-        file.Required("payment_method");
-        const std::optional<int> transfers = file.OptionalInteger("transfers", 0, kMostTransfers);
-        const std::optional<int> seconds = file.OptionalInteger("transfer_duration", 0, kLongestTicketSeconds);
-        const std::optional<int> company =
-            file.Field("agency_id").empty() ? std::nullopt : std::optional(feed.OperatorIds.Get(file, "agency_id"));
-        // A fare that the programs cannot show keeps its id, so that its rules are passed over.
-        if (currency != kYen) {
-            ++leftOut.OtherCurrency;
-            leftOut.Currencies.insert(IdText(currency));
-            ids.Add(file, "fare_id", -1);
-            continue;
+    // A fare whose row cannot be read still prices the rides of its rules, as one that cannot be shown; one of an
+    // operator that the feed does not know is left out.
+    const auto unreadable = [&](const TCsvFile& file, const TError& error) {
+        const std::string_view id = file.Field("fare_id");
+        const std::string_view company = file.Field("agency_id");
+        const std::optional<int> known = company.empty() ? std::nullopt : feed.OperatorIds.Find(company);
+        const bool kept = !id.empty() && !ids.Find(id) && (company.empty() || known);
+        if (kept) {
+            ids.Add(file, "fare_id", int(fares.size()));
+            TFeedFare& fare = fares.emplace_back();
+            fare.Known = false;
+            fare.Operator = known;
         }
-        if (NamesOthersThanAnAdult(IdText(file.Field("fare_id")) + ' ' + file.Text("fare_name")) ||
-            !ForAnAdult(categories, file.Field("rider_category_id"))) {
-            ++leftOut.OtherRiders;
-            ids.Add(file, "fare_id", -1);
-            continue;
+        if (feed.Warnings)
+            feed.Warnings(error.Message() + (kept ? "; its rides show no fare" : "; the row is left out"));
+    };
+    for (TCsvFile file = feed.OpenOptional("fare_attributes.txt"); file.Next();)
+        try {
+            const std::string_view currency = file.Required("currency_type");
+            const double price = file.Real("price", 0, kHighestYen);
+            const std::optional<int> transfers = file.OptionalInteger("transfers", 0, kMostTransfers);
+            const std::optional<int> seconds = file.OptionalInteger("transfer_duration", 0, kLongestTicketSeconds);
+            const std::optional<int> company =
+                file.Field("agency_id").empty() ? std::nullopt : std::optional(feed.OperatorIds.Get(file, "agency_id"));
+            // Another rider's fare keeps its id, so that its rules are passed over.
+            if (NamesOthersThanAnAdult(IdText(file.Field("fare_id")) + ' ' + file.Text("fare_name")) ||
+                !ForAnAdult(categories, file.Field("rider_category_id"))) {
+                ++leftOut.OtherRiders;
+                ids.Add(file, "fare_id", -1);
+                continue;
+            }
+            ids.Add(file, "fare_id", int(fares.size()));
+            TFeedFare& fare = fares.emplace_back();
+            // A fare in another currency still prices its rides, as a fare that cannot be shown.
+            if (currency != kYen) {
+                ++leftOut.OtherCurrency;
+                leftOut.Currencies.insert(IdText(currency));
+                fare.Known = false;
+            }
+            fare.Yen = fare.Known ? int(std::lround(price)) : 0;
+            // An empty field lets a ticket carry on without limit.
+            fare.Transfers = transfers;
+            fare.Seconds = seconds;
+            fare.Operator = company;
+        } catch (const TError& error) {
+            unreadable(file, error);
         }
-        ids.Add(file, "fare_id", int(fares.size()));
-        TFeedFare& fare = fares.emplace_back();
-        fare.Yen = int(std::lround(price));
-        // An empty field lets a ticket carry on without limit.
-        fare.Transfers = transfers;
-        fare.Seconds = seconds;
-        fare.Operator = company;
-    }
     leftOut.Tell(feed, "fare_attributes.txt", "fare", "fares");
 }
 
 void ReadRules(TFeed& feed, const TIdTable& ids) {
     TFareTable& table = feed.Network.Fares;
     std::vector<bool> ruled(table.Fares.size());
-    for (TCsvFile file = feed.OpenOptional("fare_rules.txt"); file.Next();) {
+    ReadEachRow(feed, "fare_rules.txt", [&](const TCsvFile& file) {
         const int fare = ids.Get(file, "fare_id");
         if (fare < 0)
-            continue; // a fare that is left out, and told
+            return; // a fare that is left out, and told
         int line = kAnyLine;
         if (!file.Field("route_id").empty()) {
             const std::optional<int> found = feed.LineIds.Find(file.Field("route_id"));
-            if (!found) {
-                feed.Warn(file, file.Line(), file.DescribeField("route_id", "is unknown"), "the row is left out");
-                continue;
-            }
+            if (!found)
+                file.FailField("route_id", "is unknown");
             if (*found < 0)
-                continue; // a route without trips, which is left out
+                return; // a route without trips, which is left out
             line = *found;
         }
         const auto zone = [&](std::string_view column) {
@@ -157,8 +186,8 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
             attributes.AnyLine = true;
         else
             attributes.Lines.insert(line);
-        ruled[fare] = true;
-    }
+        ruled[size_t(fare)] = true;
+    });
     // A fare without rules applies to every ride of its operator.
     for (int fare = 0; fare < int(table.Fares.size()); ++fare) {
         if (!ruled[fare]) {
@@ -180,8 +209,9 @@ void RangeLinePrices(TFeed& feed) {
         for (const TFeedFare& fare : table.Fares) {
             if (!applies(fare) || (named ? !fare.Lines.contains(line) : !fare.AnyLine))
                 continue;
-            range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen)}
-                          : TPriceRange{fare.Yen, fare.Yen};
+            range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen),
+                                        range->Known && fare.Known}
+                          : TPriceRange{fare.Yen, fare.Yen, fare.Known};
         }
         if (range)
             table.LinePrices.emplace(line, *range);
@@ -212,11 +242,12 @@ private:
 };
 
 // fare_products.txt: the yen of each product as an adult pays it, with the plainest medium (cash or a paper ticket)
-// where the product names several.
-std::map<std::string, int, std::less<>> ReadProducts(const TFeed& feed) {
+// where the product names several; nothing for one that the programs cannot show as yen.
+std::map<std::string, std::optional<int>, std::less<>> ReadProducts(const TFeed& feed) {
     std::map<std::string, int, std::less<>> mediumTypes;
-    for (TCsvFile file = feed.OpenOptional("fare_media.txt"); file.Next();)
+    ReadEachRow(feed, "fare_media.txt", [&](const TCsvFile& file) {
         mediumTypes[std::string(file.Required("fare_media_id"))] = file.Integer("fare_media_type", 0, 4);
+    });
     const auto plain = [&](std::string_view medium) {
         const auto found = mediumTypes.find(medium);
         return medium.empty() || found == mediumTypes.end() || found->second <= 1;
@@ -225,23 +256,34 @@ std::map<std::string, int, std::less<>> ReadProducts(const TFeed& feed) {
     // The least amount of each product, for the plain media and for the others.
     std::map<std::string, std::pair<std::optional<int>, std::optional<int>>, std::less<>> amounts;
     TLeftOut leftOut;
-    for (TCsvFile file = feed.OpenOptional("fare_products.txt"); file.Next();) {
-        const std::string id(file.Required("fare_product_id"));
-        const double amount = file.Real("amount", -kHighestYen, kHighestYen);
-        if (const std::string_view currency = file.Required("currency"); currency != kYen) {
-            ++leftOut.OtherCurrency;
-            leftOut.Currencies.insert(IdText(currency));
-            continue;
+    for (TCsvFile file = feed.OpenOptional("fare_products.txt"); file.Next();)
+        try {
+            const std::string id(file.Required("fare_product_id"));
+            const double amount = file.Real("amount", -kHighestYen, kHighestYen);
+            if (!ForAnAdult(categories, file.Field("rider_category_id")))
+                continue;
+            // A product in another currency prices its legs as one that cannot be shown, unless it has yen too.
+            if (const std::string_view currency = file.Required("currency"); currency != kYen) {
+                ++leftOut.OtherCurrency;
+                leftOut.Currencies.insert(IdText(currency));
+                amounts.try_emplace(id);
+                continue;
+            }
+            std::optional<int>& least = plain(file.Field("fare_media_id")) ? amounts[id].first : amounts[id].second;
+            least = std::min(least.value_or(kHighestYen), int(std::lround(amount)));
+        } catch (const TError& error) {
+            // A product of an adult that cannot be read prices its legs as one that cannot be shown.
+            const bool kept =
+                !file.Field("fare_product_id").empty() && ForAnAdult(categories, file.Field("rider_category_id"));
+            if (kept)
+                amounts.try_emplace(std::string(file.Field("fare_product_id")));
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + (kept ? "; its legs show no fare" : "; the row is left out"));
         }
-        if (!ForAnAdult(categories, file.Field("rider_category_id")))
-            continue;
-        std::optional<int>& least = plain(file.Field("fare_media_id")) ? amounts[id].first : amounts[id].second;
-        least = std::min(least.value_or(kHighestYen), int(std::lround(amount)));
-    }
     leftOut.Tell(feed, "fare_products.txt", "row", "rows");
-    std::map<std::string, int, std::less<>> yen;
+    std::map<std::string, std::optional<int>, std::less<>> yen;
     for (const auto& [id, least] : amounts)
-        yen.emplace(id, least.first.value_or(least.second.value_or(0)));
+        yen.emplace(id, least.first ? least.first : least.second);
     return yen;
 }
 
@@ -267,28 +309,27 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
     TNumbers groups;
     legs.LineNetworks = ReadNetworks(feed, networks);
     TNumbers timeframes;
-    for (TCsvFile file = feed.OpenOptional("timeframes.txt"); file.Next();) {
+    ReadEachRow(feed, "timeframes.txt", [&](const TCsvFile& file) {
         const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
-        if (!service) {
-            feed.Warn(file, file.Line(), file.DescribeField("service_id", "is unknown"), "the row is left out");
-            continue;
-        }
-        TTimeframe frame{file.OptionalSeconds("start_time").value_or(0),
-                         file.OptionalSeconds("end_time").value_or(kSecondsPerDay), *service};
+        if (!service)
+            file.FailField("service_id", "is unknown");
+        const TTimeframe frame{file.OptionalSeconds("start_time").value_or(0),
+                               file.OptionalSeconds("end_time").value_or(kSecondsPerDay), *service};
         legs.Timeframes[timeframes.Of(file.Required("timeframe_group_id"))].push_back(frame);
-    }
+    });
     int unpriced = 0;
-    for (TCsvFile file = feed.OpenOptional("fare_leg_rules.txt"); file.Next();) {
+    ReadEachRow(feed, "fare_leg_rules.txt", [&](const TCsvFile& file) {
         const auto product = products.find(file.Required("fare_product_id"));
         if (product == products.end()) {
             ++unpriced;
-            continue;
+            return;
         }
-        TLegRule& rule = legs.Rules.emplace_back();
+        TLegRule rule;
         rule.Network = networks.OfField(file, "network_id");
         rule.FromArea = areas.OfField(file, "from_area_id");
         rule.ToArea = areas.OfField(file, "to_area_id");
-        rule.Yen = product->second;
+        rule.Yen = product->second.value_or(0);
+        rule.Known = product->second.has_value();
         rule.Group = groups.OfField(file, "leg_group_id");
         rule.FromTimeframe = timeframes.OfField(file, "from_timeframe_group_id");
         rule.ToTimeframe = timeframes.OfField(file, "to_timeframe_group_id");
@@ -302,11 +343,12 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
             if (field != kEmpty)
                 listed->insert(field);
         }
-    }
+        legs.Rules.push_back(rule);
+    });
     for (int index = 0; index < int(legs.Rules.size()); ++index)
         legs.RulesFrom[legs.Rules[size_t(index)].FromArea].push_back(index);
-    for (TCsvFile file = feed.OpenOptional("fare_transfer_rules.txt"); file.Next();) {
-        TTransferRule& rule = legs.Transfers.emplace_back();
+    ReadEachRow(feed, "fare_transfer_rules.txt", [&](const TCsvFile& file) {
+        TTransferRule rule;
         rule.FromGroup = groups.OfField(file, "from_leg_group_id");
         rule.ToGroup = groups.OfField(file, "to_leg_group_id");
         rule.Count = file.OptionalInteger("transfer_count", -1, kHighestYen).value_or(0);
@@ -315,26 +357,37 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
         rule.Cost = TTransferRule::TCost(file.Integer("fare_transfer_type", 0, 2));
         if (const std::string_view id = file.Field("fare_product_id"); !id.empty()) {
             const auto product = products.find(id);
-            if (product == products.end()) {
-                legs.Transfers.pop_back();
+            if (product == products.end() || !product->second) {
                 ++unpriced;
-                continue;
+                return;
             }
-            rule.Yen = product->second;
+            rule.Yen = *product->second;
         }
         if (rule.FromGroup != kEmpty)
             legs.FromGroups.insert(rule.FromGroup);
         if (rule.ToGroup != kEmpty)
             legs.ToGroups.insert(rule.ToGroup);
-    }
+        legs.Transfers.push_back(rule);
+    });
     if (feed.Warnings && unpriced > 0) {
         feed.Warnings(QString("fare_leg_rules.txt, fare_transfer_rules.txt: %1 %2 of a product that the programs "
                               "cannot show %3 left out")
                           .arg(unpriced)
                           .arg(unpriced == 1 ? "rule" : "rules", unpriced == 1 ? "is" : "are"));
     }
-    if (feed.Warnings && feed.OpenOptional("fare_leg_join_rules.txt").Next())
-        feed.Warnings("fare_leg_join_rules.txt: legs are priced one by one; the rows are not applied");
+    ReadEachRow(feed, "fare_leg_join_rules.txt", [&](const TCsvFile& file) {
+        TJoinRule join{networks.Of(file.Required("from_network_id")), networks.Of(file.Required("to_network_id"))};
+        for (const auto& [column, station] :
+             {std::pair("from_stop_id", &join.FromStation), std::pair("to_stop_id", &join.ToStation)}) {
+            if (file.Field(column).empty())
+                continue;
+            const std::optional<int> found = feed.StopIds.Find(file.Field(column));
+            if (!found)
+                file.FailField(column, "is unknown");
+            *station = *found;
+        }
+        legs.Joins.push_back(join);
+    });
 }
 
 } // namespace
@@ -345,8 +398,9 @@ void ReadFareAreas(TFeed& feed) {
     TLegFares& legs = feed.Network.Fares.Legs.emplace();
     TNumbers areas(feed.FareAreas);
     std::map<std::string, std::set<int>, std::less<>> ofStop;
-    for (TCsvFile file = feed.OpenOptional("stop_areas.txt"); file.Next();)
+    ReadEachRow(feed, "stop_areas.txt", [&](const TCsvFile& file) {
         ofStop[std::string(file.Required("stop_id"))].insert(areas.Of(file.Required("area_id")));
+    });
     // A station's areas are those of its platforms that have none of their own.
     feed.StopZones.clear();
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {

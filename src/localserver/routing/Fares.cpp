@@ -181,9 +181,9 @@ std::vector<int> FaresFitting(const TNetwork& network, std::span<const TPiece> p
     return fitting;
 }
 
-// The cheapest fare of the feed that pays for all the pieces with one ticket: one whose rules fit them travelled as
-// one, or one whose rules fit each of them and that allows the changes between them.
-std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
+// The fares of the feed that can pay for all the pieces with one ticket: those whose rules fit them travelled as one,
+// and those whose rules fit each of them. Sorted; some may not allow the changes between them.
+std::vector<int> FaresForTicket(const TNetwork& network, std::span<const TPiece> pieces) {
     std::vector<int> fitting = FaresFitting(network, pieces);
     if (pieces.size() > 1) {
         std::vector<int> each = FaresFitting(network, pieces.subspan(0, 1));
@@ -194,28 +194,62 @@ std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pie
         }
         fitting.insert(fitting.end(), each.begin(), each.end());
     }
+    return fitting;
+}
+
+// The cheapest fare in yen of the feed that pays for all the pieces with one ticket and allows the changes between
+// them.
+std::optional<int> FeedFare(const TNetwork& network, std::span<const TPiece> pieces) {
     std::optional<int> best;
-    for (const int index : fitting) {
+    for (const int index : FaresForTicket(network, pieces)) {
         const TFeedFare& fare = network.Fares.Fares[index];
-        if ((!best || fare.Yen < *best) && Allows(network, fare, pieces))
+        if (fare.Known && (!best || fare.Yen < *best) && Allows(network, fare, pieces))
             best = fare.Yen;
     }
     return best;
 }
 
+// Whether the pieces are priced by a fare that cannot be shown as yen, and by none that can.
+bool PricedOnlyUnknown(const TNetwork& network, std::span<const TPiece> pieces) {
+    return std::ranges::any_of(FaresForTicket(network, pieces), [&](int index) {
+        const TFeedFare& fare = network.Fares.Fares[index];
+        return !fare.Known && Allows(network, fare, pieces);
+    });
+}
+
+int NetworkOf(const TNetwork& network, const TPiece& piece) {
+    const std::vector<int>& networks = network.Fares.Legs->LineNetworks;
+    const size_t line = size_t(LineOf(network, piece));
+    return line < networks.size() ? networks[line] : kEmpty;
+}
+
+// Whether fare_leg_join_rules.txt makes one leg of the change from `from` to `to`.
+bool Joins(const TNetwork& network, const TPiece& from, const TPiece& to) {
+    const int fromNetwork = NetworkOf(network, from);
+    const int toNetwork = NetworkOf(network, to);
+    const int leaving = CallOf(network, from, from.To).Station;
+    const int boarding = CallOf(network, to, to.From).Station;
+    return std::ranges::any_of(network.Fares.Legs->Joins, [&](const TJoinRule& join) {
+        return join.FromNetwork == fromNetwork && join.ToNetwork == toNetwork &&
+               (join.FromStation == kEmpty || join.FromStation == leaving) &&
+               (join.ToStation == kEmpty || join.ToStation == boarding);
+    });
+}
+
 // The rule of the newer form that prices a piece, by the network of its line and the areas where it begins and ends:
 // the cheapest of those that fit, of the highest priority where the feed gives priorities. A field that a rule leaves
 // empty fits anything there, or without priorities what no rule names.
-std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) {
+// Legs that the feed joins into one are priced from where the first begins to where `last` ends.
+std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece, const TPiece* last = nullptr) {
     const TLegFares& fares = *network.Fares.Legs;
-    const auto areasAt = [&](int call) {
-        const auto found = fares.ZoneAreas.find(CallOf(network, piece, call).Zone);
+    const TPiece& end = last ? *last : piece;
+    const auto areasAt = [&](const TPiece& of, int call) {
+        const auto found = fares.ZoneAreas.find(CallOf(network, of, call).Zone);
         return found == fares.ZoneAreas.end() ? std::span<const int>() : std::span<const int>(found->second);
     };
-    const size_t line = size_t(LineOf(network, piece));
-    const int ownNetwork = line < fares.LineNetworks.size() ? fares.LineNetworks[line] : kEmpty;
-    const std::span<const int> from = areasAt(piece.From);
-    const std::span<const int> to = areasAt(piece.To);
+    const int ownNetwork = NetworkOf(network, piece);
+    const std::span<const int> from = areasAt(piece, piece.From);
+    const std::span<const int> to = areasAt(end, end.To);
     const auto fitsNetwork = [&](int field) {
         if (field == kEmpty)
             return fares.ByPriority || !fares.Networks.contains(ownNetwork);
@@ -245,10 +279,11 @@ std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) 
                    services->second[size_t(frame.Service)];
         });
     };
-    // Of the rules that fit, those of the highest priority; then those that name the time; then the cheapest.
+    // Of the rules that fit, those of the highest priority; then those that name the time; then those shown as yen;
+    // then the cheapest.
     const auto rank = [](const TLegRule& rule) {
         return std::tuple(rule.Priority, int(rule.FromTimeframe != kEmpty) + int(rule.ToTimeframe != kEmpty),
-                          -rule.Yen);
+                          rule.Known, -rule.Yen);
     };
     std::optional<TLegRule> best;
     const auto consider = [&](int area) {
@@ -259,7 +294,7 @@ std::optional<TLegRule> LegRuleOf(const TNetwork& network, const TPiece& piece) 
             const TLegRule& rule = fares.Rules[size_t(index)];
             if (!fitsNetwork(rule.Network) || !fitsArea(rule.FromArea, from, fares.FromAreas) ||
                 !fitsArea(rule.ToArea, to, fares.ToAreas) || !fitsTime(rule.FromTimeframe, piece.Departure) ||
-                !fitsTime(rule.ToTimeframe, piece.Arrival))
+                !fitsTime(rule.ToTimeframe, end.Arrival))
                 continue;
             if (!best || rank(rule) > rank(*best))
                 best = rule;
@@ -312,8 +347,9 @@ std::optional<TTransferRule> TransferRuleOf(const TNetwork& network, int fromGro
 }
 
 // A ride alone: by the feed's fares, else by its operator's scale. A ride that the rules miss on a line whose rules
-// all give one price pays that price, and the scale never asks less than the least of them.
-int PieceFare(const TNetwork& network, const TPiece& piece) {
+// all give one price pays that price, and the scale never asks less than the least of them. Nothing where the feed
+// prices the ride by a fare that cannot be shown as yen, which no figure of the scale stands for.
+std::optional<int> PieceFare(const TNetwork& network, const TPiece& piece) {
     const int line = LineOf(network, piece);
     const int company = network.Lines[line].Operator;
     const int byDistance = FareForDistance(network.Operators[company], KmOf(network, piece));
@@ -321,13 +357,19 @@ int PieceFare(const TNetwork& network, const TPiece& piece) {
         return byDistance;
     if (network.Fares.Legs) {
         const std::optional<TLegRule> rule = LegRuleOf(network, piece);
-        return rule ? rule->Yen : byDistance;
+        if (!rule)
+            return byDistance;
+        return rule->Known ? std::optional(rule->Yen) : std::nullopt;
     }
     if (const std::optional<int> yen = FeedFare(network, std::span(&piece, 1)))
         return *yen;
+    if (PricedOnlyUnknown(network, std::span(&piece, 1)))
+        return std::nullopt;
     const auto range = network.Fares.LinePrices.find(line);
     if (range == network.Fares.LinePrices.end())
         return byDistance;
+    if (!range->second.Known)
+        return std::nullopt;
     return range->second.Lowest == range->second.Highest ? range->second.Lowest
                                                          : std::max(byDistance, range->second.Lowest);
 }
@@ -393,19 +435,21 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
     const std::vector<TPiece> pieces = PiecesOf(legs, day);
     // cost[b]: the least for the first b pieces, whose last ticket begins with piece start[b] and costs price[b].
     const size_t count = pieces.size();
+    // A ride alone always has its ticket, one without a figure where its fare cannot be shown as yen.
     std::vector<int> cost(count + 1, std::numeric_limits<int>::max());
     std::vector<size_t> start(count + 1);
-    std::vector<int> price(count + 1);
+    std::vector<std::optional<int>> price(count + 1);
     cost[0] = 0;
     for (size_t last = 0; last < count; ++last) {
         for (size_t begin = last + 1; begin-- > 0 && last - begin < kLongestTicket;) {
+            const std::optional<int> alone = begin == last ? PieceFare(network, pieces[last]) : std::nullopt;
             const std::optional<int> yen = begin == last
-                                               ? PieceFare(network, pieces[last])
+                                               ? alone.value_or(0)
                                                : FeedFare(network, std::span(pieces).subspan(begin, last - begin + 1));
             if (yen && cost[begin] != std::numeric_limits<int>::max() && cost[begin] + *yen < cost[last + 1]) {
                 cost[last + 1] = cost[begin] + *yen;
                 start[last + 1] = begin;
-                price[last + 1] = *yen;
+                price[last + 1] = begin == last ? alone : yen;
             }
         }
     }
@@ -422,11 +466,11 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
                 yen = *whole;
             } else {
                 for (const TPiece& piece : stretch)
-                    yen += PieceFare(network, piece);
+                    yen += PieceFare(network, piece).value_or(0);
             }
             ticket.BasicWithPass += yen;
         }
-        ticket.BasicWithPass = std::min(ticket.BasicWithPass, *ticket.Basic);
+        ticket.BasicWithPass = std::min(ticket.BasicWithPass, ticket.Basic.value_or(0));
         ticket.First += first;
         ticket.End += first;
     }
@@ -438,43 +482,68 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
 std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TLeg> legs, size_t first,
                                      const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
     const std::vector<TPiece> pieces = PiecesOf(legs, day);
+    // The legs as the rules see them: a change that fare_leg_join_rules.txt names makes one leg of the two, which a
+    // rule then prices from where the first begins to where the second ends. `Span` times the whole.
+    struct TFareLeg {
+        size_t First = 0;
+        std::optional<TLegRule> Rule;
+        TPiece Span;
+    };
+    std::vector<TFareLeg> fareLegs;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0 && pieces[i].Ride != pieces[i - 1].Ride && Joins(network, pieces[i - 1], pieces[i])) {
+            TFareLeg& joined = fareLegs.back();
+            if (const std::optional<TLegRule> rule = LegRuleOf(network, pieces[joined.First], &pieces[i])) {
+                joined.Rule = rule;
+                joined.Span.Arrival = pieces[i].Arrival;
+                joined.Span.EndLeg = pieces[i].EndLeg;
+                continue;
+            }
+        }
+        fareLegs.push_back({i, LegRuleOf(network, pieces[i]), pieces[i]});
+    }
     std::vector<TTicket> tickets;
     std::optional<TLegRule> last;
-    size_t begin = 0; // the first piece of the ticket
+    size_t begin = 0; // the first leg of the ticket
     int changes = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const std::optional<TLegRule> rule = LegRuleOf(network, pieces[i]);
-        const int own = rule ? rule->Yen : PieceFare(network, pieces[i]);
+    for (size_t i = 0; i < fareLegs.size(); ++i) {
+        const std::optional<TLegRule>& rule = fareLegs[i].Rule;
+        const TPiece& span = fareLegs[i].Span;
+        const std::optional<int> own = rule ? (rule->Known ? std::optional(rule->Yen) : std::nullopt)
+                                            : PieceFare(network, pieces[fareLegs[i].First]);
+        // A leg that cannot be shown as yen is a ticket of its own, without a figure, and no change joins it.
         const std::optional<TTransferRule> transfer =
-            i > 0 && last && rule ? TransferRuleOf(network, last->Group, rule->Group, pieces[begin], pieces[i], changes)
-                                  : std::nullopt;
+            i > 0 && last && rule && own && tickets.back().Basic
+                ? TransferRuleOf(network, last->Group, rule->Group, fareLegs[begin].Span, span, changes)
+                : std::nullopt;
         if (transfer) {
             using enum TTransferRule::TCost;
             int& yen = *tickets.back().Basic;
             if (transfer->Cost == kFromPlusTransfer)
                 yen += transfer->Yen;
             else if (transfer->Cost == kFromPlusTransferPlusTo)
-                yen += transfer->Yen + own;
+                yen += transfer->Yen + *own;
             else
                 yen = changes == 0 ? transfer->Yen : yen + transfer->Yen;
-            tickets.back().End = pieces[i].EndLeg;
+            tickets.back().End = span.EndLeg;
             ++changes;
         } else {
-            tickets.push_back({pieces[i].FirstLeg, pieces[i].EndLeg, own, 0});
+            tickets.push_back({span.FirstLeg, span.EndLeg, own, 0});
             begin = i;
             changes = 0;
         }
-        last = rule;
+        last = own ? rule : std::nullopt;
     }
     for (TTicket& ticket : tickets) {
         const size_t size = ticket.End - ticket.First;
         for (const std::vector<TPiece>& stretch : MarkPass(network, legs.subspan(ticket.First, size), options.Pass,
                                                            fares.subspan(ticket.First, size), day)) {
             for (const TPiece& piece : stretch)
-                ticket.BasicWithPass += PieceFare(network, piece);
+                ticket.BasicWithPass += PieceFare(network, piece).value_or(0);
         }
-        ticket.Basic = std::max(0, *ticket.Basic);
-        ticket.BasicWithPass = std::clamp(ticket.BasicWithPass, 0, *ticket.Basic);
+        if (ticket.Basic)
+            ticket.Basic = std::max(0, *ticket.Basic);
+        ticket.BasicWithPass = std::clamp(ticket.BasicWithPass, 0, ticket.Basic.value_or(0));
         ticket.First += first;
         ticket.End += first;
     }
@@ -535,7 +604,7 @@ int FareForDistance(const TOperator& company, double km) {
     return yen + RoundUpToTen(std::max(0.0, km - longestKm) * kYenPerKm);
 }
 
-int FareBetween(const TNetwork& network, int pattern, int from, int to) {
+std::optional<int> FareBetween(const TNetwork& network, int pattern, int from, int to) {
     return PieceFare(network, {pattern, from, to, 0, 0, 0, 0, 0});
 }
 
@@ -570,6 +639,7 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
         }
     }
     int paid = 0;
+    bool unknown = false; // a ride's fare cannot be shown as yen, nor then a pass's
     // A pass is sold for a term that the operators of all tickets sell, at the single fares that it costs.
     std::optional<std::map<int, double>> passYen;
     for (int group = 1; const TTicket& ticket : tickets) {
@@ -582,7 +652,9 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
         }
         route.Basic += ticket.Basic.value_or(0);
         route.BasicWithPass += ticket.BasicWithPass;
-        if (legs[ticket.First].Ride) {
+        if (legs[ticket.First].Ride && !ticket.Basic) {
+            unknown = true;
+        } else if (legs[ticket.First].Ride) {
             paid += *ticket.Basic;
             const TOperator& company = network.Operators[network.Lines[legs[ticket.First].Line].Operator];
             std::map<int, double> terms;
@@ -597,7 +669,7 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
     const auto flies = [&](const TLeg& leg) { return leg.Ride && network.Lines[leg.Line].Means == TMeans::Air; };
     if (paid > 0 && std::ranges::none_of(legs, flies)) {
         route.PassOffered = true;
-        for (const auto& [months, yen] : passYen.value_or(std::map<int, double>()))
+        for (const auto& [months, yen] : unknown ? std::map<int, double>() : passYen.value_or(std::map<int, double>()))
             route.PassPrices.emplace_back(months, RoundUpToTen(yen));
     }
     return route;
@@ -618,7 +690,8 @@ int CountPairsPricedByDistance(const TNetwork& network) {
                 const TPiece piece{pattern, from, to, 0, 0, 0, 0, 0};
                 const auto priced = [&] {
                     return network.Fares.Legs ? LegRuleOf(network, piece).has_value()
-                                              : FeedFare(network, std::span(&piece, 1)).has_value();
+                                              : FeedFare(network, std::span(&piece, 1)).has_value() ||
+                                                    PricedOnlyUnknown(network, std::span(&piece, 1));
                 };
                 if (calls[to].CanAlight && seen.insert(key).second && !priced())
                     ++unpriced;

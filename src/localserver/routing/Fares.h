@@ -29,7 +29,7 @@ struct TFareOptions {
 /// The money side of one leg. Legs of one group are paid with one ticket, and each carries its price.
 struct TLegFare {
     int Group = 0;
-    std::optional<int> Basic; ///< nothing for a free way
+    std::optional<int> Basic; ///< nothing for a free way, and for a ride whose fare cannot be shown as yen
     int BasicWithPass = 0;
     std::vector<TCharge> Charges;
     int DefaultCharge = 0;                    ///< index into Charges
@@ -51,8 +51,9 @@ struct TRouteFare {
 };
 
 int FareForDistance(const TOperator& company, double km);
-/// One ride from call `from` to call `to` of a pattern: by the feed's fares where they cover it, else by distance.
-int FareBetween(const TNetwork& network, int pattern, int from, int to);
+/// One ride from call `from` to call `to` of a pattern: by the feed's fares where they cover it, else by distance;
+/// nothing where the feed's fare cannot be shown as yen.
+std::optional<int> FareBetween(const TNetwork& network, int pattern, int from, int to);
 /// Legs of an operator that the feed's fares apply to are paid as those fares allow, with tickets that carry on
 /// across changes where that costs less; the others by distance.
 /// The legs' times count from the midnight of `date`, which fares of a time of day need; without one, none of them
