@@ -184,6 +184,10 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          "table_name,field_name,language,translation,record_id\nstops,stop_name,en,West,w,x\n",
          {"translations.txt:2: more fields than columns; the row is left out"},
          2},
+        {"fare_rules.txt",
+         "fare_id,route_id\nf,r,x\n",
+         {"fare_rules.txt:2: more fields than columns; the row is left out"},
+         2},
         // A row that is not UTF-8 is told as such, not as one of a stop that the feed lacks.
         {"stops.txt",
          stops + "x,\x92\x86,34.7,135,\np,北,34.7,135,\x92\x86\n",
@@ -218,6 +222,25 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
         ASSERT_FALSE(network.Patterns.empty());
         EXPECT_EQ(network.Patterns.front().TimeAt(0, 0).Departure, 8 * 60);
     }
+}
+
+// A row that one reading of a file leaves out is passed over by the others that read it again, such as the areas of
+// the fares' newer form.
+TEST(Feed, PassesOverARowLeftOutWhereverItsFileIsReadAgain) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n"
+                            "x,\x92\x86,34.7,135.3\ny,北,34.7,135.4,z\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\nq,支線,2,z\n");
+    feed.Write("fare_products.txt", "fare_product_id,amount,currency\np,200,JPY\n");
+    feed.Write("fare_leg_rules.txt", "leg_group_id,from_area_id,to_area_id,fare_product_id\ng,a,a,p\n");
+    feed.Write("stop_areas.txt", "area_id,stop_id\na,w\na,m\na,e\n");
+    QStringList warnings;
+    const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
+    EXPECT_THAT(warnings, ElementsAre("stops.txt:5: the text is not UTF-8; the stop is left out",
+                                      "stops.txt:6: more fields than columns; the stop is left out",
+                                      "routes.txt:3: more fields than columns; the route is left out"));
+    EXPECT_EQ(network.Stations.size(), 3);
+    EXPECT_TRUE(network.Fares.Legs);
 }
 
 // What publishers write that bends the reference but means one thing only is read as it is meant: times without
