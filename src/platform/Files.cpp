@@ -2,11 +2,13 @@
 
 #include "platform/Codec.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -36,6 +38,24 @@ int WriteDenied(const QByteArray& path) {
     return ::stat(path.constData(), &status) == 0 && status.st_uid == ::geteuid() && !(status.st_mode & S_IWUSR)
                ? EACCES
                : 0;
+}
+
+/// Removes the copies that writes of a file killed before their rename left beside it. A write holds a lock on its
+/// copy while it lasts; one that nobody holds, and that is older than any write takes to begin, is left over.
+void RemoveLeftCopies(const QString& folder, const QString& stem, const QByteArray& own) {
+    constexpr std::chrono::seconds kBegun{10};
+    const QFileInfoList copies = QDir(folder).entryInfoList({stem + '*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& copy : copies) {
+        const QByteArray path = QFile::encodeName(copy.absoluteFilePath());
+        if (path == own || copy.lastModified().secsTo(QDateTime::currentDateTime()) < kBegun.count())
+            continue;
+        const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0)
+            continue;
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(descriptor);
+    }
 }
 
 } // namespace
@@ -105,6 +125,9 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
     }
     if (descriptor < 0)
         return fail(EEXIST);
+    // Locked while the write lasts, so that a later write tells this copy from one that a killed write left.
+    (void)::flock(descriptor, LOCK_EX | LOCK_NB);
+    RemoveLeftCopies(targetInfo.absolutePath(), '.' + targetInfo.fileName() + ".~", scratch);
 
     // The new file has the permissions of the old; one that may hold a password is readable by its owner alone.
     int error = 0;

@@ -37,7 +37,7 @@ protected:
         return monitor->Window().findChild<TWidget*>(name);
     }
     void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
-    QString Page() { return Find<THtmlView>("wbrLinestatus")->toPlainText(); }
+    QString Page() { return Find<THtmlView>("wbrLinestatus")->ShownText(); }
 
     /// Flags the first area, and answers the request for its reports with `reports`.
     void Script(THttpStub& stub, const TStubReply& reports) {

@@ -101,6 +101,47 @@ TEST(Workers, PartsOfWorkBegunGoBeforeNewWork) {
     EXPECT_EQ(order, (std::vector<std::string>{"part 1", "part 2", "request 1", "request 2"}));
 }
 
+// While every worker is busy, a part of work begun is left to the work that waits for it: a worker that comes free
+// takes new work rather than a part whose own task then stands waiting for it.
+TEST(Workers, WhileAllAreBusyAPartIsDoneByTheWorkThatWaitsForIt) {
+    TWorkers workers(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool busy = true;
+    workers.PostNew([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !busy; });
+    });
+    while (workers.Idle() != 0)
+        std::this_thread::yield();
+    TPending<std::thread::id> part = RunOn(workers, [] { return std::this_thread::get_id(); });
+    {
+        const std::lock_guard lock(mutex);
+        busy = false;
+    }
+    changed.notify_all();
+    const auto patience = std::chrono::steady_clock::now() + 10s;
+    while (workers.Idle() != 1 && std::chrono::steady_clock::now() < patience)
+        std::this_thread::sleep_for(1ms);
+    // A worker that took the part would have run it by now and gone back to waiting.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(part.get(), std::this_thread::get_id());
+
+    // With a worker idle, a part is given to it, as the parts of one search share the workers.
+    bool ran = false;
+    TPending<std::thread::id> shared = RunOn(workers, [&] {
+        const std::lock_guard lock(mutex);
+        ran = true;
+        changed.notify_all();
+        return std::this_thread::get_id();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, 10s, [&] { return ran; });
+    }
+    EXPECT_NE(shared.get(), std::this_thread::get_id());
+}
+
 TEST(Workers, WhatATaskThrowsIsThrownWhereItIsWaitedFor) {
     TPending<int> failing = RunOnWorkers([]() -> int { throw std::runtime_error("no way"); });
     EXPECT_THROW(failing.get(), std::runtime_error);

@@ -10,6 +10,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace norvel {
 
@@ -70,6 +75,31 @@ TEST(Files, ARefusedWriteKeepsTheFileAndNamesItsCause) {
         EXPECT_FALSE(WriteTextLines(folder + "/new.txt", {QString(8000, u'新')}));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
     }
+}
+
+// A copy that a write killed before its rename left beside the file goes at the next write of the file; the copy of
+// a write still under way, which holds it, stays.
+TEST(Files, AWriteRemovesTheCopiesThatKilledWritesLeft) {
+    const TSandbox sandbox;
+    const QString folder = sandbox.Path("data");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(WriteFileBytes(folder + "/a.txt", "old"));
+    const QString killed = folder + "/.a.txt.~killed";
+    const QString writing = folder + "/.a.txt.~writing";
+    const timeval hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& copy : {killed, writing}) {
+        ASSERT_TRUE(WriteFileBytes(copy, "half"));
+        ASSERT_EQ(::utimes(QFile::encodeName(copy).constData(), hourAgo), 0);
+    }
+    const int held = ::open(QFile::encodeName(writing).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteFileBytes(folder + "/a.txt", "new"));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(writing));
+    EXPECT_EQ(ReadFileBytes(folder + "/a.txt"), "new");
+    ::close(held);
 }
 
 TEST(Files, NamesOtherCausesAsTheSystemDoes) {

@@ -4,6 +4,8 @@
 #include "results/pane/PaneLayout.h"
 #include "results/ui/ResultPane.h"
 #include "support/mainwindow/RoutePageTest.h"
+#include "timetables/ui/stoplist/LineTimetableForm.h"
+#include "timetables/ui/stoplist/StopGrid.h"
 
 #include <QProcess>
 #include <QScrollBar>
@@ -26,12 +28,27 @@ const std::pair<const char*, const char*> kFeed[] = {
                        "x1,9:30:00,9:30:00,p,1\nx1,9:45:00,9:45:00,e,2\n"},
 };
 
+// A tram to 港口, which names no kind, and the ferry on to 岬.
+const std::pair<const char*, const char*> kWaterFeed[] = {
+    {"agency.txt", "agency_name\n海風交通\n"},
+    {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,西山,34.70,135.00\nm,中浜,34.70,135.05\n"
+                  "p,港口,34.70,135.10\ne,岬,34.74,135.20\n"},
+    {"routes.txt", "route_id,route_long_name,route_type\nmain,海岸線,0\nport,岬航路,4\n"},
+    {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                     "all,1,1,1,1,1,1,1,20250101,20251231\n"},
+    {"trips.txt", "route_id,service_id,trip_id,trip_headsign\nmain,all,l1,港口\nport,all,x1,岬\n"},
+    {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                       "l1,9:05:00,9:05:00,w,1\nl1,9:15:00,9:16:00,m,2\nl1,9:25:00,9:25:00,p,3\n"
+                       "x1,9:30:00,9:30:00,p,1\nx1,9:45:00,9:45:00,e,2\n"},
+};
+
 class LongNames : public TRoutePageTest {
 protected:
-    void StartOnFeed() {
+    template <size_t N>
+    void StartOnFeed(const std::pair<const char*, const char*> (&files)[N] = kFeed) {
         const QString feed = Sandbox.Path("feed");
         ASSERT_TRUE(QDir().mkpath(feed));
-        for (const auto& [name, content] : kFeed)
+        for (const auto& [name, content] : files)
             ASSERT_TRUE(WriteFileBytes(feed + '/' + name, content));
         QProcess exporter;
         exporter.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed, "--out", Folders().Program});
@@ -45,7 +62,7 @@ protected:
 
 // At the window's first size, a leg's line, kind and destination are read without scrolling sideways.
 TEST_F(LongNames, ALegsLabelIsReadWithoutScrollingSideways) {
-    StartOnFeed();
+    StartOnFeed(kFeed);
     ASSERT_EQ(Window().size(), QSize(800, 600));
     Search("西山", "岬");
     ASSERT_EQ(Messages.Texts(), QStringList());
@@ -71,6 +88,40 @@ TEST_F(LongNames, ALegsLabelIsReadWithoutScrollingSideways) {
     view.show();
     ASSERT_TRUE(view.LoadFile(*file));
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+}
+
+// Each leg is drawn with its vehicle as its route type says, and its stop list names a kind only where the feed does.
+TEST_F(LongNames, VehiclesAsTheirRouteTypesSayAndNoKindThatTheFeedDoesNotName) {
+    StartOnFeed(kWaterFeed);
+    Search("西山", "岬");
+    ASSERT_EQ(Messages.Texts(), QStringList());
+    QStringList pictures;
+    QString tramLink;
+    for (const TPaneItem& item : Page().Pane().RouteLayout().Items) {
+        if (item.Kind == TPaneItem::TKind::Picture && (item.Text.endsWith(".bmp")))
+            pictures << item.Text;
+        if (item.Link && item.Text.startsWith("海岸線"))
+            tramLink = item.Link->LinkKey;
+    }
+    EXPECT_TRUE(pictures.contains("tram.bmp")) << pictures.join(' ').toStdString();
+    EXPECT_TRUE(pictures.contains("ship.bmp")) << pictures.join(' ').toStdString();
+    EXPECT_FALSE(pictures.contains("etc.bmp")) << "no train's icon";
+
+    ASSERT_FALSE(tramLink.isEmpty());
+    QStringList headings;
+    const TDialogDriver stopList([&](TNorvel90C971B8LineTimetable& form) {
+        const QAbstractItemModel& trains = *form.findChild<TStopGrid*>()->model();
+        for (int train = 0; train < trains.columnCount(); ++train)
+            headings << trains.headerData(train, Qt::Horizontal).toString();
+        form.reject();
+    });
+    emit Page().Pane().TrainLinkClicked(tramLink, {}, false);
+    ASSERT_EQ(stopList.Count, 1);
+    ASSERT_FALSE(headings.isEmpty());
+    for (const QString& heading : headings) {
+        EXPECT_FALSE(heading.contains("普通")) << heading.toStdString();
+        EXPECT_TRUE(heading.contains("港口")) << heading.toStdString();
+    }
 }
 
 } // namespace

@@ -10,12 +10,15 @@
 #include "stations/db/TableWriter.h"
 #include "stations/queries/HistoryQueries.h"
 #include "stations/queries/LandmarkQueries.h"
+#include "stations/ui/LandmarkForm.h"
+#include "stations/ui/LmListForm.h"
 #include "support/RefusingDisk.h"
 #include "support/http/HttpStub.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -410,6 +413,43 @@ TEST_F(MainWindow, EveryButtonTellsWhatItDoes) {
         EXPECT_TRUE(captioned || !button->accessibleName().isEmpty()) << button->objectName().toStdString();
         EXPECT_TRUE(captioned || !button->toolTip().isEmpty()) << button->objectName().toStdString();
     }
+}
+
+// A place kept from a larger screen, and a window larger than this one, come onto the screen whole.
+TEST_F(MainWindow, EveryWindowFitsTheScreenWithItsFrame) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LE(area.width(), 1000) << "a small screen";
+    ASSERT_TRUE(WriteSettings(Folders(), {{"SplitterTop", "120"},
+                                          {"Left", QString::number(area.right() - 300)},
+                                          {"Top", QString::number(area.bottom() - 200)},
+                                          {"Width", "1280"},
+                                          {"Height", "900"}}));
+    Start();
+    // Its caption is on the screen, and it is no larger than the screen.
+    const auto placed = [&](const QWidget& window) {
+        return area.contains(window.frameGeometry().topLeft()) && window.width() <= area.width() &&
+               window.height() <= area.height();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return placed(Window()); }));
+
+    bool fitted = false;
+    int width = 0;
+    const TDialogDriver editor([&](TfrmLandmark& form) {
+        fitted = WaitUntil([&] { return area.contains(form.frameGeometry()); });
+        width = form.width();
+        // What does not fit is the map, which gives up room; the inputs keep theirs.
+        for (const QWidget* input : form.findChildren<QLineEdit*>())
+            EXPECT_GE(input->width(), input->minimumSizeHint().width()) << input->objectName().toStdString();
+        form.reject();
+    });
+    const TDialogDriver list([&](TLmListForm& form) {
+        form.findChild<QAbstractButton*>("btnLmAdd")->click();
+        form.reject();
+    });
+    Click("bbtSettingLmList");
+    EXPECT_EQ(editor.Count, 1);
+    EXPECT_TRUE(fitted);
+    EXPECT_LE(width, area.width());
 }
 
 } // namespace norvel

@@ -59,7 +59,7 @@ TEST_F(BusAirPagesTest, FlightsByDayWithTheirLinks) {
     EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
     EXPECT_EQ(Label("lblAirDay"), "2025/6/11");
     EXPECT_TRUE(Label("lblvalidity").startsWith("有効期間 ("));
-    const QString page = Air().Browser().toPlainText();
+    const QString page = Air().Browser().ShownText();
     EXPECT_THAT(page.toStdString(), HasSubstr("羽田空港"));
     EXPECT_FALSE(Find<QAbstractButton>("ASearchBitBtn").isEnabled()) << "the inputs are those shown";
 
@@ -90,11 +90,11 @@ TEST_F(BusAirPagesTest, FlightsByDayWithTheirLinks) {
 
 TEST_F(BusAirPagesTest, NoFlightsLeaveTheShownTimetable) {
     SearchFlights("羽田空港", "伊丹空港");
-    const QString shown = Air().Browser().toPlainText();
+    const QString shown = Air().Browser().ShownText();
     SearchFlights("伊丹空港", "新千歳空港");
     EXPECT_THAT(Messages.TakeTexts(), ElementsAre("指定区間の運行はありません"));
     EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
-    EXPECT_EQ(Air().Browser().toPlainText(), shown);
+    EXPECT_EQ(Air().Browser().ShownText(), shown);
     EXPECT_TRUE(Find<QAbstractButton>("bbtAirTimeTablePrint").isEnabled());
 }
 
@@ -122,7 +122,7 @@ TEST_F(BusAirPagesTest, ThePrintPreviewsAreNamedByTheirPages) {
     EXPECT_TRUE(titles[0].endsWith(": 羽田空港 → 伊丹空港")) << titles[0].toStdString();
     const QString stop = titles[1].section(": ", 1).section(' ', 0, 0);
     EXPECT_TRUE(titles[1].endsWith(": " + stop + " 平日")) << titles[1].toStdString();
-    EXPECT_TRUE(!stop.isEmpty() && Find<THtmlView>("wbrBusTimeTable").toPlainText().contains(stop));
+    EXPECT_TRUE(!stop.isEmpty() && Find<THtmlView>("wbrBusTimeTable").ShownText().contains(stop));
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(BusAirPagesTest, EveryModeOfTheBusPanelLinesUpWithTheCompanyList) {
 
 TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {
     SearchFlights("羽田空港", "伊丹空港");
-    const QString shown = Air().Browser().toPlainText();
+    const QString shown = Air().Browser().ShownText();
     SearchFlights("伊丹空港", "伊丹空港");
     EXPECT_THAT(Messages.TakeTexts(), ElementsAre("同じ空港名です。"));
     Air().HourList().setCurrentIndex(-1);
@@ -188,7 +188,7 @@ TEST_F(BusAirPagesTest, AirInputsThatCannotBeSearchedAreToldAndSendNothing) {
     Air().Search();
     EXPECT_THAT(Messages.TakeTexts(), ElementsAre("空港指定で誤りがあります。"));
     EXPECT_EQ(Label("lblAirportFromTo"), "羽田空港　→　伊丹空港");
-    EXPECT_EQ(Air().Browser().toPlainText(), shown);
+    EXPECT_EQ(Air().Browser().ShownText(), shown);
 }
 
 TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
@@ -210,7 +210,7 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     const THashString flightParams = recorder.Params;
     EXPECT_EQ(recorder.Names.Air.FromAirName + recorder.Names.Air.ToAirName + recorder.Names.Air.Time,
               "羽田空港伊丹空港" + QString::number(Air().HourList().currentIndex() + 6).rightJustified(2) + "00");
-    const QString shownFlights = Air().Browser().toPlainText();
+    const QString shownFlights = Air().Browser().ShownText();
 
     Window().ShowSearchPage(TPageKind::Bus, TSubPage::Result);
     auto& companies = Find<QComboBox>("cbxBusCompany");
@@ -226,7 +226,7 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     EXPECT_FALSE(recorder.NoNavigation) << "the bus page's searches go back and forth";
     const TStoredBusSearch stored{*buses.View().Shown(), TDayKind::Weekday, 0};
     const TReplayFiles busReply{recorder.Params.Get("history_file_name")};
-    const QString shownBuses = Find<THtmlView>("wbrBusTimeTable").toPlainText();
+    const QString shownBuses = Find<THtmlView>("wbrBusTimeTable").ShownText();
 
     companies.setCurrentIndex(companies.findText("みやこバス"));
     emit companies.activated(companies.currentIndex());
@@ -234,9 +234,9 @@ TEST_F(BusAirPagesTest, BusAndAirSearchesReplayWithoutTheServer) {
     Server->Stop();
     Context().Online.SetOnline(false);
     EXPECT_TRUE(Air().Replay({"羽田空港", "伊丹空港", QDate(2025, 6, 11), 9}, flightParams, flights).Succeeded());
-    EXPECT_EQ(Air().Browser().toPlainText(), shownFlights);
+    EXPECT_EQ(Air().Browser().ShownText(), shownFlights);
     EXPECT_TRUE(buses.Replay(stored, busReply).Succeeded());
-    EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").toPlainText(), shownBuses);
+    EXPECT_EQ(Find<THtmlView>("wbrBusTimeTable").ShownText(), shownBuses);
     EXPECT_EQ(companies.currentText(), "そらいろリムジン") << "the inputs name the company of the shown timetable";
     EXPECT_THAT(Messages.Texts(), IsEmpty());
 }
@@ -340,7 +340,7 @@ protected:
     bool Enabled(const QString& name) { return Find(name).isEnabled(); }
     bool Offered(TCommand command) { return Window().Pages().ActivePage().Commands().IsAvailable(command); }
     bool Checked(const QString& name) { return Find<QAbstractButton>(name).isChecked(); }
-    QString Page() { return Find<THtmlView>("wbrBusTimeTable").toPlainText(); }
+    QString Page() { return Find<THtmlView>("wbrBusTimeTable").ShownText(); }
 
     std::optional<TLocalServer> Server;
     THttpStub Stub;

@@ -3,6 +3,7 @@
 #include "mainwindow/bus/BusPage.h"
 #include "platform/Files.h"
 #include "stations/queries/BusQueries.h"
+#include "stations/queries/LandmarkQueries.h"
 #include "support/localserver/LocalServer.h"
 #include "support/mainwindow/RouteFinderTest.h"
 #include "timetables/ui/bus/BusTimetableView.h"
@@ -14,10 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextLayout>
 
 namespace norvel {
 namespace {
@@ -281,6 +286,13 @@ TEST_F(BusPageNamesTest, TheDirectionListShowsItsLongestEntryAtEverySize) {
         QTest::qWaitFor([&] { return inView(Find<QWidget>("BWeekdayRadioButton")).left() > inView(list).right(); }));
 }
 
+// The sample's landmark stands by the sample's stations: a network of one's own lists none until the user adds one.
+TEST_F(BusRouteListsTest, TheSamplesLandmarkStaysWithTheSample) {
+    Window().ShowSearchPage(TPageKind::Transfer, TSubPage::Selection);
+    EXPECT_EQ(Find<QTableWidget>("sgdLmList").rowCount(), 0);
+    EXPECT_TRUE(GetLandmarkCodeByName(Context().Stations.Database(), "横浜ランドマークタワー").isEmpty());
+}
+
 // Every control of the page is reached by Tab in the order it stands, shows that it has the focus, and acts on its
 // keys: the tabs by the arrows, a stop by ↓ and Enter, also once a timetable is shown.
 TEST_F(BusRouteListsTest, ThePageIsUsedByKeysAlone) {
@@ -341,6 +353,35 @@ TEST_F(BusRouteListsTest, ThePageIsUsedByKeysAlone) {
     PressKey(Qt::Key_Return);
     EXPECT_THAT(Find<QLabel>("lblBTtData").text().toStdString(), testing::EndsWith("中町"));
     EXPECT_EQ(stops.currentRow(), first);
+}
+
+// The heading of the timetable breaks between its words however narrow the page is, never inside 平日 or 現在.
+TEST_F(BusPageNamesTest, TheTimetableHeadingBreaksBetweenWords) {
+    Board("駅前");
+    Click("bbtShowBTimeTable");
+    auto& page = Find<QTextBrowser>("wbrBusTimeTable");
+    QTextDocument& document = *page.document();
+    const QString shown = document.toPlainText().remove(QChar(0x2060));
+    const QRegularExpression date("\\d+年\\d+月\\d+日現在");
+    ASSERT_TRUE(shown.contains("駅前 平日")) << shown.toStdString();
+    const QString words[] = {"平日", date.match(shown).captured(0), "フェリーターミナル前行き"};
+    for (const int width : {240, 280, 320, 360}) {
+        document.setTextWidth(width);
+        for (const QString& word : words) {
+            SCOPED_TRACE(word.toStdString() + " at " + std::to_string(width));
+            ASSERT_FALSE(word.isEmpty());
+            QString pattern;
+            for (const QChar c : word)
+                pattern += QRegularExpression::escape(c) + "\u2060?";
+            const QTextCursor found = document.find(QRegularExpression(pattern));
+            ASSERT_FALSE(found.isNull());
+            const auto lineAt = [&](int position) {
+                const QTextBlock block = document.findBlock(position);
+                return block.layout()->lineForTextPosition(position - block.position()).lineNumber();
+            };
+            EXPECT_EQ(lineAt(found.selectionStart()), lineAt(found.selectionEnd() - 1));
+        }
+    }
 }
 
 } // namespace

@@ -109,7 +109,7 @@ protected:
         PressKey(Qt::Key_Return);
         PressKey(Qt::Key_Return);
     }
-    bool PageShows(const QString& browser) { return !Find<THtmlView>(browser).toPlainText().trimmed().isEmpty(); }
+    bool PageShows(const QString& browser) { return !Find<THtmlView>(browser).ShownText().trimmed().isEmpty(); }
 
     /// What the page shows, with what its print and save commands would put out.
     struct TShown {
@@ -326,18 +326,18 @@ TEST_F(IncompleteRepliesTest, ADayThatAReplyCannotShowIsToldAndTheShownDayStays)
         Start();
         Stub.On(kScript, TStubReply::Text(without));
         SearchTimetable("東京", "山手線");
-        const QString shown = Find<THtmlView>("wbrTimeTable").toPlainText();
+        const QString shown = Find<THtmlView>("wbrTimeTable").ShownText();
         // A reply that cannot show even the first day is the search's case.
         if (!shown.contains("時刻表 平日") || !Messages.TakeTexts().isEmpty())
             continue;
         Find<QAbstractButton>("SSaturdayRadio").click();
         const QStringList texts = Messages.TakeTexts();
         if (PageShows("wbrTimeTable") && texts.isEmpty()) {
-            EXPECT_FALSE(Find<THtmlView>("wbrTimeTable").toPlainText().contains("時刻表 平日")) << what;
+            EXPECT_FALSE(Find<THtmlView>("wbrTimeTable").ShownText().contains("時刻表 平日")) << what;
             EXPECT_TRUE(Find<QAbstractButton>("SSaturdayRadio").isChecked()) << what;
         } else {
             EXPECT_THAT(texts, testing::ElementsAre(kUnreadableTimetableMessage)) << what;
-            EXPECT_EQ(Find<THtmlView>("wbrTimeTable").toPlainText(), shown) << what;
+            EXPECT_EQ(Find<THtmlView>("wbrTimeTable").ShownText(), shown) << what;
             EXPECT_TRUE(Find<QAbstractButton>("SWeekdayRadio").isChecked()) << what;
             EXPECT_TRUE(Find("bbtSPrint").isEnabled()) << what;
         }
@@ -353,7 +353,7 @@ TEST_F(IncompleteRepliesTest, AnAirReplyWithoutItsLastValidDayKeepsTheShownTimet
                                "</validityTerm>", "<validityDate type=\"to\"><date><year>2026</year><month>9</month>"
                                                   "<day>30</day></date></validityDate></validityTerm>")));
     SearchFlights("羽田空港", "伊丹空港");
-    const QString shown = Window().AirPage().Browser().toPlainText();
+    const QString shown = Window().AirPage().Browser().ShownText();
     const auto heading = ReadTextLines(Folders().InUserData("AirJikokuhyoH.TXT"));
     ASSERT_TRUE(heading && !shown.isEmpty());
 
@@ -362,7 +362,7 @@ TEST_F(IncompleteRepliesTest, AnAirReplyWithoutItsLastValidDayKeepsTheShownTimet
     ASSERT_EQ(Messages.Messages.size(), 1);
     EXPECT_EQ(Messages.Messages[0].Caption, "Norvelタルヴォ");
     EXPECT_THAT(Messages.TakeTexts(), testing::ElementsAre("飛行機時刻表の結果表示に失敗しました。"));
-    EXPECT_EQ(Window().AirPage().Browser().toPlainText(), shown);
+    EXPECT_EQ(Window().AirPage().Browser().ShownText(), shown);
     EXPECT_EQ(Find<QLabel>("lblAirportFromTo").text(), "羽田空港　→　新千歳空港");
     EXPECT_EQ(ReadTextLines(Folders().InUserData("AirJikokuhyoH.TXT")), heading) << "what is printed is what is shown";
     for (const char* name : {"bbtAirTimeTablePrint", "bbtAirNext", "ASearchBitBtn", "cbxAirPortFrom"})
@@ -380,7 +380,7 @@ TEST_F(IncompleteRepliesTest, AFailedDayStepLeavesTheInputsOnTheShownDay) {
     TAirPage& air = Window().AirPage();
     ASSERT_TRUE(air.HasTimetable());
     const TAirSearch shown = *air.Shown();
-    const QString page = air.Browser().toPlainText();
+    const QString page = air.Browser().ShownText();
 
     const struct {
         const char* Case;
@@ -404,7 +404,7 @@ TEST_F(IncompleteRepliesTest, AFailedDayStepLeavesTheInputsOnTheShownDay) {
             EXPECT_EQ(air.DatePicker().date(), shown.Date) << step;
             EXPECT_EQ(air.FromList().currentText(), shown.FromName);
             EXPECT_EQ(air.ToList().currentText(), shown.ToName);
-            EXPECT_EQ(air.Browser().toPlainText(), page);
+            EXPECT_EQ(air.Browser().ShownText(), page);
             EXPECT_FALSE(Find("ASearchBitBtn").isEnabled()) << "the inputs are those shown";
         }
     }

@@ -44,7 +44,7 @@ TEST_F(RouteLinksTest, TheSideBarOpensTheStationsTimetableWhichFollowsThePagesNo
     ClickPane(Window().RoutePage().Pane().RouteLayout().Rows.front().Bounds);
     Click("StTimeTable");
     ASSERT_TRUE(WaitUntil([&] { return form = qobject_cast<TNorikaeJikokuForm*>(QApplication::activeWindow()); }));
-    EXPECT_TRUE(form->findChild<THtmlView*>("wbrNJTimeTable")->toPlainText().contains("東京駅 " + FirstLeg().LineName));
+    EXPECT_TRUE(form->findChild<THtmlView*>("wbrNJTimeTable")->ShownText().contains("東京駅 " + FirstLeg().LineName));
     form->findChild<QTabBar*>()->setCurrentIndex(1);
     EXPECT_EQ(Find<QTabBar>("SResultTabControl").currentIndex(), 1);
     Window().close();

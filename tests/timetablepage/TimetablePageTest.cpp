@@ -54,7 +54,7 @@ protected:
         PressKey(Qt::Key_Return);
     }
     void Press(const QString& name) { Find<QAbstractButton>(name).click(); }
-    bool Shows(const QString& text) { return Find<THtmlView>("wbrTimeTable").toPlainText().contains(text); }
+    bool Shows(const QString& text) { return Find<THtmlView>("wbrTimeTable").ShownText().contains(text); }
     TResultScrollList& Saved() { return Find<TResultScrollList>("scbTimeTableList"); }
     void CheckRevisions() {
         Press("btnTimeTable");
@@ -112,7 +112,7 @@ TEST_F(TimetablePageTest, ThePrintPreviewIsNamedByTheTimetable) {
     Click("bbtSPrint");
     Find<QTabBar>("SResultTabControl").setCurrentIndex(1);
     Click("bbtSPrint");
-    const QString heading = Find<THtmlView>("wbrTimeTable").toPlainText().section('\n', 1, 1);
+    const QString heading = Find<THtmlView>("wbrTimeTable").ShownText().section('\n', 1, 1);
     ASSERT_TRUE(heading.endsWith("時刻表 平日")) << heading.toStdString();
     ASSERT_EQ(titles.size(), 2) << "the compact and the full timetable";
     for (const QString& title : titles)

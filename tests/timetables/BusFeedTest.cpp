@@ -55,11 +55,11 @@ protected:
 
 TEST_F(BusFeedTest, AStopsTimetableCallsItNoStationAndItsBusesNoTrains) {
     TNorikaeJikokuForm form{{Settings, Stations, Runner, Online}};
-    const auto page = [&] { return form.findChild<THtmlView*>("wbrNJTimeTable")->toPlainText().toStdString(); };
+    const auto page = [&] { return form.findChild<THtmlView*>("wbrNJTimeTable")->ShownText().toStdString(); };
     // Both buses of the day start here.
     ASSERT_TRUE(form.OpenForStation({"101-0", "平日", "1", "0"}));
     EXPECT_EQ(form.findChild<QLabel*>("NJHeaderLabel")->text(), "ターミナル 環状線");
-    EXPECT_THAT(form.findChild<THtmlView*>("wbrNJResultNote")->toPlainText().toStdString(),
+    EXPECT_THAT(form.findChild<THtmlView*>("wbrNJResultNote")->ShownText().toStdString(),
                 HasSubstr("（時刻に下線があるのはこの停留所が始発のバスです。）"));
     EXPECT_THAT(page(), Not(HasSubstr("ターミナル駅")));
     EXPECT_EQ(ReadTickerFile(Sandbox.Folders(), kWindowBoardFile).value().Station, "ターミナル");

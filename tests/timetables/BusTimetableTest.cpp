@@ -138,7 +138,7 @@ protected:
         QApplication::sendEvent(input, &event);
         QTest::keyClick(input, Qt::Key_Return);
     }
-    QString Page() { return View.findChild<THtmlView*>("wbrBusTimeTable")->toPlainText(); }
+    QString Page() { return View.findChild<THtmlView*>("wbrBusTimeTable")->ShownText(); }
     QString Heading() { return Find<QLabel>("lblBTtData")->text(); }
 
     TSandbox Sandbox;

@@ -36,7 +36,7 @@ protected:
     T* Find(const QString& name) {
         return Form.findChild<T*>(name);
     }
-    QString PageText() { return Find<THtmlView>("wbrNJTimeTable")->toPlainText(); }
+    QString PageText() { return Find<THtmlView>("wbrNJTimeTable")->ShownText(); }
     void NextDirection() { QTest::keyClick(Find<QComboBox>("NJDirectionComboBox"), Qt::Key_Down); }
 
     TSandbox Sandbox;
@@ -150,13 +150,13 @@ TEST(StationWindow, ADayThatTheReplyCannotShowIsToldAndTheWindowStays) {
     reply.remove(reply.lastIndexOf(station), station.size());
     stub.On("norikae.cgi", TStubReply::Text(reply));
     ASSERT_TRUE(form.OpenForStation({"2186-0", "平日", "1", "0"}));
-    const QString shown = form.findChild<THtmlView*>("wbrNJTimeTable")->toPlainText();
+    const QString shown = form.findChild<THtmlView*>("wbrNJTimeTable")->ShownText();
     ASSERT_TRUE(shown.contains("時刻表 平日"));
 
     form.findChild<QAbstractButton*>("NJSaturdayRadio")->click();
     EXPECT_THAT(messages.TakeTexts(), ElementsAre("結果が取得できませんでした。"));
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.findChild<THtmlView*>("wbrNJTimeTable")->toPlainText(), shown);
+    EXPECT_EQ(form.findChild<THtmlView*>("wbrNJTimeTable")->ShownText(), shown);
     EXPECT_TRUE(form.findChild<QAbstractButton*>("NJWeekdayRadio")->isChecked());
     EXPECT_TRUE(form.findChild<QAbstractButton*>("NJResultPrintSBtn")->isEnabled());
 }

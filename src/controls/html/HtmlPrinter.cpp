@@ -27,6 +27,8 @@ QString DocumentName(const QString& html, const QString& fallback) {
                                                QRegularExpression::DotMatchesEverythingOption);
     QString title = QTextDocumentFragment::fromHtml(kTitle.match(html).captured(1)).toPlainText();
     title.replace(QRegularExpression("[\\r\\n\\t]+"), " ");
+    // The word joiners that keep a heading's words whole on the page.
+    title.remove(QChar(0x2060));
     while (title.startsWith(' '))
         title.remove(0, 1);
     while (title.endsWith(' '))

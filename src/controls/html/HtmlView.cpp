@@ -1,5 +1,8 @@
 #include "controls/html/HtmlView.h"
 
+#include <QMimeData>
+#include <QTextDocumentFragment>
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -35,6 +38,16 @@ void THtmlView::LoadBrowserDocument(const QString& html) {
 
 void THtmlView::ShowBlankBrowserPage() {
     ShowPage({}, {});
+}
+
+QString THtmlView::ShownText() const {
+    return toPlainText().remove(QChar(0x2060));
+}
+
+QMimeData* THtmlView::createMimeDataFromSelection() const {
+    auto* data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText().remove(QChar(0x2060)));
+    return data;
 }
 
 void THtmlView::FocusBrowserDocument() {

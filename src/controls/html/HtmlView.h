@@ -29,12 +29,16 @@ public:
 
     /// The file shown; empty for any other page.
     QString PagePath() const { return path_; }
+    /// The page's text as a reader sees it, without the word joiners that keep a heading's words whole.
+    QString ShownText() const;
 
 signals:
     /// A link was clicked or chosen by keyboard. `address` is percent-encoded as in the page.
     void LinkClicked(const QString& address);
 
 protected:
+    /// A copy leaves out the word joiners that keep a heading's words whole.
+    QMimeData* createMimeDataFromSelection() const override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -7,13 +7,17 @@ QString RailKindOf(const TNetwork& network, const TNetLine& line) {
         return "飛行機";
     if (line.IsBus())
         return kBusRailKind;
+    if (line.Means == TMeans::Ferry)
+        return kShipRailKind;
+    if (line.Means == TMeans::Tram)
+        return kTramRailKind;
     if (network.Operators[line.Operator].IsJr())
         return "JR";
     return line.Means == TMeans::Subway ? "地下鉄" : "私鉄";
 }
 
-QString KindOf(const TNetLine& line, const TCall& call) {
-    return line.IsBus() ? call.Kind : call.KindName();
+QString KindOf(const TNetLine&, const TCall& call) {
+    return call.Kind;
 }
 
 } // namespace norvel::localserver

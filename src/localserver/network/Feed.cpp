@@ -37,6 +37,10 @@ TMeans MeansOf(int routeType) {
         return TMeans::Coach;
     if (routeType / 100 == 11)
         return TMeans::Air;
+    if (routeType == 0 || routeType == 5 || routeType / 100 == 9)
+        return TMeans::Tram;
+    if (routeType == 4 || routeType / 100 == 10 || routeType / 100 == 12)
+        return TMeans::Ferry;
     return TMeans::Rail;
 }
 

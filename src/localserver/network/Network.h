@@ -27,7 +27,7 @@ inline constexpr int kAirportHeadingCode = 9999;
 
 inline constexpr char kOrdinaryKind[] = "普通";
 
-enum class TMeans { Rail, Subway, LimitedExpress, Shinkansen, Bus, Coach, Air };
+enum class TMeans { Rail, Subway, LimitedExpress, Shinkansen, Bus, Coach, Air, Tram, Ferry };
 
 /// How the bus page finds an operator's timetables. The values are those of the company table.
 enum class TBusSearch { ByRoute = 0, ByStop = 1, Airport = 99 };

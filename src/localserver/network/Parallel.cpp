@@ -37,6 +37,18 @@ void TWorkers::Post(std::function<void()> task) {
     given_.notify_one();
 }
 
+bool TWorkers::PostWhereIdle(std::function<void()> task) {
+    {
+        const std::lock_guard lock(mutex_);
+        // Each part that waits already has its idle worker.
+        if (parts_.size() >= size_t(waiting_.load(std::memory_order_relaxed)))
+            return false;
+        parts_.push_back(std::move(task));
+    }
+    given_.notify_one();
+    return true;
+}
+
 void TWorkers::PostNew(std::function<void()> task) {
     {
         const std::lock_guard lock(mutex_);

@@ -36,6 +36,10 @@ public:
     void Post(std::function<void()> task);
     /// Runs `task`, new work such as a request, once all given before it have begun. It must not throw.
     void PostNew(std::function<void()> task);
+    /// Posts `task` as a part of work begun where a worker waits with nothing to do, and otherwise leaves it: while all
+    /// are busy, the work that waits for it does it itself rather than wait for a worker that took it. Whether it
+    /// was posted.
+    bool PostWhereIdle(std::function<void()> task);
 
 private:
     void Run();
@@ -124,7 +128,8 @@ private:
 
 /// Work given to the workers whose result is waited for. Waiting for work that no worker has begun does it on the
 /// waiting thread, so that a task which waits for work of its own never waits for a free worker, however busy the
-/// workers are.
+/// workers are; and while all are busy none is given, so that none takes a part that its own task would have done and
+/// leaves that task waiting for it with a core unused.
 template <class T>
 class TPending {
 public:
@@ -145,13 +150,20 @@ private:
     std::shared_ptr<detail::TPendingState<T>> state_;
 };
 
-/// Gives `work` to the shared workers; whatever it refers to must outlive the wait for it.
+/// Gives `work` to `workers` where one of them is idle, and otherwise keeps it for the wait for it; whatever it refers
+/// to must outlive that wait.
 template <class F>
-TPending<std::invoke_result_t<F&>> RunOnWorkers(F work) {
+TPending<std::invoke_result_t<F&>> RunOn(TWorkers& workers, F work) {
     using T = std::invoke_result_t<F&>;
     auto state = std::make_shared<detail::TPendingState<T>>(std::move(work));
-    TWorkers::Shared().Post([state] { state->Run(); });
+    (void)workers.PostWhereIdle([state] { state->Run(); });
     return TPending<T>(std::move(state));
+}
+
+/// Gives `work` to the shared workers where one of them is idle; whatever it refers to must outlive the wait for it.
+template <class F>
+TPending<std::invoke_result_t<F&>> RunOnWorkers(F work) {
+    return RunOn(TWorkers::Shared(), std::move(work));
 }
 
 /// Calls `work` once with each number below `count`, on this thread and at most seven of the shared workers, and

@@ -95,8 +95,8 @@ QString LegendPairs(const QStringList& items, const QString& pattern) {
 }
 
 TPlaceholders StationHeading(const QStringList& heading) {
-    return {{"%HEADER", EscapeHtml(heading[kTitle])},
-            {"%YYYYYMMDD", EscapeHtml(heading[kRevision])},
+    return {{"%HEADER", KeepWordsWhole(EscapeHtml(heading[kTitle]))},
+            {"%YYYYYMMDD", KeepWordsWhole(EscapeHtml(heading[kRevision]))},
             {"%HOUMEN", EscapeHtml(WordsOf(heading[kTitle]).value(2))},
             {"%TIMETABLE_FOOTER", {}}};
 }
@@ -108,9 +108,9 @@ TPlaceholders BusHeading(const QStringList& heading) {
     const QString pattern = "<FONT COLOR=\"%1\">%2</FONT>";
     // The fare is written with the code page's yen byte, which reads back as a backslash: a page shows the sign.
     const auto withYen = [](QString html) { return html.replace("料金：\\", "料金：&#165;"); };
-    return {{"%BUS_STOP", EscapeHtml(heading[kBusStop])},
-            {"%UPDATE", EscapeHtml(heading[kUpdate])},
-            {"%DIRECTION", EscapeHtml(heading[kDirection])},
+    return {{"%BUS_STOP", KeepWordsWhole(EscapeHtml(heading[kBusStop]))},
+            {"%UPDATE", KeepWordsWhole(EscapeHtml(heading[kUpdate]))},
+            {"%DIRECTION", KeepWordsWhole(EscapeHtml(heading[kDirection]))},
             {"%SIGN", withYen(LegendPairs(items.mid(0, signs), pattern))},
             {"%OFFICE_INFO", withYen(LegendPairs(items.mid(signs), pattern))}};
 }

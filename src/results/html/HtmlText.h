@@ -15,6 +15,11 @@ inline constexpr char kCrLf[] = "\r\n";
 /// A text of a reply for an element or an attribute. "&" stays, because replies carry character references.
 QString EscapeHtml(QString text);
 
+/// Escaped heading text whose words break only at the spaces between them: a line may break between any two
+/// ideographs, so a word such as 平日 or 現在 would otherwise be split at the end of a narrow line. The characters of
+/// each word are joined by word joiners, written as character references for the code page's sake.
+QString KeepWordsWhole(const QString& html);
+
 /// The colour when it is "#" and six hexadecimal digits, else black.
 QString SafeHtmlColor(const QString& color);
 

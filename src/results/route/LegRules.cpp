@@ -101,6 +101,10 @@ QString RailKindPicture(const QString& railKind) {
         return "senro.bmp";
     if (railKind == u"飛行機")
         return "sky.bmp";
+    if (railKind == u"船")
+        return "ship.bmp";
+    if (railKind == u"路面電車")
+        return "tram.bmp";
     return railKind == u"バス" ? "bus.bmp" : "etc.bmp";
 }
 

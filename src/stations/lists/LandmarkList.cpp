@@ -1,4 +1,5 @@
 #include "stations/lists/LandmarkList.h"
+#include "stations/queries/LandmarkQueries.h"
 
 #include "foundation/places/Codes.h"
 #include "stations/LmEntry.h"
@@ -27,7 +28,7 @@ std::optional<TLandmarkList> nrv_t3_1::LoadLandmarkLists() const {
     for (const TRow& row : *rows)
         list.Entries.append(
             {LandmarkIdToCode(row.Text(0)), row.Deciphered(1), row.Deciphered(2), row.Text(3), row.Text(4)});
-    if (list.Entries.isEmpty()) {
+    if (list.Entries.isEmpty() && SampleLandmarkBelongs(database_)) {
         const TLmEntry& sample = SampleLandmark();
         list.Entries.append(
             {LandmarkIdToCode(sample.Code), sample.Name, sample.Reading, sample.StartDate, sample.EndDate});

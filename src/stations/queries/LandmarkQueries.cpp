@@ -52,8 +52,13 @@ bool IsTableEmpty(const TDatabase& database) {
     return database.FirstRow("SELECT COUNT(*) FROM L8000001").Text(0) == "0";
 }
 
+/// Stands in the lists while the user has no landmark of their own, on the network it belongs to.
+bool OffersSample(const TDatabase& database) {
+    return IsTableEmpty(database) && SampleLandmarkBelongs(database);
+}
+
 bool StandsForSample(const TDatabase& database, const QString& code) {
-    return IdOf(code) == SampleLandmark().Code && IsTableEmpty(database);
+    return IdOf(code) == SampleLandmark().Code && OffersSample(database);
 }
 
 /// A station's name and the minutes from it.
@@ -94,6 +99,16 @@ std::optional<std::vector<TLandmarkRow>> ListLandmarks(const TDatabase& database
         landmarks.push_back({row.Text(0), row.Deciphered(1), AccessText(parts)});
     }
     return landmarks;
+}
+
+bool SampleLandmarkBelongs(const TDatabase& database) {
+    // The nearest stations of the sample's landmark, as the sample network names them.
+    static const std::pair<const char*, const char*> kStations[] = {{"2186", "桜木町"}, {"9313", "みなとみらい"}};
+    return std::ranges::all_of(kStations, [&](const auto& station) {
+        const auto rows =
+            database.TryRunSql("SELECT D20_COL2 FROM D2000000 WHERE D20_COL1 = ?", {SqlCode(station.first)});
+        return rows && !rows->empty() && rows->front().Deciphered(0) == station.second;
+    });
 }
 
 TLandmarkRow SampleLandmarkRow(const TStationLists& stations) {
@@ -188,7 +203,7 @@ std::optional<QString> FindLandmarkCode(const TDatabase& database, const QString
 QString GetLandmarkCodeByName(const TDatabase& database, const QString& name, bool allowSample) {
     if (const auto id = FindLandmarkCode(database, name))
         return *id;
-    return allowSample && name == SampleLandmark().Name && IsTableEmpty(database) ? SampleLandmark().Code : QString();
+    return allowSample && name == SampleLandmark().Name && OffersSample(database) ? SampleLandmark().Code : QString();
 }
 
 QString GetLandmarkName(const TDatabase& database, const QString& code) {

@@ -20,6 +20,10 @@ std::optional<std::vector<TLandmarkRow>> ListLandmarks(const TDatabase& database
 /// The line that a list shows while it has no landmark.
 TLandmarkRow SampleLandmarkRow(const TStationLists& stations);
 
+/// The sample landmark stands by the stations of the sample network: it is offered only where the shipped station
+/// table names them as it does, not on a network of one's own whose codes mean other stations or none.
+bool SampleLandmarkBelongs(const TDatabase& database);
+
 /// Completes the entry from its code or, without one, its name; it becomes the sample when there is no
 /// such landmark. False on failure.
 bool GetLandmark(const TDatabase& database, TLmEntry& entry);

@@ -105,7 +105,9 @@ int FillLandmarkGrid(QTableWidget& grid, const TStationData& data, const QString
     if (!landmarks)
         return -1;
 
-    const auto shown = landmarks->empty() ? std::vector{SampleLandmarkRow(data.Stations())} : *landmarks;
+    const auto shown = landmarks->empty() && SampleLandmarkBelongs(data.Database())
+                           ? std::vector{SampleLandmarkRow(data.Stations())}
+                           : *landmarks;
     grid.setColumnCount(layout == TLandmarkLayout::Numbered ? 3 : 2);
     for (const TLandmarkRow& landmark : shown) {
         const int row = grid.rowCount();

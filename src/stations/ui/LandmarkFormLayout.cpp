@@ -69,10 +69,9 @@ void TfrmLandmark::CreateControls() {
     inputs->addLayout(period);
 
     map_->setObjectName("pnlMap");
-    map_->setFixedSize(500, 500);
     auto* halves = new QHBoxLayout(this);
-    halves->addLayout(inputs, 1);
-    halves->addWidget(map_, 0, Qt::AlignTop);
+    halves->addLayout(inputs, 0);
+    halves->addWidget(map_, 1);
 }
 
 QWidget* TfrmLandmark::NewStationGroup() {

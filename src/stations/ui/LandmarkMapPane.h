@@ -14,6 +14,10 @@ class TLandmarkMapPane : public QWidget {
 public:
     using QWidget::QWidget;
 
+    /// As large as the maps where the screen has room; on a small screen it gives up room to the inputs.
+    QSize sizeHint() const override { return {500, 500}; }
+    QSize minimumSizeHint() const override { return {300, 300}; }
+
     /// A blank view without the scale buttons.
     virtual void ResetMap() = 0;
     /// Shows the largest scale of the position's maps with the marker on it, fetching the maps when they are not kept

@@ -91,17 +91,30 @@ void TLandmarkMap::MapsArrived() {
 
 void TLandmarkMap::ShowMapScale(int size, std::optional<TLatLong> centre) {
     frame_->ResetMap();
-    int top = kButtonMargin;
     for (int index = kLargest; index >= 0; --index) {
-        TImageBtn* button = scales_[index];
-        button->show();
-        button->setChecked(index == size);
-        button->move(frame_->width() - button->width() - kButtonMargin, top);
-        top += button->height() + 2;
+        scales_[index]->show();
+        scales_[index]->setChecked(index == size);
     }
+    PlaceScaleButtons();
     const TMapFile file =
         PositionMapFile(folders_, QString::number(position_.Latitude), QString::number(position_.Longitude), size);
     frame_->LoadMapImage(file, centre, TFrameMapAPI::TNearEdge::ShowMiddle);
+}
+
+void TLandmarkMap::PlaceScaleButtons() {
+    int top = kButtonMargin;
+    for (int index = kLargest; index >= 0; --index) {
+        TImageBtn* button = scales_[index];
+        button->move(frame_->width() - button->width() - kButtonMargin, top);
+        top += button->height() + 2;
+    }
+}
+
+void TLandmarkMap::resizeEvent(QResizeEvent* event) {
+    TLandmarkMapPane::resizeEvent(event);
+    // The buttons keep to the top right corner of a map that the window has made smaller or larger.
+    layout()->activate();
+    PlaceScaleButtons();
 }
 
 } // namespace norvel

@@ -21,7 +21,11 @@ public:
     void ShowPosition(TLatLong position) override;
     void ReleaseMap() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void PlaceScaleButtons();
     void MapsArrived();
     void ShowMapScale(int size, std::optional<TLatLong> centre);
     bool FilesExist() const;
