@@ -3,8 +3,11 @@
 #include "support/localserver/FareFeed.h"
 
 #include "foundation/model/TrainDoc.h"
+#include "platform/Codec.h"
+#include "server/net/Sender.h"
 #include "server/net/ServerSession.h"
 #include "server/requests/Norikae.h"
+#include "server/requests/WebPush.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
 
@@ -243,6 +246,16 @@ TEST_F(FerryFares, ShowNoFigureForARideWhoseFareIsInAnotherCurrency) {
     for (const TRoute& route : *byFare->RouteList)
         ranked << route.LineList->First().LineName + ' ' + route.Fare;
     EXPECT_EQ(ranked, QStringList({"別線 500", "本線 "}));
+
+    // The page of a route handed on tells the fare only where it is known.
+    for (const auto& [priority, heading] : {std::pair("1", "　西 → 東　500円<"), std::pair("0", "　西 → 東<")}) {
+        params.Put("RP", priority);
+        TWebPushId push(session, params, 0);
+        push.Execute();
+        TSender sender(session);
+        ASSERT_EQ(sender.Fetch(session.PageUrl("route.cgi") + "&id=" + push.Id()), 200);
+        EXPECT_THAT(DecodeCp932(sender.ReplyBody()).toStdString(), testing::HasSubstr(heading));
+    }
 }
 
 class BrokenZoneFares : public TExportedFaresOf<TZoneTransferFeed> {};
