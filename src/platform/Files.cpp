@@ -38,6 +38,13 @@ int WriteDenied(const QByteArray& path) {
                : 0;
 }
 
+/// Where a replacement of the file is written first: hidden, so that no mask of the suite's file names takes one that a
+/// killed program left behind, and named after the file, so that it can be found.
+QString ScratchStem(const QString& target) {
+    const QFileInfo info(target);
+    return info.absolutePath() + "/." + info.fileName() + ".~";
+}
+
 } // namespace
 
 std::optional<QByteArray> ReadFileBytes(const QString& path) {
@@ -93,8 +100,7 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
         return fail(denied);
     const mode_t fresh = access == TFileAccess::OwnerOnly ? S_IRUSR | S_IWUSR : 0666;
 
-    // Hidden, so that no mask of the suite's file names takes one that a killed program left behind.
-    const QByteArray scratchStem = QFile::encodeName(targetInfo.absolutePath() + "/." + targetInfo.fileName()) + ".~";
+    const QByteArray scratchStem = QFile::encodeName(ScratchStem(target));
     QByteArray scratch;
     int descriptor = -1;
     for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
@@ -132,6 +138,14 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
         return fail(error);
     }
     return {};
+}
+
+void RemoveScratchFiles(const QString& path) {
+    const QFileInfo stem(ScratchStem(path));
+    const QDir folder(stem.absolutePath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(stem.fileName()))
+            QFile::remove(folder.filePath(name));
 }
 
 std::pair<QByteArray, TByteOrderMark> SplitByteOrderMark(QByteArray bytes) {

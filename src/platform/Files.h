@@ -55,6 +55,10 @@ TWriteResult WriteFileBytes(const QString& path, const QByteArray& bytes, TFileA
 /// that failed.
 TWriteResult MakeFolders(const QString& path);
 
+/// Removes the files that replacements of `path` left beside it when they were cut short, as by a kill. Only for a
+/// file whose every writer holds one lock while it writes, so that none of them is still being written.
+void RemoveScratchFiles(const QString& path);
+
 /// Splits at CR LF, LF or CR; a break at the very end starts no further line.
 QByteArrayList SplitLines(const QByteArray& bytes);
 

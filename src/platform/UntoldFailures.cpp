@@ -79,6 +79,8 @@ private:
 
 /// Replaces the note, atomically where the disk has room, else in the room that it already takes.
 bool WriteNote(const QString& path, const QStringList& texts) {
+    // Every writer holds the note's lock, so a replacement begun beside it is one that a kill cut short.
+    RemoveScratchFiles(path);
     const QByteArray bytes = NoteBytes(texts);
     return WriteFileBytes(path, bytes, TFileAccess::OwnerOnly) || OverwriteInPlace(path, bytes);
 }

@@ -219,6 +219,12 @@ TEST(UntoldFailures, TwoProgramsKeepingNotesAtOnceLoseNone) {
     EXPECT_EQ(kept.size(), 80);
     EXPECT_EQ(ListFiles(folders.UserData, "peer_*"), QStringList({"peer_repaired.txt", "peer_unsaved.txt"}))
         << "no file of a write outlives it";
+
+    // What a keeper that was killed while it replaced the note left beside it goes with the next note.
+    ASSERT_TRUE(WriteFileBytes(folders.InUserData(".peer_repaired.txt.~k1ll3d"), QByteArray(64 * 1024, '\0')));
+    ASSERT_TRUE(KeepUntoldFailure(folders, "peer", "c", TNoteKind::Repair));
+    EXPECT_EQ(ListFiles(folders.UserData, ".peer_*"), QStringList());
+    EXPECT_EQ(ReadUntoldFailures(folders, "peer", TNoteKind::Repair).size(), 81);
 }
 
 TEST(Registry, TellsMissingFromEmptyAndDeletesSubkeys) {
