@@ -3,6 +3,7 @@
 #include "localserver/endpoints/LinkStore.h"
 #include "localserver/export/Archives.h"
 #include "localserver/export/Export.h"
+#include "localserver/export/LabelLayout.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "platform/Files.h"
 
@@ -114,6 +115,25 @@ void LeastMinutesToAStation(benchmark::State& state) {
     }
 }
 
+/// The line map's labels of a city's bus stops, so many that most find room only far from their stops: the time of
+/// each label should not grow with their number.
+void LabelsOfACrowd(benchmark::State& state) {
+    QRandomGenerator random(1);
+    std::vector<TMapLabel> labels;
+    std::vector<std::pair<int, int>> edges;
+    for (int label = 0; label < int(state.range(0)); ++label) {
+        labels.push_back({{3.1 + random.bounded(0.1), 101.6 + random.bounded(0.1)},
+                          QSize(60 + int(random.bounded(120)), 18),
+                          int(random.bounded(10))});
+        if (label % 20 != 0)
+            edges.emplace_back(label - 1, label);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayOutLabels(labels, edges));
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(LabelsOfACrowd)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(1))->Arg(1000)->Arg(2000)->Arg(4000);
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(3));
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(1));
 BENCHMARK(ThreeRoutes)->Unit(benchmark::kMillisecond)->Iterations(bench::Runs(100));

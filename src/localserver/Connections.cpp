@@ -57,13 +57,15 @@ using TParser = http::request_parser<http::string_body>;
 using TResponse = http::response<http::string_body>;
 
 /// Whether a line of the head in `bytes` (all of it, or up to its empty line) ends in a line feed alone, which the
-/// parser would wait on for ever.
-bool HasBareLineFeed(std::string_view bytes) {
-    const size_t end = std::min(bytes.find("\r\n\r\n"), bytes.size());
-    for (size_t at = bytes.find('\n'); at < end; at = bytes.find('\n', at + 1)) {
+/// parser would wait on for ever. The first `checked` bytes were looked at before and are not again, so that a head
+/// that comes a byte at a time is read once; `checked` grows to what has been looked at.
+bool HasBareLineFeed(std::string_view bytes, size_t& checked) {
+    const size_t end = std::min(bytes.find("\r\n\r\n", checked > 3 ? checked - 3 : 0), bytes.size());
+    for (size_t at = bytes.find('\n', checked); at < end; at = bytes.find('\n', at + 1)) {
         if (at == 0 || bytes[at - 1] != '\r')
             return true;
     }
+    checked = std::max(checked, end);
     return false;
 }
 
@@ -168,6 +170,7 @@ public:
         parser_->eager(true);
         continued_ = false;
         late_ = false;
+        headChecked_ = 0;
         if (buffer_.size() > 0) {
             StartDeadline();
             return Parse();
@@ -228,10 +231,12 @@ private:
                 return Read(false);
             const auto bytes = buffer_.cdata();
             if (!parser_->is_header_done() &&
-                HasBareLineFeed(std::string_view(static_cast<const char*>(bytes.data()), bytes.size())))
+                HasBareLineFeed(std::string_view(static_cast<const char*>(bytes.data()), bytes.size()), headChecked_))
                 return Refuse(kBadRequest);
             beast::error_code error;
-            buffer_.consume(parser_->put(bytes, error));
+            const size_t used = parser_->put(bytes, error);
+            buffer_.consume(used);
+            headChecked_ -= std::min(headChecked_, used);
             if (error == http::error::need_more)
                 return Read(false);
             if (error)
@@ -405,6 +410,7 @@ private:
     std::optional<TParser> parser_;
     std::optional<TResponse> response_;
     size_t served_ = 0;
+    size_t headChecked_ = 0; ///< bytes of the head that were looked at for bare line feeds
     bool continued_ = false;
     bool late_ = false;     ///< the request did not arrive whole in time
     bool watching_ = false; ///< a watch for a client that goes is waiting

@@ -4,7 +4,9 @@
 #include "localserver/endpoints/Service.h"
 #include "localserver/export/Export.h"
 #include "localserver/export/ExportFolder.h"
+#include "localserver/network/FeedArchive.h"
 #include "localserver/routing/Fares.h"
+#include "platform/Clock.h"
 #include "platform/ExportMoves.h"
 #include "platform/Files.h"
 
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <optional>
 
 using namespace norvel;
 using namespace norvel::localserver;
@@ -47,14 +50,22 @@ TLoadProgress ProgressOf(const QCommandLineParser& arguments) {
     return arguments.isSet("progress") ? TLoadProgress(ShowStep) : TLoadProgress();
 }
 
-// What a feed leaves out goes to the standard error; the rest is served.
+// What a feed leaves out goes to the standard error; the rest is served. A feed is a folder, or a .zip of one as
+// operators publish it, which is read once and needed no more.
 TNetwork Load(const QCommandLineParser& arguments) {
-    const QString folder = Required(arguments, "network");
-    if (!QFileInfo(folder).isDir())
-        throw TError(
-            QString("--network %1: %2").arg(folder, QFileInfo::exists(folder) ? "is no folder" : "does not exist"));
+    const QString feed = Required(arguments, "network");
+    const QFileInfo info(feed);
+    if (!info.exists())
+        throw TError(QString("--network %1: does not exist").arg(feed));
+    std::optional<TFeedArchive> archive;
+    if (!info.isDir()) {
+        if (!TFeedArchive::IsArchive(feed))
+            throw TError(QString("--network %1: is neither a folder nor a zip archive").arg(feed));
+        archive.emplace(feed);
+    }
     return LoadNetwork(
-        folder, [](const QString& warning) { std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning)); },
+        archive ? archive->Folder() : feed,
+        [](const QString& warning) { std::fprintf(stderr, "norvel-server: %s\n", qPrintable(warning)); },
         ProgressOf(arguments));
 }
 
@@ -87,6 +98,12 @@ void Export(const QCommandLineParser& arguments) {
         std::fprintf(stderr, "norvel-server: %s gives no fare for %d %s; %s priced by distance\n",
                      network.Fares.Legs ? "fare_leg_rules.txt" : "fare_rules.txt", pairs,
                      pairs == 1 ? "pair of stops" : "pairs of stops", pairs == 1 ? "it is" : "they are");
+    }
+    // An old feed exports as well as any, but its searches of today find nothing.
+    if (const QDate today = JapanNow().date(); network.Calendar.Last < today) {
+        std::fprintf(stderr,
+                     "norvel-server: the timetable ended on %s; searches of a later date find no trains or buses\n",
+                     qPrintable(network.Calendar.Last.toString(Qt::ISODate)));
     }
     if (const TLoadProgress progress = ProgressOf(arguments))
         progress(TLoadStep::Writing);
@@ -132,7 +149,7 @@ int main(int argc, char* argv[]) {
     arguments.addHelpOption();
     arguments.addPositionalArgument("command", "serve, export, or settle (an interrupted export in --out)");
     arguments.addOptions({
-        {"network", "The GTFS folder.", "folder"},
+        {"network", "The GTFS folder, or a .zip of it.", "feed"},
         {"port", "The port to serve on (0 for any free one), or that exported links lead to.", "number",
          QString::number(kDefaultPort)},
         {"now", "serve: start the clock at this moment of Japan time.", "yyyymmddhhnnss"},

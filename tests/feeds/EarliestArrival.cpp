@@ -40,14 +40,8 @@ TDayTimetable::TDayTimetable(const TGtfsFeed& feed, QDate date, const std::vecto
             const TGtfsTrip& each = feed.Trips[size_t(trip)];
             if (each.Stops.size() < 2 || !feed.Runs(each.Service, date.addDays(day)))
                 continue;
-            if (each.Starts.empty()) {
-                runs_.push_back({trip, day * kMinutesPerDay});
-                runDay_.push_back(day);
-            }
-            for (const int start : each.Starts) {
-                runs_.push_back({trip, day * kMinutesPerDay + start - each.Stops.front().Departure});
-                runDay_.push_back(day);
-            }
+            runs_.push_back({trip, day * kMinutesPerDay});
+            runDay_.push_back(day);
         }
     }
     for (int run = 0; run < int(runs_.size()); ++run) {

@@ -14,13 +14,15 @@
 #include <random>
 
 // The server on each feed that the project keeps beside it, exported and asked as the route finder asks: what the
-// checks of the feeds share. NORVEL_FEEDS names another folder of feeds, NORVEL_FEEDS_SEED another seed for the
-// searches.
+// checks of the feeds share. NORVEL_FEEDS names other folders of feeds (separated by ":"), NORVEL_FEEDS_SEED another
+// seed for the searches.
 namespace norvel::feeds {
 
 constexpr int kSearchesPerFeed = 30;
 constexpr unsigned kDefaultSeed = 34;
 constexpr int kMinutesPerDay = 1440;
+// The suite's service day begins at 03:00.
+constexpr int kServiceDayStart = 3 * 60;
 constexpr char kOnFoot[] = "徒歩";
 
 // A day on which no national holiday of Japan can fall, so that the server, which runs holidays as Sundays, and the
@@ -45,6 +47,7 @@ struct TExportedFeed {
     std::unique_ptr<TGtfsFeed> Feed;
     QTemporaryDir Out;
     int ExitCode = 0;
+    qint64 ExportMilliseconds = 0;
     QStringList Warnings;
     std::vector<int> StationOf;            ///< by stop: the code of the station that stands for it, -1 for none
     std::map<int, QString> Names;          ///< by code
@@ -57,8 +60,8 @@ struct TExportedFeed {
     }
 };
 
-/// The feed of that name, exported once for all the checks that ask for it.
-const TExportedFeed& Exported(const std::string& name);
+/// The feed in that folder, exported once for all the checks that ask for it.
+const TExportedFeed& Exported(const std::string& path);
 
 // What the server answers and what the feed allows, for one search.
 struct TSearch {
@@ -103,7 +106,7 @@ protected:
         return searches;
     }
 
-    std::vector<TRoute> Ask(const TSearch& search) {
+    std::vector<TRoute> Ask(const TSearch& search, const THashString& more = {}) {
         THashString params{{"history_off", "1"}};
         session_->AddCommonSearchParams(params);
         for (const auto& [key, value] : THashString{
@@ -114,6 +117,8 @@ protected:
                  {"TM",
                   QString("%1%2").arg(search.Start / 60, 2, 10, QChar('0')).arg(search.Start % 60, 2, 10, QChar('0'))},
                  {"PN", "5"}})
+            params.Put(key, value);
+        for (const auto& [key, value] : more)
             params.Put(key, value);
         TNorikae request(*session_, params);
         request.Execute();

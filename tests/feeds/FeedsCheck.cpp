@@ -4,11 +4,13 @@
 #include "stations/db/Database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <array>
 
 // Every feed that the project keeps beside it, exported and served as a user would, with routes held against an
-// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names another
-// folder of feeds, NORVEL_FEEDS_SEED another seed for the searches.
+// earliest-arrival scan of the feed's own timetable, and what a rider would check of them. NORVEL_FEEDS names other
+// folders of feeds (separated by ":"), NORVEL_FEEDS_SEED another seed for the searches.
 
 namespace norvel::feeds {
 namespace {
@@ -17,18 +19,55 @@ namespace {
 constexpr double kAcrossTheStreetMetres = 100;
 // Journeys longer than this are left to the server's own horizon.
 constexpr int kLongestJourneyMinutes = 12 * 60;
-QString FeedsFolder() {
+
+// The folders of feeds, separated by ":".
+QStringList FeedsFolders() {
     const QString chosen = QProcessEnvironment::systemEnvironment().value("NORVEL_FEEDS");
-    return chosen.isEmpty() ? QString(NORVEL_FEEDS_DIR) : chosen;
+    return (chosen.isEmpty() ? QString(NORVEL_FEEDS_DIRS) : chosen).split(':', Qt::SkipEmptyParts);
 }
 
-std::vector<std::string> FeedNames() {
-    std::vector<std::string> names;
-    const QDir folder(FeedsFolder());
-    for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
-            names.push_back(name.toStdString());
-    return names;
+// The feeds of all folders by their paths; each is named by its own folder in the checks.
+std::vector<std::string> FeedPaths() {
+    std::vector<std::string> paths;
+    for (const QString& each : FeedsFolders()) {
+        const QDir folder(each);
+        for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFileInfo::exists(folder.filePath(name + "/stops.txt")))
+                paths.push_back(folder.filePath(name).toStdString());
+    }
+    return paths;
+}
+
+// A name as the tables may spell it: blanks and the marks that separate list items in full width, accents and
+// letters that code page 932 lacks folded or written "〓". Both sides are brought to one spelling, and "〓" stands for
+// any one letter.
+QString Spelling(const QString& name, bool foldLetters) {
+    static const std::pair<QString, QString> kLetters[] = {{"ø", "o"},  {"Ø", "O"},  {"ð", "d"},  {"Ð", "D"},
+                                                           {"æ", "ae"}, {"Æ", "AE"}, {"þ", "th"}, {"Þ", "Th"},
+                                                           {"ß", "ss"}, {"ł", "l"},  {"Ł", "L"}};
+    QString plain;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain += c;
+    plain = plain.normalized(QString::NormalizationForm_KC);
+    if (foldLetters) {
+        for (const auto& [letter, folded] : kLetters)
+            plain.replace(letter, folded);
+    }
+    return plain.replace("”", "\"").replace("’", "'");
+}
+
+bool SameName(const QString& tables, const QString& feed) {
+    const QString one = Spelling(tables, false);
+    return std::ranges::any_of(std::array{false, true}, [&](bool foldLetters) {
+        const QString other = Spelling(feed, foldLetters);
+        if (one.size() != other.size())
+            return false;
+        for (qsizetype i = 0; i < one.size(); ++i)
+            if (one[i] != other[i] && one[i] != u'〓')
+                return false;
+        return true;
+    });
 }
 
 // A station stands for a stop when it bears the name of the stop's place, or has it among its other names, or
@@ -59,8 +98,11 @@ void MapStations(TExportedFeed& exported) {
     for (const int stop : riddenFrom) {
         const TGtfsStop& place = feed.Stops[size_t(feed.PlaceOf(stop))];
         const auto bears = [&](const TStation& station) {
-            return station.Name == place.Name || station.Name.startsWith(place.Name + "(") ||
-                   station.Aliases.contains(place.Name);
+            const qsizetype bracket = station.Name.lastIndexOf('(');
+            return SameName(station.Name, place.Name) ||
+                   (bracket > 0 && station.Name.endsWith(')') && SameName(station.Name.left(bracket), place.Name)) ||
+                   std::ranges::any_of(station.Aliases,
+                                       [&](const QString& alias) { return SameName(alias, place.Name); });
         };
         double nearest = 1e18;
         for (const TStation& station : stations) {
@@ -80,20 +122,23 @@ void MapStations(TExportedFeed& exported) {
 
 } // namespace
 
-const TExportedFeed& Exported(const std::string& name) {
+const TExportedFeed& Exported(const std::string& path) {
     static std::map<std::string, std::unique_ptr<TExportedFeed>> feeds;
-    std::unique_ptr<TExportedFeed>& exported = feeds[name];
+    std::unique_ptr<TExportedFeed>& exported = feeds[path];
     if (exported)
         return *exported;
     exported = std::make_unique<TExportedFeed>();
-    exported->Name = QString::fromStdString(name);
-    exported->Path = QDir(FeedsFolder()).filePath(exported->Name);
+    exported->Path = QString::fromStdString(path);
+    exported->Name = QFileInfo(exported->Path).fileName();
     exported->Feed = std::make_unique<TGtfsFeed>(exported->Path);
     QProcess server;
+    QElapsedTimer clock;
+    clock.start();
     server.start(SuiteFolder() + "/norvel-server",
                  {"export", "--network", exported->Path, "--out", exported->Out.path()});
     if (!server.waitForFinished(300'000))
         throw TError("the export of " + exported->Name + " did not end");
+    exported->ExportMilliseconds = clock.elapsed();
     exported->ExitCode = server.exitCode();
     exported->Warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
     if (exported->ExitCode == 0)
@@ -103,8 +148,10 @@ const TExportedFeed& Exported(const std::string& name) {
 
 namespace {
 
+// A feed that is refused fails every check of it, with the reason.
 TEST_P(FeedCheck, IsExportedWithEveryStopAtAStation) {
-    Tell(QString("exported with %1 warning(s)%2")
+    Tell(QString("exported in %1 s with %2 warning(s)%3")
+             .arg(double(exported_->ExportMilliseconds) / 1000, 0, 'f', 1)
              .arg(exported_->Warnings.size())
              .arg(exported_->Warnings.isEmpty() ? "" : ": " + exported_->Warnings.join(" | ")));
     EXPECT_TRUE(exported_->Unmapped.isEmpty())
@@ -273,19 +320,76 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedNames()),
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                             std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();
                              std::ranges::replace_if(
                                  name, [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
+// The four follow-ups of the first route each lie in their direction within its service day, from 03:00 to 03:00,
+// ride as the feed runs, and none only waits for the route it follows, leaving no later and arriving no sooner.
+TEST_P(FeedCheck, FollowsUpWithinTheDayAndNeverMerelyWaits) {
+    std::vector<std::string> faults;
+    int asked = 0, found = 0;
+    std::map<QDate, std::unique_ptr<TDayTimetable>> days;
+    const std::vector<TSearch> searches = Searches();
+    for (size_t each = 0; each < searches.size(); each += 2) {
+        const TSearch& search = searches[each];
+        const std::vector<TRoute> routes = Ask(search);
+        if (routes.empty())
+            continue;
+        std::unique_ptr<TDayTimetable>& day = days[search.Date];
+        if (!day)
+            day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        // A route on foot alone has no trains to exchange, and no key to follow it up by.
+        const TRoute& shown = routes.front();
+        if (shown.PreviousNextTrainKey.isEmpty())
+            continue;
+        const int departure = MinutesOf(search, *shown.LineList->First().StationFrom);
+        const int arrival = MinutesOf(search, *shown.LineList->Last().StationTo);
+        const int since = departure - kServiceDayStart;
+        const int dayStart = departure - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+        const int dayEnd = dayStart + (arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
+        for (int which = 1; which <= 4; ++which) {
+            ++asked;
+            const std::vector<TRoute> next =
+                Ask(search, {{"FT", shown.PreviousNextTrainKey}, {"FM", QString::number(which)}});
+            if (next.empty())
+                continue;
+            ++found;
+            const int leaves = MinutesOf(search, *next.front().LineList->First().StationFrom);
+            const int arrives = MinutesOf(search, *next.front().LineList->Last().StationTo);
+            const std::string told = Describe(search) + ": FM " + std::to_string(which) + " beside " +
+                                     (Clock(departure) + "-" + Clock(arrival)).toStdString() + " is " +
+                                     (Clock(leaves) + "-" + Clock(arrives)).toStdString();
+            const int gap = which <= 2 ? leaves - departure : arrives - arrival;
+            if (which % 2 == 1 ? gap <= 0 : gap >= 0)
+                faults.push_back(told + ", not in its direction");
+            if (leaves < dayStart || leaves >= dayStart + kMinutesPerDay || arrives > dayEnd)
+                faults.push_back(told + ", outside the service day");
+            if (leaves <= departure && arrives >= arrival)
+                faults.push_back(told + ", which only waits for it");
+            for (const TLine& leg : *next.front().LineList) {
+                if (leg.RailKind != kOnFoot && leg.RailKind != "移動" && !RideOf(*exported_, *day, search, leg))
+                    faults.push_back(told + ", with a ride that the feed does not run: " +
+                                     leg.StationFrom->StationName.toStdString());
+            }
+        }
+    }
+    Tell(QString("%1 follow-ups asked, %2 found, %3 faults").arg(asked).arg(found).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FeedCheck);
 
 TEST(Feeds, AreAtHand) {
-    if (FeedNames().empty())
-        GTEST_SKIP() << "no feeds in " << FeedsFolder().toStdString() << ": the feeds check is skipped";
-    std::printf("feeds check: %zu feeds in %s\n", FeedNames().size(), qPrintable(FeedsFolder()));
+    for (const QString& folder : FeedsFolders())
+        if (!QFileInfo(folder).isDir())
+            std::printf("feeds check: %s is not there; its feeds are not checked\n", qPrintable(folder));
+    if (FeedPaths().empty())
+        GTEST_SKIP() << "no feeds in " << FeedsFolders().join(", ").toStdString() << ": the feeds check is skipped";
+    std::printf("feeds check: %zu feeds in %s\n", FeedPaths().size(), qPrintable(FeedsFolders().join(", ")));
 }
 
 } // namespace

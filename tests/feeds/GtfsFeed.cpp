@@ -4,9 +4,11 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ranges>
 
 namespace norvel::feeds {
 namespace {
@@ -22,7 +24,10 @@ public:
                 throw TError(name + " cannot be read");
             return;
         }
-        QString text = QString::fromUtf8(*bytes);
+        // UTF-8, or UTF-16 where the file begins with its byte order mark.
+        QString text = bytes->startsWith("\xFF\xFE")   ? QStringDecoder(QStringDecoder::Utf16LE)(*bytes)
+                       : bytes->startsWith("\xFE\xFF") ? QStringDecoder(QStringDecoder::Utf16BE)(*bytes)
+                                                       : QString::fromUtf8(*bytes);
         if (text.startsWith(QChar(0xFEFF)))
             text.remove(0, 1);
         std::vector<QStringList> rows = Parse(text);
@@ -95,18 +100,23 @@ private:
     std::vector<QStringList> rows_;
 };
 
-// "25:10:00" as minutes; seconds are cut, as timetables show minutes.
-int MinutesOf(const QString& time) {
-    const QStringList parts = time.split(':');
+// "25:10:00" as seconds, and "25:10" as publishers also write it.
+int SecondsOf(const QString& time) {
     if (time.isEmpty())
         return kNoTime;
-    if (parts.size() != 3)
+    const QStringList parts = time.split(':');
+    if (parts.size() != 2 && parts.size() != 3)
         throw TError("a time is not h:mm:ss: " + time);
-    return parts[0].toInt() * 60 + parts[1].toInt();
+    return parts[0].toInt() * 3600 + parts[1].toInt() * 60 + (parts.size() == 3 ? parts[2].toInt() : 0);
+}
+
+// Seconds are cut, as timetables show minutes.
+int MinutesOf(int seconds) {
+    return seconds == kNoTime ? kNoTime : seconds / 60;
 }
 
 QDate DateOf(const QString& text) {
-    return QDate::fromString(text, "yyyyMMdd");
+    return QDate::fromString(text, text.size() == 10 ? "yyyy-MM-dd" : "yyyyMMdd");
 }
 
 // Stops without a time get one evenly between their timed neighbours.
@@ -150,9 +160,9 @@ TGtfsFeed::TGtfsFeed(const QString& folder) {
                          trips.Field(row, "route_id"),
                          trips.Field(row, "service_id"),
                          trips.Field(row, "block_id"),
-                         {},
                          {}});
     }
+    // Times in seconds until each run of a trip is known.
     std::vector<std::vector<std::pair<int, TGtfsStopTime>>> sequenced(Trips.size());
     const TTable stopTimes(folder, "stop_times.txt", true);
     for (const QStringList& row : stopTimes.Rows()) {
@@ -161,7 +171,7 @@ TGtfsFeed::TGtfsFeed(const QString& folder) {
         if (trip < 0 || stop < 0)
             continue;
         TGtfsStopTime time{
-            stop, MinutesOf(stopTimes.Field(row, "arrival_time")), MinutesOf(stopTimes.Field(row, "departure_time")),
+            stop, SecondsOf(stopTimes.Field(row, "arrival_time")), SecondsOf(stopTimes.Field(row, "departure_time")),
             stopTimes.Field(row, "pickup_type").toInt() != 1, stopTimes.Field(row, "drop_off_type").toInt() != 1};
         if (time.Arrival == kNoTime)
             time.Arrival = time.Departure;
@@ -169,22 +179,54 @@ TGtfsFeed::TGtfsFeed(const QString& folder) {
             time.Departure = time.Arrival;
         sequenced[size_t(trip)].emplace_back(stopTimes.Field(row, "stop_sequence").toInt(), time);
     }
-    for (size_t trip = 0; trip < Trips.size(); ++trip) {
+    for (size_t trip = 0; trip < Trips.size(); ++trip)
         std::ranges::stable_sort(sequenced[trip], {}, &std::pair<int, TGtfsStopTime>::first);
-        for (const auto& [sequence, time] : sequenced[trip])
-            Trips[trip].Stops.push_back(time);
-        Interpolate(Trips[trip].Stops);
-    }
 
+    // A trip of frequencies.txt starts at each headway from start_time to before end_time, and its times are those of
+    // stop_times.txt moved by as many seconds as its start lies after the trip's first departure. A row that ends
+    // "at 00:00:00" ends at the midnight after it starts, as its publisher plainly means.
+    std::vector<std::vector<int>> starts(Trips.size());
     const TTable frequencies(folder, "frequencies.txt", false);
     for (const QStringList& row : frequencies.Rows()) {
         const int trip = tripIndex.value(frequencies.Field(row, "trip_id"), -1);
         const int headway = frequencies.Field(row, "headway_secs").toInt();
         if (trip < 0 || headway <= 0)
             continue;
-        const int end = MinutesOf(frequencies.Field(row, "end_time")) * 60;
-        for (int start = MinutesOf(frequencies.Field(row, "start_time")) * 60; start < end; start += headway)
-            Trips[size_t(trip)].Starts.push_back(start / 60);
+        const int start = SecondsOf(frequencies.Field(row, "start_time"));
+        int end = SecondsOf(frequencies.Field(row, "end_time"));
+        if (end == 0 && start > 0)
+            end = 24 * 3600;
+        for (int each = start; each < end; each += headway)
+            starts[size_t(trip)].push_back(each);
+    }
+    const size_t readTrips = Trips.size();
+    for (size_t trip = 0; trip < readTrips; ++trip) {
+        const auto runOf = [&](int shift) {
+            std::vector<TGtfsStopTime> stops;
+            for (TGtfsStopTime time : sequenced[trip] | std::views::values) {
+                if (time.Arrival != kNoTime) {
+                    time.Arrival = MinutesOf(time.Arrival + shift);
+                    time.Departure = MinutesOf(time.Departure + shift);
+                }
+                stops.push_back(time);
+            }
+            Interpolate(stops);
+            return stops;
+        };
+        if (starts[trip].empty() || sequenced[trip].empty()) {
+            Trips[trip].Stops = runOf(0);
+            continue;
+        }
+        const int first = sequenced[trip].front().second.Departure;
+        for (size_t run = 0; run < starts[trip].size(); ++run) {
+            if (run == 0) {
+                Trips[trip].Stops = runOf(starts[trip][run] - first);
+            } else {
+                TGtfsTrip copy = Trips[trip];
+                copy.Stops = runOf(starts[trip][run] - first);
+                Trips.push_back(std::move(copy));
+            }
+        }
     }
 
     const TTable calendar(folder, "calendar.txt", false);

@@ -39,8 +39,8 @@ struct TGtfsTrip {
     QString Route;
     QString Service;
     QString Block;
-    std::vector<TGtfsStopTime> Stops; ///< in the order of stop_sequence, each with a time
-    std::vector<int> Starts;          ///< of frequencies.txt: the first departures; empty for a trip that runs once
+    std::vector<TGtfsStopTime> Stops; ///< in the order of stop_sequence, each with a time; each run of a trip of
+                                      ///< frequencies.txt is a trip of its own
 };
 
 /// A fare of fare_attributes.txt with its rows of fare_rules.txt.

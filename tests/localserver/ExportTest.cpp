@@ -1,6 +1,7 @@
 #include "localserver/export/Export.h"
 #include "foundation/settings/DataKinds.h"
 #include "localserver/FeedFolder.h"
+#include "localserver/export/LabelLayout.h"
 #include "platform/ExportMoves.h"
 #include "support/writefault/WriteFault.h"
 
@@ -10,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <numeric>
 #include <sys/mount.h>
 
 namespace norvel::localserver {
@@ -280,6 +282,34 @@ TEST(Export, SaysWhoPublishedTheData) {
 
     ASSERT_EQ(RunExport(SourcePath("sample"), out.path()).ExitCode, 0);
     EXPECT_THAT(note().toStdString(), HasSubstr("動作確認用のサンプル"));
+}
+
+// The labels of the line map keep their gap however many crowd one place, and a label with room stays where its
+// station is: one far from the crowd keeps its place beside its neighbour.
+TEST(LineMapLabels, KeepApartInACrowdAndAtHomeWhereThereIsRoom) {
+    std::vector<TMapLabel> labels;
+    std::vector<std::pair<int, int>> edges;
+    for (int label = 0; label < 1500; ++label) {
+        labels.push_back(
+            {{3.10 + 0.0001 * (label % 40), 101.60 + 0.0001 * (label / 40)}, QSize(60 + label % 90, 18), label % 7});
+        if (label % 40 != 0)
+            edges.emplace_back(label - 1, label);
+    }
+    labels.push_back({{2.50, 101.60}, QSize(80, 18), 0});
+    labels.push_back({{2.50, 101.62}, QSize(80, 18), 0});
+    edges.emplace_back(1500, 1501);
+    const std::vector<QRect> boxes = LayOutLabels(labels, edges);
+    ASSERT_EQ(boxes.size(), labels.size());
+    std::vector<int> order(boxes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {}, [&](int box) { return boxes[box].left(); });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const QRect wide = boxes[order[i]].adjusted(-9, -9, 9, 9);
+        for (size_t j = i + 1; j < order.size() && boxes[order[j]].left() <= wide.right(); ++j)
+            ASSERT_FALSE(wide.intersects(boxes[order[j]])) << order[i] << " and " << order[j];
+    }
+    EXPECT_EQ(boxes[1500].top(), boxes[1501].top());
+    EXPECT_GT(boxes[1501].left(), boxes[1500].right());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "localserver/routing/Planner.h"
 
 #include <QProcess>
+#include <QStringEncoder>
 
 namespace norvel::localserver {
 namespace {
@@ -19,13 +20,9 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         QByteArray Content;
         const char* Message;
     } cases[] = {
-        {"stop_times.txt", times + "\nt,8:70:00,,m,2\n", "stop_times.txt:4: arrival_time \"8:70:00\" is not a time"},
-        {"stop_times.txt", times + "t,8:10:00,8:10:00,m\n", "stop_times.txt:3: stop_sequence is missing"},
-        {"stop_times.txt", times + "t,8:10:00,8:10:00,m,\n", "stop_times.txt:3: stop_sequence is empty"},
         {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
         {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
         {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
-        {"stops.txt", stops + "m,中,nan,135\n", "stops.txt:3: stop_lat \"nan\" is not a number"},
         {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
         {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: the text is not UTF-8"},
         // Not a stop that the feed lacks, which would only leave its trip out.
@@ -33,8 +30,6 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135,\np,北,34.7,135,\x92\x86\n",
          "stops.txt:3: the text is not UTF-8"},
         {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:1: there is no column route_type"},
-        {"frequencies.txt", "trip_id,start_time,end_time,headway_secs\nt,8:00:00,9:00:00,0\n",
-         "frequencies.txt:2: headway_secs"},
         {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
         {"fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\nf,二百,JPY,0,\n",
          "fare_attributes.txt:2: price \"二百\" is not a number"},
@@ -63,6 +58,7 @@ TEST(Feed, LeavesOutTripsThatCannotRunAndServesTheRest) {
     ASSERT_TRUE(server.waitForFinished(120'000));
     EXPECT_EQ(server.exitCode(), 0);
     QStringList warnings = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    warnings.removeIf([](const QString& warning) { return warning.contains("the timetable ended"); });
     ASSERT_EQ(warnings.size(), 4);
     EXPECT_THAT(warnings.takeLast().toStdString(), testing::StartsWith("norvel-server: 3 readings were guessed"));
     EXPECT_EQ(warnings.takeLast(), "norvel-server: 2 trips were left out");
@@ -125,12 +121,52 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          stops + "w9,西9番線,34.7,135.0,W\n",
          {"stops.txt:5: parent_station \"W\" is unknown; the stop is left out"},
          2},
+        // A row that cannot be read costs its trip, or itself where it is one of a kind.
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1\n\nu,8:70:00,,e,2\n",
+         {"stop_times.txt:7: arrival_time \"8:70:00\" is not a time up to 72:00:00; trip \"u\" is left out",
+          "1 trip was left out"},
+         1},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w\nu,9:10:00,9:10:00,e,\n",
+         {"stop_times.txt:5: stop_sequence is missing; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"stop_times.txt",
+         times + "u,99:00:00,99:00:00,w,1\nu,99:10:00,99:10:00,e,2\n",
+         {"stop_times.txt:5: arrival_time \"99:00:00\" is not a time up to 72:00:00; trip \"u\" is left out",
+          "1 trip was left out"},
+         1},
+        {"stops.txt",
+         stops + "x,北,nan,135\n",
+         {"stops.txt:5: stop_lat \"nan\" is not a number from -85 to 85; the stop is left out"},
+         2},
+        {"frequencies.txt",
+         "trip_id,start_time,end_time,headway_secs\nt,8:00:00,9:00:00,0\nu,9:00:00,99999:00:00,30\n",
+         {"frequencies.txt:2: headway_secs \"0\" is not a whole number from 1 to 86400; the row is left out",
+          "frequencies.txt:3: end_time \"99999:00:00\" is not a time up to 72:00:00; the row is left out"},
+         2},
+        {"routes.txt",
+         "route_id,route_long_name,route_type\nr,本線,2\nq,支線,trolley\n",
+         {"routes.txt:3: route_type \"trolley\" is not a whole number from 0 to 1799; the route is left out",
+          "trips.txt:4: route_id \"q\" is unknown; trip \"v\" is left out", "1 trip was left out"},
+         2},
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250101,20251231\nwork,1,1,1,1,1,0,0,20250101,2025-13-01\n",
+         {"calendar.txt:3: end_date \"2025-13-01\" is not a date; the row is left out",
+          "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Content.toStdString());
         const TFeedFolder feed;
         feed.Write("trips.txt", trips + "r,all,u\n");
         feed.WriteStopTimes(times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,2\n");
+        if (each.File == std::string_view("routes.txt") || each.File == std::string_view("calendar.txt")) {
+            feed.Write("trips.txt", trips + "r,all,u\n" +
+                                        (each.File == std::string_view("routes.txt") ? "q,all,v\n" : "r,work,w\n"));
+            feed.WriteStopTimes(times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,2\n");
+        }
         if (each.File == std::string_view("stop_times.txt"))
             feed.WriteStopTimes(each.Content);
         else
@@ -145,6 +181,71 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
         ASSERT_FALSE(network.Patterns.empty());
         EXPECT_EQ(network.Patterns.front().TimeAt(0, 0).Departure, 8 * 60);
     }
+}
+
+// What publishers write that bends the reference but means one thing only is read as it is meant: times without
+// seconds, dates with dashes, a colour with "#", a file in UTF-16, a day's runs by frequencies that end "at 00:00:00".
+TEST(Feed, ReadsWhatIsPlainThoughItBendsTheSyntax) {
+    const TFeedFolder feed;
+    const QString stops = "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n";
+    for (const auto& [name, encoding] :
+         {std::pair("LE", QStringConverter::Utf16LE), std::pair("BE", QStringConverter::Utf16BE)}) {
+        SCOPED_TRACE(name);
+        feed.Write("stops.txt", QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(stops));
+        feed.Write("routes.txt", "route_id,route_long_name,route_type,route_color\nr,本線,2,#1e88c7\n");
+        feed.Write("calendar.txt",
+                   "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                   "all,1,1,1,1,1,1,1,2025-01-01,2025-12-31\n");
+        feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,late\n");
+        feed.WriteStopTimes("t,8:00,8:00,w,1\nt,08:10,08:11,m,2\nt,8:20,8:20,e,3\n"
+                            "late,0:00:00,0:00:00,w,1\nlate,0:10:00,0:10:00,e,2\n");
+        feed.Write("frequencies.txt", "trip_id,start_time,end_time,headway_secs\nlate,23:00:00,00:00:00,1200\n");
+        const QTemporaryDir out;
+        QProcess server;
+        server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+        ASSERT_TRUE(server.waitForFinished(120'000));
+        EXPECT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
+
+        const TNetwork network = feed.Load();
+        ASSERT_EQ(network.Lines.size(), 1);
+        EXPECT_EQ(network.Lines[0].Colour, "1E88C7");
+        EXPECT_EQ(network.Stations[0].Name, "西");
+        EXPECT_EQ(network.Calendar.Last, QDate(2025, 12, 31));
+        const TQuery query{{2025, 6, 11}, {{0}}, {{2}}, {}, false, {true}};
+        const auto arrival = [&](int time) {
+            const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
+            return routes.empty() ? -1 : routes.front().Journey.Arrival;
+        };
+        EXPECT_EQ(arrival(7 * 60), 8 * 60 + 20);
+        EXPECT_EQ(arrival(23 * 60 + 30), 23 * 60 + 50);
+        EXPECT_EQ(arrival(23 * 60 + 45), 24 * 60 + 8 * 60 + 20);
+    }
+}
+
+// A run of frequencies.txt leaves at the second that the row gives, and its times are the trip's moved by as many
+// seconds, cut to minutes as all times are; runs within a minute of the one before are one.
+TEST(Feed, RunsFrequenciesToTheSecondAndAtMostOnceAMinute) {
+    const TFeedFolder feed;
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,often\n");
+    feed.WriteStopTimes("t,6:00:00,6:00:50,w,1\nt,6:05:20,6:05:20,m,2\nt,6:10:10,6:10:10,e,3\n"
+                        "often,5:00:00,5:00:00,m,1\noften,5:05:00,5:05:00,e,2\n");
+    feed.Write("frequencies.txt", "trip_id,start_time,end_time,headway_secs\nt,7:00:30,7:01:00,600\n"
+                                  "often,8:00:00,8:03:00,30\n");
+    const TNetwork network = feed.Load();
+    const TQuery query{{2025, 6, 11}, {{0}}, {{2}}, {}, false, {true}};
+    const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = 6 * 60 + 59});
+    ASSERT_FALSE(routes.empty());
+    EXPECT_EQ(routes.front().Journey.Departure, 7 * 60);
+    EXPECT_EQ(routes.front().Journey.Arrival, 7 * 60 + 9);
+
+    std::vector<int> often;
+    for (const TPattern& pattern : network.Patterns) {
+        if (pattern.Calls.size() == 2) {
+            for (size_t trip = 0; trip < pattern.Trips.size(); ++trip)
+                often.push_back(pattern.TimeAt(int(trip), 0).Departure);
+        }
+    }
+    EXPECT_THAT(often, ElementsAre(8 * 60, 8 * 60 + 1, 8 * 60 + 2));
 }
 
 // A feed that cannot be read leaves the export that was there; rows that cannot be served are left out, each told.
@@ -163,9 +264,13 @@ TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
         {"trips.txt",
          "route_id,service_id,trip_id\n",
          1,
-         {"stop_times.txt:2: trip_id \"t\" is unknown; its stop times are left out",
-          "stop_times.txt:5: trip_id \"u\" is unknown; its stop times are left out",
-          "trips.txt: there is no trip that can be served"}},
+         {"stop_times.txt:2: trip_id \"t\" is unknown; its stop times are left out (and 1 more like it)",
+          "trips.txt: there is no trip that can be served; 2 trips were left out"}},
+        {"stop_times.txt",
+         "t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e\nu,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e\n",
+         1,
+         {"stop_times.txt:4: stop_sequence is missing; trip \"t\" is left out (and 1 more like it)",
+          "trips.txt: there is no trip that can be served; 2 trips were left out"}},
         {"stop_times.txt",
          times + "u,47:59:00,47:59:00,w,1\nu,48:09:00,48:09:00,e,2\n",
          0,
@@ -175,8 +280,7 @@ TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
         {"routes.txt",
          "route_id,route_long_name,route_type\nr,本線,2\nb,都01,3\nx,支線,2\n",
          0,
-         {"routes.txt:3: route_id \"b\" has no trip; the route is left out",
-          "routes.txt:4: route_id \"x\" has no trip; the route is left out"}},
+         {"routes.txt:3: route_id \"b\" has no trip; the route is left out (and 1 more like it)"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.File + (": " + each.Content.toStdString()));
@@ -191,8 +295,11 @@ TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
             QStringList messages = QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
             for (QString& message : messages)
                 message.remove("norvel-server: ");
-            // The small feed has no readings: that the dictionary guesses them is not what is tested here.
-            messages.removeIf([](const QString& message) { return message.contains("guessed by the dictionary"); });
+            // The small feed has no readings, and its timetable has ended: that the export says so is not what is
+            // tested here.
+            messages.removeIf([](const QString& message) {
+                return message.contains("guessed by the dictionary") || message.startsWith("the timetable ended");
+            });
             return std::pair(server.exitCode(), messages);
         };
         ASSERT_EQ(run().first, 0);

@@ -132,7 +132,9 @@ TEST_F(LargeStopTimes, TellsWhatTheyLeaveOutInTheOrderOfTheFile) {
     EXPECT_EQ(routes.front().Journey.Arrival, 23 * 60 + 30);
 }
 
-TEST_F(LargeStopTimes, RefuseAFaultWithItsLineAfterTheWarningsBeforeIt) {
+// A row that cannot be read costs its trip, told in its place among the warnings; a file that cannot be read on from
+// some row is refused with that row's line, after the warnings before it.
+TEST_F(LargeStopTimes, LeaveOutTheTripOfABadRowAndRefuseWhatCannotBeReadOn) {
     const int ghost = Add("ghost,9:00:00,9:00:00,w,1");
     for (int trip = 0; trip < kTrips; ++trip)
         AddTrip(trip);
@@ -140,12 +142,27 @@ TEST_F(LargeStopTimes, RefuseAFaultWithItsLineAfterTheWarningsBeforeIt) {
     feed_.WriteStopTimes(rows_);
 
     QStringList warnings;
+    const TNetwork network = feed_.Load([&](const QString& warning) { warnings += warning; });
+    EXPECT_EQ(
+        warnings,
+        QStringList({QString("stop_times.txt:%1: trip_id \"ghost\" is unknown; its stop times are left out").arg(ghost),
+                     QString("stop_times.txt:%1: arrival_time \"8:70:00\" is not a time up to 72:00:00; trip "
+                             "\"t7\" is left out")
+                         .arg(fault),
+                     "2 trips were left out"}));
+    size_t served = 0;
+    for (const TPattern& pattern : network.Patterns)
+        served += pattern.Trips.size();
+    EXPECT_EQ(served, size_t(kTrips) - 1);
+
+    const int unclosed = Add("t8,\"8:50:00,8:50:00,e,4");
+    feed_.WriteStopTimes(rows_);
+    warnings.clear();
     EXPECT_THAT([&] { feed_.Load([&](const QString& warning) { warnings += warning; }); },
                 testing::ThrowsMessage<TError>(
-                    QString("stop_times.txt:%1: arrival_time \"8:70:00\" is not a time").arg(fault).toStdString()));
-    EXPECT_EQ(warnings, QStringList(QString("stop_times.txt:%1: trip_id \"ghost\" is unknown; its stop times are left "
-                                            "out")
-                                        .arg(ghost)));
+                    QString("stop_times.txt:%1: a quote is not closed").arg(unclosed).toStdString()));
+    EXPECT_EQ(warnings.value(0),
+              QString("stop_times.txt:%1: trip_id \"ghost\" is unknown; its stop times are left out").arg(ghost));
 }
 
 } // namespace

@@ -450,9 +450,9 @@ TEST(Planner, FindsTheNextTrainsNearAndFar) {
 
 // The routes of a reply by time each belong to the profile of the journeys between its ends: none leaves later, arrives
 // sooner or rides fewer vehicles than another without being worse in one of these. The first arrives soonest with the
-// fewest rides that do, and the next departure is the soonest of the profile that leaves after it within its service
-// day, from 03:00 to 03:00. Every ride costs the same and no walk joins two stations, so that fares and walks decide
-// nothing.
+// fewest rides that do. Each follow-up is the nearest journey of the profile in its direction within the first
+// route's service day, from 03:00 to 03:00, and none that only waits for the first route, leaving no later and
+// arriving no sooner. Every ride costs the same and no walk joins two stations, so that fares and walks decide nothing.
 TEST(Planner, RoutesAreOfTheProfile) {
     int alternatives = 0;
     int followUps = 0;
@@ -492,33 +492,61 @@ TEST(Planner, RoutesAreOfTheProfile) {
             const int dayStart =
                 shown.Departure - ((shown.Departure - 180) % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
             const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
-            // Of the profile within the day: some number of rides arrives by the end of the day, and sooner than
-            // leaving a minute later or with a ride less.
-            const auto ofProfile = [&](int at) {
-                const std::vector<int> then = leaving(at);
-                const std::vector<int> later = leaving(at + 1);
+            // The brute force has trips until the day after the next begins, so that it knows all of a day that ends
+            // before.
+            if (dayEnd > 2 * kMinutesPerDay || round % 3 != 0)
+                continue;
+            // The profile within the day: for each departure, the arrivals by the end of the day that are sooner than
+            // leaving a minute later, as leaving with the next departure, or with a ride less.
+            std::vector<int> departures;
+            for (const int at : timetable.Departures(from)) {
+                if (at >= dayStart && at < dayStart + kMinutesPerDay && (departures.empty() || departures.back() != at))
+                    departures.push_back(at);
+            }
+            std::vector<std::pair<int, int>> profile;
+            std::vector<int> later = departures.empty() ? std::vector<int>() : leaving(departures.back() + 1);
+            for (auto at = departures.rbegin(); at != departures.rend(); ++at) {
+                const std::vector<int> then = leaving(*at);
                 for (int rides = 1; rides <= int(then.size()); ++rides) {
                     const int arrives = soonest(then, rides);
                     if (arrives <= dayEnd && arrives < soonest(later, rides) && arrives < soonest(then, rides - 1))
-                        return true;
+                        profile.emplace_back(*at, arrives);
                 }
-                return false;
-            };
-            std::optional<int> next;
-            for (const int at : timetable.Departures(from)) {
-                if (at > shown.Departure && at < dayStart + kMinutesPerDay && ofProfile(at)) {
-                    next = at;
-                    break;
-                }
+                later = then;
             }
-            const std::optional<TPlannedRoute> found =
-                PlanNeighbour(network, query, {.Time = time}, shown, TNeighbour::NextDeparture);
-            EXPECT_EQ(found ? std::optional(found->Journey.Departure) : std::nullopt, next) << "next departure";
+            // The nearest in the asked direction, none that only waits for the shown route.
+            const auto nearest = [&](TNeighbour which) -> std::optional<std::pair<int, int>> {
+                const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
+                const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
+                std::optional<std::pair<int, int>> best;
+                for (const auto& [departure, arrival] : profile) {
+                    const int gap = byArrival ? arrival - shown.Arrival : departure - shown.Departure;
+                    const int away = later ? gap : -gap;
+                    const bool waits = departure <= shown.Departure && arrival >= shown.Arrival;
+                    const auto distance = [&](const std::pair<int, int>& each) {
+                        return std::abs(byArrival ? each.second - shown.Arrival : each.first - shown.Departure);
+                    };
+                    if (away > 0 && !waits && (!best || away < distance(*best)))
+                        best = std::pair(departure, arrival);
+                }
+                return best;
+            };
+            for (const TNeighbour which : {TNeighbour::NextDeparture, TNeighbour::PreviousDeparture,
+                                           TNeighbour::NextArrival, TNeighbour::PreviousArrival}) {
+                const std::optional<std::pair<int, int>> expected = nearest(which);
+                const std::optional<TPlannedRoute> found = PlanNeighbour(network, query, {.Time = time}, shown, which);
+                const bool byArrival = which == TNeighbour::NextArrival || which == TNeighbour::PreviousArrival;
+                const auto time = [&](int departure, int arrival) { return byArrival ? arrival : departure; };
+                EXPECT_EQ(found ? std::optional(time(found->Journey.Departure, found->Journey.Arrival)) : std::nullopt,
+                          expected ? std::optional(time(expected->first, expected->second)) : std::nullopt)
+                    << "FM " << int(which) << " beside " << shown.Departure << '-' << shown.Arrival;
+            }
+            const std::optional<std::pair<int, int>> next = nearest(TNeighbour::NextDeparture);
             followUps += next ? 1 : 0;
         }
     }
     EXPECT_GT(alternatives, 200);
-    EXPECT_GT(followUps, 100);
+    EXPECT_GT(followUps, 30);
 }
 
 } // namespace

@@ -225,6 +225,27 @@ TEST_F(Serving, ARequestThatStopsShortIsRefused) {
     }
 }
 
+// A head that comes a byte at a time is read as one that comes whole: a line that ends in a line feed alone is refused
+// wherever the reads cut it.
+TEST_F(Serving, AHeadThatComesAByteAtATimeIsReadAsAWhole) {
+    Serve();
+    const struct {
+        std::string Head;
+        const char* Status;
+    } kCases[] = {
+        {Get("/x"), "HTTP/1.1 200 OK"},
+        {"GET /x HTTP/1.1\r\nHost: 127.0.0.1\nX-A: 1\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+    };
+    for (const auto& each : kCases) {
+        TRawClient client(Port());
+        for (const char byte : each.Head) {
+            ASSERT_TRUE(client.Send(std::string_view(&byte, 1)));
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(client.Replies(1, kPromptly), std::vector<std::string>{each.Status}) << each.Head;
+    }
+}
+
 TEST_F(Serving, ATargetInAbsoluteFormIsTakenAsItsPath) {
     Serve();
     const struct {

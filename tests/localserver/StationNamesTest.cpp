@@ -139,6 +139,10 @@ TEST(Readings, GuessedAtExportAreListedAsTranslations) {
                             "e,YRP野比,34.7,135.2\n");
     feed.Write("translations.txt", "table_name,field_name,language,translation,record_id\n"
                                    "stops,stop_name,ja-Hrkt,トドロキ,w\n");
+    // A timetable that has not ended, of which the export says nothing more.
+    feed.Write("calendar.txt",
+               "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+               "all,1,1,1,1,1,1,1,20250101,20991231\n");
     const QTemporaryDir out;
     QProcess server;
     server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});

@@ -67,11 +67,11 @@ TEST_F(ChangesOnFoot, AChangeOnFootIsOneChange) {
 
 // 丁 is two stops of one name, 457 m apart: d1 91 m from 乙 (4 minutes on foot) and d2 548 m from it (12 minutes).
 // 海線 reaches 乙 at 8:10 from 甲 (8:00), and 山線 leaves d2 at 8:16 and 8:25 for 丙 (8:30, 8:39); 川線 leaves d1 at
-// 8:40. The other way, 山線 leaves 丙 at 8:00 for d2 (8:10).
+// 8:40. The other way, 山線 leaves 丙 at 8:00 for d2 (8:10). 戊 lies 55 m beyond d2, 511 m from d1.
 localserver::TFeedFolder TwoPlacesFeed() {
     localserver::TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\n"
-                            "d1,丁,35.0,139.101\nd2,丁,35.0,139.106\nc,丙,35.0,139.2\n");
+                            "d1,丁,35.0,139.101\nd2,丁,35.0,139.106\nc,丙,35.0,139.2\ne,戊,35.0,139.1066\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\nriver,川線,2\n");
     feed.Write("trips.txt", "route_id,service_id,trip_id\nsea,all,s\nhill,all,h1\nhill,all,h2\nhill,all,back\n"
                             "river,all,r\n");
@@ -88,7 +88,8 @@ localserver::TFeedFolder TwoPlatformsFeed() {
     localserver::TFeedFolder feed = TwoPlacesFeed();
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
                             "a,甲,35.0,139.0,0,\nb,乙,35.0,139.1,0,\nD,丁,35.0,139.101,1,\n"
-                            "d1,丁1番線,35.0,139.101,0,D\nd2,丁2番線,35.0,139.106,0,D\nc,丙,35.0,139.2,0,\n");
+                            "d1,丁1番線,35.0,139.101,0,D\nd2,丁2番線,35.0,139.106,0,D\nc,丙,35.0,139.2,0,\n"
+                            "e,戊,35.0,139.1066,0,\n");
     return feed;
 }
 
@@ -96,7 +97,8 @@ template <localserver::TFeedFolder (*kFeed)()>
 class TPlaceWalks : public TFeedSearch<kFeed> {
 protected:
     // A walk runs from the stop where the ride ends, or the start, to the stop where the next ride boards, or the
-    // goal, not from or to the first place of a station: the 8:16 from d2 cannot be caught after the 8:10 at 乙.
+    // goal, not from or to the first place of a station: the 8:16 from d2 cannot be caught after the 8:10 at 乙, and
+    // 戊 is a short walk from where 山線 ends.
     void ExpectWalksFromTheStopToTheStop() {
         const struct {
             const char* From;
@@ -107,7 +109,7 @@ protected:
         } kCases[] = {
             {"甲", "丙", "0750", "0", "11 8:00 - 11 8:39"}, {"甲", "丙", "0845", "1", "11 8:00 - 11 8:39"},
             {"乙", "丙", "0805", "0", "11 8:13 - 11 8:39"}, {"丙", "乙", "0750", "0", "11 8:00 - 11 8:22"},
-            {"丙", "乙", "0830", "1", "11 8:00 - 11 8:22"},
+            {"丙", "乙", "0830", "1", "11 8:00 - 11 8:22"}, {"丙", "戊", "0750", "0", "11 8:00 - 11 8:13"},
         };
         for (const auto& each : kCases) {
             const TTrainDoc result = this->Search({{"SF", this->Code(each.From)},
@@ -146,32 +148,57 @@ localserver::TFeedFolder WalkRowsFeed() {
     return feed;
 }
 
-using WalkRows = TFeedSearch<WalkRowsFeed>;
+// The same with 山下 and 豪徳寺 parent stations of one platform each, and the rows between the parent stations.
+localserver::TFeedFolder ParentWalkRowsFeed() {
+    localserver::TFeedFolder feed = WalkRowsFeed();
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "P,山下,35.1,139.0,1,\np,山下1番線,35.1,139.0,0,P\nQ,豪徳寺,35.1009,139.0,1,\n"
+                            "q,豪徳寺1番線,35.1009,139.0,0,Q\nz,丙,35.2,139.0,0,\no,甲,35.0,139.0,0,\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nP,Q,2,480\nQ,P,2,480\n");
+    return feed;
+}
 
-// The row rules its pair of stops wherever the walk lies: at the start, after a ride, and at the end.
-TEST_F(WalkRows, RuleTheirPairWhereverTheWalkLies) {
-    const struct {
-        const char* From;
-        const char* To;
-        const char* Time;
-        const char* ByArrival;
-        const char* Span;
-    } kCases[] = {
-        {"山下", "丙", "0800", "0", "11 8:02 - 11 8:25"}, {"山下", "丙", "0825", "1", "11 8:02 - 11 8:25"},
-        {"甲", "丙", "0745", "0", "11 7:49 - 11 8:25"},   {"丙", "山下", "0850", "0", "11 9:00 - 11 9:18"},
-        {"丙", "山下", "0920", "1", "11 9:00 - 11 9:18"},
-    };
-    for (const auto& each : kCases) {
-        const TTrainDoc result =
-            Search({{"SF", Code(each.From)}, {"ST", Code(each.To)}, {"TM", each.Time}, {"SR", each.ByArrival}});
-        EXPECT_EQ(Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
-        ASSERT_TRUE(result.RouteList) << each.From << each.To << ' ' << each.Time;
-        for (const TLine& leg : *result.RouteList->First().LineList) {
-            if (leg.LineName == "徒歩") {
-                EXPECT_EQ(leg.StationTo->Time->ToMinutes() - leg.StationFrom->Time->ToMinutes(), 8) << each.From;
+template <localserver::TFeedFolder (*kFeed)()>
+class TWalkRows : public TFeedSearch<kFeed> {
+protected:
+    // The row rules its pair of stops wherever the walk lies: at the start, after a ride, and at the end.
+    void ExpectTheRowsTimes() {
+        const struct {
+            const char* From;
+            const char* To;
+            const char* Time;
+            const char* ByArrival;
+            const char* Span;
+        } kCases[] = {
+            {"山下", "丙", "0800", "0", "11 8:02 - 11 8:25"}, {"山下", "丙", "0825", "1", "11 8:02 - 11 8:25"},
+            {"甲", "丙", "0745", "0", "11 7:49 - 11 8:25"},   {"丙", "山下", "0850", "0", "11 9:00 - 11 9:18"},
+            {"丙", "山下", "0920", "1", "11 9:00 - 11 9:18"},
+        };
+        for (const auto& each : kCases) {
+            const TTrainDoc result = this->Search({{"SF", this->Code(each.From)},
+                                                   {"ST", this->Code(each.To)},
+                                                   {"TM", each.Time},
+                                                   {"SR", each.ByArrival}});
+            EXPECT_EQ(this->Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Time;
+            ASSERT_TRUE(result.RouteList) << each.From << each.To << ' ' << each.Time;
+            for (const TLine& leg : *result.RouteList->First().LineList) {
+                if (leg.LineName == "徒歩") {
+                    EXPECT_EQ(leg.StationTo->Time->ToMinutes() - leg.StationFrom->Time->ToMinutes(), 8) << each.From;
+                }
             }
         }
     }
+};
+
+using WalkRows = TWalkRows<WalkRowsFeed>;
+using ParentWalkRows = TWalkRows<ParentWalkRowsFeed>;
+
+TEST_F(WalkRows, RuleTheirPairWhereverTheWalkLies) {
+    ExpectTheRowsTimes();
+}
+
+TEST_F(ParentWalkRows, RuleTheirPairWhereverTheWalkLies) {
+    ExpectTheRowsTimes();
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,36 @@ TEST(Workers, TasksThatWaitForTasksOfTheirOwnAllFinish) {
         found += each.get();
     EXPECT_EQ(found, tops * 27);
     EXPECT_EQ(leaves, tops * 27);
+}
+
+// A search's own parts go before requests that no worker has begun, in the order given, so that a crowd of requests
+// never holds back the searches already under way.
+TEST(Workers, PartsOfWorkBegunGoBeforeNewWork) {
+    TWorkers workers(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    std::vector<std::string> order;
+    workers.Post([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return released; });
+    });
+    const auto note = [&](std::string name) {
+        return [&, name] {
+            const std::lock_guard lock(mutex);
+            order.push_back(name);
+            changed.notify_all();
+        };
+    };
+    workers.PostNew(note("request 1"));
+    workers.Post(note("part 1"));
+    workers.PostNew(note("request 2"));
+    workers.Post(note("part 2"));
+    std::unique_lock lock(mutex);
+    released = true;
+    changed.notify_all();
+    ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"part 1", "part 2", "request 1", "request 2"}));
 }
 
 TEST(Workers, WhatATaskThrowsIsThrownWhereItIsWaitedFor) {

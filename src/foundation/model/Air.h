@@ -6,17 +6,6 @@
 
 namespace norvel {
 
-/// The first ("from") or last ("to") day of a flight schedule.
-struct TValidityDate {
-    QString Type;
-    TOptional<TDate> Date;
-};
-
-/// The period in which a flight schedule is valid.
-struct TValidityTerm : TModelList<TValidityDate> {
-    const TValidityDate* FindValidityDate(const QString& type) const { return FindFirst(&TValidityDate::Type, type); }
-};
-
 /// The airlines of a result.
 struct TCompanyList {
     QStringList CompanyNames;

@@ -94,6 +94,17 @@ struct TOption {
 /// The options of a search.
 struct TPriorityOption : TModelList<TOption> {};
 
+/// The first ("from") or last ("to") day of a timetable.
+struct TValidityDate {
+    QString Type;
+    TOptional<TDate> Date;
+};
+
+/// The period that a timetable covers: that of a flight schedule, or of the trains where a search lies outside it.
+struct TValidityTerm : TModelList<TValidityDate> {
+    const TValidityDate* FindValidityDate(const QString& type) const { return FindFirst(&TValidityDate::Type, type); }
+};
+
 /// The search as the server understood it.
 struct TCondition {
     TOptional<TStationFrom> StationFrom;
@@ -102,6 +113,7 @@ struct TCondition {
     TOptional<TTime> Time;
     TOptional<TPriorityOption> PriorityOption;
     TOptional<TStationViaList> StationViaList;
+    TOptional<TValidityTerm> ValidityTerm;
 };
 
 } // namespace norvel

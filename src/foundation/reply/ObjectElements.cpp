@@ -194,7 +194,7 @@ void AddTrainTimetableElements(TElementTable& table) {
 
 void AddAirElements(TElementTable& table) {
     table[u"airCondition"] = {New<TAirCondition>(), {To(&TTrainDoc::AirCondition)}};
-    table[u"validityTerm"] = {New<TValidityTerm>(), {To(&TAirCondition::ValidityTerm)}};
+    table[u"validityTerm"] = {New<TValidityTerm>(), {To(&TAirCondition::ValidityTerm), To(&TCondition::ValidityTerm)}};
     table[u"validityDate"] = {New<TValidityDate>({{u"type", &TValidityDate::Type}}), {ItemOf<TValidityTerm>()}};
     table[u"companyList"] = {New<TCompanyList>(), {To(&TAirCondition::CompanyList)}};
     table[u"airTimetableDataList"] = {New<TAirTimeTableDataList>(), {To(&TTrainDoc::AirTimetableDataList)}};

@@ -39,11 +39,12 @@ QString DecodeReferences(QStringView text) {
     decoded.reserve(text.size());
     qsizetype done = 0;
     for (; ampersand >= 0; ampersand = text.indexOf(u'&', ampersand + 1)) {
-        const qsizetype end = text.indexOf(u';', ampersand);
-        if (end < 0)
-            break;
-        if (end - ampersand > kLongestReference)
+        // The ";" is sought no further than the longest reference reaches, so that text full of "&" is read once.
+        const qsizetype semicolon =
+            text.sliced(ampersand, std::min(text.size() - ampersand, kLongestReference + 1)).indexOf(u';');
+        if (semicolon < 0)
             continue;
+        const qsizetype end = ampersand + semicolon;
         const std::optional<char32_t> character = CharacterOf(text.sliced(ampersand + 1, end - ampersand - 1));
         if (!character)
             continue;

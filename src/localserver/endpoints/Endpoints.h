@@ -41,6 +41,7 @@ TReply AnswerAdvertisement(const TContext& context, const TRequest& request);
 TReply AnswerPage(const TContext& context, const TRequest& request);
 
 /// A trainDoc that only reports why there is no result.
+/// A reply without a result; one that nothing runs tells the period that the timetable covers.
 TReply StatusReply(const TContext& context, TDocStatus status);
 /// The station whose code the parameter holds.
 std::optional<int> StationParameter(const TContext& context, const TRequest& request, const QString& key);

@@ -140,12 +140,20 @@ void TService::CheckDate(const TRequest& request) const {
 }
 
 TReply StatusReply(const TContext& context, TDocStatus status) {
+    const TServiceCalendar& calendar = context.Network.Calendar;
     TReplyWriter writer;
     {
         // A document without children would not be read at all.
         const auto document = writer.TrainDoc(context.Now, status);
         const auto condition = writer.Open("condition");
-        writer.Date("date", context.Now.date(), context.Network.Calendar.DayType(context.Now.date()));
+        writer.Date("date", context.Now.date(), calendar.DayType(context.Now.date()));
+        if (status == TDocStatus::NoService) {
+            const auto term = writer.Open("validityTerm");
+            for (const auto& [type, day] : {std::pair("from", calendar.First), std::pair("to", calendar.Last)}) {
+                const auto validity = writer.Open("validityDate", {{"type", type}});
+                writer.Date("date", day, calendar.DayType(day));
+            }
+        }
     }
     return writer.Reply();
 }

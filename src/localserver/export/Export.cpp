@@ -181,7 +181,10 @@ void ExportDataNote(const TNetwork& network, const TDatabase& database) {
     QStringList edition;
     if (!network.Source.Version.isEmpty())
         edition += "版 " + network.Source.Version;
-    edition += network.Calendar.First.toString(kDateFormat) + "～" + network.Calendar.Last.toString(kDateFormat);
+    // The period for which the publisher vouches, where feed_info.txt gives it; else that of the calendar.
+    const QDate first = network.Source.First.isValid() ? network.Source.First : network.Calendar.First;
+    const QDate last = network.Source.Last.isValid() ? network.Source.Last : network.Calendar.Last;
+    edition += first.toString(kDateFormat) + "～" + last.toString(kDateFormat);
     QStringList lines{"　データは、" + source + "が公開した時刻表（" + edition.join("、") + "）から作ったものです。"};
     for (const QString& notice : network.Notices)
         lines += "　" + notice;

@@ -3,8 +3,10 @@
 #include <QLineF>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace norvel::localserver {
@@ -23,6 +25,8 @@ constexpr int kLineGap = 8;
 constexpr int kSearchStep = 8;
 constexpr int kNudgeSteps = 9;
 constexpr int kNudgeRounds = 3;
+/// How far within the rings that its crowd reached a label still looks for room.
+constexpr int kRingsBehindCrowd = 12;
 /// Nudging is quadratic in the labels, and a finish that a very large map can do without.
 constexpr size_t kMostLabelsNudged = 600;
 /// A box on a line that does not stop there is as bad as a box this far from its true place.
@@ -205,6 +209,18 @@ public:
 private:
     static constexpr int kCellPixels = 128;
 
+    // A free spot of a ring: where it lies from the true place, and its box.
+    struct TSpot {
+        double Drift = std::numeric_limits<double>::infinity();
+        int Row = 0;
+        int Column = 0;
+        QRect Box;
+
+        bool operator<(const TSpot& other) const {
+            return std::tie(Drift, Row, Column) < std::tie(other.Drift, other.Row, other.Column);
+        }
+    };
+
     // Calls `each` with every cell that the box covers.
     template <typename TEach>
     void ForCells(const QRect& box, TEach each) const {
@@ -225,16 +241,49 @@ private:
         });
     }
 
+    // The first ring with room, and there the box nearest the true place; of those alike, the first by row and then by
+    // column. A box that blocks one spot is passed over at once along the side of the ring. A crowded place fills
+    // ring after ring: a label whose true place lies where the last label was put far out begins a few rings short of
+    // that, for those within are full but for gaps too small to matter, and its search costs no more than its crowd's.
     void PlaceAnywhere(int label) {
-        for (int ring = 0; boxes_[label].isNull(); ++ring) {
-            for (int y = -ring; y <= ring; ++y) {
-                for (int x = -ring; x <= ring; x += std::abs(y) == ring ? 1 : 2 * ring) {
-                    const QRect box = BoxAt(label, x, y);
-                    if ((boxes_[label].isNull() || Drift(label, box) < Drift(label, boxes_[label])) &&
-                        IsFree(label, box))
-                        boxes_[label] = box;
-                }
+        const qint64 column = grid_.Cell(homes_[label].x());
+        const qint64 row = grid_.Cell(homes_[label].y());
+        // The crowd of the neighbouring cells lies a cell's rings nearer.
+        int start = 0;
+        for (qint64 y = row - 1; y <= row + 1; ++y) {
+            for (qint64 x = column - 1; x <= column + 1; ++x) {
+                const auto found = reached_.find(TCellGrid::Key(x, y));
+                if (found != reached_.end())
+                    start = std::max(start, found->second - (x == column && y == row ? 0 : kCellPixels / kSearchStep));
             }
+        }
+        int& reached = reached_[TCellGrid::Key(column, row)];
+        for (int ring = std::max(0, start - kRingsBehindCrowd); boxes_[label].isNull(); ++ring) {
+            reached = std::max(reached, ring);
+            TSpot best;
+            const auto along = [&](int x, int y, int dx, int dy, int steps) {
+                for (int step = 0; step < steps;) {
+                    const QRect box = BoxAt(label, x + dx * step, y + dy * step);
+                    const int blocker = BlockerOf(label, box);
+                    if (blocker < 0) {
+                        best = std::min(best, TSpot{Drift(label, box), y + dy * step, x + dx * step, box});
+                        ++step;
+                        continue;
+                    }
+                    const QRect blocked = boxes_[blocker].adjusted(-kBoxGap, -kBoxGap, kBoxGap, kBoxGap);
+                    do
+                        ++step;
+                    while (step < steps && BoxAt(label, x + dx * step, y + dy * step).intersects(blocked));
+                }
+            };
+            along(-ring, -ring, 1, 0, 2 * ring + 1);
+            if (ring > 0) {
+                along(-ring, -ring + 1, 0, 1, 2 * ring - 1);
+                along(ring, -ring + 1, 0, 1, 2 * ring - 1);
+                along(-ring, ring, 1, 0, 2 * ring + 1);
+            }
+            if (best.Drift < std::numeric_limits<double>::infinity())
+                boxes_[label] = best.Box;
         }
     }
 
@@ -262,15 +311,22 @@ private:
     double Drift(int label, const QRect& box) const { return Length(box.center() - homes_[label]); }
 
     // Only boxes that share a cell with it can overlap it.
-    bool IsFree(int label, const QRect& box) const {
+    bool IsFree(int label, const QRect& box) const { return BlockerOf(label, box) < 0; }
+
+    // A placed box that overlaps this one or comes too near, or -1 for none.
+    int BlockerOf(int label, const QRect& box) const {
         const QRect wide = box.adjusted(-kBoxGap, -kBoxGap, kBoxGap, kBoxGap);
-        bool free = true;
+        int blocker = -1;
         ForCells(wide, [&](qint64 x, qint64 y) {
-            if (const std::vector<int>* items = grid_.At(x, y); free && items)
-                free = std::ranges::none_of(
-                    *items, [&](int other) { return other != label && boxes_[other].intersects(wide); });
+            const std::vector<int>* items = grid_.At(x, y);
+            if (blocker >= 0 || items == nullptr)
+                return;
+            const auto found = std::ranges::find_if(
+                *items, [&](int other) { return other != label && boxes_[other].intersects(wide); });
+            if (found != items->end())
+                blocker = *found;
         });
-        return free;
+        return blocker;
     }
 
     // Counts the lines that would cross this box, and the boxes that its own lines would cross.
@@ -292,7 +348,8 @@ private:
     const std::vector<std::pair<int, int>>& edges_;
     const std::vector<QPoint> homes_;
     std::vector<QRect> boxes_;
-    TCellGrid grid_{kCellPixels}; ///< the placed boxes
+    TCellGrid grid_{kCellPixels};             ///< the placed boxes
+    std::unordered_map<qint64, int> reached_; ///< by the cell of their true places: the last ring that labels reached
 };
 
 } // namespace

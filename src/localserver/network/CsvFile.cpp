@@ -16,8 +16,9 @@ namespace norvel::localserver {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The reference puts no limit on hours; this one keeps seconds within an int.
-constexpr unsigned kLatestHour = 99999;
+// The reference puts no limit on hours. No trip runs three days after its service day begins, and a time beyond that
+// is a slip of the publisher's that would make a frequencies row run for ever.
+constexpr unsigned kLatestHour = 72;
 
 // The columns without which a required file has no row that could be read.
 struct TRequiredColumns {
@@ -59,7 +60,7 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
         throw TError(file.fileName() + ": " + file.errorString());
     exists_ = true;
     size_ = size_t(file.size());
-    if (size_ > 0) {
+    if (!ReadUtf16(file) && size_ > 0) {
         void* mapped = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE, file.handle(), 0);
         if (mapped == MAP_FAILED)
             throw TError(file.fileName() + ": cannot be read");
@@ -87,7 +88,7 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
 
 TCsvFile::TCsvFile(const TCsvFile& file, const TPiece& piece)
     : name_(file.name_), exists_(file.exists_), bytes_(file.bytes_), size_(piece.End), position_(piece.Begin),
-      nextLine_(piece.Line), columns_(file.columns_) {
+      nextLine_(piece.Line), pagesOfFile_(file.pagesOfFile_), columns_(file.columns_) {
     static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
     released_ = (piece.Begin + kPage - 1) / kPage * kPage;
 }
@@ -95,6 +96,25 @@ TCsvFile::TCsvFile(const TCsvFile& file, const TPiece& piece)
 TCsvFile::~TCsvFile() {
     if (mapped_)
         ::munmap(bytes_, size_);
+}
+
+// Some publishers save their files as UTF-16 with a byte order mark; such a file is read as the same text in UTF-8.
+bool TCsvFile::ReadUtf16(QFile& file) {
+    const QByteArray start = file.peek(2);
+    const bool little = start == QByteArray("\xFF\xFE", 2);
+    if (!little && start != QByteArray("\xFE\xFF", 2))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = decoder(bytes);
+    if (decoder.hasError())
+        FailAt(1, "the text is not UTF-16, though it begins as UTF-16 does");
+    const QByteArray utf8 = text.toUtf8();
+    converted_.assign(utf8.begin(), utf8.end());
+    bytes_ = converted_.data();
+    size_ = converted_.size();
+    pagesOfFile_ = false;
+    return true;
 }
 
 std::vector<TCsvFile::TPiece> TCsvFile::Pieces(size_t bytes) const {
@@ -173,6 +193,8 @@ size_t TCsvFile::RowStartFrom(size_t from, size_t target, bool quoted) const {
 
 // Pages that hold only bytes before `end` are read again from the file, should they be needed.
 void TCsvFile::Release(size_t end) {
+    if (!pagesOfFile_)
+        return;
     static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
     const size_t until = end / kPage * kPage;
     if (until <= released_)
@@ -216,6 +238,8 @@ void TCsvFile::CheckText() {
 }
 
 void TCsvFile::GiveBack(size_t begin, size_t end) const {
+    if (!pagesOfFile_)
+        return;
     static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
     const size_t from = (begin + kPage - 1) / kPage * kPage;
     const size_t until = end / kPage * kPage;
@@ -325,22 +349,41 @@ std::optional<int> TCsvFile::OptionalSeconds(std::string_view column) const {
     return Field(column).empty() ? std::nullopt : std::optional(Seconds(column));
 }
 
-int TCsvFile::Seconds(std::string_view column) const {
-    const std::string_view text = Required(column);
+// "h:mm:ss", and "h:mm" as many publishers write it; the hours may pass 24.
+std::optional<int> TCsvFile::SecondsOf(std::string_view text) {
     const size_t colon = text.find(':');
-    if (colon != text.npos && text.size() == colon + 6 && text[colon + 3] == ':') {
-        const auto hour = Parse<unsigned>(text.substr(0, colon));
-        const auto minute = Parse<unsigned>(text.substr(colon + 1, 2));
-        const auto second = Parse<unsigned>(text.substr(colon + 4));
-        if (hour && minute && second && *hour <= kLatestHour && *minute < 60 && *second < 60) {
-            return int(*hour * 3600 + *minute * 60 + *second);
-        }
-    }
-    FailField(column, "is not a time");
+    if (colon == text.npos || colon == 0)
+        return std::nullopt;
+    const std::string_view rest = text.substr(colon + 1);
+    if (rest.size() != 2 && !(rest.size() == 5 && rest[2] == ':'))
+        return std::nullopt;
+    const auto hour = Parse<unsigned>(text.substr(0, colon));
+    const auto minute = Parse<unsigned>(rest.substr(0, 2));
+    const auto second = rest.size() == 5 ? Parse<unsigned>(rest.substr(3)) : std::optional<unsigned>(0);
+    if (!hour || !minute || !second || *minute >= 60 || *second >= 60 || *hour > kLatestHour ||
+        (*hour == kLatestHour && (*minute > 0 || *second > 0)))
+        return std::nullopt;
+    return int(*hour * 3600 + *minute * 60 + *second);
 }
 
+std::optional<int> TCsvFile::IntegerOf(std::string_view text) {
+    return Parse<int>(text);
+}
+
+std::optional<double> TCsvFile::RealOf(std::string_view text) {
+    return Parse<double>(text);
+}
+
+int TCsvFile::Seconds(std::string_view column) const {
+    if (const std::optional<int> seconds = SecondsOf(Required(column)))
+        return *seconds;
+    FailField(column, QString("is not a time up to %1:00:00").arg(kLatestHour));
+}
+
+// "yyyymmdd", and "yyyy-mm-dd" as some publishers write it.
 QDate TCsvFile::Date(std::string_view column) const {
-    const QDate date = QDate::fromString(ToText(Required(column)), "yyyyMMdd");
+    const QString text = ToText(Required(column));
+    const QDate date = QDate::fromString(text, text.size() == 10 ? "yyyy-MM-dd" : "yyyyMMdd");
     if (!date.isValid())
         FailField(column, "is not a date");
     return date;

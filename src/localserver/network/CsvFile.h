@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -47,7 +48,12 @@ public:
     double Real(std::string_view column, double least, double most) const;
     int Integer(std::string_view column, int least, int most) const;
     std::optional<int> OptionalInteger(std::string_view column, int least, int most) const;
-    /// "h:mm:ss" as seconds; the hours may pass 24.
+    /// "h:mm:ss" or "h:mm" as seconds; the hours may pass 24, up to 72.
+    static std::optional<int> SecondsOf(std::string_view text);
+    /// A whole number, or nothing for a field that is not one.
+    static std::optional<int> IntegerOf(std::string_view text);
+    /// A number, or nothing for a field that is not one.
+    static std::optional<double> RealOf(std::string_view text);
     std::optional<int> OptionalSeconds(std::string_view column) const;
     int Seconds(std::string_view column) const;
     QDate Date(std::string_view column) const;
@@ -62,6 +68,7 @@ public:
     [[noreturn]] void FailAt(int line, const QString& reason) const;
 
 private:
+    bool ReadUtf16(QFile& file);
     void CheckText();
     void Release(size_t end);
     /// Gives back the pages that lie wholly between the two.
@@ -84,11 +91,13 @@ private:
     size_t position_ = 0;
     int line_ = 0;
     int nextLine_ = 1;
+    bool pagesOfFile_ = true;       ///< whether the bytes are the file's own pages, which can be given back
     bool quoted_ = false;           ///< whether there is a quote anywhere
     std::vector<TPiece> stretches_; ///< of the check of the text, which counts their lines
     std::vector<std::string> header_;
     std::vector<std::string_view> columns_;
     std::vector<std::string_view> fields_;
+    std::vector<char> converted_; ///< the text of a file in UTF-16, as UTF-8
 };
 
 } // namespace norvel::localserver

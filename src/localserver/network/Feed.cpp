@@ -58,14 +58,18 @@ void ReadOperators(TFeed& feed) {
         file.Fail("there is no agency");
 }
 
-QString ReadColour(const TCsvFile& file, int index) {
-    static const QRegularExpression kColour("^[0-9A-F]{6}$");
-    const QString colour = file.Text("route_color").toUpper();
+// A colour is only for display: one written "#1E88C7" is read as it is meant, and one that cannot be read gives way
+// to a colour of the line's own.
+QString ReadColour(const TFeed& feed, const TCsvFile& file, int index) {
+    static const QRegularExpression kColour("^#?[0-9A-F]{6}$");
+    QString colour = file.Text("route_color").toUpper();
     if (colour.isEmpty())
         return kDefaultColours[index % std::size(kDefaultColours)];
-    if (!kColour.match(colour).hasMatch())
-        file.FailField("route_color", "is not a colour");
-    return colour;
+    if (!kColour.match(colour).hasMatch()) {
+        feed.Warn(file, file.Line(), file.DescribeField("route_color", "is not a colour"), "the line gets one");
+        return kDefaultColours[index % std::size(kDefaultColours)];
+    }
+    return colour.right(6);
 }
 
 // A description that is a sentence is no nickname.
@@ -149,7 +153,17 @@ void ReadLines(TFeed& feed) {
     int unnamed = 0;
     QString firstUnnamed;
     while (file.Next()) {
-        const int company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+        // A route whose operator or type cannot be known is left out, and its trips with it.
+        int company = 0;
+        TMeans means = TMeans::Rail;
+        try {
+            company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+            means = MeansOf(file.Integer("route_type", 0, 1799));
+        } catch (const TError& error) {
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the route is left out");
+            continue;
+        }
         QString name = RouteName(feed, file);
         if (name.isEmpty()) {
             name = UnnamedRouteName(feed, file, company);
@@ -159,7 +173,6 @@ void ReadLines(TFeed& feed) {
                                    .arg(file.Line())
                                    .arg(file.Text("route_id"), name);
         }
-        const TMeans means = MeansOf(file.Integer("route_type", 0, 1799));
         const auto [same, added] = byName.try_emplace({company, name, means}, int(lines.size()));
         feed.LineIds.Add(file, "route_id", same->second);
         if (!added) {
@@ -177,7 +190,7 @@ void ReadLines(TFeed& feed) {
         line.ShortName = feed.Name(file, "route_short_name");
         line.Nickname = Nickname(CleanName(file.Text("route_desc")));
         line.Family = CleanName(file.Text("jp_parent_route_id"));
-        line.Colour = ReadColour(file, index);
+        line.Colour = ReadColour(feed, file, index);
         line.Operator = company;
         line.Means = means;
         int& airlineCode = feed.Network.Operators[line.Operator].AirlineCode;
@@ -243,37 +256,63 @@ void ReadCalendar(TFeed& feed) {
         if (calendar.Last.isNull() || date > calendar.Last)
             calendar.Last = date;
     };
+    // A row that cannot be read is left out, and trips of a service that it alone gives are left out with it.
     for (TCsvFile file = feed.OpenOptional("calendar.txt"); file.Next();) {
-        feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
-        TServiceDays& service =
-            calendar.Services.emplace_back(TServiceDays{{}, file.Date("start_date"), file.Date("end_date")});
-        for (int day = 0; day < 7; ++day)
-            service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
-        cover(service.First);
-        cover(service.Last);
+        try {
+            TServiceDays service{{}, file.Date("start_date"), file.Date("end_date")};
+            for (int day = 0; day < 7; ++day)
+                service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
+            feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
+            calendar.Services.push_back(service);
+            cover(service.First);
+            cover(service.Last);
+        } catch (const TError& error) {
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the row is left out");
+        }
     }
     for (TCsvFile file = feed.OpenOptional("calendar_dates.txt"); file.Next();) {
-        if (!feed.ServiceIds.Find(file.Required("service_id"))) {
-            feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
-            calendar.Services.emplace_back();
+        try {
+            const QDate date = file.Date("date");
+            const bool runs = file.Integer("exception_type", 1, 2) == 1;
+            if (!feed.ServiceIds.Find(file.Required("service_id"))) {
+                feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
+                calendar.Services.emplace_back();
+            }
+            calendar.Exceptions[date][feed.ServiceIds.Get(file, "service_id")] = runs;
+            if (runs)
+                cover(date);
+        } catch (const TError& error) {
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the row is left out");
         }
-        const bool runs = file.Integer("exception_type", 1, 2) == 1;
-        calendar.Exceptions[file.Date("date")][feed.ServiceIds.Get(file, "service_id")] = runs;
-        if (runs)
-            cover(file.Date("date"));
     }
     if (calendar.First.isNull())
         throw TError("calendar.txt: no service runs on any date");
 }
 
+// The dates of feed_info.txt are only told to the user: one that cannot be read is passed over, told.
 void ReadVersion(TFeed& feed) {
     TCsvFile file = feed.OpenOptional("feed_info.txt");
     QDate& version = feed.Network.Version;
+    TFeedSource& source = feed.Network.Source;
     if (file.Next()) {
-        feed.Network.Source = {file.Text("feed_publisher_name"), file.Text("feed_version")};
-        version = QDate::fromString(file.Text("feed_version").left(8), "yyyyMMdd");
-        if (!version.isValid() && !file.Field("feed_start_date").empty())
-            version = file.Date("feed_start_date");
+        source.Publisher = file.Text("feed_publisher_name");
+        source.Version = file.Text("feed_version");
+        for (const auto& [column, date] :
+             {std::pair("feed_start_date", &source.First), std::pair("feed_end_date", &source.Last)}) {
+            if (file.Field(column).empty())
+                continue;
+            try {
+                *date = file.Date(column);
+            } catch (const TError& error) {
+                if (feed.Warnings)
+                    feed.Warnings(error.Message() + "; the terms of use name the period of the calendar");
+            }
+        }
+        version = QDate::fromString(source.Version.left(8), "yyyyMMdd");
+        if (!version.isValid())
+            version = source.First;
     }
     if (!version.isValid())
         version = feed.Network.Calendar.First;
@@ -409,6 +448,30 @@ int TFeed::ZoneOfStop(std::string_view stop) const {
     return found == StopZones.end() ? kNoZone : found->second;
 }
 
+// Warnings of one kind differ in their line and in the values that they quote.
+void TWarningTally::Add(const QString& warning) {
+    static const QRegularExpression kQuoted("\"[^\"]*\"");
+    static const QRegularExpression kNumber("[0-9]+");
+    QString kind = warning;
+    kind.replace(kQuoted, "\"\"").replace(kNumber, "#");
+    auto known = kinds_.constFind(kind);
+    if (known == kinds_.cend()) {
+        known = kinds_.insert(kind, int(told_.size()));
+        told_.push_back({warning, 0});
+    }
+    ++told_[size_t(*known)].Count;
+}
+
+void TWarningTally::TellTo(const TFeedWarnings& warnings) {
+    if (warnings) {
+        for (const TKind& kind : told_)
+            warnings(kind.Count == 1 ? kind.First
+                                     : QString("%1 (and %2 more like it)").arg(kind.First).arg(kind.Count - 1));
+    }
+    kinds_.clear();
+    told_.clear();
+}
+
 QString CleanText(const QString& text) {
     QString clean = FoldToCp932(text);
     for (QChar& character : clean) {
@@ -436,11 +499,31 @@ QString TUniqueNames::Take(const QString& name) {
     return unique;
 }
 
+namespace {
+
+TNetwork ReadNetwork(TFeed& feed, TWarningTally& tally, const TFeedWarnings& warnings);
+
+} // namespace
+
+// The rows that a feed loses are told by kind once it has been read, or where it is refused, before the reason.
 TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const TLoadProgress& progress) {
+    TWarningTally tally;
     TFeed feed;
     feed.Folder = folder;
-    feed.Warnings = warnings;
+    if (warnings)
+        feed.Warnings = [&tally](const QString& warning) { tally.Add(warning); };
     feed.Progress = progress;
+    try {
+        return ReadNetwork(feed, tally, warnings);
+    } catch (const TError&) {
+        tally.TellTo(warnings);
+        throw;
+    }
+}
+
+namespace {
+
+TNetwork ReadNetwork(TFeed& feed, TWarningTally& tally, const TFeedWarnings& warnings) {
     feed.Begin(TLoadStep::Reading);
     ReadOperators(feed);
     feed.Begin(TLoadStep::Stations);
@@ -453,20 +536,25 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const
     ReadCalendar(feed);
     ReadVersion(feed);
     ReadTrips(feed);
-    if (feed.Network.Patterns.empty())
-        throw TError("trips.txt: there is no trip that can be served");
+    if (feed.Network.Patterns.empty()) {
+        throw TError(feed.LeftOutTrips == 0 ? QString("trips.txt: there is no trip that can be served")
+                                            : QString("trips.txt: there is no trip that can be served; %1 %2 left out")
+                                                  .arg(feed.LeftOutTrips)
+                                                  .arg(feed.LeftOutTrips == 1 ? "trip was" : "trips were"));
+    }
     LeaveOutEmptyLines(feed);
     ShapeLines(feed.Network);
     NameStations(feed);
     ReadSideTables(feed);
     ReadFares(feed);
+    GiveHomeCode(feed);
+    tally.TellTo(warnings);
     if (feed.UnhonouredTransfers > 0 && warnings) {
         warnings(
             feed.UnhonouredTransfers == 1
                 ? QString("transfers.txt: 1 row cannot be honoured and is left out")
                 : QString("transfers.txt: %1 rows cannot be honoured and are left out").arg(feed.UnhonouredTransfers));
     }
-    GiveHomeCode(feed);
     if (feed.LeftOutTrips > 0 && warnings) {
         warnings(feed.LeftOutTrips == 1 ? QString("1 trip was left out")
                                         : QString("%1 trips were left out").arg(feed.LeftOutTrips));
@@ -474,5 +562,7 @@ TNetwork LoadNetwork(const QString& folder, const TFeedWarnings& warnings, const
     BuildSearchIndex(feed.Network);
     return std::move(feed.Network);
 }
+
+} // namespace
 
 } // namespace norvel::localserver

@@ -63,6 +63,23 @@ struct TTripTransfer {
 /// The values of transfer_type.
 enum TTransferType { kRecommended = 0, kTimed = 1, kMinimumTime = 2, kNotPossible = 3, kInSeat = 4, kNoStaying = 5 };
 
+/// Gathers the warnings of a feed by kind, so that a fault that a thousand rows share is told in one line, with the
+/// first place that has it and how many more there are.
+class TWarningTally {
+public:
+    void Add(const QString& warning);
+    /// One line a kind, in the order in which the kinds first came; the tally is empty again afterwards.
+    void TellTo(const TFeedWarnings& warnings);
+
+private:
+    struct TKind {
+        QString First;
+        int Count = 0;
+    };
+    QHash<QString, int> kinds_; ///< a warning without its line and values: its place in told_
+    std::vector<TKind> told_;
+};
+
 /// A feed while it is being read.
 struct TFeed {
     QString Folder;

@@ -155,27 +155,35 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
 
 namespace {
 
+// A time of the feed as the run has it, in minutes.
+int MinuteOf(int seconds, int shift) {
+    return (seconds + shift) / 60;
+}
+
 // Stops without a time get one evenly between their timed neighbours. The times of the run are added to `times`.
 void AddTimes(const TTripTable& table, const TRun& run, std::vector<TCallTime>& times) {
     const std::span<const TStopTime> stops = table.StopsOf(table.Trips[run.Trip]);
     const size_t base = times.size();
     for (int i = 0, timed = 0; i < int(stops.size()); ++i) {
-        times.push_back(stops[i].Time);
-        if (stops[i].Time.Arrival == kNoTime)
+        const TCallTime time = stops[i].Time;
+        if (time.Arrival == kNoTime) {
+            times.push_back(time);
             continue;
+        }
+        times.push_back({MinuteOf(time.Arrival, run.Shift), MinuteOf(time.Departure, run.Shift)});
         for (int between = timed + 1; between < i; ++between) {
             const int start = times[base + timed].Departure;
-            const int time = start + (times[base + i].Arrival - start) * (between - timed) / (i - timed);
-            times[base + between] = {time, time};
+            const int minute = start + (times[base + i].Arrival - start) * (between - timed) / (i - timed);
+            times[base + between] = {minute, minute};
         }
         timed = i;
     }
-    for (size_t i = base; i < times.size(); ++i)
-        times[i] = {times[i].Arrival + run.Shift, times[i].Departure + run.Shift};
 }
 
 } // namespace
 
+// A run of frequencies.txt starts where the row says, to the second, and its times are those of the trip moved as
+// far; a run that would leave beyond the searches' reach is none.
 std::vector<TRun> ExpandRuns(const TTripTable& table) {
     std::vector<TRun> runs;
     runs.reserve(table.Trips.size());
@@ -187,13 +195,15 @@ std::vector<TRun> ExpandRuns(const TTripTable& table) {
         const int end = stops.back().Time.Arrival;
         const int trip = int(&source - table.Trips.data());
         if (source.Starts < 0) {
-            runs.push_back({trip, 0, source.Number, start, end});
+            runs.push_back({trip, 0, source.Number, MinuteOf(start, 0), MinuteOf(end, 0)});
             continue;
         }
         int number = source.Number;
         for (const int each : table.Starts[source.Starts]) {
             const int shift = each - start;
-            runs.push_back({trip, shift, number, start + shift, end + shift});
+            if (MinuteOf(end, shift) >= kLatestMinute)
+                break;
+            runs.push_back({trip, shift, number, MinuteOf(start, shift), MinuteOf(end, shift)});
             // Flights out have odd numbers and flights back even ones.
             if (number != 0)
                 number += 2;

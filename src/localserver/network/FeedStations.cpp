@@ -38,6 +38,7 @@ struct TPlaces {
     std::vector<TPlace> Places;
     std::map<std::string, int, std::less<>> ByStop;
     std::map<std::string, std::string, std::less<>> Parents;
+    std::set<std::string, std::less<>> LeftOut; ///< stops whose row cannot be read
 
     std::optional<int> Find(std::string_view stop) const {
         // A boarding area lies in a platform, which lies in a station.
@@ -57,7 +58,7 @@ struct TPlaces {
 // which some feeds make a parent station of each pole, while others make one of the poles of a stop.
 bool RunsOnTheRoad(const TFeed& feed) {
     for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
-        const std::optional<int> type = file.OptionalInteger("route_type", 0, 1799);
+        const std::optional<int> type = TCsvFile::IntegerOf(file.Field("route_type"));
         if (!type ||
             !(*type == 0 || *type == 3 || *type == 11 || *type / 100 == 2 || *type / 100 == 7 || *type / 100 == 9))
             return false;
@@ -69,20 +70,29 @@ TPlaces ReadPlaces(TFeed& feed) {
     const bool road = RunsOnTheRoad(feed);
     TPlaces places;
     std::map<std::string, int, std::less<>> poles;
+    // A stop whose row cannot be read is left out, and so are its platforms and the trips that call there.
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        if (!file.Field("parent_station").empty()) {
-            places.Parents.emplace(file.Field("stop_id"), file.Field("parent_station"));
-            if (file.OptionalInteger("location_type", 0, 4).value_or(0) == 0)
-                ++poles[std::string(file.Field("parent_station"))];
-            continue;
+        try {
+            const std::string_view id = file.Required("stop_id");
+            if (!file.Field("parent_station").empty()) {
+                const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
+                places.Parents.emplace(id, file.Field("parent_station"));
+                if (platform)
+                    ++poles[std::string(file.Field("parent_station"))];
+                continue;
+            }
+            file.Required("stop_name");
+            const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
+                                     file.Real("stop_lon", -180, 180)};
+            const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
+            const QString name = feed.Name(file, "stop_name");
+            places.ByStop.emplace(id, int(places.Places.size()));
+            places.Places.push_back({name, NameKey(name), position, station});
+        } catch (const TError& error) {
+            places.LeftOut.emplace(file.Field("stop_id"));
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the stop is left out");
         }
-        file.Required("stop_name");
-        const QString name = feed.Name(file, "stop_name");
-        const TPosition position{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
-                                 file.Real("stop_lon", -180, 180)};
-        const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
-        places.ByStop.emplace(file.Required("stop_id"), int(places.Places.size()));
-        places.Places.push_back({name, NameKey(name), position, station});
     }
     if (road) {
         for (const auto& [stop, place] : places.ByStop) {
@@ -197,7 +207,7 @@ void ReadStationPlaces(TFeed& feed) {
 
     int place = 0;
     for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
-        if (!stops.Field("parent_station").empty())
+        if (!stops.Field("parent_station").empty() || places.LeftOut.contains(stops.Field("stop_id")))
             continue;
         feed.StopPositions.push_back(places.Places[place].Position);
         feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
@@ -225,14 +235,18 @@ void ReadZones(TFeed& feed) {
 
 void ReadPlatforms(TFeed& feed) {
     for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
-        if (!platform || file.Field("parent_station").empty())
+        // A row whose location_type cannot be read was told and left out with the places.
+        const std::optional<int> type = TCsvFile::IntegerOf(file.Field("location_type"));
+        if ((type && *type != 0) || (!type && !file.Field("location_type").empty()) ||
+            file.Field("parent_station").empty() || file.Field("stop_id").empty())
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Field("parent_station"))) {
             // A platform without a position of its own lies where its station does.
-            const bool placed = !file.Field("stop_lat").empty() && !file.Field("stop_lon").empty();
-            feed.StopPositions.push_back(placed ? TPosition{file.Real("stop_lat", -kHighestLatitude, kHighestLatitude),
-                                                            file.Real("stop_lon", -180, 180)}
+            const std::optional<double> latitude = TCsvFile::RealOf(file.Field("stop_lat"));
+            const std::optional<double> longitude = TCsvFile::RealOf(file.Field("stop_lon"));
+            const bool placed =
+                latitude && longitude && std::abs(*latitude) <= kHighestLatitude && std::abs(*longitude) <= 180;
+            feed.StopPositions.push_back(placed ? TPosition{*latitude, *longitude}
                                                 : feed.Network.Stations[*station].Position);
             feed.StopIds.Add(file, "stop_id", *station);
         } else {
@@ -446,20 +460,25 @@ void AddWalk(TNetwork& network, int from, int to) {
     network.Stations[to].WalksIn.push_back({from, 0, {}, 1});
 }
 
-// Trip planners find walks from the proximity of stops: each pair of stations within walking distance gets one, in
-// every feed. Only the stations of a narrow band of latitude are compared, in the order of the file.
+// Trip planners find walks from the proximity of stops: each pair of stations of which some places lie within walking
+// distance gets one, in every feed. Only the places of a narrow band of latitude are compared.
 void ConnectNeighbours(TNetwork& network) {
     TNearbyIndex index(kNearbyKm);
-    for (int station = 0; station < int(network.Stations.size()); ++station)
-        index.Add(network.Stations[station].Position, station);
+    for (int station = 0; station < int(network.Stations.size()); ++station) {
+        for (const TStationPlace& place : network.Stations[station].Places)
+            index.Add(place.Position, station);
+    }
     std::vector<int> near;
     for (int from = 0; from < int(network.Stations.size()); ++from) {
         near.clear();
-        index.ForEachWithin(network.Stations[from].Position, [&](int to, double) {
-            if (to != from)
-                near.push_back(to);
-        });
+        for (const TStationPlace& place : network.Stations[from].Places) {
+            index.ForEachWithin(place.Position, [&](int to, double) {
+                if (to != from)
+                    near.push_back(to);
+            });
+        }
         std::ranges::sort(near);
+        near.erase(std::unique(near.begin(), near.end()), near.end());
         for (const int to : near)
             AddWalk(network, from, to);
     }
@@ -701,8 +720,6 @@ void ReadTransfers(TFeed& feed) {
         if (type != kNotPossible)
             AddWalk(network, from, to);
     }
-    // Where no row rules a pair, the proximity of its stations does.
-    ConnectNeighbours(network);
     // Where a row names a station, its platforms are known by its number.
     if (!feed.RuleStops.empty()) {
         for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
@@ -711,6 +728,8 @@ void ReadTransfers(TFeed& feed) {
         }
     }
     PlaceStops(feed);
+    // Where no row rules a pair, the proximity of its places does.
+    ConnectNeighbours(network);
     TimeWalks(network, rows);
 }
 

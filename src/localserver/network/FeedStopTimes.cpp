@@ -13,9 +13,6 @@ namespace norvel::localserver::trips {
 namespace {
 
 constexpr int kNoPassengers = 1;
-// The searches look at the trips of the day before and the day after: a trip that runs on two days after its
-// service day begins is beyond them.
-constexpr int kLatestTime = 2 * kMinutesPerDay;
 // stop_times.txt is read in pieces of this size side by side, each given back to the system once it is read.
 constexpr size_t kPieceBytes = size_t(4) << 20;
 
@@ -114,7 +111,13 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
         }
         trip.Line = *line;
         trip.Service = *service;
-        trip.Direction = file.OptionalInteger("direction_id", 0, 1);
+        try {
+            trip.Direction = file.OptionalInteger("direction_id", 0, 1);
+        } catch (const TError& error) {
+            // A direction that cannot be read is guessed, as where the feed gives none.
+            feed.Warn(file, file.Line(), file.DescribeField("direction_id", "is neither 0 nor 1"),
+                      "the trip's direction is guessed");
+        }
         trip.Headsign = texts.Headsign(file);
         if (const std::string_view block = file.Field("block_id"); !block.empty()) {
             const auto known = blocks.find(block);
@@ -140,7 +143,7 @@ std::pair<TStopTime, TRowOrder> ReadStopTime(const TCsvFile& file, size_t place)
     const std::optional<int> departure = file.OptionalSeconds("departure_time");
     TCallTime time{kNoTime, kNoTime};
     if (arrival || departure)
-        time = {(arrival ? *arrival : *departure) / 60, (departure ? *departure : *arrival) / 60};
+        time = {arrival ? *arrival : *departure, departure ? *departure : *arrival};
     const int sequence = file.Integer("stop_sequence", 0, INT_MAX);
     const bool canBoard = file.OptionalInteger("pickup_type", 0, 3) != kNoPassengers;
     const bool canAlight = file.OptionalInteger("drop_off_type", 0, 3) != kNoPassengers;
@@ -153,7 +156,8 @@ struct TTimingFault {
     const char* Reason = nullptr;
 };
 
-// The first stop at which a trip cannot run as the feed tells it, and why.
+// The first stop at which a trip cannot run as the feed tells it, and why. Timetables show minutes, so a trip whose
+// seconds run backwards within a minute still runs.
 std::optional<TTimingFault> FindTimingFault(std::span<const TStopTime> stops, std::span<const TRowOrder> orders) {
     int latest = 0;
     for (size_t i = 0; i < stops.size(); ++i) {
@@ -166,11 +170,13 @@ std::optional<TTimingFault> FindTimingFault(std::span<const TStopTime> stops, st
                 return TTimingFault{line, "the first and the last stop need a time"};
             continue;
         }
-        if (stop.Time.Arrival < latest || stop.Time.Departure < stop.Time.Arrival)
+        const int arrival = stop.Time.Arrival / 60;
+        const int departure = stop.Time.Departure / 60;
+        if (arrival < latest || departure < arrival)
             return TTimingFault{line, "the time runs backwards"};
-        if (stop.Time.Departure >= kLatestTime)
+        if (departure >= kLatestMinute)
             return TTimingFault{line, "the time is 48 hours or more after the service day begins"};
-        latest = stop.Time.Departure;
+        latest = departure;
     }
     return std::nullopt;
 }
@@ -209,9 +215,9 @@ std::vector<TStopPlace> StopPlaces(const TFeed& feed) {
 // What a row of one piece of stop_times.txt told beside its stop time, so that warnings and errors can be told in the
 // order of the file once all pieces have been read.
 struct TPieceEvent {
-    enum class TKind { UnknownTrip, UnknownStop, Fault };
+    enum class TKind { UnknownTrip, UnknownStop, Fault, Refusal };
     TKind Kind = TKind::Fault;
-    int Trip = -1;  ///< whose unknown stop or faulty row it is; -1 for a fault that refuses the file
+    int Trip = -1;  ///< whose unknown stop or faulty row it is; -1 for a row of no trip
     std::string Id; ///< of an unknown trip
     QString Text;   ///< the warning or the error
 };
@@ -245,7 +251,12 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
     uint32_t count = 0;
     try {
         while (file.Next()) {
-            if (const std::string_view id = file.Required("trip_id"); id != lastId) {
+            const std::string_view id = file.Field("trip_id");
+            if (id.empty()) {
+                events.push_back({TKind::Fault, -1, {}, file.Describe(file.Line(), "trip_id is empty")});
+                continue;
+            }
+            if (id != lastId) {
                 lastId = id;
                 const std::optional<int> index = table.Ids.Find(id);
                 trip = index.value_or(-1);
@@ -275,11 +286,12 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
                                                                      .arg(reason, table.IdText(table.Trips[trip])))});
                 }
             } catch (const TError& error) {
+                leftOut.insert(trip);
                 events.push_back({TKind::Fault, trip, {}, error.Message()});
             }
         }
     } catch (const TError& error) {
-        events.push_back({TKind::Fault, -1, {}, error.Message()});
+        events.push_back({TKind::Refusal, -1, {}, error.Message()});
     }
     read.Count = count;
     return read;
@@ -407,9 +419,19 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
                 }
                 break;
             case TKind::Fault:
-                if (trip == nullptr || !trip->LeftOut)
-                    throw TError(event.Text);
+                // A row that cannot be read costs its trip, or itself where it names none.
+                if (trip == nullptr) {
+                    if (feed.Warnings)
+                        feed.Warnings(event.Text + "; the row is left out");
+                } else if (!trip->LeftOut) {
+                    ++feed.LeftOutTrips;
+                    if (feed.Warnings)
+                        feed.Warnings(QString("%1; trip \"%2\" is left out").arg(event.Text, table.IdText(*trip)));
+                    trip->LeftOut = true;
+                }
                 break;
+            case TKind::Refusal:
+                throw TError(event.Text);
             }
         }
         for (const auto& [line, headsign] : read[piece].Headsigns)
@@ -460,26 +482,53 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
     table.Orders.reset();
 }
 
+// A row that cannot be used is left out, told; the runs of a trip that start within a minute of the one before are one
+// run, as timetables show minutes, so that no row makes more than a run a minute.
 void ReadFrequencies(const TFeed& feed, TTripTable& table) {
+    constexpr int kMidnight = 24 * 3600;
+    std::set<int> repeated;
     for (TCsvFile file = feed.OpenOptional("frequencies.txt"); file.Next();) {
-        const std::optional<int> index = table.Ids.Find(file.Required("trip_id"));
-        if (!index) {
-            feed.Warn(file, file.Line(), file.DescribeField("trip_id", "is unknown"), "the row is left out");
-            continue;
+        try {
+            const std::optional<int> index = table.Ids.Find(file.Required("trip_id"));
+            if (!index) {
+                feed.Warn(file, file.Line(), file.DescribeField("trip_id", "is unknown"), "the row is left out");
+                continue;
+            }
+            TFeedTrip& trip = table.Trips[*index];
+            if (trip.LeftOut)
+                continue;
+            const int start = file.Seconds("start_time");
+            int end = file.Seconds("end_time");
+            const int headway = file.Integer("headway_secs", 1, 86400);
+            // A day's last runs that end "at 00:00:00" end at the midnight after their start.
+            if (end == 0 && start > 0 && start < kMidnight)
+                end = kMidnight;
+            if (end <= start)
+                file.FailField("end_time", "is not after start_time");
+            if (trip.Starts < 0) {
+                trip.Starts = int(table.Starts.size());
+                table.Starts.emplace_back();
+            }
+            std::vector<int>& starts = table.Starts[size_t(trip.Starts)];
+            if (!starts.empty() && start < starts.back())
+                repeated.insert(trip.Starts);
+            for (int each = start; each < end; each += headway)
+                starts.push_back(each);
+        } catch (const TError& error) {
+            if (feed.Warnings)
+                feed.Warnings(error.Message() + "; the row is left out");
         }
-        TFeedTrip& trip = table.Trips[*index];
-        if (trip.LeftOut)
-            continue;
-        const int end = file.Seconds("end_time");
-        const int headway = file.Integer("headway_secs", 30, 86400);
-        if (end <= file.Seconds("start_time"))
-            file.Fail("end_time is not after start_time");
-        if (trip.Starts < 0) {
-            trip.Starts = int(table.Starts.size());
-            table.Starts.emplace_back();
-        }
-        for (int start = file.Seconds("start_time"); start < end; start += headway)
-            table.Starts[trip.Starts].push_back(start / 60);
+    }
+    for (std::vector<int>& starts : table.Starts) {
+        if (repeated.contains(int(&starts - table.Starts.data())))
+            std::ranges::sort(starts);
+        int last = -60;
+        std::erase_if(starts, [&](int start) {
+            if (start - last < 60)
+                return true;
+            last = start;
+            return false;
+        });
     }
 }
 

@@ -196,6 +196,8 @@ struct TGuessedReading {
 struct TFeedSource {
     QString Publisher;
     QString Version;
+    QDate First; ///< of the period for which the publisher vouches, where it says
+    QDate Last;
 };
 
 /// Everything that the server knows. It never changes after loading.

@@ -15,6 +15,9 @@
 namespace norvel::localserver::trips {
 
 constexpr int kNoTime = -1;
+// The searches look at the trips of the day before and the day after: a trip that runs on two days after its
+// service day begins is beyond them.
+constexpr int kLatestMinute = 2 * kMinutesPerDay;
 // Trips are sorted and checked side by side in groups of this many.
 constexpr size_t kTripsAtOnce = 4096;
 
@@ -29,7 +32,8 @@ struct TStopPlace {
     int Place = 0; ///< among the station's places
 };
 
-// A row of stop_times.txt; times in minutes. Its stop is one of the trip table's places.
+// A row of stop_times.txt; times in seconds, which a run of frequencies.txt shifts before they are cut to minutes.
+// Its stop is one of the trip table's places.
 struct TStopTime {
     TCallTime Time;
     unsigned Place : 30;
@@ -67,10 +71,10 @@ struct TTripTable {
     std::unique_ptr<TStopTime[]> Rows;
     std::unique_ptr<TRowOrder[]> Orders; ///< of the rows, until they are checked
     size_t RowCount = 0;
-    std::vector<TStopPlace> Places; ///< by the number of the stop_id among the feed's
-    std::vector<QString> Texts;     ///< headsigns and kinds, each once; the first is empty
-    std::vector<int> StopHeadsigns; ///< of each row, among the texts (0: the trip's); empty when no stop has one
-    std::vector<std::vector<int>> Starts;
+    std::vector<TStopPlace> Places;       ///< by the number of the stop_id among the feed's
+    std::vector<QString> Texts;           ///< headsigns and kinds, each once; the first is empty
+    std::vector<int> StopHeadsigns;       ///< of each row, among the texts (0: the trip's); empty when no stop has one
+    std::vector<std::vector<int>> Starts; ///< in seconds, in order, at least a minute apart
 
     std::span<TStopTime> StopsOf(const TFeedTrip& trip) const { return {Rows.get() + trip.First, size_t(trip.Stops)}; }
     std::span<TRowOrder> OrdersOf(const TFeedTrip& trip) const {
@@ -95,13 +99,14 @@ struct TShape {
     std::vector<TCall> Calls;
 };
 
-// One departure of a trip, and the run that the vehicle goes on as. Its times are those of the trip, shifted.
+// One departure of a trip, and the run that the vehicle goes on as. Its times are those of the trip, shifted by some
+// seconds and then cut to minutes.
 struct TRun {
     int Trip = 0;
-    int Shift = 0;
+    int Shift = 0; // in seconds
     int Number = 0;
-    int Start = 0; // its first departure
-    int End = 0;   // its last arrival
+    int Start = 0; // its first departure, in minutes
+    int End = 0;   // its last arrival, in minutes
     int Next = -1;
     bool Continues = false;
 };

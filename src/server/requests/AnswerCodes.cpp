@@ -23,4 +23,20 @@ void CheckResultStatus(const QString& status, TResultSubject subject) {
     throw TError(badVia ? "指定された経由駅では経路が求まりませんでした。" : kNoRouteFound);
 }
 
+void CheckResultStatus(const TTrainDoc& document, TResultSubject subject) {
+    try {
+        CheckResultStatus(document.Status, subject);
+    } catch (const TError& error) {
+        const TValidityTerm* term =
+            document.Condition && document.Condition->ValidityTerm ? &*document.Condition->ValidityTerm : nullptr;
+        const TValidityDate* from = term ? term->FindValidityDate("from") : nullptr;
+        const TValidityDate* to = term ? term->FindValidityDate("to") : nullptr;
+        if ((document.Status != "3" && document.Status != "4") || !from || !from->Date || !to || !to->Date)
+            throw;
+        const auto text = [](const TDate& date) { return date.Year + "年" + date.Month + "月" + date.Day + "日"; };
+        throw TError(error.Message() + "\r\n時刻表は" + text(*from->Date) + "から" + text(*to->Date) +
+                     "までのものです。");
+    }
+}
+
 } // namespace norvel

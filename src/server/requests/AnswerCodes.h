@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/model/TrainDoc.h"
 #include "server/net/ServerErrors.h"
 
 namespace norvel {
@@ -19,5 +20,8 @@ enum class TResultSubject { Route, StationTimetable };
 
 /// Throws the user's message for the `status` of a result document, unless that is "0".
 void CheckResultStatus(const QString& status, TResultSubject subject = TResultSubject::Route);
+/// The same for a result document; a search on a date that its timetable does not cover is told the period that it
+/// covers, where the server gives it.
+void CheckResultStatus(const TTrainDoc& document, TResultSubject subject = TResultSubject::Route);
 
 } // namespace norvel

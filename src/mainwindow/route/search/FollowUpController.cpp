@@ -17,7 +17,7 @@ constexpr char kStopListFunction[] = "500";
 TSearchReply SearchUnrecorded(TRun& run, THashString params) {
     params.Put("history_off", "1");
     TSearchReply reply = run.Search(std::move(params));
-    CheckResultStatus(reply.Doc->Status);
+    CheckResultStatus(*reply.Doc);
     reply.Doc->SearchParams.Put("history_off", "0");
     return reply;
 }

@@ -29,7 +29,7 @@ void TFollowUp::StoreIn(TRoute& route) const {
 
 TSearchReply SearchRoutes(TRun& run, const THashString& params, const TSearchOptions& options) {
     TSearchReply reply = run.Search(params, options);
-    CheckResultStatus(reply.Doc->Status);
+    CheckResultStatus(*reply.Doc);
     if (!reply.Doc->RouteList || reply.Doc->RouteList->IsEmpty())
         CheckResultStatus(kStatusNoRoute);
     return reply;
