@@ -167,6 +167,13 @@ TEST(FeedArchive, ThatCannotBeReadIsRefusedWithTheReason) {
         {whole.left(whole.size() / 2), "is no zip archive"},
         {damaged, "is damaged"},
         {Zip({{"feed/readme.txt", "x"}}), "holds no feed"},
+        // A file that packs a thousandfold, as no text of a feed does.
+        {Zip([&] {
+             std::vector<std::pair<QString, QByteArray>> files = FilesOf(feed, "feed/");
+             files.emplace_back("feed/notes.txt", QByteArray(32 << 20, 'x'));
+             return files;
+         }()),
+         "would unpack to 32 MB from 1 MB, which no feed does"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Reason);

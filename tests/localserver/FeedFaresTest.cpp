@@ -3,8 +3,11 @@
 #include "support/localserver/FareFeed.h"
 
 #include "foundation/model/TrainDoc.h"
+#include "platform/Codec.h"
+#include "server/net/Sender.h"
 #include "server/net/ServerSession.h"
 #include "server/requests/Norikae.h"
+#include "server/requests/WebPush.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
 
@@ -187,23 +190,72 @@ std::vector<std::string> LegFares(TFaresOf<TFeed>& test, TServerSession& session
 }
 
 // A fare in another currency than yen is left out and told: its ride shows no fare, neither the feed's figure as yen
-// nor one of the distance, while the rides that the feed prices in yen keep theirs. 支線 runs back from 東 to 西.
+// nor one of the distance, while the rides that the feed prices in yen keep theirs. Nor does a route with such a ride
+// show a fare: the yen of its other rides is no price to pay. 支線 runs back from 東 to 西, so that 中 to 西 takes
+// both; 別線 goes from 西 to 東 slower, for 500 yen.
 TEST_F(FerryFares, ShowNoFigureForARideWhoseFareIsInAnotherCurrency) {
-    feed_.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\ns,支線,2\n");
-    feed_.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\ns,all,u\n");
-    feed_.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
-                         "u,9:00:00,9:00:00,e,1\nu,9:20:00,9:20:00,w,2\n");
+    feed_.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\ns,支線,2\ny,別線,2\n");
+    feed_.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\ns,all,u\ny,all,v\n");
+    feed_.WriteStopTimes(
+        "t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+        "u,9:00:00,9:00:00,e,1\nu,9:20:00,9:20:00,w,2\nv,8:05:00,8:05:00,w,1\nv,8:40:00,8:40:00,e,2\n");
     feed_.Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers\n"
-                                       "f,1445,TWD,0,0\nyen,300,JPY,0,0\n");
-    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\nyen,s\n");
+                                       "f,1445,TWD,0,0\nyen,300,JPY,0,0\nslow,500,JPY,0,0\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id\nf,r\nyen,s\nslow,y\n");
     EXPECT_THAT(ExportWarnings(), ElementsAre("norvel-server: fare_attributes.txt: 1 fare in another currency than yen "
                                               "(TWD) is left out; their rides show no fare"));
     const TSandbox sandbox;
     const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
     TServerSession session(sandbox.Folders(), TSettings());
     session.SetCurrentDate(TLocalServer::kUsualDate);
-    EXPECT_THAT(LegFares(*this, session, "西", "東", "0750"), ElementsAre("本線 /"));
-    EXPECT_THAT(LegFares(*this, session, "東", "西", "0850"), ElementsAre("支線 300/300"));
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Time;
+        std::vector<std::string> Legs;
+        QString Fare;
+    } cases[] = {
+        {"西", "東", "0750", {"本線 /"}, ""},
+        {"中", "西", "0800", {"本線 /", "支線 300/300"}, ""},
+        {"東", "西", "0850", {"支線 300/300"}, "300"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.From) + " to " + each.To);
+        EXPECT_THAT(LegFares(*this, session, each.From, each.To, each.Time), ElementsAreArray(each.Legs));
+        const TRoute route = Best(session, each.From, each.To, each.Time);
+        const QStringList fares{route.Fare, route.BasicFare, route.ExceptCommuterFare, route.ExceptCommuterBasicFare};
+        EXPECT_EQ(fares, QStringList(4, each.Fare));
+        EXPECT_EQ(route.Charge, "0");
+    }
+
+    // By fare, a route whose fare is known comes first, and the quicker one without a fare is kept after it.
+    THashString params{{"history_off", "1"}};
+    session.AddCommonSearchParams(params);
+    for (const auto& [key, value] : THashString{{"api", "Norikae"},
+                                                {"SF", Code("西")},
+                                                {"ST", Code("東")},
+                                                {"DT", TLocalServer::kUsualDate},
+                                                {"TM", "0750"},
+                                                {"RP", "1"},
+                                                {"PN", "3"}})
+        params.Put(key, value);
+    TNorikae request(session, params);
+    request.Execute();
+    const auto byFare = request.GetResult();
+    QStringList ranked;
+    for (const TRoute& route : *byFare->RouteList)
+        ranked << route.LineList->First().LineName + ' ' + route.Fare;
+    EXPECT_EQ(ranked, QStringList({"別線 500", "本線 "}));
+
+    // The page of a route handed on tells the fare only where it is known.
+    for (const auto& [priority, heading] : {std::pair("1", "　西 → 東　500円<"), std::pair("0", "　西 → 東<")}) {
+        params.Put("RP", priority);
+        TWebPushId push(session, params, 0);
+        push.Execute();
+        TSender sender(session);
+        ASSERT_EQ(sender.Fetch(session.PageUrl("route.cgi") + "&id=" + push.Id()), 200);
+        EXPECT_THAT(DecodeCp932(sender.ReplyBody()).toStdString(), testing::HasSubstr(heading));
+    }
 }
 
 class BrokenZoneFares : public TExportedFaresOf<TZoneTransferFeed> {};

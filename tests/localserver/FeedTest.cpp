@@ -21,14 +21,9 @@ TEST(Feed, RefusesAMalformedFileWithItsNameLineAndReason) {
         const char* Message;
     } cases[] = {
         {"trips.txt", "route_id,service_id\nr,all\n", "trips.txt:1: there is no column trip_id"},
-        {"trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,t\n", "trips.txt:3: trip_id \"t\" is used twice"},
-        {"stops.txt", stops + "w,中,34.7,135\n", "stops.txt:3: stop_id \"w\" is used twice"},
         {"stops.txt", stops + "m,\"中,34.7,135\n", "stops.txt:3: a quote is not closed"},
-        {"stops.txt", stops + "m,\x92\x86,34.7,135\n", "stops.txt:3: the text is not UTF-8"},
-        // Not a stop that the feed lacks, which would only leave its trip out.
-        {"stop_times.txt", times + "t,8:10:00,8:10:00,\x92\x86,2\n", "stop_times.txt:3: the text is not UTF-8"},
-        {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\nw,西,34.7,135,\np,北,34.7,135,\x92\x86\n",
-         "stops.txt:3: the text is not UTF-8"},
+        {"stops.txt", "stop_id,stop_\x92\x86,stop_lat,stop_lon\n" + stops.mid(stops.indexOf('\n') + 1),
+         "stops.txt:1: the text is not UTF-8"},
         {"routes.txt", "route_id,route_long_name\nr,本線\n", "routes.txt:1: there is no column route_type"},
         {"stations.txt", "stop_id,code\nw,10900\n", "stations.txt:2: code \"10900\" is taken"},
     };
@@ -151,6 +146,57 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          {"calendar.txt:3: end_date \"2025-13-01\" is not a date; the row is left out",
           "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
          2},
+        // A second row of one identifier, or a row with a field beyond the columns, costs that row; commas that end
+        // a row add nothing.
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250101,20251231,,\nwork,1,1,1,1,1,0,0,20250101,20251231,x\n",
+         {"calendar.txt:3: more fields than columns; the row is left out",
+          "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
+        {"trips.txt",
+         trips + "r,all,u\nr,all,t\n",
+         {"trips.txt:4: trip_id \"t\" is used twice; the row is left out"},
+         2},
+        {"stops.txt",
+         stops + "w,中,34.7,135,\n",
+         {"stops.txt:5: stop_id \"w\" is used twice; the stop is left out"},
+         2},
+        {"agency.txt",
+         "agency_id,agency_name\na,海風鉄道\na,山風鉄道\n",
+         {"agency.txt:3: agency_id \"a\" is used twice; the agency is left out"},
+         2},
+        {"routes.txt",
+         "route_id,route_long_name,route_type\nr,本線,2\nr,支線,2\n",
+         {"routes.txt:3: route_id \"r\" is used twice; the route is left out",
+          "trips.txt:4: route_id \"q\" is unknown; trip \"v\" is left out", "1 trip was left out"},
+         2},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1,,,,\nu,9:10:00,9:10:00,e,2,,,x\n",
+         {"stop_times.txt:6: more fields than columns; trip \"u\" is left out", "1 trip was left out"},
+         1},
+        {"transfers.txt",
+         "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nw,m,7,\nm,e,2,1.5\nw,e,2,120\n",
+         {"transfers.txt:2: transfer_type \"7\" is not a whole number from 0 to 5; the row is left out",
+          "transfers.txt:3: min_transfer_time \"1.5\" is not a whole number from 0 to 21600; the row is left out"},
+         2},
+        {"translations.txt",
+         "table_name,field_name,language,translation,record_id\nstops,stop_name,en,West,w,x\n",
+         {"translations.txt:2: more fields than columns; the row is left out"},
+         2},
+        {"fare_rules.txt",
+         "fare_id,route_id\nf,r,x\n",
+         {"fare_rules.txt:2: more fields than columns; the row is left out"},
+         2},
+        // A row that is not UTF-8 is told as such, not as one of a stop that the feed lacks.
+        {"stops.txt",
+         stops + "x,\x92\x86,34.7,135,\np,北,34.7,135,\x92\x86\n",
+         {"stops.txt:5: the text is not UTF-8; the stop is left out (and 1 more like it)"},
+         2},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,\x92\x86,2\n",
+         {"stop_times.txt:6: the text is not UTF-8; trip \"u\" is left out", "1 trip was left out"},
+         1},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Content.toStdString());
@@ -176,6 +222,25 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
         ASSERT_FALSE(network.Patterns.empty());
         EXPECT_EQ(network.Patterns.front().TimeAt(0, 0).Departure, 8 * 60);
     }
+}
+
+// A row that one reading of a file leaves out is passed over by the others that read it again, such as the areas of
+// the fares' newer form.
+TEST(Feed, PassesOverARowLeftOutWhereverItsFileIsReadAgain) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n"
+                            "x,\x92\x86,34.7,135.3\ny,北,34.7,135.4,z\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\nq,支線,2,z\n");
+    feed.Write("fare_products.txt", "fare_product_id,amount,currency\np,200,JPY\n");
+    feed.Write("fare_leg_rules.txt", "leg_group_id,from_area_id,to_area_id,fare_product_id\ng,a,a,p\n");
+    feed.Write("stop_areas.txt", "area_id,stop_id\na,w\na,m\na,e\n");
+    QStringList warnings;
+    const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
+    EXPECT_THAT(warnings, ElementsAre("stops.txt:5: the text is not UTF-8; the stop is left out",
+                                      "stops.txt:6: more fields than columns; the stop is left out",
+                                      "routes.txt:3: more fields than columns; the route is left out"));
+    EXPECT_EQ(network.Stations.size(), 3);
+    EXPECT_TRUE(network.Fares.Legs);
 }
 
 // What publishers write that bends the reference but means one thing only is read as it is meant: times without

@@ -249,6 +249,17 @@ TEST(UntoldFailures, TwoProgramsKeepingNotesAtOnceLoseNone) {
     EXPECT_EQ(kept.size(), 80);
     EXPECT_EQ(ListFiles(folders.UserData, "peer_*"), QStringList({"peer_repaired.txt", "peer_unsaved.txt"}))
         << "no file of a write outlives it";
+
+    // What a keeper that was killed while it replaced the note left beside it goes with the next note.
+    const QString left = folders.InUserData(".peer_repaired.txt.~k1ll3d");
+    ASSERT_TRUE(WriteFileBytes(left, QByteArray(64 * 1024, '\0')));
+    QFile copy(left);
+    ASSERT_TRUE(copy.open(QIODevice::ReadWrite) &&
+                copy.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    copy.close();
+    ASSERT_TRUE(KeepUntoldFailure(folders, "peer", "c", TNoteKind::Repair));
+    EXPECT_EQ(ListFiles(folders.UserData, ".peer_*"), QStringList());
+    EXPECT_EQ(ReadUntoldFailures(folders, "peer", TNoteKind::Repair).size(), 81);
 }
 
 TEST(Registry, TellsMissingFromEmptyAndDeletesSubkeys) {

@@ -15,6 +15,7 @@
 #include "results/transit/TransitToText.h"
 #include "stations/db/ExpenseLock.h"
 #include "support/Testing.h"
+#include "support/replies/SavedReplies.h"
 #include "support/stations/StationFixture.h"
 
 namespace norvel {
@@ -183,6 +184,37 @@ TEST_F(RouteOutputsTest, RoutesGetAPageEachAlsoWithoutTemplates) {
     EXPECT_TRUE(page.contains("桜木町"));
     EXPECT_FALSE(Pmakehtml(Folders()).MakeRouteHtml(prn, sandbox_.Path("missing/page.htm")));
     EXPECT_FALSE(Pmakehtml(Folders()).MakeRouteHtml(sandbox_.Path("missing.PRN"), sandbox_.Path("page.htm")));
+}
+
+// A route with a ride whose fare cannot be shown in yen has no fare of its own: the text, the printed page and the
+// expense memo take none for it, in either mode, and keep the fares of its other ride and of the route beside it.
+TEST_F(RouteOutputsTest, ARouteWithoutAFareIsWrittenWithoutAFigure) {
+    const auto fareLines = [](const QStringList& lines) { return lines.filter(QRegularExpression("^料金：")); };
+    auto document = std::make_unique<TTrainDoc>(SavedResult("foreign_fare"));
+    for (const bool passMode : {false, true}) {
+        SCOPED_TRACE(passMode);
+        const TResultTextOptions options{.PassMode = passMode};
+        EXPECT_EQ(fareLines(BuildResultText(Context(), *document, 0, TResultTextKind::View, options)), QStringList());
+        EXPECT_EQ(fareLines(BuildResultText(Context(), *document, 1, TResultTextKind::View, options)),
+                  QStringList{"料金：310円"});
+    }
+    TNorikaeToText writer{Context(), std::move(document)};
+    writer.WriteRouteDetails({0, 1}, false);
+    writer.WriteRouteSummaries({0, 1}, false);
+    ASSERT_TRUE(WritePrnFile(Folders(), TPrnKind::Route, writer.HeadingPath(), writer.ItemsPath()));
+    ASSERT_TRUE(Pmakehtml(Folders()).MakeRouteHtml(SiblingOfItemsFile(Folders(), writer.ItemsPath()),
+                                                   sandbox_.Path("page.htm")));
+    const QString page = ReadPageFile(sandbox_.Path("page.htm")).value();
+    QStringList fares;
+    for (const QRegularExpressionMatch& cell : QRegularExpression(R"(class="fare"[^>]*>([^<]+)<)").globalMatch(page))
+        fares << cell.captured(1);
+    EXPECT_EQ(fares, QStringList({"180円　", "310円　"}));
+
+    // Nor is it copied to the expense memo as free.
+    writer.ReplyDateTime = "20090515081500";
+    ASSERT_TRUE(RecordToExpenseMemo(stations_.Database(), writer, 0, false));
+    EXPECT_THAT(Expenses("L20_COLB, L20_COL7 IS NULL, L20_COL8 IS NULL, L20_COL9 IS NULL, L20_COL8"),
+                ElementsAre("10 1 1 1 ", "00 0 0 0 310"));
 }
 
 TEST_F(RouteOutputsTest, RecordingAgainMovesTheMarkAndAnotherDayGetsASpareKey) {

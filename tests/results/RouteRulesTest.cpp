@@ -84,6 +84,13 @@ TEST(Charges, AChargeWithoutARowDoesNotShiftTheOthers) {
     EXPECT_THROW(ApplyChargeChoice(route, 0, 2, false), TError);
     EXPECT_EQ(DefaultChargeIndex(*route.LineList->First().ChargeInfoList), 3);
     EXPECT_EQ(route.ExceptCommuterFare, "1040");
+
+    // A route without a fare in yen takes the seat and still has no fare.
+    route.Fare.clear();
+    ApplyChargeChoice(route, 0, 0, false);
+    EXPECT_EQ(route.Fare, "");
+    EXPECT_EQ(DefaultChargeIndex(*route.LineList->First().ChargeInfoList), 0);
+    EXPECT_THROW(ApplyChargeChoice(route, 0, 2, false), TError);
 }
 
 TEST(BoardingPosition, SortsCarsAsNumbers) {

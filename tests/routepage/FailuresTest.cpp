@@ -1,3 +1,4 @@
+#include "controls/lists/ResultScrollList.h"
 #include "foundation/settings/SettingsFile.h"
 #include "platform/Files.h"
 #include "support/http/HttpStub.h"
@@ -164,6 +165,35 @@ TEST_F(RouteRequests, AStopListLeadsToTheRouteWithAnotherTrain) {
     EXPECT_EQ(Session().RouteIndex(), 1);
     EXPECT_EQ(Session().Route().PreviousNextTrainKey, "0A1B2C") << "the reply's first route";
     EXPECT_EQ(Session().Route().ParamSI, "3");
+}
+
+// A route with a ride whose fare cannot be shown in yen comes without a fare of its own: it is shown, listed and
+// written with no figure for its fare, in either mode and after the route beside it, and no error is told.
+TEST_F(RouteRequests, ARouteWithoutAFareShowsNoFigure) {
+    ASSERT_TRUE(WriteSetting(Folders(), "Output", "2"));
+    Stub.On(kScript, TStubReply{SavedReplyBytes("foreign_fare")});
+    Click("TSearchBitBtn");
+    ASSERT_EQ(Messages.Texts(), QStringList());
+    ASSERT_EQ(Session().RouteCount(), 2);
+    const auto fareShown = [this] {
+        return TextOf("TDetailFareLabel2") + (Find("TDetailFareLabel3").isVisible() ? "円" : "");
+    };
+    EXPECT_EQ(fareShown(), "");
+    const auto& list = Find<TResultScrollList>("scbResultList");
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.Rows()[0].Lines.last(), "   10.6km");
+    EXPECT_EQ(list.Rows()[1].Lines.last(), "   9.2km 310円");
+    const QString heading = ReadTextLines(Session().Writer().HeadingPath())->join('\n');
+    EXPECT_TRUE(heading.contains(R"("2009年05月15日","17分","","1回")")) << heading.toStdString();
+
+    PressKey(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(fareShown(), "310円");
+    PressKey(Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::mouseClick(&Find("TPassRadioOn"), Qt::LeftButton, {}, {8, 8});
+    ASSERT_TRUE(Session().PassMode());
+    EXPECT_EQ(Session().RouteIndex(), 0);
+    EXPECT_EQ(fareShown(), "");
+    EXPECT_EQ(Messages.Texts(), QStringList());
 }
 
 TEST_F(RouteRequests, ASystemNoticeIsLoggedOnce) {

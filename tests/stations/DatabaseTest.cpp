@@ -163,7 +163,7 @@ TEST_F(DatabaseTest, ARefusedWriteNamesTheTableAndItsCause) {
 
 // The list of a transaction across tables that a refused commit left is removed at the next start, once no journal of
 // its tables needs it; one that a journal still needs to be rolled back stays.
-TEST_F(DatabaseTest, AStaleListOfATransactionAcrossTablesIsRemoved) {
+TEST_F(DatabaseTest, WhatUnfinishedWritesLeftGoesAtTheNextStart) {
     ASSERT_TRUE(RunUserTableBackups(database_).Succeeded);
     const QString list = database_.TablePath(kHistoryTable) + "-mjD1380998E";
     const QString journal = database_.TablePath(kHistoryExtraTable) + "-journal";
@@ -177,6 +177,19 @@ TEST_F(DatabaseTest, AStaleListOfATransactionAcrossTablesIsRemoved) {
     EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
     EXPECT_FALSE(QFile::exists(list));
     EXPECT_EQ(ListFiles(database_.Folder()).size(), 11);
+
+    // So do the drafts of a table that a writer killed before it was done left, but not those of one that still runs.
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString left = database_.Folder() + QString("_L5000000-%1.tmp").arg(endedId);
+    const QString running = database_.Folder() + QString("_L5000000-%1.tmp").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(WriteFileBytes(left, "draft") && WriteFileBytes(running, "draft"));
+    EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QFile::exists(running));
 }
 
 TEST_F(DatabaseTest, FirstStartCreatesTheUserTablesAndTheSecondSavesThem) {

@@ -182,9 +182,10 @@ QString RouteHtml(const TNetwork& network, const TRouteRequest& search, const TP
         rows.append({time(leg.Departure) + ' ' + name(leg.From, search.Start),
                      leg.Ride ? network.Lines[leg.Line].Name : leg.Means,
                      time(leg.Arrival) + ' ' + name(leg.To, search.Goal)});
-    return HtmlParagraph(QString("%1　%2 → %3　%4円")
-                             .arg(search.Query.Date.toString("yyyy年M月d日"), search.Start.Name, search.Goal.Name,
-                                  FormatMoney(route.Fare.Total()))) +
+    const QString fare = route.Fare.Known ? "　" + FormatMoney(route.Fare.Total()) + "円" : QString();
+    return HtmlParagraph(
+               QString("%1　%2 → %3%4")
+                   .arg(search.Query.Date.toString("yyyy年M月d日"), search.Start.Name, search.Goal.Name, fare)) +
            HtmlTable(rows);
 }
 

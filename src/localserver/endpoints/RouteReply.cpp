@@ -62,11 +62,13 @@ void TRouteWriter::WriteRoute(const TPlannedRoute& route) {
     const auto element = out_.Open("route");
     const TRouteFare& fare = route.Fare;
     out_.Duration("time", route.Journey.Arrival - route.Journey.Departure);
-    out_.Leaf("fare", fare.Total());
-    out_.Leaf("basicFare", fare.Basic);
+    // Where a ticket has no figure in yen, neither has the route: the sum of the others is no price to pay.
+    const auto yen = [&](int amount) { return fare.Known ? QString::number(amount) : QString(); };
+    out_.Leaf("fare", yen(fare.Total()));
+    out_.Leaf("basicFare", yen(fare.Basic));
     out_.Leaf("charge", fare.Charge);
-    out_.Leaf("exceptCommuterFare", fare.BasicWithPass + fare.Charge);
-    out_.Leaf("exceptCommuterBasicFare", fare.BasicWithPass);
+    out_.Leaf("exceptCommuterFare", yen(fare.BasicWithPass + fare.Charge));
+    out_.Leaf("exceptCommuterBasicFare", yen(fare.BasicWithPass));
     out_.Leaf("exceptCommuterCharge", fare.Charge);
     double km = 0;
     for (const TLeg& leg : route.Legs)

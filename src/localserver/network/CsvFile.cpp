@@ -88,7 +88,7 @@ TCsvFile::TCsvFile(const QString& folder, const QString& name, TPresence presenc
 
 TCsvFile::TCsvFile(const TCsvFile& file, const TPiece& piece)
     : name_(file.name_), exists_(file.exists_), bytes_(file.bytes_), size_(piece.End), position_(piece.Begin),
-      nextLine_(piece.Line), pagesOfFile_(file.pagesOfFile_), columns_(file.columns_) {
+      nextLine_(piece.Line), pagesOfFile_(file.pagesOfFile_), garbled_(file.garbled_), columns_(file.columns_) {
     static const size_t kPage = size_t(::sysconf(_SC_PAGESIZE));
     released_ = (piece.Begin + kPage - 1) / kPage * kPage;
 }
@@ -203,9 +203,9 @@ void TCsvFile::Release(size_t end) {
     released_ = until;
 }
 
-// Identifiers are text as much as names are: a stop_id that is not UTF-8 is a broken file, not an unknown stop.
-// The file is checked in stretches side by side, each ending with a line and given back once checked; they also
-// count their lines and look for quotes, which tell where pieces of the file can begin.
+// Identifiers are text as much as names are: a row that is not UTF-8 is told as such, not as one of an unknown stop,
+// and costs that row. The file is checked in stretches side by side, each ending with a line and given back once
+// checked; they also count their lines and look for quotes, which tell where pieces of the file can begin.
 void TCsvFile::CheckText() {
     const std::string_view bytes(bytes_, size_);
     for (size_t start = 0; start < size_;) {
@@ -225,16 +225,20 @@ void TCsvFile::CheckText() {
     quoted_ = std::ranges::find(quoted, 1) != quoted.end();
     for (int stretch = 0, line = 1; stretch < int(stretches_.size()); line += stretches_[stretch++].Lines)
         stretches_[stretch].Line = line;
-    const auto broken = std::ranges::find(valid, 0);
-    if (broken == valid.end())
+    if (std::ranges::find(valid, 0) == valid.end())
         return;
-    const TPiece& stretch = stretches_[broken - valid.begin()];
-    for (size_t start = stretch.Begin, line = size_t(stretch.Line); start < stretch.End; ++line) {
-        const size_t end = std::min(bytes.find('\n', start), size_);
-        if (!QByteArrayView(bytes_ + start, qsizetype(end - start)).isValidUtf8())
-            FailAt(int(line), "the text is not UTF-8");
-        start = end + 1;
+    auto garbled = std::make_shared<std::vector<std::pair<size_t, size_t>>>();
+    for (size_t each = 0; each < stretches_.size(); ++each) {
+        if (valid[each])
+            continue;
+        for (size_t start = stretches_[each].Begin; start < stretches_[each].End;) {
+            const size_t end = std::min(bytes.find('\n', start), size_);
+            if (!QByteArrayView(bytes_ + start, qsizetype(end - start)).isValidUtf8())
+                garbled->emplace_back(start, end);
+            start = end + 1;
+        }
     }
+    garbled_ = std::move(garbled);
 }
 
 void TCsvFile::GiveBack(size_t begin, size_t end) const {
@@ -251,16 +255,44 @@ bool TCsvFile::Next() {
     if (position_ > released_ + 2 * kReleaseBytes)
         Release(position_ - kReleaseBytes);
     while (position_ < size_) {
+        const size_t start = position_;
         ReadRow();
         if (fields_.size() == 1 && fields_.front().empty())
             continue;
-        if (!columns_.empty() && fields_.size() > columns_.size())
-            Fail("more fields than columns");
+        spoilt_ = false;
+        if (garbled_) {
+            const auto line = std::ranges::upper_bound(*garbled_, start, {}, &std::pair<size_t, size_t>::second);
+            if (line != garbled_->end() && line->first < position_) {
+                spoilt_ = true;
+                Fail("the text is not UTF-8");
+            }
+        }
+        // Commas at the end of a row add nothing; a field beyond the columns, which belongs to none, spoils it.
+        if (!columns_.empty() && fields_.size() > columns_.size()) {
+            if (std::all_of(fields_.begin() + ptrdiff_t(columns_.size()), fields_.end(),
+                            [](std::string_view field) { return field.empty(); })) {
+                fields_.resize(columns_.size());
+            } else {
+                spoilt_ = true;
+                Fail("more fields than columns");
+            }
+        }
         return true;
     }
     if (!mapped_ && bytes_ != nullptr)
         Release(size_);
     return false;
+}
+
+bool TCsvFile::NextWhole() {
+    for (;;) {
+        try {
+            return Next();
+        } catch (const TError&) {
+            if (!spoilt_)
+                throw;
+        }
+    }
 }
 
 void TCsvFile::ReadRow() {
@@ -288,8 +320,10 @@ std::string_view TCsvFile::ReadQuotedField() {
     const size_t start = ++position_;
     size_t end = start;
     for (;; ++position_) {
-        if (position_ >= size_)
+        if (position_ >= size_) {
+            broken_ = true;
             Fail("a quote is not closed");
+        }
         if (bytes_[position_] == '"' && (++position_ >= size_ || bytes_[position_] != '"'))
             break;
         if (bytes_[position_] == '\n')

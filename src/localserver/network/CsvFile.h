@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFile>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,15 @@ public:
     ~TCsvFile();
 
     bool Exists() const { return exists_; }
-    /// Moves to the next row that is not blank; false at the end.
+    /// Moves to the next row that is not blank; false at the end. A row that is not UTF-8, or has more fields than
+    /// columns, is thrown, and the next call moves on past it.
     bool Next();
+    /// Like Next, passing over the rows that Next throws alone, which a first reading of the file told.
+    bool NextWhole();
+    /// Whether what Next last threw was a fault of its row alone, which costs that row.
+    bool SpoiltRow() const { return spoilt_; }
+    /// Whether a quote was left open, so that where the rows after it begin cannot be known.
+    bool Broken() const { return broken_; }
     int Line() const { return line_; }
     /// The line ends after the current row, which the rows that follow outnumber by one at most.
     int LinesLeft() const { return LinesAfter(position_); }
@@ -91,8 +99,12 @@ private:
     size_t position_ = 0;
     int line_ = 0;
     int nextLine_ = 1;
-    bool pagesOfFile_ = true;       ///< whether the bytes are the file's own pages, which can be given back
-    bool quoted_ = false;           ///< whether there is a quote anywhere
+    bool pagesOfFile_ = true; ///< whether the bytes are the file's own pages, which can be given back
+    bool quoted_ = false;     ///< whether there is a quote anywhere
+    bool spoilt_ = false;
+    /// The lines that are not UTF-8, from where they begin to where they end, shared with the readers of pieces.
+    std::shared_ptr<const std::vector<std::pair<size_t, size_t>>> garbled_;
+    bool broken_ = false;
     std::vector<TPiece> stretches_; ///< of the check of the text, which counts their lines
     std::vector<std::string> header_;
     std::vector<std::string_view> columns_;

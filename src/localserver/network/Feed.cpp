@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "localserver/network/NameForms.h"
 
@@ -46,10 +47,11 @@ TMeans MeansOf(int routeType) {
 void ReadOperators(TFeed& feed) {
     TCsvFile file = feed.Open("agency.txt");
     std::vector<TOperator>& operators = feed.Network.Operators;
-    while (file.Next()) {
+    // An agency whose row cannot be read is left out, and its routes with it.
+    feed.ForEachRow(file, "the agency is left out", [&] {
+        file.Required("agency_name");
         if (!file.Field("agency_id").empty())
             feed.OperatorIds.Add(file, "agency_id", int(operators.size()));
-        file.Required("agency_name");
         TOperator& company = operators.emplace_back();
         company.Name = feed.Name(file, "agency_name");
         company.Phone = CleanName(file.Text("agency_phone"));
@@ -57,7 +59,7 @@ void ReadOperators(TFeed& feed) {
         const QString timeZone = file.Text("agency_timezone");
         if (!timeZone.isEmpty())
             feed.Network.Calendar.JapaneseHolidays = timeZone == kJapanTimeZone;
-    }
+    });
     if (operators.empty())
         file.Fail("there is no agency");
 }
@@ -156,18 +158,12 @@ void ReadLines(TFeed& feed) {
     // Routes without a name are told in one line: the first, and how many more there are.
     int unnamed = 0;
     QString firstUnnamed;
-    while (file.Next()) {
-        // A route whose operator or type cannot be known is left out, and its trips with it.
-        int company = 0;
-        TMeans means = TMeans::Rail;
-        try {
-            company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
-            means = MeansOf(file.Integer("route_type", 0, 1799));
-        } catch (const TError& error) {
-            if (feed.Warnings)
-                feed.Warnings(error.Message() + "; the route is left out");
-            continue;
-        }
+    // A route whose row cannot be read, or whose operator or type cannot be known, is left out, and its trips with it.
+    feed.ForEachRow(file, "the route is left out", [&] {
+        if (feed.LineIds.Find(file.Required("route_id")))
+            file.FailField("route_id", "is used twice");
+        const int company = feed.Network.Operators.size() == 1 ? 0 : feed.OperatorIds.Get(file, "agency_id");
+        const TMeans means = MeansOf(file.Integer("route_type", 0, 1799));
         QString name = RouteName(feed, file);
         if (name.isEmpty()) {
             name = UnnamedRouteName(feed, file, company);
@@ -177,19 +173,19 @@ void ReadLines(TFeed& feed) {
                                    .arg(file.Line())
                                    .arg(file.Text("route_id"), name);
         }
-        const auto [same, added] = byName.try_emplace({company, name, means}, int(lines.size()));
+        const int index = int(lines.size());
+        if (!byName.contains({company, name, means}) && kFirstLineCode + index > kLastLineCode)
+            file.Fail("too many routes");
+        const auto [same, added] = byName.try_emplace({company, name, means}, index);
         feed.LineIds.Add(file, "route_id", same->second);
         if (!added) {
             if (lines[same->second].Nickname.isEmpty())
                 lines[same->second].Nickname = Nickname(CleanName(file.Text("route_desc")));
-            continue;
+            return;
         }
-        const int index = int(lines.size());
         TNetLine& line = lines.emplace_back();
         feed.LineRows.emplace_back(file.Line(), file.Field("route_id"));
         line.Code = kFirstLineCode + index;
-        if (line.Code > kLastLineCode)
-            file.Fail("too many routes");
         line.Name = name;
         line.ShortName = feed.Name(file, "route_short_name");
         line.Nickname = Nickname(CleanName(file.Text("route_desc")));
@@ -200,7 +196,7 @@ void ReadLines(TFeed& feed) {
         int& airlineCode = feed.Network.Operators[line.Operator].AirlineCode;
         if (line.Means == TMeans::Air && airlineCode == 0)
             airlineCode = nextAirlineCode++;
-    }
+    });
     if (unnamed > 0 && feed.Warnings)
         feed.Warnings(unnamed == 1
                           ? firstUnnamed
@@ -261,36 +257,28 @@ void ReadCalendar(TFeed& feed) {
             calendar.Last = date;
     };
     // A row that cannot be read is left out, and trips of a service that it alone gives are left out with it.
-    for (TCsvFile file = feed.OpenOptional("calendar.txt"); file.Next();) {
-        try {
-            TServiceDays service{{}, file.Date("start_date"), file.Date("end_date")};
-            for (int day = 0; day < 7; ++day)
-                service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
+    TCsvFile days = feed.OpenOptional("calendar.txt");
+    feed.ForEachRow(days, "the row is left out", [&, &file = days] {
+        TServiceDays service{{}, file.Date("start_date"), file.Date("end_date")};
+        for (int day = 0; day < 7; ++day)
+            service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
+        feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
+        calendar.Services.push_back(service);
+        cover(service.First);
+        cover(service.Last);
+    });
+    TCsvFile dates = feed.OpenOptional("calendar_dates.txt");
+    feed.ForEachRow(dates, "the row is left out", [&, &file = dates] {
+        const QDate date = file.Date("date");
+        const bool runs = file.Integer("exception_type", 1, 2) == 1;
+        if (!feed.ServiceIds.Find(file.Required("service_id"))) {
             feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
-            calendar.Services.push_back(service);
-            cover(service.First);
-            cover(service.Last);
-        } catch (const TError& error) {
-            if (feed.Warnings)
-                feed.Warnings(error.Message() + "; the row is left out");
+            calendar.Services.emplace_back();
         }
-    }
-    for (TCsvFile file = feed.OpenOptional("calendar_dates.txt"); file.Next();) {
-        try {
-            const QDate date = file.Date("date");
-            const bool runs = file.Integer("exception_type", 1, 2) == 1;
-            if (!feed.ServiceIds.Find(file.Required("service_id"))) {
-                feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
-                calendar.Services.emplace_back();
-            }
-            calendar.Exceptions[date][feed.ServiceIds.Get(file, "service_id")] = runs;
-            if (runs)
-                cover(date);
-        } catch (const TError& error) {
-            if (feed.Warnings)
-                feed.Warnings(error.Message() + "; the row is left out");
-        }
-    }
+        calendar.Exceptions[date][feed.ServiceIds.Get(file, "service_id")] = runs;
+        if (runs)
+            cover(date);
+    });
     if (calendar.First.isNull())
         throw TError("calendar.txt: no service runs on any date");
 }
@@ -300,7 +288,11 @@ void ReadVersion(TFeed& feed) {
     TCsvFile file = feed.OpenOptional("feed_info.txt");
     QDate& version = feed.Network.Version;
     TFeedSource& source = feed.Network.Source;
-    if (file.Next()) {
+    // The feed is described by its first row.
+    bool described = false;
+    feed.ForEachRow(file, "the row is left out", [&] {
+        if (std::exchange(described, true))
+            return;
         source.Publisher = file.Text("feed_publisher_name");
         source.Version = file.Text("feed_version");
         for (const auto& [column, date] :
@@ -317,7 +309,7 @@ void ReadVersion(TFeed& feed) {
         version = QDate::fromString(source.Version.left(8), "yyyyMMdd");
         if (!version.isValid())
             version = source.First;
-    }
+    });
     if (!version.isValid())
         version = feed.Network.Calendar.First;
 }

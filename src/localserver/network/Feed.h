@@ -8,6 +8,7 @@
 
 #include "localserver/network/CsvFile.h"
 #include "localserver/network/Network.h"
+#include "platform/Error.h"
 
 // The steps of LoadNetwork, and what they share.
 namespace norvel::localserver {
@@ -114,6 +115,24 @@ struct TFeed {
     TCsvFile Open(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Required}; }
     TCsvFile OpenOptional(const QString& name) const { return {Folder, name, TCsvFile::TPresence::Optional}; }
 
+    /// Reads the rows of the file one by one: a row that `read` cannot use, or that has more fields than columns, is
+    /// told with `consequence` ("the row is left out") and costs nothing more. A file whose rows cannot be told apart
+    /// is thrown.
+    template <typename TRead>
+    void ForEachRow(TCsvFile& file, const char* consequence, TRead&& read) const {
+        for (;;) {
+            try {
+                if (!file.Next())
+                    return;
+                read();
+            } catch (const TError& error) {
+                if (file.Broken())
+                    throw;
+                if (Warnings)
+                    Warnings(error.Message() + "; " + consequence);
+            }
+        }
+    }
     /// "transfers.txt:7: to_stop_id "X9" is unknown; the row is left out".
     void Warn(const TCsvFile& file, int line, const QString& reason, const QString& consequence) const;
     /// The number of a stop that a row of transfers.txt names.

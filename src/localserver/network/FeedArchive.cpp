@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -20,6 +21,10 @@ constexpr size_t kLongestComment = 0xFFFF;
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 constexpr size_t kChunk = size_t(1) << 20;
+// Text of a feed packs to a tenth or a thirtieth of its size. What would unpack to far more than that is a damaged or
+// hostile archive, which is refused before anything is written, not let fill the disk.
+constexpr uint64_t kMostPackingRatio = 200;
+constexpr uint64_t kSmallFeedBytes = uint64_t(16) << 20;
 
 // A file of the archive, as its central directory tells it.
 struct TEntry {
@@ -183,18 +188,25 @@ TFeedArchive::TFeedArchive(const QString& path) {
     const std::vector<TEntry> entries = ReadDirectory(archive);
     const QString folder = FeedFolderOf(entries);
     // Only the files of the feed's own folder are unpacked, each by its own name there.
-    int unpacked = 0;
+    std::vector<std::pair<const TEntry*, QString>> unpacked;
+    uint64_t unpackedBytes = 0;
     for (const TEntry& entry : entries) {
         if (!entry.Name.startsWith(folder) || entry.Name.size() == folder.size())
             continue;
         const QString name = entry.Name.mid(folder.size());
         if (name.contains('/') || name.contains('\\') || name.startsWith('.') || !name.endsWith(".txt"))
             continue;
-        Unpack(archive, entry, QDir(folder_.path()).filePath(name));
-        ++unpacked;
+        unpacked.emplace_back(&entry, name);
+        unpackedBytes += entry.Size;
     }
-    if (unpacked == 0)
+    if (unpacked.empty())
         archive.Fail("holds no feed");
+    if (unpackedBytes > kSmallFeedBytes && unpackedBytes / kMostPackingRatio > uint64_t(size))
+        archive.Fail(QString("would unpack to %1 MB from %2 MB, which no feed does")
+                         .arg(unpackedBytes >> 20)
+                         .arg(std::max<qint64>(1, size >> 20)));
+    for (const auto& [entry, name] : unpacked)
+        Unpack(archive, *entry, QDir(folder_.path()).filePath(name));
 }
 
 } // namespace norvel::localserver

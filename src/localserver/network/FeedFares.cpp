@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "localserver/network/Feed.h"
 #include "platform/Error.h"
@@ -25,14 +26,8 @@ QString IdText(std::string_view id) {
 // Reads each row of a file of fares that the feed may have; a row that cannot be read costs that row, told.
 template <class TRead>
 void ReadEachRow(const TFeed& feed, const QString& name, TRead read) {
-    for (TCsvFile file = feed.OpenOptional(name); file.Next();) {
-        try {
-            read(file);
-        } catch (const TError& error) {
-            if (feed.Warnings)
-                feed.Warnings(error.Message() + "; the row is left out");
-        }
-    }
+    TCsvFile file = feed.OpenOptional(name);
+    feed.ForEachRow(file, "the row is left out", [&] { read(std::as_const(file)); });
 }
 
 // Whether an id or a name tells of a fare for other riders than an adult: children, students, the disabled, the
@@ -118,8 +113,10 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
         if (feed.Warnings)
             feed.Warnings(error.Message() + (kept ? "; its rides show no fare" : "; the row is left out"));
     };
-    for (TCsvFile file = feed.OpenOptional("fare_attributes.txt"); file.Next();)
+    for (TCsvFile file = feed.OpenOptional("fare_attributes.txt");;)
         try {
+            if (!file.Next())
+                break;
             const std::string_view currency = file.Required("currency_type");
             const double price = file.Real("price", 0, kHighestYen);
             const std::optional<int> transfers = file.OptionalInteger("transfers", 0, kMostTransfers);
@@ -220,7 +217,7 @@ void RangeLinePrices(TFeed& feed) {
 
 bool HasLegRules(const TFeed& feed) {
     TCsvFile file = feed.OpenOptional("fare_leg_rules.txt");
-    return file.Next();
+    return file.NextWhole();
 }
 
 // Numbers the ids of one kind (networks, areas, leg groups) as they are first named.
@@ -256,8 +253,10 @@ std::map<std::string, std::optional<int>, std::less<>> ReadProducts(const TFeed&
     // The least amount of each product, for the plain media and for the others.
     std::map<std::string, std::pair<std::optional<int>, std::optional<int>>, std::less<>> amounts;
     TLeftOut leftOut;
-    for (TCsvFile file = feed.OpenOptional("fare_products.txt"); file.Next();)
+    for (TCsvFile file = feed.OpenOptional("fare_products.txt");;)
         try {
+            if (!file.Next())
+                break;
             const std::string id(file.Required("fare_product_id"));
             const double amount = file.Real("amount", -kHighestYen, kHighestYen);
             if (!ForAnAdult(categories, file.Field("rider_category_id")))
@@ -295,10 +294,10 @@ std::vector<int> ReadNetworks(const TFeed& feed, TNumbers& networks) {
         if (line && *line >= 0 && !file.Field("network_id").empty())
             ofLine[size_t(*line)] = networks.Of(file.Field("network_id"));
     };
-    for (TCsvFile file = feed.Open("routes.txt"); file.Next();)
+    for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();)
         assign(file);
-    for (TCsvFile file = feed.OpenOptional("route_networks.txt"); file.Next();)
-        assign(file);
+    TCsvFile file = feed.OpenOptional("route_networks.txt");
+    feed.ForEachRow(file, "the row is left out", [&] { assign(file); });
     return ofLine;
 }
 
@@ -403,7 +402,7 @@ void ReadFareAreas(TFeed& feed) {
     });
     // A station's areas are those of its platforms that have none of their own.
     feed.StopZones.clear();
-    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+    for (TCsvFile file = feed.Open("stops.txt"); file.NextWhole();) {
         auto own = ofStop.find(file.Field("stop_id"));
         if (own == ofStop.end() && !file.Field("parent_station").empty())
             own = ofStop.find(file.Field("parent_station"));

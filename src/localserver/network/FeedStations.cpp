@@ -38,7 +38,7 @@ struct TPlaces {
     std::vector<TPlace> Places;
     std::map<std::string, int, std::less<>> ByStop;
     std::map<std::string, std::string, std::less<>> Parents;
-    std::set<std::string, std::less<>> LeftOut; ///< stops whose row cannot be read
+    std::set<int> LeftOut; ///< the lines of stops whose row cannot be read
 
     std::optional<int> Find(std::string_view stop) const {
         // A boarding area lies in a platform, which lies in a station.
@@ -57,7 +57,7 @@ struct TPlaces {
 // Whether every route of the feed runs on the road (trams, buses, coaches): its stations are stops of a street, of
 // which some feeds make a parent station of each pole, while others make one of the poles of a stop.
 bool RunsOnTheRoad(const TFeed& feed) {
-    for (TCsvFile file = feed.Open("routes.txt"); file.Next();) {
+    for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();) {
         const std::optional<int> type = TCsvFile::IntegerOf(file.Field("route_type"));
         if (!type ||
             !(*type == 0 || *type == 3 || *type == 11 || *type / 100 == 2 || *type / 100 == 7 || *type / 100 == 9))
@@ -70,10 +70,16 @@ TPlaces ReadPlaces(TFeed& feed) {
     const bool road = RunsOnTheRoad(feed);
     TPlaces places;
     std::map<std::string, int, std::less<>> poles;
-    // A stop whose row cannot be read is left out, and so are its platforms and the trips that call there.
-    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+    // A stop whose row cannot be read is left out, and so are its platforms and the trips that call there; of rows
+    // that share a stop_id, the first is the stop.
+    TCsvFile file = feed.Open("stops.txt");
+    for (;;) {
         try {
+            if (!file.Next())
+                break;
             const std::string_view id = file.Required("stop_id");
+            if (places.ByStop.contains(id) || places.Parents.contains(id))
+                file.FailField("stop_id", "is used twice");
             if (!file.Field("parent_station").empty()) {
                 const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
                 places.Parents.emplace(id, file.Field("parent_station"));
@@ -89,7 +95,9 @@ TPlaces ReadPlaces(TFeed& feed) {
             places.ByStop.emplace(id, int(places.Places.size()));
             places.Places.push_back({name, NameKey(name), position, station});
         } catch (const TError& error) {
-            places.LeftOut.emplace(file.Field("stop_id"));
+            if (file.Broken())
+                throw;
+            places.LeftOut.insert(file.Line());
             if (feed.Warnings)
                 feed.Warnings(error.Message() + "; the stop is left out");
         }
@@ -121,10 +129,13 @@ private:
 
 // Spellings of one place are one station where the feed joins them by a transfer.
 void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
-    for (TCsvFile file = feed.OpenOptional("transfers.txt"); file.Next();) {
-        // A change that the feed gives between two stops, not between two trips, and does not rule out.
-        if (file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended) > kMinimumTime ||
-            !file.Field("from_trip_id").empty() || !file.Field("to_trip_id").empty())
+    for (TCsvFile file = feed.OpenOptional("transfers.txt"); file.NextWhole();) {
+        // A change that the feed gives between two stops, not between two trips, and does not rule out; a row that
+        // cannot be read is told when the changes are read.
+        const std::string_view type = file.Field("transfer_type");
+        const std::optional<int> known = type.empty() ? std::optional(int(kRecommended)) : TCsvFile::IntegerOf(type);
+        if (!known || *known < kRecommended || *known > kMinimumTime || !file.Field("from_trip_id").empty() ||
+            !file.Field("to_trip_id").empty())
             continue;
         const std::optional<int> from = places.Find(file.Field("from_stop_id"));
         const std::optional<int> to = places.Find(file.Field("to_stop_id"));
@@ -206,8 +217,8 @@ void ReadStationPlaces(TFeed& feed) {
         station.Name = PlainName(feed.Spellings[index++]);
 
     int place = 0;
-    for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
-        if (!stops.Field("parent_station").empty() || places.LeftOut.contains(stops.Field("stop_id")))
+    for (TCsvFile stops = feed.Open("stops.txt"); stops.NextWhole();) {
+        if (!stops.Field("parent_station").empty() || places.LeftOut.contains(stops.Line()))
             continue;
         feed.StopPositions.push_back(places.Places[place].Position);
         feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
@@ -217,7 +228,7 @@ void ReadStationPlaces(TFeed& feed) {
 // A stop's zone_id is where its fares begin and end; the pole that its name gives (のりば) is where one boards there.
 void ReadZones(TFeed& feed) {
     QHash<QString, int> poles;
-    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
+    for (TCsvFile file = feed.Open("stops.txt"); file.NextWhole();) {
         if (!file.Field("zone_id").empty())
             feed.StopZones[std::string(file.Field("stop_id"))] = feed.Zone(file.Field("zone_id"));
         const QString pole = PoleOf(CleanName(file.Text("stop_name")));
@@ -234,11 +245,13 @@ void ReadZones(TFeed& feed) {
 }
 
 void ReadPlatforms(TFeed& feed) {
-    for (TCsvFile file = feed.Open("stops.txt"); file.Next();) {
-        // A row whose location_type cannot be read was told and left out with the places.
+    for (TCsvFile file = feed.Open("stops.txt"); file.NextWhole();) {
+        // A row whose location_type cannot be read, or whose stop_id another row has, was told and left out with the
+        // places.
         const std::optional<int> type = TCsvFile::IntegerOf(file.Field("location_type"));
         if ((type && *type != 0) || (!type && !file.Field("location_type").empty()) ||
-            file.Field("parent_station").empty() || file.Field("stop_id").empty())
+            file.Field("parent_station").empty() || file.Field("stop_id").empty() ||
+            feed.StopIds.Find(file.Field("stop_id")))
             continue;
         if (const std::optional<int> station = feed.StopIds.Find(file.Field("parent_station"))) {
             // A platform without a position of its own lies where its station does.
@@ -341,14 +354,15 @@ void ReadReadings(TFeed& feed) {
     QHash<int, QString> byStation;
     QMultiHash<QString, QString> latinByName;
     QMultiHash<int, QString> latinByStation;
-    for (TCsvFile file = feed.OpenOptional("translations.txt"); file.Next();) {
+    TCsvFile file = feed.OpenOptional("translations.txt");
+    feed.ForEachRow(file, "the row is left out", [&] {
         const QString reading = CleanName(file.Text("translation"));
         if (file.Field("lang") == "ja-Hrkt")
             byName[CleanName(file.Text("trans_id"))] = reading;
         if (!file.Field("lang").empty() && !file.Field("lang").starts_with("ja") && IsLatin(reading))
             latinByName.insert(CleanName(file.Text("trans_id")), reading);
         if (file.Field("field_name") != "stop_name")
-            continue;
+            return;
         if (!file.Field("language").starts_with("ja") && IsLatin(reading)) {
             if (file.Field("record_id").empty())
                 latinByName.insert(CleanName(file.Text("field_value")), reading);
@@ -356,13 +370,13 @@ void ReadReadings(TFeed& feed) {
                 latinByStation.insert(*station, reading);
         }
         if (file.Field("language") != "ja-Hrkt")
-            continue;
+            return;
         if (file.Field("record_id").empty()) {
             byName[CleanName(file.Text("field_value"))] = reading;
         } else if (const std::optional<int> station = feed.StopIds.Find(file.Field("record_id"))) {
             byStation[*station] = reading;
         }
-    }
+    });
     int longestPart = 0;
     for (auto name = byName.cbegin(); name != byName.cend(); ++name)
         longestPart = std::max(longestPart, int(name.key().size()));
@@ -666,7 +680,8 @@ void ReadTransfers(TFeed& feed) {
     // A change that no row names takes the longest time that the feed gives between the parts of its station.
     std::vector<bool> changeGiven(network.Stations.size());
     TRowWalks rows;
-    while (file.Next()) {
+    // A row that cannot be read is left out.
+    feed.ForEachRow(file, "the row is left out", [&] {
         const int type = file.OptionalInteger("transfer_type", 0, 5).value_or(kRecommended);
         const std::string_view fromTrip = file.Field("from_trip_id");
         const std::string_view toTrip = file.Field("to_trip_id");
@@ -674,7 +689,7 @@ void ReadTransfers(TFeed& feed) {
         const bool namesRoutes = !file.Field("from_route_id").empty() || !file.Field("to_route_id").empty();
         if ((namesRoutes && !namesTrips) || (!namesTrips && type >= kInSeat) || fromTrip.empty() != toTrip.empty()) {
             ++feed.UnhonouredTransfers;
-            continue;
+            return;
         }
         std::optional<int> stations[2];
         bool known = true;
@@ -689,7 +704,7 @@ void ReadTransfers(TFeed& feed) {
             }
         }
         if (!known)
-            continue;
+            return;
         const std::optional<int> seconds = file.OptionalInteger("min_transfer_time", 0, kLongestTransferSeconds);
         const std::optional<int> minutes = seconds ? std::optional(std::max(1, (*seconds + 59) / 60)) : std::nullopt;
         const std::string_view fromStop = file.Field("from_stop_id");
@@ -708,21 +723,21 @@ void ReadTransfers(TFeed& feed) {
             }
             feed.TripTransfers.push_back({file.Line(), type, std::string(fromStop), std::string(toStop),
                                           std::string(fromTrip), std::string(toTrip), minutes});
-            continue;
+            return;
         }
         const int from = *stations[0];
         const int to = *stations[1];
         if (from == to)
-            continue;
+            return;
         // A row of a walk holds for its pair of stops, at any distance; one that rules the walk out for that pair.
         std::optional<int>& row = rows[{feed.RuleStop(fromStop), feed.RuleStop(toStop)}];
         row = type == kNotPossible ? std::optional(int(TWalk::kNoWalk)) : minutes;
         if (type != kNotPossible)
             AddWalk(network, from, to);
-    }
+    });
     // Where a row names a station, its platforms are known by its number.
     if (!feed.RuleStops.empty()) {
-        for (TCsvFile stops = feed.Open("stops.txt"); stops.Next();) {
+        for (TCsvFile stops = feed.Open("stops.txt"); stops.NextWhole();) {
             if (const auto parent = feed.RuleStops.find(stops.Field("parent_station")); parent != feed.RuleStops.end())
                 feed.RuleParents.emplace(stops.Field("stop_id"), parent->second);
         }

@@ -82,11 +82,12 @@ private:
 // The offices of office_jp.txt, by their office_id.
 TByText<int> ReadOffices(TFeed& feed) {
     TByText<int> offices;
-    for (TCsvFile file = feed.OpenOptional("office_jp.txt"); file.Next();) {
+    TCsvFile file = feed.OpenOptional("office_jp.txt");
+    feed.ForEachRow(file, "the row is left out", [&] {
         if (!offices.emplace(file.Required("office_id"), int(feed.Network.Offices.size())).second)
             file.FailField("office_id", "is used twice");
         feed.Network.Offices.push_back({feed.Name(file, "office_name"), CleanName(file.Text("office_phone"))});
-    }
+    });
     return offices;
 }
 
@@ -98,16 +99,18 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
     TCsvFile file = feed.Open("trips.txt");
     trips.reserve(size_t(file.LinesLeft()) + 1);
     table.Ids.Reserve(trips.capacity());
-    while (file.Next()) {
+    // A row that cannot be read, such as a second of one trip_id, is left out; one that names what the feed lacks
+    // leaves its trip out.
+    feed.ForEachRow(file, "the row is left out", [&] {
         table.Ids.Add(file, "trip_id", int(trips.size()));
         TFeedTrip& trip = trips.emplace_back();
-        const std::optional<int> line = feed.LineIds.Find(file.Required("route_id"));
-        const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
+        const std::optional<int> line = feed.LineIds.Find(file.Field("route_id"));
+        const std::optional<int> service = feed.ServiceIds.Find(file.Field("service_id"));
         if (!line || !service) {
             const char* column = line ? "service_id" : "route_id";
             feed.LeaveOutTrip(file, file.Line(), file.DescribeField(column, "is unknown"), table.IdOf(trip));
             trip.LeftOut = true;
-            continue;
+            return;
         }
         trip.Line = *line;
         trip.Service = *service;
@@ -133,7 +136,7 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
             else
                 trip.Office = known->second;
         }
-    }
+    });
 }
 
 namespace {
@@ -250,8 +253,23 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
     int trip = -1;
     uint32_t count = 0;
     try {
-        while (file.Next()) {
+        for (;;) {
+            // A row that is not UTF-8, or has more fields than columns, costs its trip as any other that cannot be
+            // read, or itself where its trip is not known.
+            QString spoilt;
+            try {
+                if (!file.Next())
+                    break;
+            } catch (const TError& error) {
+                if (!file.SpoiltRow())
+                    throw;
+                spoilt = error.Message();
+            }
             const std::string_view id = file.Field("trip_id");
+            if (!spoilt.isEmpty() && (id.empty() || !table.Ids.Find(id))) {
+                events.push_back({TKind::Fault, -1, {}, spoilt});
+                continue;
+            }
             if (id.empty()) {
                 events.push_back({TKind::Fault, -1, {}, file.Describe(file.Line(), "trip_id is empty")});
                 continue;
@@ -269,6 +287,8 @@ TPieceRows ReadPiece(const TCsvFile& whole, const TCsvFile::TPiece& piece, const
             if (trip < 0 || table.Trips[trip].LeftOut || leftOut.contains(trip))
                 continue;
             try {
+                if (!spoilt.isEmpty())
+                    throw TError(spoilt);
                 if (const std::optional<size_t> place = stops.FindEntry(file.Required("stop_id"))) {
                     std::tie(rows[count], orders[count]) = ReadStopTime(file, *place);
                     if (!file.Field("stop_headsign").empty())
@@ -487,38 +507,34 @@ void ReadStopTimes(TFeed& feed, TTripTable& table) {
 void ReadFrequencies(const TFeed& feed, TTripTable& table) {
     constexpr int kMidnight = 24 * 3600;
     std::set<int> repeated;
-    for (TCsvFile file = feed.OpenOptional("frequencies.txt"); file.Next();) {
-        try {
-            const std::optional<int> index = table.Ids.Find(file.Required("trip_id"));
-            if (!index) {
-                feed.Warn(file, file.Line(), file.DescribeField("trip_id", "is unknown"), "the row is left out");
-                continue;
-            }
-            TFeedTrip& trip = table.Trips[*index];
-            if (trip.LeftOut)
-                continue;
-            const int start = file.Seconds("start_time");
-            int end = file.Seconds("end_time");
-            const int headway = file.Integer("headway_secs", 1, 86400);
-            // A day's last runs that end "at 00:00:00" end at the midnight after their start.
-            if (end == 0 && start > 0 && start < kMidnight)
-                end = kMidnight;
-            if (end <= start)
-                file.FailField("end_time", "is not after start_time");
-            if (trip.Starts < 0) {
-                trip.Starts = int(table.Starts.size());
-                table.Starts.emplace_back();
-            }
-            std::vector<int>& starts = table.Starts[size_t(trip.Starts)];
-            if (!starts.empty() && start < starts.back())
-                repeated.insert(trip.Starts);
-            for (int each = start; each < end; each += headway)
-                starts.push_back(each);
-        } catch (const TError& error) {
-            if (feed.Warnings)
-                feed.Warnings(error.Message() + "; the row is left out");
+    TCsvFile file = feed.OpenOptional("frequencies.txt");
+    feed.ForEachRow(file, "the row is left out", [&] {
+        const std::optional<int> index = table.Ids.Find(file.Required("trip_id"));
+        if (!index) {
+            feed.Warn(file, file.Line(), file.DescribeField("trip_id", "is unknown"), "the row is left out");
+            return;
         }
-    }
+        TFeedTrip& trip = table.Trips[*index];
+        if (trip.LeftOut)
+            return;
+        const int start = file.Seconds("start_time");
+        int end = file.Seconds("end_time");
+        const int headway = file.Integer("headway_secs", 1, 86400);
+        // A day's last runs that end "at 00:00:00" end at the midnight after their start.
+        if (end == 0 && start > 0 && start < kMidnight)
+            end = kMidnight;
+        if (end <= start)
+            file.FailField("end_time", "is not after start_time");
+        if (trip.Starts < 0) {
+            trip.Starts = int(table.Starts.size());
+            table.Starts.emplace_back();
+        }
+        std::vector<int>& starts = table.Starts[size_t(trip.Starts)];
+        if (!starts.empty() && start < starts.back())
+            repeated.insert(trip.Starts);
+        for (int each = start; each < end; each += headway)
+            starts.push_back(each);
+    });
     for (std::vector<int>& starts : table.Starts) {
         if (repeated.contains(int(&starts - table.Starts.data())))
             std::ranges::sort(starts);

@@ -654,6 +654,7 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
         route.BasicWithPass += ticket.BasicWithPass;
         if (legs[ticket.First].Ride && !ticket.Basic) {
             unknown = true;
+            route.Known = false;
         } else if (legs[ticket.First].Ride) {
             paid += *ticket.Basic;
             const TOperator& company = network.Operators[network.Lines[legs[ticket.First].Line].Operator];

@@ -44,10 +44,16 @@ struct TRouteFare {
     int Basic = 0;
     int BasicWithPass = 0;
     int Charge = 0;
+    bool Known = true;                           ///< false where a ride's fare cannot be shown as yen
     bool PassOffered = false;                    ///< whether a pass can be registered for the route
     std::vector<std::pair<int, int>> PassPrices; ///< months and yen; empty where the feed tells of no pass
 
+    /// Of the tickets whose fare is known; the route's fare only where it is Known.
     int Total() const { return Basic + Charge; }
+    /// In the order of ranking by fare: an unknown fare after every known one.
+    std::pair<bool, int> Rank() const { return {!Known, Total()}; }
+    /// Whether this fare is no dearer than `other`: never where only one of them is known.
+    bool NoDearerThan(const TRouteFare& other) const { return Known == other.Known && Total() <= other.Total(); }
 };
 
 int FareForDistance(const TOperator& company, double km);

@@ -397,7 +397,7 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
     std::erase_if(routes_, [&](const TPlannedRoute& route) {
         const auto outclasses = [&](const TPlannedRoute& other) {
             return Lateness(other.Journey) <= Lateness(route.Journey) && other.Changes() <= route.Changes() &&
-                   other.Fare.Total() <= route.Fare.Total() &&
+                   other.Fare.NoDearerThan(route.Fare) &&
                    Duration(other.Journey) * 5 / 4 + kNegligibleMinutes < Duration(route.Journey);
         };
         return Lateness(route.Journey) > limit || std::ranges::any_of(all, outclasses);
@@ -448,10 +448,10 @@ std::vector<TPlanner::TFound> TPlanner::FindOtherTimes(const TJourney& best, TJo
 // Of routes that arrive together: fewer changes, then the lower fare, then less walking, then the later departure.
 void TPlanner::Rank() {
     std::ranges::stable_sort(routes_, {}, [&](const TPlannedRoute& route) {
-        const int first = options_.Priority == TPriority::Fare      ? route.Fare.Total()
-                          : options_.Priority == TPriority::Changes ? route.Changes()
-                                                                    : 0;
-        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Total(), route.WalkingMinutes(),
+        const std::pair<bool, int> first = options_.Priority == TPriority::Fare      ? route.Fare.Rank()
+                                           : options_.Priority == TPriority::Changes ? std::pair(false, route.Changes())
+                                                                                     : std::pair(false, 0);
+        return std::tuple(first, Lateness(route.Journey), route.Changes(), route.Fare.Rank(), route.WalkingMinutes(),
                           Duration(route.Journey));
     });
 }
@@ -468,7 +468,9 @@ void TPlanner::Suggest() {
         std::iter_swap(best, hidden - 1);
         return true;
     };
-    if (!promote([](const TPlannedRoute& route) { return route.Fare.Total(); }, TSuggestion::Cheaper)) {
+    // Only a fare known in yen can be told to be cheaper.
+    const bool knownFares = std::ranges::all_of(routes_, [](const TPlannedRoute& route) { return route.Fare.Known; });
+    if (!knownFares || !promote([](const TPlannedRoute& route) { return route.Fare.Total(); }, TSuggestion::Cheaper)) {
         promote(&TPlannedRoute::Changes, TSuggestion::FewerChanges);
     }
 }
@@ -564,11 +566,11 @@ TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, 
                     other.Journey.Arrival != route.Journey.Arrival)
                     continue;
                 other = Describe(network, query, other.Journey, fares);
-                if (other.Legs.empty() || other.Changes() > route.Changes() || other.Fare.Total() > route.Fare.Total())
+                if (other.Legs.empty() || other.Changes() > route.Changes() || other.Fare.Rank() > route.Fare.Rank())
                     continue;
                 const int otherWalking = other.WalkingMinutes();
-                if (std::tuple(other.Fare.Total(), otherWalking, other.Changes()) <
-                    std::tuple(route.Fare.Total(), walking, route.Changes())) {
+                if (std::tuple(other.Fare.Rank(), otherWalking, other.Changes()) <
+                    std::tuple(route.Fare.Rank(), walking, route.Changes())) {
                     route = std::move(other);
                     walking = otherWalking;
                 }
@@ -591,13 +593,13 @@ int TPlannedRoute::WalkingMinutes() const {
 
 bool Beats(const TPlannedRoute& one, const TPlannedRoute& other) {
     const auto measures = [](const TPlannedRoute& route) {
-        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Total(),
+        return std::tuple(-route.Journey.Departure, route.Journey.Arrival, route.Changes(), route.Fare.Rank(),
                           route.WalkingMinutes());
     };
     const auto [departure, arrival, changes, fare, walking] = measures(one);
     const auto [otherDeparture, otherArrival, otherChanges, otherFare, otherWalking] = measures(other);
-    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges || fare > otherFare ||
-        walking > otherWalking)
+    if (departure > otherDeparture || arrival > otherArrival || changes > otherChanges ||
+        !one.Fare.NoDearerThan(other.Fare) || walking > otherWalking)
         return false;
     return measures(one) != measures(other) || LinesOf(one) == LinesOf(other);
 }

@@ -56,9 +56,11 @@ QStringList Closing() {
 QString Summary(const TPlotRequest& request) {
     const TRoute& route = request.Route;
     const QString hours = route.Time->Hour == "0" ? QString() : route.Time->Hour + "時間";
+    // A route without a fare in yen tells none.
+    const QString fare = request.PassMode ? route.ExceptCommuterFare : route.Fare;
     return ScriptText("所要時間 " + hours + route.Time->Minute + "分\\n乗り換え回数 " +
-                      QString::number(route.GetTransferCount()) + "回\\n料金 " +
-                      FormatMoney(request.PassMode ? route.ExceptCommuterFare : route.Fare) + "円");
+                      QString::number(route.GetTransferCount()) + "回" +
+                      (fare.isEmpty() ? QString() : "\\n料金 " + FormatMoney(fare) + "円"));
 }
 
 QStringList Groups() {

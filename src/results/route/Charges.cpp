@@ -84,7 +84,10 @@ void ApplyChargeChoice(TRoute& route, int leg, int charge, bool passMode) {
         if (candidate.IsDefault())
             included = ParseIntOr(candidate.Charge, 0);
     }
-    fare = QString::number(qint64{RequireInt(fare)} + RequireInt(charges[charge].Charge) - included);
+    const qint64 chosen = RequireInt(charges[charge].Charge);
+    // A route without a fare in yen gets none by its seat either.
+    if (!fare.isEmpty())
+        fare = QString::number(qint64{RequireInt(fare)} + chosen - included);
     for (int index = 0; index < charges.GetCount(); ++index)
         charges[index].Default = index == charge ? "true" : "false";
 }

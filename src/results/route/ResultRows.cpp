@@ -29,7 +29,8 @@ TResultRow TResultRowMaker::Next(const TRoute& route, const QString& previousKey
     const QString indent = "   ";
     row.Lines << indent + TimeText(*legs.First().StationFrom->Time) + " - " + TimeText(*legs.Last().StationTo->Time);
     row.Lines << indent + QString::number(route.GetTransferCount()) + "回 " + TravelTimeText(*route.Time);
-    row.Lines << indent + route.Distance + "km " + MoneyText(ShownFare(route, passFare_)) + "円";
+    const QString fare = ShownFareYen(route, passFare_);
+    row.Lines << indent + route.Distance + "km" + (fare.isEmpty() ? fare : ' ' + fare);
     return row;
 }
 

@@ -81,6 +81,16 @@ QString ShownFare(const TRoute& route, bool passMode) {
     return passMode && !route.ExceptCommuterFare.isEmpty() ? route.ExceptCommuterFare : route.Fare;
 }
 
+QString ShownFareText(const TRoute& route, bool passMode) {
+    const QString fare = ShownFare(route, passMode);
+    return fare.isEmpty() ? fare : MoneyText(fare);
+}
+
+QString ShownFareYen(const TRoute& route, bool passMode) {
+    const QString fare = ShownFareText(route, passMode);
+    return fare.isEmpty() ? fare : fare + "円";
+}
+
 bool IsSubRoute(const TRoute& route) {
     return route.SuggestInfo && route.SuggestInfo->Position == u"sub" && route.SuggestInfo->Guide;
 }

@@ -25,8 +25,13 @@ QString RideTimeText(const TLine& leg);
 /// "1,230".
 QString MoneyText(const QString& amount);
 
-/// The fare to show: in pass mode the one without the commuter part, when the route has such a fare.
+/// The fare to show: in pass mode the one without the commuter part, when the route has such a fare. Empty where the
+/// route has no fare in yen, as where a ride's fare is in another currency.
 QString ShownFare(const TRoute& route, bool passMode);
+/// The same as "1,230", and empty where the route has no fare in yen.
+QString ShownFareText(const TRoute& route, bool passMode);
+/// The same with its unit, "1,230円", and empty where the route has no fare in yen.
+QString ShownFareYen(const TRoute& route, bool passMode);
 /// Whether the route is a suggested sub-route with guide texts.
 bool IsSubRoute(const TRoute& route);
 /// The warning that the route costs more with the commuter pass than without; otherwise empty.

@@ -44,8 +44,13 @@ TExpenseRoute ToExpenseRoute(const TRoute& route) {
         row.GoalAccess = AccessLeg(legs.Last());
     }
     const qint64 access = row.StartAccess.Fare + row.GoalAccess.Fare;
-    row.Fare = Amount(route.Fare) - access;
-    row.PassFare = Amount(route.ExceptCommuterFare) - access;
+    // A route without a fare in yen is copied without one, not as free.
+    if (route.Fare.isEmpty() && route.ExceptCommuterFare.isEmpty()) {
+        row.Fare = row.PassFare = std::nullopt;
+    } else {
+        row.Fare = Amount(route.Fare) - access;
+        row.PassFare = Amount(route.ExceptCommuterFare) - access;
+    }
     return row;
 }
 
@@ -63,7 +68,7 @@ TExpenseRecord ToExpenseRecord(const TTrainDoc& document, int routeIndex, bool p
         record.Routes.push_back(ToExpenseRoute(route));
     record.Chosen = routeIndex;
     record.UsesPass = passMode;
-    if (!(passMode ? chosen.ExceptCommuterFare : chosen.Fare).isEmpty())
+    if (!(passMode ? chosen.ExceptCommuterFare : chosen.Fare).isEmpty() || !record.Routes[routeIndex].Fare)
         record.ChosenFare = passMode ? record.Routes[routeIndex].PassFare : record.Routes[routeIndex].Fare;
     return record;
 }

@@ -59,7 +59,8 @@ QStringList RouteLines(const TCondition& condition, const TRoute& route, TResult
         lines << QString();
     lines << "乗り換え回数：" + QString::number(route.GetTransferCount()) + "回";
     lines << "所要時間：" + TravelTimeText(*route.Time);
-    lines << "料金：" + MoneyText(ShownFare(route, options.PassMode)) + "円";
+    if (const QString fare = ShownFareYen(route, options.PassMode); !fare.isEmpty())
+        lines << "料金：" + fare;
     lines << LegLines(route, options.PassMode, transit ? TLegDetail::IntermediateStations : TLegDetail::Charges,
                       ToQDate(condition.Date));
     if (HasShortTransferTime(route))

@@ -33,7 +33,7 @@ QStringList RouteSummaryFields(const TTrainDoc& document, int routeIndex, bool p
     QStringList fields;
     fields << LongDateText(*condition.Date);
     fields << TravelTimeText(*route.Time);
-    fields << MoneyText(ShownFare(route, passMode)) + "円";
+    fields << ShownFareYen(route, passMode);
     fields << QString::number(route.GetTransferCount()) + "回";
     fields << "【乗車駅】" + TimeText(*legs.First().StationFrom->Time) + "発 " + condition.StationFrom->StationName;
     fields << "【下車駅】" + TimeText(*legs.Last().StationTo->Time) + "着 " + condition.StationTo->StationName;

@@ -205,7 +205,10 @@ bool TTableGuard::CreateEmptyTable() {
 TUserTableCheck RunUserTableBackups(const TDatabase& database, const QDateTime& now, const TRepairHandler& repaired) {
     TUserTableCheck check;
     // Opening each table has rolled back what an interrupted transaction left, so that none of its lists is needed.
-    const auto removeStale = qScopeGuard([&] { database.RemoveStaleSuperJournals(); });
+    const auto removeStale = qScopeGuard([&] {
+        database.RemoveStaleSuperJournals();
+        RemoveDraftsOfEndedWriters(database);
+    });
     for (const TTableSchema& schema : UserTableSchemas()) {
         TTableGuard guard(database, schema.Name, now);
         // One table that cannot be checked holds up none of the others.

@@ -1,9 +1,12 @@
 #include "stations/db/TableWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace norvel {
@@ -36,7 +39,20 @@ void WriteFile(const QString& path, const TTableSchema& schema, const TTableRows
     connection.RunSql("COMMIT");
 }
 
+/// A draft of WriteTable: the table and the id of the writing process.
+const QRegularExpression kDraftName(R"(^_([DL][0-9A-Z]{7})-([0-9]+)\.tmp$)");
+
 } // namespace
+
+void RemoveDraftsOfEndedWriters(const TDatabase& database) {
+    const QDir folder(database.Folder());
+    for (const QString& name : folder.entryList({"_*.tmp"}, QDir::Files)) {
+        const QRegularExpressionMatch draft = kDraftName.match(name);
+        const pid_t writer = static_cast<pid_t>(draft.captured(2).toLongLong());
+        if (draft.hasMatch() && writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
+}
 
 void WriteTable(const TDatabase& database, const QString& table, const TTableRows& rows) {
     const QString path = database.TablePath(table);

@@ -12,4 +12,8 @@ using TTableRows = std::vector<TSqlValues>;
 /// Enciphered columns are enciphered here; cells missing at the end of a row are NULL. Throws TError.
 void WriteTable(const TDatabase& database, const QString& table, const TTableRows& rows);
 
+/// Removes the drafts that WriteTable left in the folder when its process was killed; those of a process that still
+/// runs are its own.
+void RemoveDraftsOfEndedWriters(const TDatabase& database);
+
 } // namespace norvel

@@ -20,6 +20,10 @@ QString FreeKey(TConnection& connection, const QString& wanted) {
     return key;
 }
 
+TSqlValue SqlYen(std::optional<qint64> yen) {
+    return yen ? TSqlValue(*yen) : TSqlValue();
+}
+
 void InsertRoute(TConnection& connection, const QString& key, const TExpenseRecord& record, int index) {
     const TExpenseRoute& route = record.Routes.at(index);
     const auto& vias = record.ViaCodes;
@@ -34,9 +38,9 @@ void InsertRoute(TConnection& connection, const QString& key, const TExpenseReco
          route.DepartureTime,
          route.ArrivalTime,
          SqlEnciphered(route.Stations),
-         record.UsesPass ? route.PassFare : route.Fare,
-         route.Fare,
-         route.PassFare,
+         SqlYen(record.UsesPass ? route.PassFare : route.Fare),
+         SqlYen(route.Fare),
+         SqlYen(route.PassFare),
          route.FirstCode,
          route.LastCode,
          vias[0],
@@ -56,7 +60,7 @@ void MarkChosenRoute(TConnection& connection, const QString& key, const TExpense
     connection.RunSql("UPDATE L2000001 SET L20_COLB = '00' WHERE L20_COL1 = ?", {key});
     connection.RunSql("UPDATE L2000001 SET L20_COLB = '10', L20_COL7 = ?, L20_COLI = ?, L20_COLL = ?, L20_COLM = ?, "
                       "L20_COLN = ?, L20_COLO = ? WHERE L20_COL1 = ? AND L20_COL3 = ?",
-                      {record.ChosenFare, int{record.UsesPass}, route.StartAccess.Fare,
+                      {SqlYen(record.ChosenFare), int{record.UsesPass}, route.StartAccess.Fare,
                        SqlEnciphered(route.StartAccess.Text), route.GoalAccess.Fare,
                        SqlEnciphered(route.GoalAccess.Text), key, record.Chosen + 1});
 }

@@ -20,8 +20,8 @@ struct TExpenseRoute {
     QString FirstCode;
     QString LastCode;
     QString Distance;
-    qint64 Fare = 0;
-    qint64 PassFare = 0;
+    std::optional<qint64> Fare = 0; ///< nothing where the route has no fare in yen
+    std::optional<qint64> PassFare = 0;
     TAccessLeg StartAccess;
     TAccessLeg GoalAccess;
 };
@@ -34,7 +34,7 @@ struct TExpenseRecord {
     std::vector<TExpenseRoute> Routes;
     int Chosen = 0;
     bool UsesPass = false;
-    qint64 ChosenFare = 0;
+    std::optional<qint64> ChosenFare = 0;
 };
 
 /// Adds the routes or, when they are there already, moves the mark to the chosen one. Gives the key under which they

@@ -140,7 +140,7 @@ void TRouteSummaryStrip::ShowRouteSummaryLabels(const TRoute& route, bool passMo
     const QStringList time = TravelTimeText(*route.Time).remove("分").split("時間");
     hours_.Show(time.size() > 1 ? time.first() : QString());
     minutes_.Show(time.last());
-    fare_.Show(MoneyText(ShownFare(route, passMode)));
+    fare_.Show(ShownFareText(route, passMode));
     transfers_.Show(QString::number(route.GetTransferCount()));
     ShowPassMode(passMode);
     urlLabel_->show();

@@ -152,7 +152,7 @@ void TTransitInfoForm::FillHeader() {
                              ViaNames(condition).join("，"),
                              condition.Date->Year + "年" + condition.Date->Month + "月" + condition.Date->Day + "日",
                              TravelTimeText(*route.Time),
-                             MoneyText(ShownFare(route, options_.PassMode)) + "円",
+                             ShownFareYen(route, options_.PassMode),
                              QString::number(route.GetTransferCount()) + "回"};
     for (qsizetype index = 0; index < values.size(); ++index)
         headerValues_[index]->setText(values[index]);
