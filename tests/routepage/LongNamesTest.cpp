@@ -90,6 +90,43 @@ TEST_F(LongNames, ALegsLabelIsReadWithoutScrollingSideways) {
     EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 }
 
+// At the window's first size, the side bar's commands are in sight beside the route, and its leg labels still are.
+TEST_F(LongNames, TheSideBarsCommandsStayInSightOnASmallScreen) {
+    StartOnFeed(kFeed);
+    ASSERT_EQ(Window().size(), QSize(800, 600));
+    Search("西山", "岬");
+    ASSERT_EQ(Messages.Texts(), QStringList());
+    TResultPane& pane = Page().Pane();
+    const auto cutLabels = [&] {
+        QStringList cut;
+        for (const TPaneItem& item : pane.RouteLayout().Items)
+            if (item.Kind == TPaneItem::TKind::Text && item.Text.endsWith(" 行") &&
+                item.Bounds.right() > pane.viewport()->width())
+                cut << item.Text;
+        return cut;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return cutLabels().isEmpty(); })) << cutLabels().join('\n').toStdString();
+
+    // Wherever the route is scrolled sideways, the first commands are wholly within what the pane shows.
+    QScrollBar& sideways = *pane.horizontalScrollBar();
+    for (const int position : {sideways.minimum(), sideways.maximum()}) {
+        sideways.setValue(position);
+        QRect shown = pane.rect();
+        if (pane.verticalScrollBar()->isVisible())
+            shown.setRight(pane.verticalScrollBar()->mapTo(&pane, QPoint()).x() - 1);
+        if (sideways.isVisible())
+            shown.setBottom(sideways.mapTo(&pane, QPoint()).y() - 1);
+        QStringList unseen;
+        for (const char* name : {"StTimeTable", "BusTimeTable", "ExitInfo", "Hotel", "WebSearch"}) {
+            const QWidget& item = Find(name);
+            const QRect at(item.mapTo(&pane, QPoint()), item.size());
+            if (!item.isVisible() || !shown.contains(at))
+                unseen << name;
+        }
+        EXPECT_EQ(unseen, QStringList()) << "scrolled to " << position;
+    }
+}
+
 // Each leg is drawn with its vehicle as its route type says, and its stop list names a kind only where the feed does.
 TEST_F(LongNames, VehiclesAsTheirRouteTypesSayAndNoKindThatTheFeedDoesNotName) {
     StartOnFeed(kWaterFeed);

@@ -116,6 +116,9 @@ struct TPaneOptions {
     int VisibleWidth = 0; ///< of the screen that shows the pane: a leg's label wraps within it; 0 for no limit
 };
 
+/// The least `VisibleWidth` at which a leg's label, wrapped, is read whole at `percent`.
+int LeastLabelScreenWidth(int percent);
+
 /// Throws TError when the route lacks something that the pane shows.
 TPaneLayout LayOutRoute(const TResultContext& context, const TTrainDoc& document, int routeIndex,
                         const TPaneOptions& options, const TPaneMetrics& metrics);

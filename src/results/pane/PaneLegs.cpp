@@ -30,6 +30,11 @@ bool OpensMap(const TLegLink& link) {
 
 } // namespace
 
+int LeastLabelScreenWidth(int percent) {
+    const auto scaled = [percent](int length) { return length * percent / 100; };
+    return scaled(kLabelLeft) + scaled(kLeastLabelWidth) + scaled(kLabelMargin);
+}
+
 void TPaneBuilder::AddLeg(int index) {
     const TLine& leg = legs_[index];
     AddLegRow(index, IsConnectingWalk(legs_, index) ? kConnectingWalkName : leg.LineName);

@@ -46,7 +46,8 @@ QStringList TownCodes(const TPaneLayout& layout) {
 } // namespace
 
 TResultPane::TResultPane(const TResultServices& services, QWidget* parent)
-    : QScrollArea(parent), services_(services), canvas_(new TRouteCanvas), sideBar_(new TSideBar(services)) {
+    : QScrollArea(parent), services_(services), canvas_(new TRouteCanvas), sideColumn_(new QWidget(this)),
+      sideBar_(new TSideBar(services)) {
     setObjectName("TResultScreen");
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
@@ -54,16 +55,23 @@ TResultPane::TResultPane(const TResultServices& services, QWidget* parent)
     verticalScrollBar()->setSingleStep(kVerticalKeyStep);
     horizontalScrollBar()->setSingleStep(kHorizontalKeyStep);
 
-    // The side bar keeps to the right edge, or follows the route when the screen is too narrow for both.
+    // The route scrolls both ways; the side bar stands in a column of its own at the right edge, clear of the
+    // viewport, and only follows the route up and down.
     auto* content = new QWidget;
+    content->setMinimumHeight(sideBar_->minimumSizeHint().height());
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins({});
     row->setSpacing(0);
     row->addWidget(canvas_, 0, Qt::AlignTop);
     row->addStretch();
-    row->addWidget(sideBar_);
     setWidget(content);
+    sideColumn_->setObjectName("pnlSideColumn");
+    sideBar_->setParent(sideColumn_);
+    setViewportMargins(0, 0, sideBar_->width(), 0);
     sideBar_->hide();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TResultPane::PlaceSideBar);
+    content->installEventFilter(this);
+    viewport()->installEventFilter(this);
 
     connect(canvas_, &TRouteCanvas::StationClicked, sideBar_, &TSideBar::ShowStationInSideBar);
     connect(canvas_, &TRouteCanvas::LinkClicked, this, &TResultPane::FollowLink);
@@ -73,6 +81,12 @@ TResultPane::TResultPane(const TResultServices& services, QWidget* parent)
 
 const TPaneLayout& TResultPane::RouteLayout() const {
     return canvas_->RouteLayout();
+}
+
+int TResultPane::LeastWidth() const {
+    const int percent = std::clamp(services_.Settings.Get().PainSize, kMinPercent, kMaxPercent);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return LeastLabelScreenWidth(percent) + sideBar_->width() + scrollBar + 2 * frameWidth();
 }
 
 bool TResultPane::BuildResultPane(TTrainDoc& document, int routeIndex, bool passMode) {
@@ -233,10 +247,25 @@ void TResultPane::FollowLink(const TLegLink& link) {
 
 void TResultPane::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    PlaceSideBar();
     // A scroll bar that comes or goes is no reason: a new layout could make it go or come again.
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (!RouteLayout().Items.empty() && std::abs(viewport()->width() - builtWidth_) > scrollBar + 1)
         emit VisibleWidthChanged();
+}
+
+bool TResultPane::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport narrows or widens as a scroll bar comes or goes, and the route's height sets the side bar's.
+    if ((watched == widget() || watched == viewport()) && event->type() == QEvent::Resize)
+        PlaceSideBar();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TResultPane::PlaceSideBar() {
+    const QRect shown = viewport()->geometry();
+    sideColumn_->setGeometry(shown.right() + 1, shown.top(), sideBar_->width(), shown.height());
+    sideBar_->setGeometry(0, -verticalScrollBar()->value(), sideBar_->width(),
+                          std::max(widget()->height(), shown.height()));
 }
 
 void TResultPane::wheelEvent(QWheelEvent* event) {

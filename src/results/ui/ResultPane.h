@@ -35,6 +35,8 @@ public:
     /// Its signals tell what it asks of other windows.
     TSideBar& SideBar() const { return *sideBar_; }
     const TPaneLayout& RouteLayout() const;
+    /// The width below which a leg's label can no longer be read whole beside the side bar.
+    int LeastWidth() const;
 
     /// Does what a click on that re-search button does; false when the route has no such button.
     bool ClickResearchButton(TResearchKind kind);
@@ -60,6 +62,7 @@ signals:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* CreateControl(const TResearchKind& kind);
@@ -68,6 +71,7 @@ private:
     QWidget* CreateControl(const TSeatInquiryButton& inquiry);
     QWidget* CreateControl(const TChargeChooser& chooser);
 
+    void PlaceSideBar();
     void ResearchClick(TResearchKind kind);
     void ShowTimeList(const QRect& button, const TTransferTime& transfer);
     void ShowJikoForm(int leg);
@@ -79,6 +83,7 @@ private:
 
     TResultServices services_;
     TRouteCanvas* canvas_;
+    QWidget* sideColumn_; ///< clips the side bar to the height of the viewport
     TSideBar* sideBar_;
     QPointer<TNorikaeTimeList> timeList_;
     TJikoForm* jikoForm_ = nullptr;

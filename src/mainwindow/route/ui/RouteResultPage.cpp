@@ -22,6 +22,15 @@ namespace {
 constexpr int kLeftWidth = 193;
 constexpr int kGap = 4;
 constexpr QSize kExtendSize{24, 20};
+/// The detail frame's border on either side of the pane.
+constexpr int kFrameBorders = 2;
+
+/// The conditions column keeps its usual width while the pane has room for a leg's label beside the side bar; on a
+/// narrower page it gives way to the pane, down to what its own controls need.
+int ConditionColumnWidth(int pageWidth, int paneLeast, int columnLeast) {
+    const int left = pageWidth - 2 * kGap - kFrameBorders - paneLeast;
+    return std::max(columnLeast, std::min(left, kLeftWidth - kGap));
+}
 
 } // namespace
 
@@ -104,8 +113,23 @@ QWidget* TRouteResultPage::NewDetailFrame() {
     return frame;
 }
 
+void TRouteResultPage::resizeEvent(QResizeEvent* event) {
+    FitConditionColumn();
+    QWidget::resizeEvent(event);
+}
+
+void TRouteResultPage::FitConditionColumn() {
+    const int fitting = ConditionColumnWidth(width(), pane_->LeastWidth(), left_->minimumSizeHint().width());
+    if (fitting == left_->width())
+        return;
+    // At once, so that the pane is laid out once, for the width at which it shows.
+    left_->setFixedWidth(fitting);
+    layout()->activate();
+}
+
 void TRouteResultPage::ConnectControls() {
     connect(&session_, &TRouteSession::ResultReplaced, this, &TRouteResultPage::ShowResult);
+    connect(&context_.Settings, &TSettingsStore::Changed, this, &TRouteResultPage::FitConditionColumn);
     connect(&session_, &TRouteSession::RouteReplaced, this, [this] { ShowSession(TFillMode::Update, true); });
     connect(&session_, &TRouteSession::SelectionChanged, this, &TRouteResultPage::Redisplay);
     connect(&session_, &TRouteSession::PassModeChanged, this, [this] { ShowSession(TFillMode::Update, true); });

@@ -50,8 +50,12 @@ signals:
     void RouteShown();
     void PassSectionCheckRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void ArrangeControls();
+    void FitConditionColumn();
     QWidget* NewDetailFrame();
     void ConnectControls();
     void ShowResult();
