@@ -173,8 +173,11 @@ TEST_F(OwnNetwork, ARouteFinderOfAnotherSessionIsLeftToItself) {
         else
             qputenv("TMPDIR", temporary);
     });
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
     bool started = false;
-    const TRun sample = Run({}, [&](const QString&) { started = true; });
+    const TRun sample = Run(
+        {}, [&](const QString&) { started = true; }, SuiteServedOn(port));
     EXPECT_EQ(sample.ExitCode, 0) << sample.Errors.toStdString();
     EXPECT_TRUE(started);
     EXPECT_FALSE(QFile::exists(sandbox_.Path("handed-over")));
