@@ -66,14 +66,6 @@ public:
     /// The head of the last reply that Replies read.
     const std::string& LastHead() const { return lastHead_; }
 
-    /// All that comes within `patience`, which is taken from what Replies reads.
-    std::string Received(milliseconds patience) {
-        const auto until = TClock::now() + patience;
-        while (Receive(until)) {
-        }
-        return std::exchange(received_, {});
-    }
-
     /// The head of the next reply, waiting up to `patience` for it; what comes after it is left for Replies.
     std::string Head(milliseconds patience) {
         const auto until = TClock::now() + patience;
