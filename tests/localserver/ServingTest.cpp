@@ -41,6 +41,10 @@ namespace {
 // Only a server that hangs uses it up; no test measures a reply by it.
 constexpr auto kGuard = 60s;
 
+/// Requests that stop short: a body of 3 bytes of 10, and a head that stops in its second line.
+constexpr char kShortPost[] = "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\nabc";
+constexpr char kHalfHead[] = "GET /x HTTP/1.1\r\nHo";
+
 std::string Get(const std::string& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
@@ -344,34 +348,43 @@ TEST_F(Serving, AFailureOfTheLoopEndsServingAfterTheWorkers) {
     connections_.reset();
 }
 
-// A request that does not arrive whole is told why, at its deadline or when the client stops sending; a kept
-// connection that stays silent is closed without a word.
+// A request that does not arrive whole is told why at its deadline; a kept connection that stays silent is closed
+// without a word.
 TEST_F(Serving, ARequestThatStopsShortIsRefused) {
     TConnectionLimits limits;
     limits.KeepAliveWait = 300ms;
     limits.RequestDeadline = 500ms;
     Serve(limits);
-    const std::string post = "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\nabc";
     const struct {
         const char* Case;
         std::string Bytes;
-        bool EndsSending;
         std::vector<std::string> Replies;
     } kCases[] = {
-        {"a short body, then silence", post, false, {"HTTP/1.1 408 Request Timeout"}},
-        {"a short body, then the end", post, true, {"HTTP/1.1 400 Bad Request"}},
-        {"half a head, then silence", "GET /x HTTP/1.1\r\nHo", false, {"HTTP/1.1 408 Request Timeout"}},
-        {"half a head, then the end", "GET /x HTTP/1.1\r\nHo", true, {"HTTP/1.1 400 Bad Request"}},
-        {"a whole request, then silence", Get("/x"), false, {"HTTP/1.1 200 OK"}},
-        {"nothing at all", "", false, {}},
+        {"a short body, then silence", kShortPost, {"HTTP/1.1 408 Request Timeout"}},
+        {"half a head, then silence", kHalfHead, {"HTTP/1.1 408 Request Timeout"}},
+        {"a whole request, then silence", Get("/x"), {"HTTP/1.1 200 OK"}},
+        {"nothing at all", "", {}},
     };
     for (const auto& each : kCases) {
         SCOPED_TRACE(each.Case);
         TRawClient client(Port());
         ASSERT_TRUE(client.Send(each.Bytes));
-        if (each.EndsSending)
-            client.EndSending();
         EXPECT_EQ(client.Replies(2, kGuard), each.Replies);
+        EXPECT_TRUE(client.ClosedByServer(kGuard));
+    }
+}
+
+// A client that stops sending in the middle of a request is told at once, long before the request's deadline.
+TEST_F(Serving, ARequestWhoseClientStopsSendingIsRefusedAtOnce) {
+    TConnectionLimits limits;
+    limits.KeepAliveWait = limits.RequestDeadline = 1h;
+    Serve(limits);
+    for (const char* bytes : {kShortPost, kHalfHead}) {
+        SCOPED_TRACE(bytes);
+        TRawClient client(Port());
+        ASSERT_TRUE(client.Send(bytes));
+        client.EndSending();
+        EXPECT_EQ(client.Replies(2, kGuard), std::vector<std::string>{"HTTP/1.1 400 Bad Request"});
         EXPECT_TRUE(client.ClosedByServer(kGuard));
     }
 }
