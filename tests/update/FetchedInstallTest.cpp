@@ -128,6 +128,71 @@ TEST_F(FetchedInstallTest, AnInstallThatEndsAnywhereIsRecovered) {
     }
 }
 
+// A record that cannot be read whole costs no fetched set: what it still names soundly is installed, the rest waits
+// for the next download, the damaged bytes are kept beside and the user is told.
+TEST_F(FetchedInstallTest, ADamagedRecordLosesNoFetchedFileAndIsTold) {
+    const QString record = folders.InUserData("datafetch.ini");
+    const QByteArray sound = ReadFileBytes(record).value();
+    ASSERT_EQ(sound, "[Ver]\r\n20=20250101,00\r\nJ0=20250102,00\r\n");
+    const struct {
+        const char* Case;
+        QByteArray Bytes;
+        bool StationsInstalled;
+    } damages[] = {
+        {"cut in the second entry", sound.left(sound.size() - 6), true},
+        {"cut in the first entry and ending in noise", sound.left(sound.size() / 2) + "\x01\xFF\x80noise", false},
+        {"noise between sound entries", "[Ver]\r\n20=20250101,00\r\n\x01\xFF\x80\r\nJ0=20250102,00\r\n", true},
+        {"zeros", QByteArray(sound.size(), '\0'), false},
+        {"empty", "", false},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.Case);
+        Reset();
+        ASSERT_TRUE(WriteFileBytes(record, damage.Bytes));
+        TFileOps ops;
+        const TFetchedInstall install = InstallFetchedData(folders, ops);
+        ExpectEachKindWhole(damage.Case);
+        EXPECT_EQ(Files("D20") == kNewStations, damage.StationsInstalled);
+        EXPECT_TRUE(install.Failed);
+        const QString told = FetchedInstallFailureText(install);
+        EXPECT_TRUE(told.contains("datafetch.ini")) << told.toStdString();
+        // Every fetched file is installed or still waits.
+        TFolderContents fetched = kNewStations;
+        fetched.insert(kNewCompanies.begin(), kNewCompanies.end());
+        const TFolderContents data = Contents(folders.UserData);
+        const TFolderContents waiting = Contents(fetchFolder);
+        for (const auto& [name, bytes] : fetched)
+            EXPECT_TRUE((data.contains(name) && data.at(name) == bytes) || waiting.contains(name))
+                << name.toStdString();
+        // The damaged bytes are kept beside, and the record holds only what can be read.
+        if (!damage.Bytes.isEmpty()) {
+            EXPECT_TRUE(std::ranges::any_of(
+                data, [&](const auto& file) { return file.first != "datafetch.ini" && file.second == damage.Bytes; }));
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folders.UserData))) << told.toStdString();
+        }
+        if (QFileInfo::exists(record)) {
+            EXPECT_EQ(ReadFileBytes(record)->contains('\x01') || ReadFileBytes(record)->contains('\0'), false);
+        }
+    }
+}
+
+// A record that the system refuses to read is told with its cause and every fetched file stays.
+TEST_F(FetchedInstallTest, ARecordThatCannotBeReadIsToldAndLosesNothing) {
+    const QString record = folders.InUserData("datafetch.ini");
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkpath(record));
+    TFileOps ops;
+    const TFetchedInstall install = InstallFetchedData(folders, ops);
+    EXPECT_TRUE(install.Failed);
+    EXPECT_TRUE(install.Applied.isEmpty());
+    const QString told = FetchedInstallFailureText(install);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(record))) << told.toStdString();
+    TFolderContents fetched = kNewStations;
+    fetched.insert(kNewCompanies.begin(), kNewCompanies.end());
+    EXPECT_EQ(Contents(fetchFolder), fetched);
+    ExpectEachKindWhole("unreadable");
+}
+
 TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
     TStationData stations(folders.UserData);
     TAutoDataUpForm form(folders, stations, "20250101");
