@@ -202,10 +202,10 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
             return false;
         }
         const TXGzTar tar(session_->Folders(), kUnpackFolderName);
-        // An answer that names no version cannot be recorded as waiting: the kind fails.
-        const QStringList names =
-            version().isEmpty() ? QStringList()
-                                : UnpackDataArchive(request.ArchivePath(), request.GetReplyData().Get("CRC"), tar);
+        // An answer that names no date as its version cannot be recorded as waiting: the kind fails.
+        const QStringList names = !IsVersionDate(version()) ? QStringList()
+                                                            : UnpackDataArchive(request.ArchivePath(),
+                                                                                request.GetReplyData().Get("CRC"), tar);
         if (!names.isEmpty()) {
             // From here on the waiting set is changed: until it is whole again only the installed version counts.
             const QString incomplete = WithState(ReadInstalledVersion(folders_, code).Text(), kStateUnfinished);

@@ -182,6 +182,35 @@ TEST_F(DataFetchTest, AKindThatIsInstalledLosesItsWaitingFiles) {
     EXPECT_EQ(notified, 0);
 }
 
+// Answers that are not the archive asked for: none of them is taken for a waiting set.
+TEST_F(DataFetchTest, AnAnswerThatIsNotTheArchiveAskedForLeavesNothingWaiting) {
+    const QByteArray archive = GzipBytes(TarFile(kNewStations));
+    const TStubReply page = TStubReply::Text("<html><body>Service Unavailable</body></html>");
+    const struct {
+        const char* Case;
+        TStubReply Reply;
+    } answers[] = {
+        {"an error page with 200", page},
+        {"cut short", ArchiveReply(archive).Dropped()},
+        {"a length beyond the archive", ArchiveReply(archive, "20090601", std::nullopt, archive.size() + 10)},
+        {"another CRC", ArchiveReply(archive, "20090601", "0000")},
+        {"a version that is no date", ArchiveReply(archive, "2009-6-1")},
+        {"a version cut short", ArchiveReply(archive, "2009060")},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.Case);
+        QFile::remove(folders.InUserData("datafetch.ini"));
+        QDir(work).removeRecursively();
+        notified = 0;
+        Fetch({answer.Reply});
+        // A refused exchange leaves the record as it was, a failed kind has its failure mark.
+        EXPECT_THAT(Waiting("20"), testing::AnyOf("20090101,00", "20090101,01"));
+        EXPECT_FALSE(QFileInfo::exists(work));
+        EXPECT_EQ(notified, 0);
+        ExpectInstalledDataUntouched();
+    }
+}
+
 TEST_F(DataFetchTest, TheCommandLineDecidesWhatRuns) {
     const QString date = Txango::Encipher("20090501");
     const std::pair<QStringList, TFetchCommand> cases[] = {

@@ -233,8 +233,8 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
             }
             break;
         }
-        // An answer that names no version could not be recorded as installed.
-        if (request.GetCgiData().StatusCode != kAnswerOk || request.GetReplyData().Get("VER").isEmpty()) {
+        // An answer that names no date as its version could not be recorded as installed.
+        if (request.GetCgiData().StatusCode != kAnswerOk || !IsVersionDate(request.GetReplyData().Get("VER"))) {
             outcome = TUpdateOutcome::DownloadFailed;
             break;
         }

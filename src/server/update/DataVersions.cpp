@@ -30,6 +30,10 @@ bool TVersionEntry::NeedsRecovery() const {
     return State == kStateUnfinished || State == kStateRestoreFailed;
 }
 
+bool IsVersionDate(const QString& text) {
+    return text.size() == kDateLength && TTool::IsNumeric(text);
+}
+
 QString WithState(const QString& entryText, const QString& state) {
     return TVersionEntry{TVersionEntry::Parse(entryText).Date, state}.Text();
 }

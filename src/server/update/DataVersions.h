@@ -36,6 +36,9 @@ struct TVersionEntry {
     bool NeedsRecovery() const;
 };
 
+/// Whether the text is a date of a version as an answer gives it: eight digits, "yyyymmdd".
+bool IsVersionDate(const QString& text);
+
 /// The same entry with another state.
 QString WithState(const QString& entryText, const QString& state);
 
