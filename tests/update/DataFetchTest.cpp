@@ -3,6 +3,9 @@
 #include "foundation/text/Xango.h"
 #include "update/UpdateFixture.h"
 
+#include <QDateTime>
+#include <QProcess>
+
 namespace norvel {
 namespace {
 
@@ -208,6 +211,109 @@ TEST_F(DataFetchTest, AnAnswerThatIsNotTheArchiveAskedForLeavesNothingWaiting) {
         EXPECT_FALSE(QFileInfo::exists(work));
         EXPECT_EQ(notified, 0);
         ExpectInstalledDataUntouched();
+    }
+}
+
+/// The downloader as its own program, against the stub, whose writes fail or which is killed at one of its writes and
+/// renames.
+class DataFetchProgramTest : public testing::Test {
+protected:
+    struct TFault {
+        const char* Name;
+        bool Kill = false; ///< else the write fails as on a full disk, and every later one too
+    };
+
+    void SetUp() override {
+        sandbox.InstallSuite();
+        stub.Install(folders);
+        stub.Handle("download.cgi", [](const TStubRequest& request) {
+            if (request.Param("FC") == "10")
+                return TStubReply::Answer("0", "/DATA\r\n20\t20090601,\r\nJ0\t20090601,\r\n/EOD\r\n");
+            return ArchiveReply(request.Param("id") == "20" ? kNewStations : kNewCompanies);
+        });
+    }
+
+    void Reset() {
+        ClearFolder(folders.UserData);
+        WriteFiles(folders.UserData, kOldData);
+        ASSERT_TRUE(
+            WriteFileBytes(GetDataVersionsPath(folders), "[norvelTarvo]\r\n20=20090101,00\r\nJ0=20090101,00\r\n"));
+    }
+
+    /// Whether the fault was reached.
+    bool Run(const TFault& fault, int at) {
+        const QString reached = sandbox.Path("reached");
+        QFile::remove(reached);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", NORVEL_FAILWRITE);
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+        environment.insert("NORVEL_FAIL_AT", QString::number(at));
+        environment.insert("NORVEL_FAIL_KILL", fault.Kill ? "1" : "0");
+        environment.insert("NORVEL_FAIL_REPORT", reached);
+        QProcess fetch;
+        fetch.setProcessEnvironment(environment);
+        fetch.start(folders.InProgram("datafetch"), {Txango::Encipher(THttpStub::kDate)});
+        EXPECT_TRUE(fetch.waitForFinished(60'000));
+        return QFile::exists(reached);
+    }
+
+    /// The next run comes long after the last: what the killed run left in the runtime folder is old by then.
+    static void LetTimePass() {
+        for (const QFileInfo& each : QDir(RuntimeFolder()).entryInfoList(QDir::Files)) {
+            QFile file(each.absoluteFilePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+    }
+
+    /// Each kind waits whole with the new version, or is not recorded as waiting; the installed data is as it was.
+    void ExpectEachKindWaitingWholeOrNotAtAll(bool bothWaiting) const {
+        const QString record = folders.InUserData("datafetch.ini");
+        const TFolderContents work = Contents(folders.InUserData("datafetch"));
+        for (const auto& [code, set] : {std::pair{"20", kNewStations}, std::pair{"J0", kNewCompanies}}) {
+            const QString entry = ReadIniSectionValue("Ver", record, code);
+            TFolderContents files = work;
+            std::erase_if(files, [&](const auto& file) { return !file.first.startsWith(QString('D') + code); });
+            if (entry == "20090601,00") {
+                EXPECT_EQ(files, set) << code;
+            } else {
+                EXPECT_FALSE(bothWaiting) << code;
+                EXPECT_THAT(entry, testing::AnyOf("", "20090101,00", "20090101,01")) << code;
+            }
+        }
+        // Besides the records, a write that the end of the process cut off may leave its hidden part.
+        TFolderContents data = Contents(folders.UserData);
+        std::erase_if(data, [](const auto& file) {
+            return (file.first.endsWith(".ini") && file.first != "norvel.ini") || file.first.startsWith('.');
+        });
+        EXPECT_EQ(data, kOldData);
+    }
+
+    TSandbox sandbox;
+    const TFolders& folders = sandbox.Folders();
+    THttpStub stub;
+};
+
+// A full disk, or the end of the process, at any write or rename of the run: each kind waits whole or
+// not at all, and the next run completes what is missing.
+TEST_F(DataFetchProgramTest, AFaultAtAnyWriteLeavesEachKindWaitingWholeOrNotAtAll) {
+    const TFault faults[] = {{"full disk"}, {"kill", true}};
+    for (const TFault& fault : faults) {
+        int at = 1;
+        for (;; ++at) {
+            SCOPED_TRACE(std::string(fault.Name) + " at call " + std::to_string(at));
+            Reset();
+            if (!Run(fault, at)) {
+                ExpectEachKindWaitingWholeOrNotAtAll(true);
+                break;
+            }
+            ExpectEachKindWaitingWholeOrNotAtAll(false);
+            if (fault.Kill)
+                LetTimePass();
+            ASSERT_FALSE(Run(fault, 0));
+            ExpectEachKindWaitingWholeOrNotAtAll(true);
+        }
+        EXPECT_GT(at, 5) << fault.Name;
     }
 }
 
