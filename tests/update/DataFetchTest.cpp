@@ -317,6 +317,16 @@ TEST_F(DataFetchProgramTest, AFaultAtAnyWriteLeavesEachKindWaitingWholeOrNotAtAl
     }
 }
 
+// A version that a damaged "data.ini" garbled counts as none: it is neither copied into the record nor sent.
+TEST_F(DataFetchTest, AGarbledInstalledVersionCountsAsNone) {
+    ASSERT_TRUE(WriteFileBytes(GetDataVersionsPath(folders),
+                               "[norvelTarvo]\r\n20=20090101,00\r\nJ0=2009\x01\xFF\x80noise\r\nN0=20090101,00\r\n"));
+    Fetch({ArchiveReply(kNewStations), TStubReply::Answer("1")});
+    EXPECT_THAT(ArchiveRequests(), ElementsAre("20:20090101", "J0:"));
+    EXPECT_EQ(Waiting("J0"), "00000000,00");
+    EXPECT_EQ(Waiting("20"), "20090601,00");
+}
+
 TEST_F(DataFetchTest, TheCommandLineDecidesWhatRuns) {
     const QString date = Txango::Encipher("20090501");
     const std::pair<QStringList, TFetchCommand> cases[] = {

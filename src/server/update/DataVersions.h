@@ -27,7 +27,7 @@ struct TVersionEntry {
     QString Date = "00000000";
     QString State = kStateInstalled;
 
-    /// A missing or short text reads as "00000000,00".
+    /// A missing or short text, or one whose first eight characters are no date, reads as "00000000,00".
     static TVersionEntry Parse(const QString& text);
     QString Text() const { return Date + ',' + State; }
     /// The date as a number; 0 when it is none.
