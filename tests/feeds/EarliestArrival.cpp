@@ -140,7 +140,15 @@ std::optional<int> TDayTimetable::NextInBlock(int run) const {
             nextStart = start;
         }
     }
-    return next;
+    if (!next)
+        return std::nullopt;
+    // The train runs on from the station where the trip ended, unless it turns back there: going first to where the
+    // trip came from, as the server documents.
+    const TGtfsTrip& onward = feed_.Trips[size_t(runs_[size_t(*next)].Trip)];
+    const auto station = [&](int stop) { return stations_[size_t(stop)] >= 0 ? stations_[size_t(stop)] : -2 - stop; };
+    const bool runsOn = station(onward.Stops.front().Stop) == station(trip.Stops.back().Stop) &&
+                        station(onward.Stops[1].Stop) != station(trip.Stops.end()[-2].Stop);
+    return runsOn ? next : std::nullopt;
 }
 
 std::vector<TRunCall> TDayTimetable::CallsAfter(TRunCall call) const {

@@ -24,8 +24,10 @@ std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfs
         if (!ride)
             return std::nullopt;
         const auto [boarding, alighting] = *ride;
-        const bool staysOn =
-            lastAlighting && lastAlighting->Run == boarding.Run && lastAlighting->Index == boarding.Index;
+        // A through train's legs meet where one trip of its block ends and the next begins.
+        const auto isBoarding = [&](TRunCall call) { return call.Run == boarding.Run && call.Index == boarding.Index; };
+        const bool staysOn = lastAlighting && (isBoarding(*lastAlighting) ||
+                                               std::ranges::any_of(day.CallsAfter(*lastAlighting), isBoarding));
         if (!staysOn) {
             rides.push_back({day.Stop(boarding), 0, day.Departure(boarding), 0, {}, {}, date});
             rides.back().Zones.insert(feed.Stops[size_t(day.Stop(boarding))].Zone);
