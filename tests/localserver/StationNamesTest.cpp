@@ -36,6 +36,9 @@ TEST(NameForms, FoldWhatCodePage932LacksToWhatTravellersType) {
         {u"Bøur Sandavágur Æðuvík Þórshöfn", u"Bour Sandavagur AEduvik Thorshofn", false},
         {u"Straße Łódź", u"Strasse Lodz", false},
         {u"Скопје Њивице Київ Қарағанды", u"Скопjе Njивице Киiв Караганды", false},
+        // Arrows between names, as the arrow of their direction
+        {u"Adjamé ↔ Treichville", u"Adjame ⇔ Treichville", false},
+        {u"Fairfax ➜ Canal ⬅ Larkspur", u"Fairfax → Canal ← Larkspur", false},
     };
     for (const auto& each : cases) {
         bool lossy = !each.Lossy;
