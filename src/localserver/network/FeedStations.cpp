@@ -369,7 +369,8 @@ void ReadReadings(TFeed& feed) {
     QMultiHash<int, QString> latinByStation;
     TCsvFile file = feed.OpenOptional("translations.txt");
     feed.ForEachRow(file, "the row is left out", [&] {
-        const QString reading = CleanName(file.Text("translation"));
+        // Some feeds write readings in half-width katakana.
+        const QString reading = WideKana(CleanName(file.Text("translation")));
         if (file.Field("lang") == "ja-Hrkt")
             byName[CleanName(file.Text("trans_id"))] = reading;
         if (!file.Field("lang").empty() && !file.Field("lang").starts_with("ja") && IsLatin(reading))
