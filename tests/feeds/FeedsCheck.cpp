@@ -322,9 +322,12 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
                 const bool rides = !onFoot && leg.RailKind != "移動";
                 const int departure = MinutesOf(search, *leg.StationFrom);
                 const int arrival = MinutesOf(search, *leg.StationTo);
+                // A ride right after another is sought first in the vehicle that that one ended in.
+                const std::optional<TRunCall> stayingOn =
+                    rides && !legs.empty() && legs.back().Ride ? std::optional(legs.back().Ride->second) : std::nullopt;
                 legs.push_back({onFoot, rides, departure, arrival, exported_->StopsOf(leg.StationFrom->Code.toInt()),
                                 exported_->StopsOf(leg.StationTo->Code.toInt()),
-                                rides ? RideOf(*exported_, *day, search, leg) : std::nullopt,
+                                rides ? RideOf(*exported_, *day, search, leg, stayingOn) : std::nullopt,
                                 leg.StationFrom->StationName + " " + Clock(departure) + " to " +
                                     leg.StationTo->StationName + " " + Clock(arrival)});
                 walks += onFoot;
