@@ -287,5 +287,54 @@ TEST_F(OvernightWaits, ShownOnlyWhereTheMorningIsFarLater) {
     }
 }
 
+// By arrival the same holds the other way round: to be at 丙 by 6:21, leaving at 7:00 the day before to sit at 戊
+// through the night is no route when the direct bus of that morning gets there 44 minutes before it would set out.
+// To be at 丁 by 7:00, the evening's 20:06 stays, as the way that gets there before the night leaves 14 hours sooner.
+TEST_F(OvernightWaits, ByArrivalShownOnlyWhereTheEveningBeforeIsFarSooner) {
+    const struct {
+        const char* To;
+        const char* By;
+        QStringList Spans;
+    } kCases[] = {
+        {"丙", "0621", {"11 6:16 - 11 6:23"}},
+        {"丁", "0700", {"11 20:06 - 12 6:30"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"ST", Code(each.To)}, {"DT", "20250612"}, {"TM", each.By}, {"SR", "1"}})), each.Spans)
+            << each.To;
+}
+
+// 山線 leaves 甲 at 23:40 for 乙 (23:55), where the night bus of the same service day leaves at 3:20 for 丙 (3:40) and
+// 丁 (3:55). 直行線 runs from 甲 to 丙 at 23:00 (23:30), 急行線 from 甲 to 丁 at 22:00 (22:30).
+localserver::TFeedFolder SmallHoursFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n"
+                            "d,丁,35.0,139.3\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,3\nnight,夜行線,3\ndirect,直行線,3\n"
+                             "fast,急行線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nhill,all,h\nnight,all,n\ndirect,all,c\nfast,all,f\n");
+    feed.WriteStopTimes("h,23:40:00,23:40:00,a,1,0,0\nh,23:55:00,23:55:00,b,2,0,0\n"
+                        "n,27:20:00,27:20:00,b,1,0,0\nn,27:40:00,27:40:00,c,2,0,0\nn,27:55:00,27:55:00,d,3,0,0\n"
+                        "c,23:00:00,23:00:00,a,1,0,0\nc,23:30:00,23:30:00,c,2,0,0\n"
+                        "f,22:00:00,22:00:00,a,1,0,0\nf,22:30:00,22:30:00,d,2,0,0\n");
+    return feed;
+}
+
+using LastTrainNights = TFeedSearch<SmallHoursFeed>;
+
+// The last way to 丙 sits at 乙 from 23:55 to 3:20; the direct train 40 minutes before it arrives that night, and is
+// the last train. To 丁, the way without the night leaves an hour and 40 minutes sooner: the night bus stays.
+TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
+    const struct {
+        const char* To;
+        QStringList Spans;
+    } kCases[] = {
+        {"丙", {"11 23:00 - 11 23:30"}},
+        {"丁", {"11 23:40 - 12 3:55"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"api", "Shuden"}, {"ST", Code(each.To)}})), each.Spans) << each.To;
+}
+
 } // namespace
 } // namespace norvel
