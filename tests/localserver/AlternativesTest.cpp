@@ -306,7 +306,7 @@ TEST_F(OvernightWaits, ByArrivalShownOnlyWhereTheEveningBeforeIsFarSooner) {
 
 // 山線 leaves 甲 at 23:40 for 乙 (23:55), where the night bus of the same service day leaves at 3:20 for 丙 (3:40) and
 // 丁 (3:55). 直行線 runs from 甲 to 丙 at 23:00 (23:30), 急行線 from 甲 to 丁 at 22:00 (22:30).
-localserver::TFeedFolder SmallHoursFeed() {
+localserver::TFeedFolder NightBusFeed() {
     localserver::TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n"
                             "d,丁,35.0,139.3\n");
@@ -320,7 +320,7 @@ localserver::TFeedFolder SmallHoursFeed() {
     return feed;
 }
 
-using LastTrainNights = TFeedSearch<SmallHoursFeed>;
+using LastTrainNights = TFeedSearch<NightBusFeed>;
 
 // The last way to 丙 sits at 乙 from 23:55 to 3:20; the direct train 40 minutes before it arrives that night, and is
 // the last train. To 丁, the way without the night leaves an hour and 40 minutes sooner: the night bus stays.
@@ -334,6 +334,38 @@ TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
     };
     for (const auto& each : kCases)
         EXPECT_EQ(Spans(Search({{"api", "Shuden"}, {"ST", Code(each.To)}})), each.Spans) << each.To;
+}
+
+// 山線 leaves 甲 for 乙 at 0:37 of the night (7 minutes) and at 5:37; 海線 leaves 乙 for 丙 at 5:35 and 5:50 (12 and 11
+// minutes).
+localserver::TFeedFolder SmallHoursFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,1\nsea,海線,1\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nhill,all,h0\nhill,all,h5\nsea,all,s5\nsea,all,s6\n");
+    feed.WriteStopTimes("h0,24:37:00,24:37:00,a,1,0,0\nh0,24:44:00,24:44:00,b,2,0,0\n"
+                        "h5,5:37:00,5:37:00,a,1,0,0\nh5,5:44:00,5:44:00,b,2,0,0\n"
+                        "s5,5:35:00,5:35:00,b,1,0,0\ns5,5:47:00,5:47:00,c,2,0,0\n"
+                        "s6,5:50:00,5:50:00,b,1,0,0\ns6,6:01:00,6:01:00,c,2,0,0\n");
+    return feed;
+}
+
+using SmallHours = TFeedSearch<SmallHoursFeed>;
+
+// Beside the first train of the morning, the night's last train that leaves 甲 at 0:37 to sit at 乙 until 5:35 is no
+// alternative, though it arrives 14 minutes sooner; from 0:30 the first train of the morning is the route.
+TEST_F(SmallHours, NoAlternativeSitsThroughTheNight) {
+    const struct {
+        const char* Time;
+        const char* Arrival;
+        QStringList Spans;
+    } kCases[] = {
+        {"0630", "1", {"12 5:37 - 12 6:01"}},
+        {"0030", "0", {"12 5:37 - 12 6:01"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"DT", "20250612"}, {"TM", each.Time}, {"SR", each.Arrival}, {"PN", "3"}})), each.Spans)
+            << each.Time;
 }
 
 } // namespace

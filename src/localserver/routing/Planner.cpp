@@ -661,7 +661,14 @@ std::vector<TPlannedRoute> WithoutNeedlessNight(const TNetwork& network, const T
 }
 
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
-    return WithoutNeedlessNight(network, query, options, TPlanner(network, query, options).Plan());
+    std::vector<TPlannedRoute> routes =
+        WithoutNeedlessNight(network, query, options, TPlanner(network, query, options).Plan());
+    // Beside a best route that waits no night, one that sits at a stop through it is none to choose: by arrival, the
+    // night's last train that waits there for the first of the morning would otherwise follow the morning's routes.
+    if (!routes.empty() && !OvernightWait(network, routes.front().Journey))
+        std::erase_if(routes,
+                      [&](const TPlannedRoute& route) { return OvernightWait(network, route.Journey).has_value(); });
+    return routes;
 }
 
 std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,
