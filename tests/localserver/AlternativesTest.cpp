@@ -336,32 +336,46 @@ TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
         EXPECT_EQ(Spans(Search({{"api", "Shuden"}, {"ST", Code(each.To)}})), each.Spans) << each.To;
 }
 
-// 山線 leaves 甲 for 乙 at 0:37 of the night (7 minutes) and at 5:37; 海線 leaves 乙 for 丙 at 5:35 and 5:50 (12 and 11
-// minutes).
+// The night's last trains leave 甲 at 0:20 for 乙 (山線, 7 minutes) and at 0:37 for 丁 (谷線, 7 minutes); 山線 leaves
+// again at 5:37. From 乙, 海線 leaves for 丙 at 5:00 and 5:50, from 丁 川線 at 5:20 (10 or 11 minutes). 直行線 runs
+// from 甲 to 丙 at 23:50 (20 minutes).
 localserver::TFeedFolder SmallHoursFeed() {
     localserver::TFeedFolder feed;
-    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n");
-    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,1\nsea,海線,1\n");
-    feed.Write("trips.txt", "route_id,service_id,trip_id\nhill,all,h0\nhill,all,h5\nsea,all,s5\nsea,all,s6\n");
-    feed.WriteStopTimes("h0,24:37:00,24:37:00,a,1,0,0\nh0,24:44:00,24:44:00,b,2,0,0\n"
-                        "h5,5:37:00,5:37:00,a,1,0,0\nh5,5:44:00,5:44:00,b,2,0,0\n"
-                        "s5,5:35:00,5:35:00,b,1,0,0\ns5,5:47:00,5:47:00,c,2,0,0\n"
-                        "s6,5:50:00,5:50:00,b,1,0,0\ns6,6:01:00,6:01:00,c,2,0,0\n");
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n"
+                            "d,丁,35.1,139.1\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,1\nvale,谷線,1\nsea,海線,1\n"
+                             "river,川線,1\ndirect,直行線,1\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    for (const auto& [line, trip, from, leaves, to, arrives] :
+         {std::tuple("hill", "h0", "a", "24:20", "b", "24:27"), std::tuple("vale", "v0", "a", "24:37", "d", "24:44"),
+          std::tuple("hill", "h5", "a", "5:37", "b", "5:44"), std::tuple("sea", "s0", "b", "5:00", "c", "5:10"),
+          std::tuple("river", "r2", "d", "5:20", "c", "5:30"), std::tuple("sea", "s5", "b", "5:50", "c", "6:01"),
+          std::tuple("direct", "d", "a", "23:50", "c", "24:10")}) {
+        trips += QByteArray(line) + ",all," + trip + '\n';
+        times += QByteArray(trip) + ',' + leaves + ":00," + leaves + ":00," + from + ",1,0,0\n";
+        times += QByteArray(trip) + ',' + arrives + ":00," + arrives + ":00," + to + ",2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
     return feed;
 }
 
 using SmallHours = TFeedSearch<SmallHoursFeed>;
 
-// Beside the first train of the morning, the night's last train that leaves 甲 at 0:37 to sit at 乙 until 5:35 is no
-// alternative, though it arrives 14 minutes sooner; from 0:30 the first train of the morning is the route.
-TEST_F(SmallHours, NoAlternativeSitsThroughTheNight) {
+// Beside the first train of the morning, the night's last trains that sit at 乙 or 丁 until the first trains there
+// are no alternative, though they arrive sooner. From 0:10 the last train of 0:20 gives way to the morning's, which
+// arrives within the hour, though the 0:37 after it sits through the night at 丁. The other way round, to be at 丙 by
+// 5:50 the 0:37 gives way to the 23:50 that gets there before the night, though the 0:20 before it sits at 乙.
+TEST_F(SmallHours, NoRouteSitsThroughTheNightBesideOneThatDoesNot) {
     const struct {
         const char* Time;
         const char* Arrival;
         QStringList Spans;
     } kCases[] = {
         {"0630", "1", {"12 5:37 - 12 6:01"}},
-        {"0030", "0", {"12 5:37 - 12 6:01"}},
+        {"0010", "0", {"12 5:37 - 12 6:01", "12 23:50 - 13 0:10"}},
+        {"0550", "1", {"11 23:50 - 12 0:10", "11 5:37 - 11 6:01"}},
     };
     for (const auto& each : kCases)
         EXPECT_EQ(Spans(Search({{"DT", "20250612"}, {"TM", each.Time}, {"SR", each.Arrival}, {"PN", "3"}})), each.Spans)

@@ -29,6 +29,8 @@ constexpr int kLeastOvernightWait = 3 * 60;
 // How much later than a route that waits overnight a journey that sets out after the wait may arrive and replace it;
 // by arrival and for the last train, how much sooner than it one that arrives before the wait ends may set out.
 constexpr int kReasonableLatenessAfterNight = 60;
+// How many searches go past the nights of one last train after another before the route that waits overnight stays.
+constexpr int kMostSearchesPastNights = 4;
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
@@ -636,28 +638,34 @@ std::optional<TNightWait> OvernightWait(const TNetwork& network, const TJourney&
 // A traveller would rather set out in the morning than sit at a stop through the night, and rather arrive the evening
 // before: where the best route waits overnight on the way, the search is made again from just after that wait begins
 // (by arrival and for the last train, to just before it ends), and its routes are taken where the best of them waits
-// no night and arrives (sets out) within reason of the best route.
+// no night and arrives (sets out) within reason of the best route. Where that best waits a night of its own, as the
+// next of the night's last trains may, the search goes on past its wait in turn.
 std::vector<TPlannedRoute> WithoutNeedlessNight(const TNetwork& network, const TQuery& query,
                                                 const TPlanOptions& options, std::vector<TPlannedRoute> routes) {
     if (routes.empty())
         return routes;
     const TJourney& best = routes.front().Journey;
-    const std::optional<TNightWait> wait = OvernightWait(network, best);
-    if (!wait)
-        return routes;
     const bool forward = options.Timing == TTiming::Departure;
-    TPlanOptions without = options;
-    if (options.Timing == TTiming::LastTrain)
-        without.LatestArrival = wait->Ends - 1;
-    else
-        without.Time = forward ? wait->Begins + 1 : wait->Ends - 1;
-    std::vector<TPlannedRoute> others = TPlanner(network, query, without).Plan();
-    if (others.empty() || OvernightWait(network, others.front().Journey))
-        return routes;
-    const TJourney& other = others.front().Journey;
-    const bool reasonable = forward ? other.Arrival <= best.Arrival + kReasonableLatenessAfterNight
-                                    : other.Departure >= best.Departure - kReasonableLatenessAfterNight;
-    return reasonable ? others : routes;
+    std::optional<TNightWait> wait = OvernightWait(network, best);
+    for (int searches = 0; wait && searches < kMostSearchesPastNights; ++searches) {
+        TPlanOptions without = options;
+        if (options.Timing == TTiming::LastTrain)
+            without.LatestArrival = wait->Ends - 1;
+        else
+            without.Time = forward ? wait->Begins + 1 : wait->Ends - 1;
+        std::vector<TPlannedRoute> others = TPlanner(network, query, without).Plan();
+        if (others.empty())
+            break;
+        const TJourney& other = others.front().Journey;
+        const bool reasonable = forward ? other.Arrival <= best.Arrival + kReasonableLatenessAfterNight
+                                        : other.Departure >= best.Departure - kReasonableLatenessAfterNight;
+        if (!reasonable)
+            break;
+        wait = OvernightWait(network, other);
+        if (!wait)
+            return others;
+    }
+    return routes;
 }
 
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
