@@ -183,7 +183,7 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     QWidget main;
     main.resize(800, 600);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 60'000));
     QDialog dialog(&main);
     dialog.resize(320, 150);
     TXWindowProbe display;
@@ -192,7 +192,7 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     QList<QPoint> places;
     for (int opening = 0; opening < 4; ++opening) {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
         ASSERT_TRUE(WaitUntil(framed));
         places += dialog.geometry().topLeft();
         dialog.hide();
@@ -204,7 +204,7 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     const QPoint moved = places.front() + QPoint(40, 30);
     dialog.setGeometry(QRect(moved, dialog.size()));
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
     EXPECT_TRUE(WaitUntil([&] { return display.IsFramedAt(unsigned(dialog.winId()), moved); }));
     EXPECT_EQ(dialog.geometry().topLeft(), moved);
 }

@@ -2,6 +2,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/UntoldFailures.h"
 #include "platform/WriteFailure.h"
 #include "server/history/HistoryStore.h"
@@ -17,10 +18,15 @@
 #include "support/Testing.h"
 #include "tickboard/BoardStations.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace norvel {
 namespace {
@@ -194,7 +200,14 @@ const std::vector<TSavePath>& SavePaths() {
          MemoState},
         {"memo edit", PrepareMemo,
          [](const TFolders& folders) {
-             TExpenseEntry entry = ReadExpenseCandidates(DatabaseOf(folders), "20260101100007").at(0);
+             // The entry is read as the edit dialog opens, and a table that cannot be read is told as a command tells
+             // its errors.
+             std::vector<TExpenseEntry> entries;
+             if (const QString told =
+                     ToldOnError([&] { entries = ReadExpenseCandidates(DatabaseOf(folders), "20260101100007"); });
+                 !told.isEmpty())
+                 return told;
+             TExpenseEntry entry = entries.at(0);
              entry.Route = "新宿-立川";
              entry.Fares[1] = {480, "帰り"};
              // As the edit dialog tells it.
@@ -331,27 +344,49 @@ struct TFailure {
     bool Kill = false;
 };
 
+/// A fault of the system's own, which the child meets with its writes as they are.
+struct TRealFault {
+    const char* Name;
+    int Errno; ///< what the system gives for it
+    /// Applied to the prepared folder before the child runs, and taken back after it.
+    std::function<void(const QString& folder, bool on)> Apply;
+    /// The largest file, in bytes, that the child may write; as on a full disk, a write past it fails.
+    std::optional<qint64> FileLimit;
+};
+
 class TChild {
 public:
     TChild(const TSavePath& path, const TFailure& failure, int at) {
         path.Prepare(folders_);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LD_PRELOAD", NORVEL_FAILWRITE);
-        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
-        environment.insert("NORVEL_SAVE_PATH", path.Name);
-        environment.insert("NORVEL_SAVE_FOLDER", folders_.UserData);
-        environment.insert("NORVEL_SAVE_FAIL_AT", QString::number(at));
-        environment.insert("NORVEL_FAIL_ERRNO", QString::number(failure.Errno));
-        environment.insert("NORVEL_FAIL_ONCE", failure.Once ? "1" : "0");
-        environment.insert("NORVEL_FAIL_KILL", failure.Kill ? "1" : "0");
-        environment.insert("NORVEL_FAIL_REPORT", root_.filePath("reached"));
-        environment.insert("NORVEL_SAVE_TOLD", told_.filePath("told"));
-        // A runtime folder of its own, which the notes fall back to.
-        environment.insert("XDG_RUNTIME_DIR", root_.filePath("run"));
-        QDir().mkpath(root_.filePath("run"));
-        process_.setProcessEnvironment(environment);
-        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SavePathChild.Run"});
-        EXPECT_TRUE(process_.waitForFinished(60'000));
+        Run(path, environment, failure, at);
+    }
+
+    /// Saves with no write of its own failing, once `fault` is applied to the prepared folder.
+    TChild(const TSavePath& path, const TRealFault& fault) {
+        path.Prepare(folders_);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (fault.FileLimit)
+            environment.insert("NORVEL_SAVE_FILE_LIMIT", QString::number(*fault.FileLimit));
+        // A permission binds root only by the owner's bits, which the system does not ask: root's child runs as
+        // nobody, who owns the folder meanwhile.
+        const bool asNobody = ::geteuid() == 0 && fault.Apply;
+        EXPECT_TRUE(MakePrivateFolder(root_.filePath("run")));
+        if (asNobody) {
+            environment.insert("NORVEL_SAVE_USER", QString::number(kNobody));
+            Own(root_.path(), kNobody);
+            Own(told_.path(), kNobody);
+        }
+        if (fault.Apply)
+            fault.Apply(folders_.UserData, true);
+        Run(path, environment, {fault.Name}, 0);
+        if (fault.Apply)
+            fault.Apply(folders_.UserData, false);
+        if (asNobody) {
+            Own(root_.path(), 0);
+            Own(told_.path(), 0);
+        }
     }
 
     bool Reached() const { return QFile::exists(root_.filePath("reached")); }
@@ -364,6 +399,38 @@ public:
     const TFolders& Folders() const { return folders_; }
 
 private:
+    static constexpr uid_t kNobody = 65534;
+
+    /// Gives the folder and all in it to the user.
+    static void Own(const QString& folder, uid_t user) {
+        EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), user, user), 0) << folder.toStdString();
+        for (const QFileInfo& each :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (each.isDir() && !each.isSymLink())
+                Own(each.absoluteFilePath(), user);
+            else
+                EXPECT_EQ(::lchown(QFile::encodeName(each.absoluteFilePath()).constData(), user, user), 0);
+        }
+    }
+
+    void Run(const TSavePath& path, QProcessEnvironment environment, const TFailure& failure, int at) {
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+        environment.insert("NORVEL_SAVE_PATH", path.Name);
+        environment.insert("NORVEL_SAVE_FOLDER", folders_.UserData);
+        environment.insert("NORVEL_SAVE_FAIL_AT", QString::number(at));
+        environment.insert("NORVEL_FAIL_ERRNO", QString::number(failure.Errno));
+        environment.insert("NORVEL_FAIL_ONCE", failure.Once ? "1" : "0");
+        environment.insert("NORVEL_FAIL_KILL", failure.Kill ? "1" : "0");
+        environment.insert("NORVEL_FAIL_REPORT", root_.filePath("reached"));
+        environment.insert("NORVEL_SAVE_TOLD", told_.filePath("told"));
+        // A runtime folder of its own, which the notes fall back to.
+        environment.insert("NORVEL_SAVE_RUNTIME", root_.filePath("run"));
+        MakePrivateFolder(root_.filePath("run"));
+        process_.setProcessEnvironment(environment);
+        process_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SavePathChild.Run"});
+        EXPECT_TRUE(process_.waitForFinished(60'000));
+    }
+
     QTemporaryDir root_;
     QTemporaryDir told_;
     TFolders folders_{root_.path(), root_.path()};
@@ -379,12 +446,29 @@ TEST(SavePathChild, Run) {
     for (const TSavePath& path : SavePaths()) {
         if (name != path.Name)
             continue;
+        if (qEnvironmentVariableIsSet("NORVEL_SAVE_FILE_LIMIT")) {
+            // A write past the limit fails, as on a full disk, instead of ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlim_t limit = qEnvironmentVariable("NORVEL_SAVE_FILE_LIMIT").toULongLong();
+            const rlimit size{limit, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
+                _exit(2);
+        }
+        if (qEnvironmentVariableIsSet("NORVEL_SAVE_USER")) {
+            const auto user = uid_t(qEnvironmentVariable("NORVEL_SAVE_USER").toUInt());
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+                _exit(2);
+        }
+        // In place of the runtime folder of this program's own home.
+        qputenv("XDG_RUNTIME_DIR", qgetenv("NORVEL_SAVE_RUNTIME"));
         qputenv("NORVEL_FAIL_AT", qgetenv("NORVEL_SAVE_FAIL_AT"));
         const QString told = path.Save(folders);
         if (told.isEmpty())
             _exit(kSaved);
         // Written once the writes no longer fail, and read by the loop.
         qunsetenv("NORVEL_FAIL_AT");
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
         QFile report(qEnvironmentVariable("NORVEL_SAVE_TOLD"));
         if (!report.open(QIODevice::WriteOnly) || report.write(told.toUtf8()) < 0 || !report.flush())
             _exit(1);
@@ -455,6 +539,102 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
         }
         EXPECT_GT(at, 1) << failure.Name << ": the save writes something";
     }
+}
+
+/// Sets or clears the write permission of the folder, or of every file in it and its subfolders.
+void SetWritable(const QString& folder, bool writable, bool files) {
+    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    const auto set = [&](const QString& path) {
+        QFile::setPermissions(path, writable ? QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser
+                                             : QFile::permissions(path) & ~write);
+    };
+    if (!files) {
+        set(folder);
+        return;
+    }
+    QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (each.hasNext())
+        set(each.next());
+}
+
+// Faults as the system gives them: read-only files, a read-only folder, and a limit on the size of a file that a
+// write runs into as it would into a full disk.
+TEST_P(FailingWrites, RealFaultsLeaveTheDataWholeAndAreTold) {
+    const TSavePath& path = GetParam();
+    const TFolders folders{root_.path(), root_.path()};
+    path.Prepare(folders);
+    const QString before = path.State(folders);
+    ASSERT_EQ(path.Save(folders), "");
+    const QString after = path.State(folders);
+
+    const TRealFault faults[] = {
+        {"read-only files", EACCES, [](const QString& folder, bool on) { SetWritable(folder, !on, true); }},
+        {"read-only folder", EACCES, [](const QString& folder, bool on) { SetWritable(folder, !on, false); }},
+        {"no room for a byte", EFBIG, {}, 0},
+        {"room for a few pages", EFBIG, {}, 10'000},
+    };
+    for (const TRealFault& fault : faults) {
+        SCOPED_TRACE(fault.Name);
+        TChild child(path, fault);
+        const QString state = path.State(child.Folders());
+        EXPECT_TRUE(state == before || state == after) << "whole, the old or the new: " << state.toStdString();
+        EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
+            << "a failed save is told, never taken for success; exit " << child.Exit() << " "
+            << child.Output().toStdString();
+        if (child.Exit() == kTold && path.NamesTheFile) {
+            const QString told = child.Told();
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
+                        (told.endsWith(WriteFailureCause(fault.Errno)) || told.endsWith(WriteFailureCause(0))))
+                << told.toStdString();
+        }
+    }
+}
+
+/// Cuts the user's tables and settings in the data folder to half and ends them in noise, as a disk that failed in the
+/// middle of a write leaves them; the damaged bytes of each.
+std::map<QString, QByteArray> DamageUserFiles(const QString& folder) {
+    std::map<QString, QByteArray> damaged;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"L*.DAT", "norvel.ini"}, QDir::Files)) {
+        QByteArray bytes = ReadFileBytes(file.absoluteFilePath()).value_or(QByteArray());
+        bytes.truncate(bytes.size() / 2);
+        bytes += "\x01\xFF\x80noise";
+        QFile damage(file.absoluteFilePath());
+        if (damage.open(QIODevice::WriteOnly | QIODevice::Truncate) && damage.write(bytes) == bytes.size())
+            damaged[file.absoluteFilePath()] = bytes;
+    }
+    return damaged;
+}
+
+/// Whether what the damaged file held is still in its folder: the file as it was, a copy of it kept beside, or, for
+/// settings written around what cannot be read, each of its lines, with the value that the save gave its key.
+bool StillHeld(const QString& path, const QByteArray& damaged) {
+    for (const QFileInfo& file : QFileInfo(path).dir().entryInfoList(QDir::Files | QDir::Hidden))
+        if (ReadFileBytes(file.absoluteFilePath()) == damaged)
+            return true;
+    if (!path.endsWith(".ini"))
+        return false;
+    const QByteArrayList lines = SplitLines(ReadFileBytes(path).value_or(QByteArray()));
+    return std::ranges::all_of(SplitLines(damaged), [&](const QByteArray& line) {
+        const qsizetype equals = line.indexOf('=');
+        return line.isEmpty() || lines.contains(line) ||
+               (equals > 0 && std::ranges::any_of(
+                                  lines, [&](const QByteArray& now) { return now.startsWith(line.left(equals + 1)); }));
+    });
+}
+
+// A save onto data that a failing disk damaged keeps what the data held: the file is left as it was and the failure
+// told, or the damaged file is kept beside the mended one, or the settings are written around what cannot be read.
+TEST_P(FailingWrites, ASaveOntoDamagedDataKeepsWhatItHeld) {
+    std::map<QString, QByteArray> damaged;
+    TChild child(GetParam(), TRealFault{"damaged", 0, [&damaged](const QString& folder, bool on) {
+                                            if (on)
+                                                damaged = DamageUserFiles(folder);
+                                        }});
+    if (damaged.empty())
+        GTEST_SKIP() << "the save keeps no table or settings of the user's";
+    for (const auto& [path, bytes] : damaged)
+        EXPECT_TRUE(StillHeld(path, bytes)) << path.toStdString();
+    EXPECT_TRUE(child.Exit() == kTold || child.Exit() == kSaved) << child.Exit() << " " << child.Output().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(SavePaths, FailingWrites, testing::ValuesIn(SavePaths()),

@@ -9,10 +9,12 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimeZone>
 
+#include <pwd.h>
 #include <unistd.h>
 
 namespace norvel {
@@ -151,6 +153,34 @@ TEST_F(OwnNetwork, ServersAnswerWhereServerTxtSendsThePrograms) {
     EXPECT_EQ(network.ExitCode, 0) << network.Errors.toStdString();
     EXPECT_TRUE(ownAnswered) << own.constData();
     EXPECT_FALSE(own.contains(":" + QByteArray::number(port))) << own.constData();
+}
+
+// A route finder that keeps its lock outside XDG_RUNTIME_DIR, where the program falls back to without it, runs in a
+// session of its own: this one neither waits for it nor hands over to it.
+TEST_F(OwnNetwork, ARouteFinderOfAnotherSessionIsLeftToItself) {
+    const QString elsewhere = sandbox_.Path("tmp");
+    const passwd* user = ::getpwuid(::geteuid());
+    ASSERT_NE(user, nullptr);
+    const QString lock = elsewhere + "/runtime-" + user->pw_name + "/norvel/norvel_Main_Mutex.lock";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lock).path()));
+    // A running process that is no route finder of this session: the test itself.
+    ASSERT_TRUE(WriteFileBytes(lock, QByteArray::number(QCoreApplication::applicationPid()) + "\nnorvel\n"));
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", elsewhere.toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (temporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporary);
+    });
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    bool started = false;
+    const TRun sample = Run(
+        {}, [&](const QString&) { started = true; }, SuiteServedOn(port));
+    EXPECT_EQ(sample.ExitCode, 0) << sample.Errors.toStdString();
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(QFile::exists(sandbox_.Path("handed-over")));
 }
 
 TEST_F(OwnNetwork, OneCommandExportsServesAndOpensAndTheSecondStartsAtOnce) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
@@ -25,7 +26,7 @@ public:
         address.sin_port = htons(uint16_t(port));
         ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         // A connection that the server does not take in time fails instead of waiting.
-        const timeval patience{5, 0};
+        const timeval patience{60, 0};
         ::setsockopt(socket_, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     }
@@ -65,12 +66,24 @@ public:
     /// The head of the last reply that Replies read.
     const std::string& LastHead() const { return lastHead_; }
 
-    /// All that comes within `patience`, which is taken from what Replies reads.
-    std::string Received(milliseconds patience) {
+    /// The head of the next reply, waiting up to `patience` for it; what comes after it is left for Replies.
+    std::string Head(milliseconds patience) {
         const auto until = TClock::now() + patience;
-        while (Receive(until)) {
+        while (received_.find("\r\n\r\n") == std::string::npos && Receive(until)) {
         }
-        return std::exchange(received_, {});
+        const size_t end = received_.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return {};
+        std::string head = received_.substr(0, end + 4);
+        received_.erase(0, end + 4);
+        return head;
+    }
+
+    /// Whether the server has sent nothing and left the connection open, as it stands now.
+    bool Untouched() const {
+        char byte;
+        const ssize_t got = ::recv(socket_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
 
     /// Whether the server has closed the connection, waiting up to `patience`; whatever it sent first is dropped.

@@ -174,11 +174,14 @@ TEST_F(MemoPrograms, TheMemoNamesTheDamagedFileByTheTimeInJapan) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TZ", "UTC");
     program.setProcessEnvironment(environment);
+    // The name's time, in Japan, lies between the start and the moment the file is seen, however long that took.
+    const QString started = JapanNow().toString("yyyyMMdd-HHmmss");
     program.start(folders.InProgram("History"));
     const auto kept = [&] { return ListFiles(database.Folder(), "L2000001-damaged-*.DAT"); };
     ASSERT_TRUE(WaitUntil([&] { return !kept().isEmpty(); }));
-    const QDateTime stamp = QDateTime::fromString(kept()[0].mid(17, 15), "yyyyMMdd-HHmmss");
-    EXPECT_LT(std::abs(stamp.secsTo(JapanNow())), 120) << kept()[0].toStdString();
+    const QString seen = JapanNow().toString("yyyyMMdd-HHmmss");
+    const QString stamp = kept()[0].mid(17, 15);
+    EXPECT_TRUE(started <= stamp && stamp <= seen) << started.toStdString() << " " << kept()[0].toStdString();
 
     // Ended while its message is up, as at a logout: the next start tells the repair until it is answered.
     ASSERT_TRUE(

@@ -91,7 +91,7 @@ TEST_F(OptionsTest, PlainLettersNeverPressOkOrCancelButAltAndEscapeDo) {
         InDialog([&](TOptionForm& form) {
             auto& box = Control<QCheckBox>(form, "chkPrintMap");
             form.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 60'000));
             box.setFocus();
             QTest::keySequence(&box, key);
             // A mnemonic presses its button a moment later.

@@ -1,5 +1,6 @@
 #include "platform/ui/media/Media.h"
 #include "platform/Files.h"
+#include "support/OwnProcess.h"
 #include "support/Sandbox.h"
 #include "support/Testing.h"
 
@@ -15,7 +16,10 @@ QString ShippedSound() {
     return SuiteFolder() + "/サウンド/チャイム.wav";
 }
 
+// Both tell what this process has loaded, so each runs in a process that nothing else has used.
 TEST(Media, LoadsTheMultimediaLibrariesOnlyWhenSomethingPlays) {
+    if (RanInAProcessOfItsOwn())
+        return;
     const TSandbox sandbox;
     ASSERT_TRUE(WriteFileBytes(sandbox.Path("junk.wav"), "RIFF"));
     TMedia media(SuiteFolder());
@@ -37,6 +41,8 @@ TEST(Media, LoadsTheMultimediaLibrariesOnlyWhenSomethingPlays) {
 }
 
 TEST(Media, WithoutItsModuleNothingPlaysAndVideosFail) {
+    if (RanInAProcessOfItsOwn())
+        return;
     const TSandbox sandbox;
     TMedia media(sandbox.Folders().Program);
     EXPECT_FALSE(media.PlaySound(ShippedSound()));

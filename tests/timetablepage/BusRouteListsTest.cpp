@@ -248,7 +248,7 @@ TEST_F(BusPageNamesTest, AWiderWindowShowsTheWholeRouteNames) {
     EXPECT_LT(grid.columnWidth(0), grid.fontMetrics().horizontalAdvance(name)) << "cut at the first size";
     // A wider window shows the company beside the whole name; at the first size it is reached by scrolling.
     Window().resize(1400, 900);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(name); }))
+    EXPECT_TRUE(WaitUntil([&] { return grid.columnWidth(0) >= grid.fontMetrics().horizontalAdvance(name); }))
         << grid.columnWidth(0);
     EXPECT_LE(grid.columnViewportPosition(3) + grid.columnWidth(3), grid.viewport()->width()) << "the company in sight";
     EXPECT_GE(grid.columnWidth(2), grid.fontMetrics().horizontalAdvance("フェリーターミナル前"));
@@ -272,7 +272,7 @@ TEST_F(BusPageNamesTest, TheDirectionListShowsItsLongestEntryAtEverySize) {
     for (const QSize size : {QSize(800, 600), QSize(1280, 900), QSize(800, 600)}) {
         SCOPED_TRACE(size.width());
         Window().resize(size);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.width() >= needed; })) << list.width() << " < " << needed;
+        EXPECT_TRUE(WaitUntil([&] { return list.width() >= needed; })) << list.width() << " < " << needed;
         for (const char* day : {"BWeekdayRadioButton", "BSaturdayRadioButton", "BHolidayRadioButton"}) {
             const QRect radio = inView(Find<QWidget>(day));
             EXPECT_TRUE(view.rect().contains(radio)) << day;
@@ -282,8 +282,7 @@ TEST_F(BusPageNamesTest, TheDirectionListShowsItsLongestEntryAtEverySize) {
     }
     // Where there is room, the buttons stand beside the list.
     Window().resize(1280, 900);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return inView(Find<QWidget>("BWeekdayRadioButton")).left() > inView(list).right(); }));
+    EXPECT_TRUE(WaitUntil([&] { return inView(Find<QWidget>("BWeekdayRadioButton")).left() > inView(list).right(); }));
 }
 
 // The sample's landmark stands by the sample's stations: a network of one's own lists none until the user adds one.

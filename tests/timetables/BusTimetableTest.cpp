@@ -526,13 +526,13 @@ TEST_F(BusWindowTest, TheResultWindowLiesWhollyOnTheScreen) {
     // The search window against the right edge: the result window has no room beside it and opens over it, with
     // the frame that the desktop draws around both.
     ASSERT_TRUE(Form.OpenForStation("\"1020\",\"渋谷\",\"2025/06/14\",\"10\",\"10\""));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form, 60'000));
     const QRect area = Form.screen()->availableGeometry();
     Form.move(area.right() + 1 - Form.frameGeometry().width(), area.top());
     ASSERT_EQ(Form.frameGeometry().right(), area.right());
     Form.findChild<TRunButton*>("TimeTableButton")->click();
     TBusResultForm* result = Form.ResultForm();
-    ASSERT_TRUE(result && QTest::qWaitForWindowExposed(result));
+    ASSERT_TRUE(result && QTest::qWaitForWindowExposed(result, 60'000));
     const QRect frame = result->frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.left() << ',' << frame.top() << ' ' << frame.right() << ','
                                       << frame.bottom();

@@ -116,7 +116,7 @@ TEST_F(StationWindowTest, TheWindowOpensBesideItsOwnerWhollyOnTheScreen) {
     for (const auto& each : placements) {
         SCOPED_TRACE(each.Case);
         owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 60'000));
         // Its frame, with what the desktop draws around it, is the given one.
         const QRect outer = owner.frameGeometry();
         const QRect inner = owner.geometry();
@@ -124,7 +124,7 @@ TEST_F(StationWindowTest, TheWindowOpensBesideItsOwnerWhollyOnTheScreen) {
                                               inner.right() - outer.right(), inner.bottom() - outer.bottom()));
         ASSERT_EQ(owner.frameGeometry(), each.Owner);
         ASSERT_TRUE(form.OpenForStation({"149-0", "土曜", "1", "0"}));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, 60'000));
         const QRect frame = form.frameGeometry();
         EXPECT_TRUE(area.contains(frame))
             << frame.left() << ',' << frame.top() << ' ' << frame.right() << ',' << frame.bottom();

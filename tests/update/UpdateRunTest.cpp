@@ -19,11 +19,19 @@ protected:
         ASSERT_TRUE(WriteFileBytes(GetDataVersionsPath(folders), kOldVersions.toLatin1()));
     }
 
-    TUpdateOutcome Run(const std::function<void(TDataUpdateRun&)>& during = {}) {
+    /// Runs the update; `during`, while it runs, once the server has had `requests` downloads asked of it.
+    TUpdateOutcome Run(const std::function<void(TDataUpdateRun&)>& during = {}, qsizetype requests = 0) {
         TDataUpdateRun run(session, ops);
         run.Reload = [this] { return ++reloads, true; };
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            if (stub.Requests("download.cgi").size() >= requests) {
+                poll.stop();
+                during(run);
+            }
+        });
         if (during)
-            QTimer::singleShot(300, [&] { during(run); });
+            poll.start(5);
         return run.Run(kList, kServerDates);
     }
 
@@ -225,7 +233,8 @@ TEST_F(UpdateRunTest, AnArchiveCanReplaceNoInstalledFileByItsName) {
 
 TEST_F(UpdateRunTest, ACancelDuringTheDownloadRollsBack) {
     stub.On("download.cgi", {ArchiveReply(kNewStations), TStubReply::Stall()});
-    EXPECT_EQ(Run([](TDataUpdateRun& run) { run.Cancel(); }), TUpdateOutcome::Cancelled);
+    // Cancelled while the second part is on its way.
+    EXPECT_EQ(Run([](TDataUpdateRun& run) { run.Cancel(); }, 2), TUpdateOutcome::Cancelled);
     EXPECT_EQ(Data(), kOldData);
     EXPECT_EQ(Entries(), kOldEntries);
 }
