@@ -11,7 +11,8 @@ namespace {
 
 // The rides of a route in the feed's timetable of the day, legs of one vehicle joined into one; nothing where a ride
 // is not found or is priced by distance, which the feed's fares do not give.
-using TRideFinder = std::function<std::optional<std::pair<TRunCall, TRunCall>>(const TLine&)>;
+using TRideFinder =
+    std::function<std::optional<std::pair<TRunCall, TRunCall>>(const TLine&, std::optional<TRunCall> stayingOn)>;
 
 std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfsFares& fares, const TDayTimetable& day,
                                               QDate date, const TRideFinder& find, const TRoute& route) {
@@ -20,12 +21,14 @@ std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfs
     for (const TLine& leg : *route.LineList) {
         if (leg.RailKind == kOnFoot)
             continue;
-        const std::optional<std::pair<TRunCall, TRunCall>> ride = find(leg);
+        const std::optional<std::pair<TRunCall, TRunCall>> ride = find(leg, lastAlighting);
         if (!ride)
             return std::nullopt;
         const auto [boarding, alighting] = *ride;
-        const bool staysOn =
-            lastAlighting && lastAlighting->Run == boarding.Run && lastAlighting->Index == boarding.Index;
+        // A through train's legs meet where one trip of its block ends and the next begins.
+        const auto isBoarding = [&](TRunCall call) { return call.Run == boarding.Run && call.Index == boarding.Index; };
+        const bool staysOn = lastAlighting && (isBoarding(*lastAlighting) ||
+                                               std::ranges::any_of(day.CallsAfter(*lastAlighting), isBoarding));
         if (!staysOn) {
             rides.push_back({day.Stop(boarding), 0, day.Departure(boarding), 0, {}, {}, date});
             rides.back().Zones.insert(feed.Stops[size_t(day.Stop(boarding))].Zone);
@@ -84,7 +87,9 @@ TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
         std::unique_ptr<TDayTimetable>& day = days[search.Date];
         if (!day)
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
-        const TRideFinder find = [&](const TLine& leg) { return RideOf(*exported_, *day, search, leg); };
+        const TRideFinder find = [&](const TLine& leg, std::optional<TRunCall> stayingOn) {
+            return RideOf(*exported_, *day, search, leg, stayingOn);
+        };
         for (const TRoute& route : Ask(search)) {
             const std::optional<std::vector<TGtfsRide>> rides = RidesOf(Feed(), fares, *day, search.Date, find, route);
             if (!rides || rides->empty())

@@ -143,11 +143,14 @@ protected:
             .toStdString();
     }
 
-    // The leg's ride in the feed's timetable of the day, if the feed has it.
+    // The leg's ride in the feed's timetable of the day, if the feed has it; where several fit, that of the vehicle
+    // that the ride before ended in at `stayingOn`.
     static std::optional<std::pair<TRunCall, TRunCall>> RideOf(const TExportedFeed& exported, const TDayTimetable& day,
-                                                               const TSearch& search, const TLine& leg) {
+                                                               const TSearch& search, const TLine& leg,
+                                                               std::optional<TRunCall> stayingOn = {}) {
         return day.FindRide(exported.StopsOf(leg.StationFrom->Code.toInt()), MinutesOf(search, *leg.StationFrom),
-                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationTo));
+                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationTo),
+                            stayingOn);
     }
 
     // Prints a line that the closing note of a change can quote.
