@@ -25,9 +25,8 @@ QString HeadingLine(QDate first, QDate last, const TMemoRows& rows) {
 
 QString ItemLine(const TMemoRow& row) {
     const TExpenseEntry& entry = row.Entry;
-    QStringList values{entry.Route,         row.FareText(0) + "円", entry.Fares[0].Note,
-                       entry.Distance,      row.WayText(),          row.FareText(1) + "円",
-                       entry.Fares[1].Note, row.FareText(2) + "円", entry.Fares[2].Note};
+    QStringList values{entry.Route,        row.FareYenText(0),  entry.Fares[0].Note, entry.Distance,     row.WayText(),
+                       row.FareYenText(1), entry.Fares[1].Note, row.FareYenText(2),  entry.Fares[2].Note};
     // The text is split twice on its way to the page, and each split halves its quotes.
     for (QString& value : values)
         value = OnOneLine(value).replace('"', "\"\"");

@@ -9,8 +9,9 @@
 namespace norvel {
 namespace {
 
-qint64 FareOfAllWays(const TExpenseEntry& entry) {
-    return entry.Fares[0].Yen.value_or(0) * (entry.RoundTrip ? 2 : 1);
+std::optional<qint64> FareOfAllWays(const TExpenseEntry& entry) {
+    const std::optional<qint64>& fare = entry.Fares[0].Yen;
+    return fare ? std::optional(*fare * (entry.RoundTrip ? 2 : 1)) : std::nullopt;
 }
 
 QString TimeText(const QString& time) {
@@ -38,7 +39,14 @@ QString TMemoRow::WayText() const {
 }
 
 QString TMemoRow::FareText(size_t index) const {
-    return FormatMoney(index == 0 ? ShownFare : Entry.Fares.at(index).Yen.value_or(0));
+    if (index != 0)
+        return FormatMoney(Entry.Fares.at(index).Yen.value_or(0));
+    return ShownFare ? FormatMoney(*ShownFare) : QString();
+}
+
+QString TMemoRow::FareYenText(size_t index) const {
+    const QString text = FareText(index);
+    return text.isEmpty() ? text : text + "円";
 }
 
 TMemoRows MakeMemoRows(const std::vector<TExpenseEntry>& entries) {
@@ -50,14 +58,15 @@ TMemoRows MakeMemoRows(const std::vector<TExpenseEntry>& entries) {
 
 TMemoTotals::TMemoTotals(const TMemoRows& rows) {
     QSet<QString> dates;
-    qint64 amount = 0;
+    std::optional<qint64> amount = 0;
     for (const TMemoRow& row : rows) {
         dates.insert(row.Entry.Date);
-        amount += FareOfAllWays(row.Entry);
+        const std::optional<qint64> fare = FareOfAllWays(row.Entry);
+        amount = amount && fare ? std::optional(*amount + *fare) : std::nullopt;
     }
     Days = QString::number(dates.size()) + "日";
     Count = FormatMoney(std::ssize(rows)) + "回";
-    Amount = FormatMoney(amount) + "円";
+    Amount = amount ? FormatMoney(*amount) + "円" : QString();
 }
 
 QString MakeTotalsText(const TMemoRows& rows) {

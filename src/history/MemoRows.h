@@ -10,21 +10,28 @@ struct TMemoRow {
     explicit TMemoRow(TExpenseEntry entry);
 
     TExpenseEntry Entry;
-    qint64 ShownFare; ///< fare 1; a round-trip discount that the user accepted lasts until the list is rebuilt
+    /// Fare 1, none where it is not known in yen; a round-trip discount that the user accepted lasts until the list
+    /// is rebuilt.
+    std::optional<qint64> ShownFare;
 
     QString DateText() const;  ///< "yyyy/mm/dd"
     QString BoardText() const; ///< "hh:mm"
     QString LeaveText() const;
     QString WayText() const; ///< "往復" or "片道"
-    /// Fare 1, 2 or 3 by its index from 0, with thousands separators and without the unit.
+    /// Fare 1, 2 or 3 by its index from 0, with thousands separators and without the unit. Empty for a fare 1 that
+    /// is not known: it is no fare of 0 yen. Fares 2 and 3 are extras, which the user leaves empty where there are
+    /// none.
     QString FareText(size_t index) const;
+    /// The same with its unit, "1,230円"; empty where the text is.
+    QString FareYenText(size_t index) const;
 };
 using TMemoRows = std::vector<TMemoRow>;
 
 /// The rows of the entries, by date and boarding time.
 TMemoRows MakeMemoRows(const std::vector<TExpenseEntry>& entries);
 
-/// Days of use, number of uses and the sum of fare 1, as texts with their units.
+/// Days of use, number of uses and the sum of fare 1, as texts with their units. The sum is empty where the fare of
+/// one of the rows is not known.
 struct TMemoTotals {
     explicit TMemoTotals(const TMemoRows& rows);
 

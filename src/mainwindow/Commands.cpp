@@ -6,7 +6,15 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 
+#include <algorithm>
+
 namespace norvel {
+namespace {
+
+/// What is left of the gap before a group of buttons where their row is short of room.
+constexpr int kLeastGroupGap = 3;
+
+} // namespace
 
 void TCommandSet::Offer(TCommand command, std::function<void()> run, std::function<bool()> available) {
     handlers_[command] = {std::move(run), std::move(available)};
@@ -42,8 +50,12 @@ std::vector<TImageBtn*> AddCommandButtons(QBoxLayout& row, std::span<const TComm
         auto* button = new TImageBtn(entry.Picture, entry.Hint);
         button->setObjectName(entry.Name);
         commands.Bind(button, entry.Command);
-        if (entry.StartsGroup)
-            row.addSpacing(groupGap);
+        if (entry.StartsGroup) {
+            // Where the row is short of room, the gap gives way before any button is cut.
+            const int least = std::min(groupGap, kLeastGroupGap);
+            row.addSpacing(least);
+            row.addSpacerItem(new QSpacerItem(groupGap - least, 0, QSizePolicy::Preferred, QSizePolicy::Minimum));
+        }
         row.addWidget(button);
         made.push_back(button);
     }

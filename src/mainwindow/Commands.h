@@ -101,7 +101,7 @@ struct TCommandButton {
     const char* Name; ///< its objectName
     const char* Picture;
     const char* Hint;
-    bool StartsGroup = false; ///< a gap of `groupGap` stands before it
+    bool StartsGroup = false; ///< a gap of `groupGap` stands before it, narrower where the row is short of room
 };
 
 /// Adds the buttons to the row in their order, each bound to its command, and returns them in that order.

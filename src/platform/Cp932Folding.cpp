@@ -21,6 +21,14 @@ constexpr std::pair<char32_t, char32_t> kVariants[] = {
     {U'–', U'―'},           {U'—', U'―'},           {U'·', U'・'},          {U'⋅', U'・'},
 };
 
+// Arrows that code page 932 lacks, as the arrow of their direction: a line's name "A ↔ B" runs both ways.
+constexpr std::pair<char32_t, char32_t> kArrows[] = {
+    {U'↔', U'⇔'}, {U'⟷', U'⇔'}, {U'⇄', U'⇔'}, {U'⇆', U'⇔'}, {U'⟺', U'⇔'}, {U'⟹', U'⇒'}, {U'➔', U'→'},
+    {U'➜', U'→'}, {U'➝', U'→'}, {U'➞', U'→'}, {U'➡', U'→'}, {U'⟶', U'→'}, {U'⇢', U'→'}, {U'⇨', U'→'},
+    {U'↦', U'→'}, {U'⬅', U'←'}, {U'⟵', U'←'}, {U'⇠', U'←'}, {U'⇦', U'←'}, {U'⬆', U'↑'}, {U'⇡', U'↑'},
+    {U'⇧', U'↑'}, {U'⬇', U'↓'}, {U'⇣', U'↓'}, {U'⇩', U'↓'},
+};
+
 // Latin and Cyrillic letters that neither code page 932 nor their decomposition holds, as travellers type them: a
 // letter with a stroke or a hook as its letter, a ligature as its letters, ð, þ and ß as they are spelt (d, th, ss);
 // Cyrillic letters of other languages than Russian as the Russian letter of their sound, or as the Latin letter that
@@ -83,7 +91,11 @@ bool IsVariationSelector(char32_t character) {
 // The replacement of one character that has no code: a variant, its compatibility form, or its letter without
 // accents. Empty when there is none.
 QString Replacement(char32_t character) {
-    static const QHash<char32_t, char32_t> variants(std::begin(kVariants), std::end(kVariants));
+    static const QHash<char32_t, char32_t> variants = [] {
+        QHash<char32_t, char32_t> all(std::begin(kVariants), std::end(kVariants));
+        all.insert(QHash<char32_t, char32_t>(std::begin(kArrows), std::end(kArrows)));
+        return all;
+    }();
     if (const auto found = variants.find(character); found != variants.end() && Encodes(*found))
         return QString::fromUcs4(&*found, 1);
     static const QHash<char32_t, const char*> letters(std::begin(kLetters), std::end(kLetters));

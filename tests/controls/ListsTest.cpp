@@ -126,6 +126,21 @@ TEST(StationList, MarksLandmarksAndShowsTextEvenWithoutTheIcon) {
     EXPECT_EQ(draw(1, {}), draw(0, LoadLandmarkIcon()));
 }
 
+// A line too long for a narrow list is condensed to fit, as far as three quarters of its width, before it is cut.
+TEST(ResultScrollLines, AreCondensedToFitBeforeTheyAreCut) {
+    const QFont font = UiFont();
+    const QString line = "   65.5km 1,560円";
+    const int natural = QFontMetrics(font).horizontalAdvance(line);
+    EXPECT_EQ(FittedLineFont(font, line, natural), font);
+    for (const int width : {natural * 9 / 10, natural * 4 / 5}) {
+        const QFont fitted = FittedLineFont(font, line, width);
+        EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(line), width) << width;
+        EXPECT_GE(fitted.stretch(), 75) << width;
+        EXPECT_EQ(fitted.family(), font.family());
+    }
+    EXPECT_EQ(FittedLineFont(font, line, natural / 2).stretch(), 75);
+}
+
 class ResultScrollList : public testing::Test {
 protected:
     ResultScrollList() {

@@ -235,6 +235,28 @@ TEST_P(FeedCheck, FindsTheEarliestArrivalsOfTheFeed) {
     EXPECT_THAT(differences, testing::IsEmpty());
 }
 
+// A reply of more routes holds one that arrives as soon as the single route of a reply of one: asking for more loses
+// none of the best.
+TEST_P(FeedCheck, LosesNoneOfTheBestWhenAskedForMoreRoutes) {
+    std::vector<std::string> faults;
+    int compared = 0;
+    for (const TSearch& search : Searches()) {
+        const std::vector<TRoute> one = Ask(search, {{"PN", "1"}});
+        if (one.empty())
+            continue;
+        ++compared;
+        const int best = MinutesOf(search, *one.front().LineList->Last().StationTo);
+        std::optional<int> soonest;
+        for (const TRoute& route : Ask(search))
+            soonest = std::min(soonest.value_or(INT_MAX), MinutesOf(search, *route.LineList->Last().StationTo));
+        if (!soonest || *soonest > best)
+            faults.push_back(Describe(search) + ": one route arrives at " + Clock(best).toStdString() + ", five at " +
+                             (soonest ? Clock(*soonest).toStdString() : "none"));
+    }
+    Tell(QString("%1 searches asked for one route and for five, %2 faults").arg(compared).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // A walk is offered only where staying on, or boarding where one stands, does not do as well.
 TEST_P(FeedCheck, OffersNoWalkThatTheBusBeats) {
     std::vector<std::string> faults;
@@ -295,6 +317,7 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
         for (const TRoute& route : Ask(search)) {
             std::vector<TFoundLeg> legs;
+            const auto ridesOfLegs = RidesOfLegs(*exported_, *day, search, route);
             for (const TLine& leg : *route.LineList) {
                 const bool onFoot = leg.RailKind == kOnFoot;
                 const bool rides = !onFoot && leg.RailKind != "移動";
@@ -302,7 +325,7 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
                 const int arrival = MinutesOf(search, *leg.StationTo);
                 legs.push_back({onFoot, rides, departure, arrival, exported_->StopsOf(leg.StationFrom->Code.toInt()),
                                 exported_->StopsOf(leg.StationTo->Code.toInt()),
-                                rides ? RideOf(*exported_, *day, search, leg) : std::nullopt,
+                                rides ? ridesOfLegs[legs.size()] : std::nullopt,
                                 leg.StationFrom->StationName + " " + Clock(departure) + " to " +
                                     leg.StationTo->StationName + " " + Clock(arrival)});
                 walks += onFoot;

@@ -12,8 +12,8 @@ constexpr size_t kLongestTicket = 8; // rides
 
 // Whether an id or a name tells of another rider than an adult.
 bool NamesAnotherRider(const QString& text) {
-    static const QStringList kWords{"child", "infant", "student", "senior", "disab", "concession", "reduced", "小児",
-                                    "子供",  "子ども", "小人",    "幼児",   "学生",  "障害",       "高齢"};
+    static const QStringList kWords{"child", "infant", "youth",  "student", "senior", "disab", "concession", "reduced",
+                                    "小児",  "子供",   "子ども", "小人",    "幼児",   "学生",  "障害",       "高齢"};
     const QString lower = text.toLower();
     return std::ranges::any_of(kWords, [&](const QString& word) { return lower.contains(word); });
 }
@@ -107,11 +107,28 @@ TGtfsFares::TGtfsFares(const QString& folder, const TGtfsFeed& feed) : feed_(fee
         return;
     }
 
+    // A fare whose price fare_rider_categories.txt gives for other riders alone is theirs.
+    QMultiHash<QString, std::pair<QString, double>> categoryPrices;
+    for (const QHash<QString, QString>& row : ReadRows(folder, "fare_rider_categories.txt"))
+        if (!row.value("price").isEmpty())
+            categoryPrices.insert(row.value("fare_id"),
+                                  {row.value("rider_category_id"), row.value("price").toDouble()});
+    const auto othersPrice = [&](const QString& fare, double price) {
+        bool others = false;
+        for (const auto& [category, each] : categoryPrices.values(fare)) {
+            if (std::abs(each - price) >= 0.005)
+                continue;
+            if (forAdults(category))
+                return false;
+            others = true;
+        }
+        return others;
+    };
     QHash<QString, int> fareIndex;
     for (const QHash<QString, QString>& row : ReadRows(folder, "fare_attributes.txt")) {
         const QString id = row.value("fare_id");
         if (row.value("currency_type") != kYen || NamesAnotherRider(id + ' ' + row.value("fare_name")) ||
-            !forAdults(row.value("rider_category_id")))
+            !forAdults(row.value("rider_category_id")) || othersPrice(id, row.value("price").toDouble()))
             continue;
         fareIndex.insert(id, int(fares_.size()));
         fares_.push_back({int(std::lround(row.value("price").toDouble())),

@@ -287,5 +287,102 @@ TEST_F(OvernightWaits, ShownOnlyWhereTheMorningIsFarLater) {
     }
 }
 
+// By arrival the same holds the other way round: to be at 丙 by 6:21, leaving at 7:00 the day before to sit at 戊
+// through the night is no route when the direct bus of that morning gets there 44 minutes before it would set out.
+// To be at 丁 by 7:00, the evening's 20:06 stays, as the way that gets there before the night leaves 14 hours sooner.
+TEST_F(OvernightWaits, ByArrivalShownOnlyWhereTheEveningBeforeIsFarSooner) {
+    const struct {
+        const char* To;
+        const char* By;
+        QStringList Spans;
+    } kCases[] = {
+        {"丙", "0621", {"11 6:16 - 11 6:23"}},
+        {"丁", "0700", {"11 20:06 - 12 6:30"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"ST", Code(each.To)}, {"DT", "20250612"}, {"TM", each.By}, {"SR", "1"}})), each.Spans)
+            << each.To;
+}
+
+// 山線 leaves 甲 at 23:40 for 乙 (23:55), where the night bus of the same service day leaves at 3:20 for 丙 (3:40) and
+// 丁 (3:55). 直行線 runs from 甲 to 丙 at 23:00 (23:30), 急行線 from 甲 to 丁 at 22:00 (22:30).
+localserver::TFeedFolder NightBusFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n"
+                            "d,丁,35.0,139.3\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,3\nnight,夜行線,3\ndirect,直行線,3\n"
+                             "fast,急行線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nhill,all,h\nnight,all,n\ndirect,all,c\nfast,all,f\n");
+    feed.WriteStopTimes("h,23:40:00,23:40:00,a,1,0,0\nh,23:55:00,23:55:00,b,2,0,0\n"
+                        "n,27:20:00,27:20:00,b,1,0,0\nn,27:40:00,27:40:00,c,2,0,0\nn,27:55:00,27:55:00,d,3,0,0\n"
+                        "c,23:00:00,23:00:00,a,1,0,0\nc,23:30:00,23:30:00,c,2,0,0\n"
+                        "f,22:00:00,22:00:00,a,1,0,0\nf,22:30:00,22:30:00,d,2,0,0\n");
+    return feed;
+}
+
+using LastTrainNights = TFeedSearch<NightBusFeed>;
+
+// The last way to 丙 sits at 乙 from 23:55 to 3:20; the direct train 40 minutes before it arrives that night, and is
+// the last train. To 丁, the way without the night leaves an hour and 40 minutes sooner: the night bus stays.
+TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
+    const struct {
+        const char* To;
+        QStringList Spans;
+    } kCases[] = {
+        {"丙", {"11 23:00 - 11 23:30"}},
+        {"丁", {"11 23:40 - 12 3:55"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"api", "Shuden"}, {"ST", Code(each.To)}})), each.Spans) << each.To;
+}
+
+// The night's last trains leave 甲 at 0:20 for 乙 (山線, 7 minutes) and at 0:37 for 丁 (谷線, 7 minutes); 山線 leaves
+// again at 5:37. From 乙, 海線 leaves for 丙 at 5:00 and 5:50, from 丁 川線 at 5:20 (10 or 11 minutes). 直行線 runs
+// from 甲 to 丙 at 23:50 (20 minutes).
+localserver::TFeedFolder SmallHoursFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n"
+                            "d,丁,35.1,139.1\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,1\nvale,谷線,1\nsea,海線,1\n"
+                             "river,川線,1\ndirect,直行線,1\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    for (const auto& [line, trip, from, leaves, to, arrives] :
+         {std::tuple("hill", "h0", "a", "24:20", "b", "24:27"), std::tuple("vale", "v0", "a", "24:37", "d", "24:44"),
+          std::tuple("hill", "h5", "a", "5:37", "b", "5:44"), std::tuple("sea", "s0", "b", "5:00", "c", "5:10"),
+          std::tuple("river", "r2", "d", "5:20", "c", "5:30"), std::tuple("sea", "s5", "b", "5:50", "c", "6:01"),
+          std::tuple("direct", "d", "a", "23:50", "c", "24:10")}) {
+        trips += QByteArray(line) + ",all," + trip + '\n';
+        times += QByteArray(trip) + ',' + leaves + ":00," + leaves + ":00," + from + ",1,0,0\n";
+        times += QByteArray(trip) + ',' + arrives + ":00," + arrives + ":00," + to + ",2,0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using SmallHours = TFeedSearch<SmallHoursFeed>;
+
+// Beside the first train of the morning, the night's last trains that sit at 乙 or 丁 until the first trains there
+// are no alternative, though they arrive sooner. From 0:10 the last train of 0:20 gives way to the morning's, which
+// arrives within the hour, though the 0:37 after it sits through the night at 丁. The other way round, to be at 丙 by
+// 5:50 the 0:37 gives way to the 23:50 that gets there before the night, though the 0:20 before it sits at 乙.
+TEST_F(SmallHours, NoRouteSitsThroughTheNightBesideOneThatDoesNot) {
+    const struct {
+        const char* Time;
+        const char* Arrival;
+        const char* Count;
+        QStringList Spans;
+    } kCases[] = {
+        {"0630", "1", "3", {"12 5:37 - 12 6:01"}},
+        {"0010", "0", "1", {"12 5:37 - 12 6:01"}},
+        {"0550", "1", "1", {"11 23:50 - 12 0:10"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"DT", "20250612"}, {"TM", each.Time}, {"SR", each.Arrival}, {"PN", each.Count}})),
+                  each.Spans)
+            << each.Time;
+}
+
 } // namespace
 } // namespace norvel

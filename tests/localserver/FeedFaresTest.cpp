@@ -178,6 +178,46 @@ TEST_F(FerryFares, ShowWhatAnAdultPaysInThePlainestClass) {
                                               "adult are left out; the fare shown is an adult's"));
 }
 
+// fare_rider_categories.txt gives a fare's price for riders of a category. Where each category has a fare of its own,
+// whose price is that category's, the youth's and the senior's fares (without rules, so for every ride) are theirs;
+// where a fare has another price for children, its own price is everyone's.
+TEST_F(FerryFares, ShowWhatAnAdultPaysByTheFaresOfRiderCategories) {
+    const struct {
+        const char* Case;
+        QByteArray Attributes, Rules, Categories;
+        const char* Fare;
+        QStringList Warnings;
+    } cases[] = {
+        {"a fare for each category",
+         "fare_id,price,currency_type,payment_method,transfers\n1,6000,JPY,0,0\n5,3000,JPY,0,0\n2,3000,JPY,0,0\n",
+         "fare_id,route_id\n1,r\n",
+         "fare_id,rider_category_id,price\n1,1,6000.00\n5,5,3000.00\n2,2,3000.00\n",
+         "6000",
+         {"norvel-server: fare_attributes.txt: 2 fares for other riders than an adult are left out; the fare shown is "
+          "an adult's"}},
+        {"a child's price of a fare",
+         "fare_id,price,currency_type,payment_method,transfers\nk,6000,JPY,0,0\n",
+         "fare_id,route_id\nk,r\n",
+         "fare_id,rider_category_id,price\nk,3,3000\n",
+         "6000",
+         {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Case);
+        feed_.Write("fare_attributes.txt", each.Attributes);
+        feed_.Write("fare_rules.txt", each.Rules);
+        feed_.Write("rider_categories.txt",
+                    "rider_category_id,rider_category_description\n1,Regular (adult)\n2,Senior\n3,Child\n5,Youth\n");
+        feed_.Write("fare_rider_categories.txt", each.Categories);
+        EXPECT_EQ(ExportWarnings(), each.Warnings);
+        const TSandbox sandbox;
+        const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
+        TServerSession session(sandbox.Folders(), TSettings());
+        session.SetCurrentDate(TLocalServer::kUsualDate);
+        EXPECT_EQ(Best(session, "西", "東", "0750").Fare, each.Fare);
+    }
+}
+
 // The basic fare of each leg of the best route, by its line; empty where no fare is shown.
 template <class TFeed>
 std::vector<std::string> LegFares(TFaresOf<TFeed>& test, TServerSession& session, const char* from, const char* to,

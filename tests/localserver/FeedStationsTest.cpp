@@ -154,6 +154,25 @@ TEST(FeedStations, JoinTheParentStationsOfABusFeedAsPoles) {
     EXPECT_EQ(apart.Stations[0].WalksOut.size(), 1); // a walk by distance joins them
 }
 
+// A shuttle's feed names as the parent of each pole an id that no row has (1000 for S1000): the poles are served as
+// stops of their own, each told once, rather than the whole feed refused for want of them.
+TEST(FeedStations, AStopWhoseParentStationIsUnknownStandsOnItsOwn) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,location_type,parent_station\n"
+                            "S1000,八草駅,35.1750,137.1064,1,\nS2000,八草キャンパス,35.1843,137.1093,1,\n"
+                            "S1010,大学行バスのりば,35.1763,137.1062,0,1000\n"
+                            "S2013,バスおりば下,35.1829,137.1109,0,2000\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,シャトルバス,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,a\n");
+    feed.WriteStopTimes("a,8:00,8:00,S1010,0\na,8:05,8:05,S2013,1\n");
+    QStringList warnings;
+    const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
+    EXPECT_THAT(warnings, ElementsAre("stops.txt:4: parent_station \"1000\" is unknown; the stop stands on its own "
+                                      "(and 1 more like it)"));
+    EXPECT_THAT(Best(network, "大学行バスのりば", "バスおりば下", 7 * 60 + 50).Legs,
+                ElementsAre("大学行バスのりば-バスおりば下 8:00-8:05"));
+}
+
 // Namesakes are told apart by what all the lines of each share: one line's name, or the letters of several.
 TEST(FeedStations, NameAJoinedStationByWhatAllItsPlacesShare) {
     const TFeedFolder feed;

@@ -109,7 +109,7 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          2},
         {"stops.txt",
          stops + "w9,西9番線,34.7,135.0,W\n",
-         {"stops.txt:5: parent_station \"W\" is unknown; the stop is left out"},
+         {"stops.txt:5: parent_station \"W\" is unknown; the stop stands on its own"},
          2},
         // A row that cannot be read costs its trip, or itself where it is one of a kind.
         {"stop_times.txt",

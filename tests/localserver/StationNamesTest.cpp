@@ -36,6 +36,9 @@ TEST(NameForms, FoldWhatCodePage932LacksToWhatTravellersType) {
         {u"Bøur Sandavágur Æðuvík Þórshöfn", u"Bour Sandavagur AEduvik Thorshofn", false},
         {u"Straße Łódź", u"Strasse Lodz", false},
         {u"Скопје Њивице Київ Қарағанды", u"Скопjе Njивице Киiв Караганды", false},
+        // Arrows between names, as the arrow of their direction
+        {u"Adjamé ↔ Treichville", u"Adjame ⇔ Treichville", false},
+        {u"Fairfax ➜ Canal ⬅ Larkspur", u"Fairfax → Canal ← Larkspur", false},
     };
     for (const auto& each : cases) {
         bool lossy = !each.Lossy;
@@ -167,6 +170,22 @@ TEST(Readings, GuessedAtExportAreListedAsTranslations) {
     const TNetwork network = feed.Load();
     EXPECT_EQ(network.Stations[1].Reading, "なかの");
     EXPECT_EQ(network.GuessedReadings.size(), 1); // 等々力 now
+}
+
+// Some feeds write their readings in half-width katakana, the sound marks apart; they are read as the kana they are,
+// by a station's stop or by its name.
+TEST(Readings, InHalfWidthKatakanaAreReadAsKana) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,西八王子,34.7,135.0\nm,中野,34.7,135.1\n"
+                            "e,東,34.7,135.2\n");
+    feed.Write("translations.txt", "table_name,field_name,language,translation,record_id,field_value\n"
+                                   "stops,stop_name,ja-Hrkt,ﾆｼﾊﾁｵｳｼﾞ,w,\nstops,stop_name,ja-Hrkt,ﾅｶﾉ,,中野\n"
+                                   "stops,stop_name,ja-Hrkt,ひがし,e,\n");
+    const TNetwork network = feed.Load();
+    QStringList readings;
+    for (const TNetStation& station : network.Stations)
+        readings += station.Reading;
+    EXPECT_THAT(readings, testing::UnorderedElementsAre("ニシハチオウジ;にしはちおうじ", "ナカノ;なかの", "ひがし"));
 }
 
 } // namespace

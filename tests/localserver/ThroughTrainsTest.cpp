@@ -62,6 +62,28 @@ TEST(ThroughTrains, RunOnRoundALoopButNotWhereTheyTurnBack) {
     EXPECT_EQ(network.Departures(west, 0, 0).size() + network.Departures(west, 0, 1).size(), 2u);
 }
 
+// A block is one vehicle from trip to trip, however long it stands at the end of one: on the loop 環状線 the bus
+// waits 15 minutes at 西町. On 川線 the bus of 41 goes from 終点 to the depot, and runs 42 from there: the 43 that
+// leaves 終点 later is another bus, though the feed gives it the same block.
+TEST(ThroughTrains, RunOnAsTheirBlockSaysHoweverLongTheyWait) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "a,東町,35.00,139.00\nb,北町,35.02,139.02\nc,西町,35.00,139.04\nd,南町,34.98,139.02\n"
+                            "p,本町,35.10,139.30\nm,堤,35.10,139.35\nt,終点,35.10,139.36\nu,車庫,35.20,139.50\n"
+                            "z,新町,35.13,139.38\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nloop,環状線,3\nriver,川線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id,block_id\nloop,all,31,x\nloop,all,32,x\n"
+                            "river,all,41,y\nriver,all,42,y\nriver,all,43,y\n");
+    feed.WriteStopTimes("31,9:00:00,9:00:00,a,1,0,0\n31,9:05:00,9:05:00,b,2,0,0\n31,9:10:00,9:10:00,c,3,0,0\n"
+                        "32,9:25:00,9:25:00,c,1,0,0\n32,9:30:00,9:30:00,d,2,0,0\n32,9:35:00,9:35:00,a,3,0,0\n"
+                        "41,9:00:00,9:00:00,p,1,0,0\n41,9:08:00,9:08:00,m,2,0,0\n41,9:10:00,9:10:00,t,3,0,0\n"
+                        "42,9:20:00,9:20:00,u,1,0,0\n42,9:35:00,9:35:00,z,2,0,0\n"
+                        "43,9:40:00,9:40:00,t,1,0,0\n43,9:45:00,9:45:00,z,2,0,0\n");
+    const TNetwork network = feed.Load();
+    EXPECT_EQ(Best(network, "北町", "南町", 9 * 60), "9:05-9:30 0");
+    EXPECT_EQ(Best(network, "堤", "新町", 9 * 60), "9:08-9:45 1");
+}
+
 // Only a line that is all ring is a loop, which the map closes and whose timetables look round it.
 TEST(ThroughTrains, MakeALoopOnlyOfARing) {
     const struct {

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QRadioButton>
 
 #include <cerrno>
 #include <thread>
@@ -106,6 +107,47 @@ TEST_F(MemoWindow, ListsThePeriodInOrderAndTotalsIt) {
     Child<QDateEdit>(*window, "DateStartPicker").setDate({2025, 7, 1});
     EXPECT_EQ(Child<QDateEdit>(*window, "DateEndPicker").date(), QDate(2025, 7, 1));
     EXPECT_FALSE(Child<QPushButton>(*window, "PrintSBtn").isEnabled());
+}
+
+// The route finder records a route without a fare in yen with none: its fare 1 is no fare of 0 yen. The list, the
+// CSV and the print show no figure for it and the sum has none, while fares 2 and 3 left empty stay 0 yen. An edit
+// keeps it unknown unless a fare is typed.
+TEST_F(MemoWindow, AFareThatIsNotKnownHasNoFigureAndNoSum) {
+    database.RunSql("UPDATE L2000001 SET L20_COL7 = NULL, L20_COL8 = NULL, L20_COL9 = NULL WHERE L20_COL4 = '0730'");
+    Open();
+    ClickCell(1, TMemoGrid::RoundTrip);
+    EXPECT_THAT(Column(TMemoGrid::Fare1), ElementsAre("260円", "", "1,480円"));
+    EXPECT_THAT(Column(TMemoGrid::Fare3), ElementsAre("0円", "0円", "0円"));
+    EXPECT_EQ(Totals(), "利用回数 2日 3回 合計金額 ");
+
+    const TDialogDriver saver([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    Click(*window, "FileSBtn");
+    EXPECT_EQ(ReadTextLines(QDir::home().filePath("Norvelメモ20250620.csv")).value_or(QStringList()).value(1),
+              R"(2025/06/12,07:30,12:00,"新宿-""A"" <b>&","","","28.8","往復","30","自宅-駅","0","")");
+    const TDialogDriver previews([](QPrintPreviewDialog& preview) { preview.reject(); });
+    Click(*window, "PrintSBtn");
+    EXPECT_THAT(*ReadTextLines(folders.InUserData("RirekiH.txt")),
+                ElementsAre(R"(2025年6月1日～2025年6月30日,2日,"3回","")"));
+    EXPECT_EQ(ReadTextLines(folders.InUserData("RirekiI.txt")).value_or(QStringList()).value(1),
+              R"(1,2025/06/12,07:30,12:00,"新宿-""""A"""" <b>&","","","28.8","往復","30円","自宅-駅","0円","",)");
+
+    // The rows whose fares are known are still summed.
+    ClickCell(1, TMemoGrid::Tick);
+    ClickCell(0, TMemoGrid::Tick);
+    Click(*window, "CountCheckBox");
+    EXPECT_EQ(Totals(), "利用回数 1日 1回 合計金額 260円");
+
+    Edit(1, [&](THistoryEditForm& dialog) {
+        EXPECT_EQ(Child<QLineEdit>(dialog, "FareEdit").text(), "");
+        EXPECT_EQ(Child<QRadioButton>(dialog, "NormalFareChk").text(), "通常料金：");
+        Click(dialog, "OKButton");
+    });
+    EXPECT_THAT(Stored("quote(L20_COL7)").mid(3, 1), ElementsAre("NULL"));
+    Edit(1, [&](THistoryEditForm& dialog) {
+        QTest::keyClicks(&Child<QLineEdit>(dialog, "FareEdit"), "480");
+        Click(dialog, "OKButton");
+    });
+    EXPECT_THAT(Column(TMemoGrid::Fare1), ElementsAre("260円", "960円", "1,480円"));
 }
 
 TEST_F(MemoWindow, CopiesAndDeletesWholeSearches) {

@@ -9,6 +9,8 @@
 
 #include <QFileDialog>
 #include <QPrintPreviewDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cerrno>
 
 namespace norvel {
@@ -124,6 +126,29 @@ TEST_F(OutputsTest, TheTransitDetailListsWhatIsExpanded) {
     Click("TCloseSpeedButton");
     EXPECT_FALSE(Find("TransitInfoForm").isVisible());
     EXPECT_THAT(Messages.Texts(), ElementsAre());
+}
+
+// Shift+Tab from the first button wraps round to the route's last fold button, below what a small window shows: it
+// is brought into sight.
+TEST_F(OutputsTest, TheTransitDetailBringsTheFoldButtonThatTheKeyboardReachesIntoSight) {
+    ShowRoute("渋谷", "みなとみらい");
+    Click("bbtTTransitInfo");
+    Click("TAllStationSButton");
+    QWidget& form = Find("TransitInfoForm");
+    form.resize(form.minimumSize());
+    form.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &form; }));
+    auto& screen = *form.findChild<QScrollArea*>("TResultScreen");
+    QScrollBar& upDown = *screen.verticalScrollBar();
+    ASSERT_GT(upDown.maximum(), 0);
+    upDown.setValue(upDown.minimum());
+    Find("TAllStationSButton").setFocus();
+    PressKey(Qt::Key_Backtab);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->objectName().startsWith("TransitButton"));
+    const QRect at(focused->mapTo(screen.viewport(), QPoint()), focused->size());
+    EXPECT_TRUE(QRect({}, screen.viewport()->size()).contains(at));
+    Click("TCloseSpeedButton");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace norvel {
@@ -41,6 +43,36 @@ TEST_F(RouteInputs, EachFaultyInputIsNamedAndFocused) {
         EXPECT_EQ(FocusedName(), each.Focus);
     }
     EXPECT_FALSE(Session().HasResult());
+}
+
+// At the window's least height the inputs scroll; an input that a message puts the focus in is brought into sight.
+TEST_F(RouteInputs, TheInputThatAMessageFocusesIsBroughtIntoSight) {
+    Start();
+    Window().resize(Window().minimumSize());
+    auto& box = Find<QScrollArea>("scbLeftNorikaeSearch");
+    QScrollBar& upDown = *box.verticalScrollBar();
+    ASSERT_TRUE(WaitUntil([&] { return upDown.maximum() > 0; }));
+    const auto inSight = [&](const QString& name) {
+        const QWidget& input = Find(name);
+        const QRect shown({}, box.viewport()->size());
+        return shown.contains(QRect(input.mapTo(box.viewport(), QPoint()), input.size()));
+    };
+
+    EnterStations("東京", "横浜");
+    Type("edtTVia4", "どこか");
+    upDown.setValue(upDown.minimum());
+    Click("TSearchBitBtn");
+    ASSERT_EQ(Messages.TakeTexts(), QStringList{"駅名は候補リストから選択してください。"});
+    ASSERT_EQ(FocusedName(), "TViaEdit");
+    EXPECT_TRUE(inSight("TViaEdit"));
+
+    Find<QLineEdit>("TViaEdit").clear();
+    Type("TBoardEdit", "どこか");
+    upDown.setValue(upDown.maximum());
+    Click("TSearchBitBtn");
+    ASSERT_EQ(Messages.TakeTexts(), QStringList{"駅名は候補リストから選択してください。"});
+    ASSERT_EQ(FocusedName(), "TBoardEdit");
+    EXPECT_TRUE(inSight("TBoardEdit"));
 }
 
 TEST_F(RouteInputs, EnterOnANameThatMatchesNothingMovesOn) {

@@ -3,6 +3,8 @@
 #include "results/html/RoutePages.h"
 #include "results/pane/PaneLayout.h"
 #include "results/ui/ResultPane.h"
+#include "results/ui/RouteCanvas.h"
+#include "results/ui/SideBar.h"
 #include "support/mainwindow/RoutePageTest.h"
 #include "timetables/ui/stoplist/LineTimetableForm.h"
 #include "timetables/ui/stoplist/StopGrid.h"
@@ -40,6 +42,27 @@ const std::pair<const char*, const char*> kWaterFeed[] = {
     {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
                        "l1,9:05:00,9:05:00,w,1\nl1,9:15:00,9:16:00,m,2\nl1,9:25:00,9:25:00,p,3\n"
                        "x1,9:30:00,9:30:00,p,1\nx1,9:45:00,9:45:00,e,2\n"},
+};
+
+// Eight lines, each from one stop to the next: a route that is taller than the pane.
+const std::pair<const char*, const char*> kManyLegsFeed[] = {
+    {"agency.txt", "agency_name\n丘陵鉄道\n"},
+    {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon\ns0,青葉台,34.70,135.00\ns1,朝日町,34.70,135.02\n"
+                  "s2,泉ケ丘,34.70,135.04\ns3,岩倉,34.70,135.06\ns4,上野原,34.70,135.08\ns5,大沢,34.70,135.10\n"
+                  "s6,柏木,34.70,135.12\ns7,北浜,34.70,135.14\ns8,栗原,34.70,135.16\n"},
+    {"routes.txt", "route_id,route_long_name,route_type\nr1,一番線,2\nr2,二番線,2\nr3,三番線,2\nr4,四番線,2\n"
+                   "r5,五番線,2\nr6,六番線,2\nr7,七番線,2\nr8,八番線,2\n"},
+    {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                     "all,1,1,1,1,1,1,1,20250101,20251231\n"},
+    {"trips.txt", "route_id,service_id,trip_id\nr1,all,t1\nr2,all,t2\nr3,all,t3\nr4,all,t4\nr5,all,t5\n"
+                  "r6,all,t6\nr7,all,t7\nr8,all,t8\n"},
+    {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                       "t1,9:05:00,9:05:00,s0,1\nt1,9:11:00,9:11:00,s1,2\nt2,9:15:00,9:15:00,s1,1\n"
+                       "t2,9:21:00,9:21:00,s2,2\nt3,9:25:00,9:25:00,s2,1\nt3,9:31:00,9:31:00,s3,2\n"
+                       "t4,9:35:00,9:35:00,s3,1\nt4,9:41:00,9:41:00,s4,2\nt5,9:45:00,9:45:00,s4,1\n"
+                       "t5,9:51:00,9:51:00,s5,2\nt6,9:55:00,9:55:00,s5,1\nt6,10:01:00,10:01:00,s6,2\n"
+                       "t7,10:05:00,10:05:00,s6,1\nt7,10:11:00,10:11:00,s7,2\nt8,10:15:00,10:15:00,s7,1\n"
+                       "t8,10:21:00,10:21:00,s8,2\n"},
 };
 
 class LongNames : public TRoutePageTest {
@@ -125,6 +148,57 @@ TEST_F(LongNames, TheSideBarsCommandsStayInSightOnASmallScreen) {
         }
         EXPECT_EQ(unseen, QStringList()) << "scrolled to " << position;
     }
+}
+
+// A route taller than the pane scrolls down to its last stop, and whatever Tab reaches in the route or in the side
+// bar is brought into sight, wherever the route was scrolled.
+TEST_F(LongNames, ARouteOfManyLegsScrollsToItsEndAndTabBringsEachControlIntoSight) {
+    StartOnFeed(kManyLegsFeed);
+    ASSERT_EQ(Window().size(), QSize(800, 600));
+    Search("青葉台", "栗原");
+    ASSERT_EQ(Messages.Texts(), QStringList());
+    TResultPane& pane = Page().Pane();
+    QScrollBar& upDown = *pane.verticalScrollBar();
+    // Far enough for the head of the side bar to scroll away.
+    ASSERT_GT(pane.RouteLayout().Size.height(), pane.viewport()->height() + 100);
+
+    upDown.setValue(upDown.maximum());
+    const QWidget& route = *pane.widget()->findChild<TRouteCanvas*>();
+    EXPECT_LE(route.mapTo(pane.viewport(), QPoint(0, route.height())).y(), pane.viewport()->height());
+
+    // What the pane shows of the route and of the side bar beside it.
+    const auto inSight = [&](const QWidget& control) {
+        const QRect shown(pane.viewport()->mapToGlobal(QPoint()),
+                          QSize(pane.viewport()->width() + pane.SideBar().width(), pane.viewport()->height()));
+        return control.isVisible() && shown.contains(QRect(control.mapToGlobal(QPoint()), control.size()));
+    };
+    const TSideBar& side = pane.SideBar();
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, QPoint(pane.viewport()->width() - 5, 5));
+    ASSERT_EQ(QApplication::focusWidget(), &pane);
+    QStringList unseen;
+    int sideBarStops = 0;
+    for (int step = 0; step < 60 && sideBarStops < 4; ++step) {
+        PressKey(Qt::Key_Tab);
+        const QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        if (!pane.isAncestorOf(focused))
+            break;
+        sideBarStops += side.isAncestorOf(focused);
+        if (!inSight(*focused))
+            unseen << focused->objectName() + (side.isAncestorOf(focused) ? " (side bar)" : "");
+    }
+    EXPECT_EQ(sideBarStops, 4);
+    EXPECT_EQ(unseen, QStringList());
+
+    // Back up from the side bar into the route, which had been scrolled away to the side bar's top.
+    upDown.setValue(upDown.minimum());
+    QStringList unseenBack;
+    for (int step = 0; step < 6; ++step) {
+        PressKey(Qt::Key_Backtab);
+        if (const QWidget* focused = QApplication::focusWidget(); focused && !inSight(*focused))
+            unseenBack << focused->objectName();
+    }
+    EXPECT_EQ(unseenBack, QStringList());
 }
 
 // Each leg is drawn with its vehicle as its route type says, and its stop list names a kind only where the feed does.

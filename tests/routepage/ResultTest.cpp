@@ -1,3 +1,4 @@
+#include "controls/buttons/ImageBtn.h"
 #include "controls/lists/ResultScrollList.h"
 #include "mainwindow/route/search/TransportConditions.h"
 #include "platform/Files.h"
@@ -54,6 +55,23 @@ TEST_F(RouteResult, TwoStationsTypedInRomajiGiveARoute) {
     Find<QDateEdit>("TDatePicker").setDate(QDate(2025, 6, 12));
     PressKey(Qt::Key_F5);
     EXPECT_EQ(Session().Params().Get("DT"), "20250612");
+}
+
+// At the window's least width each button over the route stands whole within the window: the gaps between the
+// groups give way first, so that the window's parts never need more than its least width.
+TEST_F(RouteResult, AtTheLeastWidthEveryCommandOverTheRouteIsShownWhole) {
+    StartWithServer();
+    Window().resize(Window().minimumWidth(), 600);
+    Search("東京", "横浜");
+    ASSERT_TRUE(Session().HasResult());
+    EXPECT_LE(Window().centralWidget()->minimumSizeHint().width(), Window().minimumWidth());
+    QStringList cut;
+    for (const TImageBtn* button : Find("pnlTResultMenu").findChildren<TImageBtn*>()) {
+        const int right = button->mapTo(&Window(), QPoint(button->width(), 0)).x();
+        if (button->size() != button->sizeHint() || right > Window().width())
+            cut << button->objectName();
+    }
+    EXPECT_EQ(cut, QStringList());
 }
 
 TEST_F(RouteResult, KeysWorkWithoutAWindowManager) {

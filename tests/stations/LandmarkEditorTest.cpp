@@ -11,6 +11,7 @@
 #include "support/controls/Dialogs.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -174,6 +175,20 @@ TEST_F(LandmarkEditor, ASetTakesALandmarkAsAnEndButNotAsAVia) {
     EXPECT_EQ(messages_.TakeTexts(), QStringList());
     EXPECT_THAT(Dump("SELECT L40_COL1, L40_COL2, L40_COL3, L40_COL4, L40_COL9 FROM L4000000"),
                 ElementsAre("899999999|1001|1002|-|0"));
+}
+
+// Each caption of a set stands level with the first input of its group, also beside the four vias.
+TEST_F(LandmarkEditor, EachCaptionOfASetStandsLevelWithItsFirstInput) {
+    TStationPalletForm form(data_, clock_);
+    form.OpenNew();
+    form.show();
+    for (const auto& [caption, input] :
+         {std::pair{"BoardLabel", "BoardEdit"}, {"LeaveLabel", "LeaveEdit"}, {"ViaLabel", "ViaEdit"}}) {
+        const QWidget& label = *form.findChild<QLabel*>(caption);
+        const QWidget& edit = *form.findChild<QLineEdit*>(input);
+        const int labelMiddle = label.mapTo(&form, label.rect().center()).y();
+        EXPECT_NEAR(labelMiddle, edit.mapTo(&form, edit.rect().center()).y(), 1) << caption;
+    }
 }
 
 TEST_F(LandmarkEditor, NoStationInputOfTheEditorsTakesACandidateOfATextTypedOver) {

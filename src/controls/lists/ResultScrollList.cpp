@@ -1,10 +1,13 @@
 #include "controls/lists/ResultScrollList.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "controls/Theme.h"
+
+#include <algorithm>
 
 namespace norvel {
 namespace {
@@ -16,8 +19,23 @@ constexpr int kTextTop = 7;
 constexpr int kLineStep = 16;
 constexpr int kWheelNotchesPerRow = 10;
 constexpr QColor kFrameColor{0, 0, 0, 90};
+constexpr int kLeastStretch = 75;
 
 } // namespace
+
+QFont FittedLineFont(const QFont& font, const QString& line, int width) {
+    const int natural = QFontMetrics(font).horizontalAdvance(line);
+    if (natural <= width || natural <= 0)
+        return font;
+    QFont condensed = font;
+    // Glyphs do not scale exactly with the stretch: narrower by a step until the line fits.
+    for (int stretch = std::max(kLeastStretch, width * 100 / natural); stretch >= kLeastStretch; --stretch) {
+        condensed.setStretch(stretch);
+        if (QFontMetrics(condensed).horizontalAdvance(line) <= width)
+            break;
+    }
+    return condensed;
+}
 
 TResultScrollList::TResultScrollList(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -123,8 +141,11 @@ void TResultScrollList::PaintRow(QPainter& painter, int index) const {
         if (selected && (i == 0 || !row.BandColor))
             color = Qt::white;
         painter.setPen(color);
+        // A line that is too long for a narrow list is condensed before it is cut.
+        const QFont fitted = FittedLineFont(font(), row.Lines[i], line.width());
+        painter.setFont(fitted);
         painter.drawText(line, Qt::AlignVCenter | Qt::TextSingleLine,
-                         fontMetrics().elidedText(row.Lines[i], Qt::ElideRight, line.width()));
+                         QFontMetrics(fitted).elidedText(row.Lines[i], Qt::ElideRight, line.width()));
     }
 }
 

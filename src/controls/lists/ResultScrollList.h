@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QPixmap>
 #include <optional>
 #include <vector>
@@ -17,6 +18,10 @@ struct TResultDetail {
     QList<QColor> LineColors;
     std::optional<QColor> BandColor; ///< behind the first line
 };
+
+/// The font that draws a line of a row within `width`: `font` itself, or the same condensed where the line is wider,
+/// down to three quarters of its width; a line that is wider still is cut with an ellipsis.
+QFont FittedLineFont(const QFont& font, const QString& line, int width);
 
 /// A vertical list of framed rows of several lines: the found routes, the saved timetables. Rows count from 1.
 class TResultScrollList : public QAbstractScrollArea {

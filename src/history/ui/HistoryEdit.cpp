@@ -49,6 +49,11 @@ QString PlainYen(std::optional<qint64> yen) {
     return yen ? QString::number(*yen) : QString();
 }
 
+/// "1,230円", and nothing for a fare that is not known in yen.
+QString YenText(std::optional<qint64> yen) {
+    return yen ? FormatMoney(*yen) + "円" : QString();
+}
+
 QLabel* NewFieldLabel(const QString& caption, QWidget* field) {
     QLabel* label = NewPlainLabel(caption);
     label->setBuddy(field);
@@ -160,8 +165,8 @@ void THistoryEditForm::ShowCandidate() {
     board_->SetStoredTime(entry.BoardTime);
     leave_->SetStoredTime(entry.LeaveTime);
     roundTrip_->setChecked(entry.RoundTrip);
-    normalFare_->setText("通常料金：" + FormatMoney(entry.NormalFare.value_or(0)) + "円");
-    commuterFare_->setText("定期利用料金：" + FormatMoney(entry.CommuterFare.value_or(0)) + "円");
+    normalFare_->setText("通常料金：" + YenText(entry.NormalFare));
+    commuterFare_->setText("定期利用料金：" + YenText(entry.CommuterFare));
     // Before the fares are loaded, because a change of this choice overwrites fare 1.
     (entry.UsesCommuterFare ? commuterFare_ : normalFare_)->setChecked(true);
     for (size_t index = 0; index < fares_.size(); ++index) {
@@ -182,7 +187,10 @@ TExpenseEntry THistoryEditForm::EditedEntry() const {
     entry.UsesCommuterFare = commuterFare_->isChecked();
     for (size_t index = 0; index < fares_.size(); ++index)
         entry.Fares[index] = {ParseInt64(fares_[index].Fare->text()), fares_[index].Note->text()};
-    entry.Fares[0].Yen = entry.Fares[0].Yen.value_or(0);
+    // A fare 1 that the user empties is 0 yen; one that was not known and is left as it was stays unknown.
+    const QLineEdit& fare = *fares_[0].Fare;
+    if (!fare.text().isEmpty() || fare.isModified())
+        entry.Fares[0].Yen = entry.Fares[0].Yen.value_or(0);
     return entry;
 }
 

@@ -55,7 +55,7 @@ QStringList CellTexts(const TMemoRow& row) {
     QStringList texts{QString(),       row.DateText(), QString::number(entry.Candidate), row.BoardText(),
                       row.LeaveText(), entry.Route,    entry.Distance + " Km",           QString()};
     for (size_t index = 0; index < entry.Fares.size(); ++index)
-        texts << row.FareText(index) + "円" << entry.Fares[index].Note;
+        texts << row.FareYenText(index) << entry.Fares[index].Note;
     return texts;
 }
 

@@ -34,9 +34,10 @@ void ReadEachRow(const TFeed& feed, const QString& name, TRead read) {
 // elderly.
 bool NamesOthersThanAnAdult(const QString& text) {
     // Found anywhere in an id, so none that place names hold, such as kid or elder.
-    static const QStringList kWords{"child",   "infant", "student", "senior", "disab",  "handicap", "concession",
-                                    "reduced", "小児",   "子供",    "子ども", "こども", "小人",     "幼児",
-                                    "学生",    "生徒",   "障害",    "障がい", "身障",   "高齢",     "シルバー"};
+    static const QStringList kWords{"child",    "infant",     "youth",   "student", "senior", "disab",
+                                    "handicap", "concession", "reduced", "小児",    "子供",   "子ども",
+                                    "こども",   "小人",       "幼児",    "学生",    "生徒",   "障害",
+                                    "障がい",   "身障",       "高齢",    "シルバー"};
     const QString folded = text.toLower();
     return std::ranges::any_of(kWords, [&](const QString& word) { return folded.contains(word); });
 }
@@ -93,8 +94,39 @@ struct TLeftOut {
     }
 };
 
+// fare_rider_categories.txt: the prices that each fare has for riders of a category, by fare_id. A fare whose own
+// price is that of another rider's category, and of no adult's, is that rider's fare (each category its own fare);
+// one whose price those rows do not give is everyone's, at another price for them (a child's half).
+std::map<std::string, std::vector<std::pair<std::string, double>>, std::less<>>
+ReadFareRiderCategories(const TFeed& feed) {
+    std::map<std::string, std::vector<std::pair<std::string, double>>, std::less<>> prices;
+    ReadEachRow(feed, "fare_rider_categories.txt", [&](const TCsvFile& file) {
+        const std::string fare(file.Required("fare_id"));
+        const std::string category(file.Required("rider_category_id"));
+        if (!file.Field("price").empty())
+            prices[fare].emplace_back(category, file.Real("price", 0, kHighestYen));
+    });
+    return prices;
+}
+
 void ReadAttributes(TFeed& feed, TIdTable& ids) {
     const auto categories = ReadRiderCategories(feed);
+    const auto pricesByCategory = ReadFareRiderCategories(feed);
+    // Whether the feed gives the fare's price as that of another rider than an adult, and never as an adult's.
+    const auto anotherRidersPrice = [&](std::string_view fare, double price) {
+        const auto rows = pricesByCategory.find(fare);
+        if (rows == pricesByCategory.end())
+            return false;
+        bool others = false;
+        for (const auto& [category, each] : rows->second) {
+            if (std::abs(each - price) >= 0.005)
+                continue;
+            if (ForAnAdult(categories, category))
+                return false;
+            others = true;
+        }
+        return others;
+    };
     std::vector<TFeedFare>& fares = feed.Network.Fares.Fares;
     TLeftOut leftOut;
     // A fare whose row cannot be read still prices the rides of its rules, as one that cannot be shown; one of an
@@ -125,7 +157,8 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
                 file.Field("agency_id").empty() ? std::nullopt : std::optional(feed.OperatorIds.Get(file, "agency_id"));
             // Another rider's fare keeps its id, so that its rules are passed over.
             if (NamesOthersThanAnAdult(IdText(file.Field("fare_id")) + ' ' + file.Text("fare_name")) ||
-                !ForAnAdult(categories, file.Field("rider_category_id"))) {
+                !ForAnAdult(categories, file.Field("rider_category_id")) ||
+                anotherRidersPrice(file.Field("fare_id"), price)) {
                 ++leftOut.OtherRiders;
                 ids.Add(file, "fare_id", -1);
                 continue;

@@ -11,8 +11,6 @@
 namespace norvel::localserver::trips {
 namespace {
 
-constexpr int kLongestThroughStop = 5; // minutes
-
 // How far a trip meets the stations in the order of another: positive when in the same order, negative when in
 // the reverse one, and 0 when they have fewer than two stations in common.
 int Agreement(const TTripTable& table, const TFeedTrip& trip, const TFeedTrip& reference) {
@@ -215,62 +213,61 @@ std::vector<TRun> ExpandRuns(const TTripTable& table) {
 
 namespace {
 
-// The runs of a block that leave one station on one service.
-struct TBlockStart {
+// The runs of a block on the days of one service.
+struct TBlockDays {
     int Block = 0;
     int Service = 0;
-    int Station = 0;
 
-    bool operator==(const TBlockStart&) const = default;
+    bool operator==(const TBlockDays&) const = default;
 };
 
-struct TBlockStartHash {
-    size_t operator()(const TBlockStart& key) const {
-        return std::hash<int64_t>()((int64_t(key.Block) * 1000003 + key.Service) * 1000003 + key.Station);
+struct TBlockDaysHash {
+    size_t operator()(const TBlockDays& key) const {
+        return std::hash<int64_t>()(int64_t(key.Block) * 1000003 + key.Service);
     }
 };
 
+// Whether a train turns back: it goes first to where the trip before it came from. Round a loop it runs on.
+bool TurnsBack(const TTripTable& table, const TFeedTrip& trip, const TFeedTrip& before) {
+    const std::span<const TStopTime> came = table.StopsOf(before);
+    const std::span<const TStopTime> going = table.StopsOf(trip);
+    return came.size() > 1 && going.size() > 1 && table.StationOf(going[1]) == table.StationOf(came.end()[-2]);
+}
+
 } // namespace
 
-// Passengers stay seated where the feed says so, and when a run of the same block and of the same days leaves at once
-// from the terminus without turning back, unless the feed says that they must leave. `alike` gives each service the
-// first of those that run on its dates. Runs are in the order of their starts, so the candidates that leave after a
-// run come after it, and once one leaves too late so do all that follow.
+// Passengers stay seated where the feed says so, and where the next run of a block, of the same days, leaves from the
+// station where the run before it ended, however long the vehicle waits there, unless it turns back there or the feed
+// says that they must leave. `alike` gives each service the first of those that run on its dates. Runs are
+// in the order of their starts; the next of a block is the first that leaves once the run before it has ended.
 void LinkThroughRuns(const TTripTable& table, std::vector<TRun>& runs, const TLinkedRuns& linked,
                      const std::vector<int>& alike) {
     for (const auto& [from, to] : linked.Seated) {
         runs[from].Next = to;
         runs[to].Continues = true;
     }
-    std::unordered_map<TBlockStart, std::vector<int>, TBlockStartHash> starting;
+    std::unordered_map<TBlockDays, std::vector<int>, TBlockDaysHash> ofBlock;
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = table.Trips[runs[i].Trip];
         if (source.Block >= 0)
-            starting[{source.Block, alike[source.Service], table.StationOf(table.StopsOf(source).front())}].push_back(
-                i);
+            ofBlock[{source.Block, alike[source.Service]}].push_back(i);
     }
     for (int i = 0; i < int(runs.size()); ++i) {
         const TFeedTrip& source = table.Trips[runs[i].Trip];
         if (runs[i].Next >= 0 || source.Block < 0)
             continue;
-        const std::span<const TStopTime> stops = table.StopsOf(source);
-        const auto candidates = starting.find({source.Block, alike[source.Service], table.StationOf(stops.back())});
-        if (candidates == starting.end())
+        const std::vector<int>& block = ofBlock.at({source.Block, alike[source.Service]});
+        const auto next = std::find_if(std::ranges::upper_bound(block, i), block.end(),
+                                       [&](int later) { return runs[later].Start >= runs[i].End; });
+        if (next == block.end())
             continue;
-        const std::vector<int>& later = candidates->second;
-        for (auto next = std::ranges::upper_bound(later, i); next != later.end(); ++next) {
-            const int wait = runs[*next].Start - runs[i].End;
-            if (wait > kLongestThroughStop)
-                break;
-            // The train turns back when it goes first to where it came from; round a loop it runs on.
-            const bool turnsBack =
-                table.StationOf(table.StopsOf(table.Trips[runs[*next].Trip])[1]) == table.StationOf(stops.end()[-2]);
-            if (runs[*next].Continues || wait < 0 || turnsBack || linked.Leaving.contains({i, *next}))
-                continue;
-            runs[i].Next = *next;
-            runs[*next].Continues = true;
-            break;
-        }
+        const TFeedTrip& onward = table.Trips[runs[*next].Trip];
+        if (runs[*next].Continues || linked.Leaving.contains({i, *next}) ||
+            table.StationOf(table.StopsOf(onward).front()) != table.StationOf(table.StopsOf(source).back()) ||
+            TurnsBack(table, onward, source))
+            continue;
+        runs[i].Next = *next;
+        runs[*next].Continues = true;
     }
 }
 

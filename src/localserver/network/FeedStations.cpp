@@ -39,6 +39,7 @@ struct TPlaces {
     std::map<std::string, int, std::less<>> ByStop;
     std::map<std::string, std::string, std::less<>> Parents;
     std::set<int> LeftOut; ///< the lines of stops whose row cannot be read
+    std::set<int> Alone;   ///< the lines of stops whose parent station the feed lacks, which stand on their own
 
     std::optional<int> Find(std::string_view stop) const {
         // A boarding area lies in a platform, which lies in a station.
@@ -71,7 +72,11 @@ TPlaces ReadPlaces(TFeed& feed) {
     TPlaces places;
     std::map<std::string, int, std::less<>> poles;
     // A stop whose row cannot be read is left out, and so are its platforms and the trips that call there; of rows
-    // that share a stop_id, the first is the stop.
+    // that share a stop_id, the first is the stop. A stop whose parent station the feed lacks stands on its own: the
+    // link is lost, not the stop.
+    std::set<std::string, std::less<>> ids;
+    for (TCsvFile each = feed.Open("stops.txt"); each.NextWhole();)
+        ids.emplace(each.Field("stop_id"));
     TCsvFile file = feed.Open("stops.txt");
     for (;;) {
         try {
@@ -80,11 +85,13 @@ TPlaces ReadPlaces(TFeed& feed) {
             const std::string_view id = file.Required("stop_id");
             if (places.ByStop.contains(id) || places.Parents.contains(id))
                 file.FailField("stop_id", "is used twice");
-            if (!file.Field("parent_station").empty()) {
-                const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
-                places.Parents.emplace(id, file.Field("parent_station"));
+            const bool platform = file.OptionalInteger("location_type", 0, 4).value_or(0) == 0;
+            const std::string_view parent = file.Field("parent_station");
+            const bool alone = !parent.empty() && platform && !ids.contains(parent);
+            if (!parent.empty() && !alone) {
+                places.Parents.emplace(id, parent);
                 if (platform)
-                    ++poles[std::string(file.Field("parent_station"))];
+                    ++poles[std::string(parent)];
                 continue;
             }
             file.Required("stop_name");
@@ -94,6 +101,11 @@ TPlaces ReadPlaces(TFeed& feed) {
             const QString name = feed.Name(file, "stop_name");
             places.ByStop.emplace(id, int(places.Places.size()));
             places.Places.push_back({name, NameKey(name), position, station});
+            if (alone) {
+                places.Alone.insert(file.Line());
+                feed.Warn(file, file.Line(), file.DescribeField("parent_station", "is unknown"),
+                          "the stop stands on its own");
+            }
         } catch (const TError& error) {
             if (file.Broken())
                 throw;
@@ -218,7 +230,8 @@ void ReadStationPlaces(TFeed& feed) {
 
     int place = 0;
     for (TCsvFile stops = feed.Open("stops.txt"); stops.NextWhole();) {
-        if (!stops.Field("parent_station").empty() || places.LeftOut.contains(stops.Line()))
+        if ((!stops.Field("parent_station").empty() && !places.Alone.contains(stops.Line())) ||
+            places.LeftOut.contains(stops.Line()))
             continue;
         feed.StopPositions.push_back(places.Places[place].Position);
         feed.StopIds.Add(stops, "stop_id", stationOfPlace[place++]);
@@ -356,7 +369,8 @@ void ReadReadings(TFeed& feed) {
     QMultiHash<int, QString> latinByStation;
     TCsvFile file = feed.OpenOptional("translations.txt");
     feed.ForEachRow(file, "the row is left out", [&] {
-        const QString reading = CleanName(file.Text("translation"));
+        // Some feeds write readings in half-width katakana.
+        const QString reading = WideKana(CleanName(file.Text("translation")));
         if (file.Field("lang") == "ja-Hrkt")
             byName[CleanName(file.Text("trans_id"))] = reading;
         if (!file.Field("lang").empty() && !file.Field("lang").starts_with("ja") && IsLatin(reading))

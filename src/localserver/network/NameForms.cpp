@@ -172,6 +172,22 @@ QString ToHiragana(const QString& kana) {
     return hiragana;
 }
 
+QString WideKana(const QString& text) {
+    const auto halfWidth = [](QChar character) { return character >= u'\uFF61' && character <= u'\uFF9F'; };
+    if (std::ranges::none_of(text, halfWidth))
+        return text;
+    QString wide;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = at;
+        while (end < text.size() && halfWidth(text[end]) == halfWidth(text[at]))
+            ++end;
+        const QString run = text.mid(at, end - at);
+        wide += halfWidth(text[at]) ? run.normalized(QString::NormalizationForm_KC) : run;
+        at = end;
+    }
+    return wide;
+}
+
 bool IsKana(const QString& text) {
     return !text.isEmpty() && std::ranges::all_of(text, [](QChar character) {
         const char16_t code = character.unicode();

@@ -37,6 +37,9 @@ bool IsLatin(const QString& text);
 /// Katakana as hiragana, except where code page 932 has no hiragana for it (ヴ, ヵ, ヶ).
 QString ToHiragana(const QString& kana);
 
+/// Half-width katakana in full width, with their sound marks joined to them ("ﾆｼﾊﾁｵｳｼﾞ" is "ニシハチオウジ").
+QString WideKana(const QString& text);
+
 /// True when the text is all kana and the long-vowel mark.
 bool IsKana(const QString& text);
 

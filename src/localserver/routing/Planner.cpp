@@ -26,8 +26,11 @@ constexpr int kHorizonPerRoute = 20;
 constexpr int kMostRefills = 3;
 // A wait between two rides that spans the start of a service day and lasts this long is a night spent at a stop.
 constexpr int kLeastOvernightWait = 3 * 60;
-// How much later than a route that waits overnight a journey that sets out after the wait may arrive and replace it.
+// How much later than a route that waits overnight a journey that sets out after the wait may arrive and replace it;
+// by arrival and for the last train, how much sooner than it one that arrives before the wait ends may set out.
 constexpr int kReasonableLatenessAfterNight = 60;
+// How many searches go past the nights of one last train after another before the route that waits overnight stays.
+constexpr int kMostSearchesPastNights = 4;
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
@@ -108,7 +111,7 @@ TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOpti
     : network_(network), query_(query), options_(options) {
     const int day = options.Time / kMinutesPerDay;
     window_ = options.Timing == TTiming::LastTrain
-                  ? TSearchWindow{kEndOfServiceDay, true, 0, 0}
+                  ? TSearchWindow{options.LatestArrival.value_or(kEndOfServiceDay), true, 0, 0}
                   : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
     reckoningStart_.emplace(RunOnWorkers(
         [&network, &query, backward = !window_.Backward] { return LeastMinutes(network, query, backward); }));
@@ -611,10 +614,15 @@ TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJour
     return route;
 }
 
-// When the traveller would wait overnight between two rides of a journey: from the first's arrival to the next's
-// departure, a wait of hours that the start of a service day, 03:00, falls in. Nothing where the journey waits no
-// night.
-std::optional<int> OvernightWaitBegins(const TNetwork& network, const TJourney& journey) {
+// A night spent at a stop between two rides: from the first's arrival to the next's departure.
+struct TNightWait {
+    int Begins;
+    int Ends;
+};
+
+// Where the traveller would wait overnight between two rides of a journey: a wait of hours that the start of a
+// service day, 03:00, falls in. Nothing where the journey waits no night.
+std::optional<TNightWait> OvernightWait(const TNetwork& network, const TJourney& journey) {
     constexpr int kFirstTrains = kServiceDayStartHour * 60;
     for (size_t i = 1; i < journey.Rides.size(); ++i) {
         const int begins = journey.Rides[i - 1].Arrival(network);
@@ -622,28 +630,53 @@ std::optional<int> OvernightWaitBegins(const TNetwork& network, const TJourney& 
         const int since = begins - kFirstTrains;
         const int nextDay = begins + (kMinutesPerDay - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay);
         if (ends - begins >= kLeastOvernightWait && nextDay <= ends)
-            return begins;
+            return TNightWait{begins, ends};
     }
     return std::nullopt;
 }
 
+// A traveller would rather set out in the morning than sit at a stop through the night, and rather arrive the evening
+// before: where the best route waits overnight on the way, the search is made again from just after that wait begins
+// (by arrival and for the last train, to just before it ends), and its routes are taken where the best of them waits
+// no night and arrives (sets out) within reason of the best route. Where that best waits a night of its own, as the
+// next of the night's last trains may, the search goes on past its wait in turn.
+std::vector<TPlannedRoute> WithoutNeedlessNight(const TNetwork& network, const TQuery& query,
+                                                const TPlanOptions& options, std::vector<TPlannedRoute> routes) {
+    if (routes.empty())
+        return routes;
+    const TJourney& best = routes.front().Journey;
+    const bool forward = options.Timing == TTiming::Departure;
+    std::optional<TNightWait> wait = OvernightWait(network, best);
+    for (int searches = 0; wait && searches < kMostSearchesPastNights; ++searches) {
+        TPlanOptions without = options;
+        if (options.Timing == TTiming::LastTrain)
+            without.LatestArrival = wait->Ends - 1;
+        else
+            without.Time = forward ? wait->Begins + 1 : wait->Ends - 1;
+        std::vector<TPlannedRoute> others = TPlanner(network, query, without).Plan();
+        if (others.empty())
+            break;
+        const TJourney& other = others.front().Journey;
+        const bool reasonable = forward ? other.Arrival <= best.Arrival + kReasonableLatenessAfterNight
+                                        : other.Departure >= best.Departure - kReasonableLatenessAfterNight;
+        if (!reasonable)
+            break;
+        wait = OvernightWait(network, other);
+        if (!wait)
+            return others;
+    }
+    return routes;
+}
+
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
-    std::vector<TPlannedRoute> routes = TPlanner(network, query, options).Plan();
-    // A traveller would rather set out in the morning than sit at a stop through the night: where the best route
-    // waits overnight on the way and a journey leaving after that wait begins arrives within reason of it, the
-    // routes are those from then on.
-    if (routes.empty() || options.Timing != TTiming::Departure)
-        return routes;
-    const std::optional<int> waitBegins = OvernightWaitBegins(network, routes.front().Journey);
-    if (!waitBegins)
-        return routes;
-    TPlanOptions morning = options;
-    morning.Time = *waitBegins + 1;
-    std::vector<TPlannedRoute> later = TPlanner(network, query, morning).Plan();
-    if (later.empty() || OvernightWaitBegins(network, later.front().Journey) ||
-        later.front().Journey.Arrival > routes.front().Journey.Arrival + kReasonableLatenessAfterNight)
-        return routes;
-    return later;
+    std::vector<TPlannedRoute> routes =
+        WithoutNeedlessNight(network, query, options, TPlanner(network, query, options).Plan());
+    // Beside a best route that waits no night, one that sits at a stop through it is none to choose: by arrival, the
+    // night's last train that waits there for the first of the morning would otherwise follow the morning's routes.
+    if (!routes.empty() && !OvernightWait(network, routes.front().Journey))
+        std::erase_if(routes,
+                      [&](const TPlannedRoute& route) { return OvernightWait(network, route.Journey).has_value(); });
+    return routes;
 }
 
 std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery& query, const TPlanOptions& options,

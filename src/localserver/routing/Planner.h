@@ -25,6 +25,8 @@ struct TSearchShares {
 struct TPlanOptions {
     TTiming Timing = TTiming::Departure;
     int Time = 0;
+    /// For the last train, the latest arrival where it is not the first trains of the next morning.
+    std::optional<int> LatestArrival;
     TPriority Priority = TPriority::Time;
     int Count = 3;
     bool Suggest = false; ///< the last place may go to a route that is better in another respect

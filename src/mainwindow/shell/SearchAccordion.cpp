@@ -1,5 +1,6 @@
 #include "mainwindow/shell/SearchAccordion.h"
 
+#include "controls/FocusInSight.h"
 #include "controls/Pictures.h"
 #include "controls/Theme.h"
 #include "mainwindow/SearchPage.h"
@@ -86,6 +87,7 @@ TSearchAccordion::TSearchAccordion(QWidget* parent) : QWidget(parent) {
         panel.ScrollBox->setWidgetResizable(true);
         panel.ScrollBox->setFocusPolicy(Qt::NoFocus);
         panel.ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        new TFocusInSight(*panel.ScrollBox);
         SetBackColor(panel.ScrollBox, Qt::white);
         panel.Body->setObjectName("pnlLeft" + name + "Search");
         auto* frame = new QVBoxLayout(panel.Body);

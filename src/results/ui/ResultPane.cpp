@@ -1,5 +1,6 @@
 #include "results/ui/ResultPane.h"
 
+#include "controls/FocusInSight.h"
 #include "controls/Guard.h"
 #include "controls/MessageDialog.h"
 #include "foundation/settings/SettingsStore.h"
@@ -35,6 +36,8 @@ constexpr int kHorizontalKeyStep = 5;
 constexpr int kWheelUnitsPerPixel = 10;
 constexpr int kMinPercent = 50;
 constexpr int kMaxPercent = 300;
+/// Room kept above and below a side-bar command that the keyboard brings into view.
+constexpr int kSideBarFocusMargin = 8;
 
 QStringList TownCodes(const TPaneLayout& layout) {
     QStringList codes;
@@ -56,12 +59,12 @@ TResultPane::TResultPane(const TResultServices& services, QWidget* parent)
     horizontalScrollBar()->setSingleStep(kHorizontalKeyStep);
 
     // The route scrolls both ways; the side bar stands in a column of its own at the right edge, clear of the
-    // viewport, and only follows the route up and down.
+    // viewport, and only follows the route up and down, as far as the taller of the two reaches.
     auto* content = new QWidget;
-    content->setMinimumHeight(sideBar_->minimumSizeHint().height());
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins({});
     row->setSpacing(0);
+    row->addStrut(sideBar_->minimumSizeHint().height());
     row->addWidget(canvas_, 0, Qt::AlignTop);
     row->addStretch();
     setWidget(content);
@@ -72,6 +75,7 @@ TResultPane::TResultPane(const TResultServices& services, QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TResultPane::PlaceSideBar);
     content->installEventFilter(this);
     viewport()->installEventFilter(this);
+    new TFocusInSight(*this, [this](const QWidget& control) { BringSideBarControlIntoSight(control); });
 
     connect(canvas_, &TRouteCanvas::StationClicked, sideBar_, &TSideBar::ShowStationInSideBar);
     connect(canvas_, &TRouteCanvas::LinkClicked, this, &TResultPane::FollowLink);
@@ -266,6 +270,18 @@ void TResultPane::PlaceSideBar() {
     sideColumn_->setGeometry(shown.right() + 1, shown.top(), sideBar_->width(), shown.height());
     sideBar_->setGeometry(0, -verticalScrollBar()->value(), sideBar_->width(),
                           std::max(widget()->height(), shown.height()));
+}
+
+void TResultPane::BringSideBarControlIntoSight(const QWidget& control) {
+    if (!sideBar_->isAncestorOf(&control))
+        return;
+    QScrollBar& upDown = *verticalScrollBar();
+    const int top = control.mapTo(sideBar_, QPoint()).y() - kSideBarFocusMargin;
+    const int bottom = top + control.height() + 2 * kSideBarFocusMargin;
+    if (top < upDown.value())
+        upDown.setValue(top);
+    else if (bottom > upDown.value() + viewport()->height())
+        upDown.setValue(std::min(top, bottom - viewport()->height()));
 }
 
 void TResultPane::wheelEvent(QWheelEvent* event) {

@@ -72,6 +72,7 @@ private:
     QWidget* CreateControl(const TChargeChooser& chooser);
 
     void PlaceSideBar();
+    void BringSideBarControlIntoSight(const QWidget& control);
     void ResearchClick(TResearchKind kind);
     void ShowTimeList(const QRect& button, const TTransferTime& transfer);
     void ShowJikoForm(int leg);

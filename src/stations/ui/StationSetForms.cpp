@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+#include <array>
+
 namespace norvel {
 namespace {
 
@@ -55,10 +58,10 @@ TStationPalletForm::TStationPalletForm(TStationData& data, const TClock& clock, 
         auto* label = NewPlainLabel(caption);
         label->setObjectName(name);
         grid->addWidget(label, row, 0, Qt::AlignTop | Qt::AlignLeft);
+        return label;
     };
-    addGroup("BoardLabel", "乗車駅", 0);
-    addGroup("LeaveLabel", "下車駅", 1);
-    addGroup("ViaLabel", "経由駅", 2);
+    const std::array labels{addGroup("BoardLabel", "乗車駅", 0), addGroup("LeaveLabel", "下車駅", 1),
+                            addGroup("ViaLabel", "経由駅", 2)};
     auto* vias = new QVBoxLayout;
     vias->setSpacing(2);
     for (int index = 0; index < kInputCount; ++index) {
@@ -87,6 +90,9 @@ TStationPalletForm::TStationPalletForm(TStationData& data, const TClock& clock, 
             grid->addLayout(row, index, 1);
         else
             vias->addLayout(row);
+        // Each caption stands level with the first input of its group, also beside the four vias.
+        if (index <= kLeave + 1)
+            labels[index]->setFixedHeight(std::max(edit->sizeHint().height(), button->sizeHint().height()));
     }
     // The vias stand below each other beside one label.
     grid->addLayout(vias, 2, 1);

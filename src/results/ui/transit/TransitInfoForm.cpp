@@ -1,5 +1,6 @@
 #include "results/ui/transit/TransitInfoForm.h"
 
+#include "controls/FocusInSight.h"
 #include "controls/Guard.h"
 #include "controls/Pictures.h"
 #include "controls/Theme.h"
@@ -66,6 +67,7 @@ TTransitInfoForm::TTransitInfoForm(TResultContext context, const TSettingsStore&
     screen_->setFrameShape(QFrame::NoFrame);
     screen_->setBackgroundRole(QPalette::Base);
     screen_->viewport()->installEventFilter(this);
+    new TFocusInSight(*screen_);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
