@@ -121,7 +121,11 @@ TEST_F(FetchedInstallTest, AnInstallThatEndsAnywhereIsRecovered) {
         }
         if (HasUnfinishedUpdate(folders)) {
             TFileOps recovery;
-            EXPECT_FALSE(InstallFetchedData(folders, recovery).Applied.size()) << end;
+            const TFetchedInstall refused = InstallFetchedData(folders, recovery);
+            EXPECT_FALSE(refused.Applied.size()) << end;
+            EXPECT_THAT(FetchedInstallFailureText(refused).toStdString(),
+                        testing::HasSubstr("前回のデータの更新が終わっていない"))
+                << end;
             EXPECT_TRUE(RecoverDataBackup(folders, recovery)) << end;
         }
         ExpectEachKindWhole(QString::number(end));
@@ -210,6 +214,22 @@ TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
     start->click();
     EXPECT_FALSE(form.isVisible());
     ExpectEachKindWhole("form");
+}
+
+// The lists of an installed kind that cannot be loaded close the form; what was not installed is still told first.
+TEST_F(FetchedInstallTest, TheFormTellsOfAKindNotInstalledAlsoWhenTheListsCannotBeLoaded) {
+    SetFetched("J0", "2025");
+    TStationData stations(folders.UserData);
+    TAutoDataUpForm form(folders, stations, "20250101");
+    form.show();
+    TMessageRecorder messages;
+    form.findChild<QPushButton*>("btnStart")->click();
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[0].startsWith("データの更新でエラーが発生しました。"))
+        << messages.Texts()[0].toStdString();
+    EXPECT_EQ(messages.Texts()[1], stations.LoadFailureText());
+    EXPECT_EQ(Files("D20"), kNewStations);
+    EXPECT_EQ(Contents(fetchFolder).at("DJ000000.DAT"), "new companies");
 }
 
 // Esc does nothing before the run, which only the button starts, and after it closes the form as 閉じる does.

@@ -311,8 +311,8 @@ QString FetchedInstallFailureText(const TFetchedInstall& install) {
         return {};
     QString text =
         install.Failure ? SaveFailureText(kFetchedInstallFailed, *install.Failure) : QString(kFetchedInstallFailed);
-    if (!install.RecordTrouble.isEmpty())
-        text += "\r\n\r\n" + install.RecordTrouble;
+    if (!install.Reason.isEmpty())
+        text += "\r\n\r\n" + install.Reason;
     return text;
 }
 
@@ -322,11 +322,15 @@ TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const
     TDataInstaller installer(folders, ops);
     if (HasUnfinishedUpdate(folders)) {
         result.Failed = true;
+        result.Reason = "前回のデータの更新が終わっていないため、更新できませんでした。"
+                        "ダウンロードしたデータはそのまま残してあります。\r\n"
+                        "前回の更新は、次に起動したとき、またはオプションの「ライブアップデート」で"
+                        "「データ」の「今すぐ確認」を押したときに元に戻せます。";
         return result;
     }
     const QString fetchFolder = folders.InUserData(kFetchFolderName);
     const TFetchRecord record = ReadFetchRecord(folders);
-    result.RecordTrouble = record.Trouble;
+    result.Reason = record.Trouble;
     result.Failed = !record.Trouble.isEmpty();
     if (record.Unreadable)
         return result;
@@ -341,9 +345,9 @@ TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const
         if (!names.isEmpty() && !record.Entries.ContainsKey(code) && record.Trouble.isEmpty()) {
             // Files that no version names are not judged: they wait for the next download.
             result.Failed = true;
-            result.RecordTrouble = QString("ダウンロードしたデータのうち、記録（%1）に版のないものは更新していません。"
-                                           "次回のダウンロードで取り直します。")
-                                       .arg(kFetchVersionsFileName);
+            result.Reason = QString("ダウンロードしたデータのうち、記録（%1）に版のないものは更新していません。"
+                                    "次回のダウンロードで取り直します。")
+                                .arg(kFetchVersionsFileName);
         }
         const TVersionEntry fetched = TVersionEntry::Parse(record.Entries.Get(code));
         if (installed.DateNumber() >= fetched.DateNumber() || fetched.State != kStateInstalled || names.isEmpty())

@@ -68,9 +68,9 @@ struct TFetchedInstall {
     bool Failed = false; ///< some kind could not be installed
     /// The file and the cause of the first write that the system refused.
     std::optional<TWriteFailure> Failure;
-    /// Why the downloader's record did not name every fetched set, as the user is told it; empty when it did. The sets
-    /// that it does not name stay where they are.
-    QString RecordTrouble;
+    /// Why sets that wait were not installed, as the user is told it: an earlier update that the recovery must finish
+    /// first, or a record that does not name every fetched set. Those sets stay where they are.
+    QString Reason;
 };
 
 /// Installs the kinds whose complete set waits in the downloader's folder and is newer than the installed data.
