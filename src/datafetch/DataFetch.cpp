@@ -144,7 +144,8 @@ bool TDataFetch::CheckDataVersions() {
 
     for (const QString& code : DataKindCodes()) {
         const QString value = reply.Get(code);
-        if (!IsFetchedKind(code) || value.isEmpty())
+        // A value that names no date counts as none, so that it goes into no record.
+        if (!IsFetchedKind(code) || !IsVersionDate(value.left(8)))
             continue;
         const qint64 server = TVersionEntry::Parse(value).DateNumber();
         const TVersionEntry installedEntry = ReadInstalledVersion(folders_, code);

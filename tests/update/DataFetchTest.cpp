@@ -327,6 +327,15 @@ TEST_F(DataFetchTest, AGarbledInstalledVersionCountsAsNone) {
     EXPECT_EQ(Waiting("20"), "20090601,00");
 }
 
+// A server version that is no date is passed over: nothing is fetched for it and nothing recorded.
+TEST_F(DataFetchTest, AServerVersionThatIsNoDateIsPassedOver) {
+    ServerHas("2009-6-1,\r\nJ0\t20090601,");
+    Fetch({ArchiveReply(kNewCompanies)});
+    EXPECT_THAT(ArchiveRequests(), ElementsAre("J0:20090101"));
+    EXPECT_EQ(Waiting("20"), "20090101,00");
+    EXPECT_EQ(Contents(work), kNewCompanies);
+}
+
 TEST_F(DataFetchTest, TheCommandLineDecidesWhatRuns) {
     const QString date = Txango::Encipher("20090501");
     const std::pair<QStringList, TFetchCommand> cases[] = {
