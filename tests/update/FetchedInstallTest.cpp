@@ -180,6 +180,23 @@ TEST_F(FetchedInstallTest, ADamagedRecordLosesNoFetchedFileAndIsTold) {
     }
 }
 
+// On a full disk the damaged record cannot be kept beside: it stays as it was, and the user is told why.
+TEST_F(FetchedInstallTest, ADamagedRecordThatCannotBeKeptBesideStaysAsItWas) {
+    const QString record = folders.InUserData("datafetch.ini");
+    const QByteArray damaged = "[Ver]\r\n20=20250101,00\r\nJ0=2025\x01\xFF";
+    ASSERT_TRUE(WriteFileBytes(record, damaged));
+    TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+    TFileOps ops;
+    const TFetchedInstall install = InstallFetchedData(folders, ops);
+    EXPECT_TRUE(install.Failed);
+    const QString told = FetchedInstallFailureText(install);
+    EXPECT_TRUE(told.contains("datafetch.ini") && told.endsWith("ディスクの空きが足りません")) << told.toStdString();
+    EXPECT_EQ(ReadFileBytes(record), damaged);
+    EXPECT_EQ(Contents(fetchFolder).size(), 3u);
+    ExpectEachKindWhole("full");
+}
+
 // A record that the system refuses to read is told with its cause and every fetched file stays.
 TEST_F(FetchedInstallTest, ARecordThatCannotBeReadIsToldAndLosesNothing) {
     const QString record = folders.InUserData("datafetch.ini");
