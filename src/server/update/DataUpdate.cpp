@@ -2,7 +2,6 @@
 
 #include "foundation/settings/DataKinds.h"
 #include "foundation/settings/SettingsFile.h"
-#include "foundation/text/Tool.h"
 #include "foundation/text/Xango.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -103,7 +102,7 @@ public:
         const QString key = QString::fromLatin1(text.left(equals).trimmed()).toUpper();
         const QString value = QString::fromLatin1(text.mid(equals + 1).trimmed());
         return !DataKindCodes().contains(key) ||
-               (value.size() >= kEntryLength && TTool::IsNumeric(value.left(kEntryDateLength)));
+               (value.size() >= kEntryLength && IsVersionDate(value.left(kEntryDateLength)));
     }
 
 private:
@@ -133,7 +132,7 @@ TFetchRecord ReadFetchRecord(const TFolders& folders) {
         record.Trouble = QString("ダウンロードしたデータの記録（%1）を読み込めませんでした。"
                                  "ダウンロードしたデータはそのまま残してあります。\r\n\r\n%2\r\n%3")
                              .arg(kFetchVersionsFileName, QDir::toNativeSeparators(path),
-                                  ReadFailureCause(error != 0 ? error : EISDIR));
+                                  ReadFailureCause(error != 0 ? error : EIO));
         return record;
     }
     const QByteArray sound = SoundRecordBytes(*bytes);
