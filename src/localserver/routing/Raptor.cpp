@@ -54,10 +54,13 @@ private:
         int Day = 0;
         int FirstCall = 0;
     };
-    // What a share of a round's scans found, in the order that they found it; and the seats they used.
+    // What a share of a round's scans found, in the order that they found it; and the seats they used. An arrival
+    // no sooner than one the share found before at its state, where no rules apply, would arrive in vain, so while
+    // the share is scanned, Soonest holds by state the time of the soonest such arrival that it found.
     struct TScanShare {
         TRound Arrivals;
         std::vector<TSeat> Seats;
+        int* Soonest = nullptr;
     };
     // A ride's arrival at a station where the feed has rules for changes. A later arrival can make changes that an
     // earlier one cannot, so each that no other outdoes is kept.
@@ -598,12 +601,25 @@ void TRaptor::ScanAll() {
 }
 
 void TRaptor::ScanShare(size_t first, size_t end, TScanShare* share) {
+    // A thread scans one share at a time, so it keeps one Soonest for every share it scans, left all kNever.
+    static thread_local std::vector<int> soonest;
+    if (share) {
+        const size_t states = size_t(stationCount_) * (vias_.size() + 1);
+        if (soonest.size() < states)
+            soonest.resize(states, kNever);
+        share->Soonest = soonest.data();
+    }
     std::vector<TSeat>& seats = share ? share->Seats : seats_;
     for (size_t i = first; i < end; ++i) {
         if (window_.Backward)
             ScanItem<true>(items_[i], share, seats);
         else
             ScanItem<false>(items_[i], share, seats);
+    }
+    if (share) {
+        for (const auto& [state, arrival] : share->Arrivals)
+            soonest[state] = kNever;
+        share->Soonest = nullptr;
     }
 }
 
@@ -650,10 +666,12 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
                     else if (!NoGain(state, time))
                         ArriveByRules(state, arrival());
                 } else if (time < std::min(bestArrival_[state], goal_.Time)) {
-                    if (!share)
+                    if (!share) {
                         Arrive(state, arrival());
-                    else if (!NoGain(state, time) && !OutOfReach(state, time))
+                    } else if (time < share->Soonest[state] && !NoGain(state, time) && !OutOfReach(state, time)) {
+                        share->Soonest[state] = time;
                         share->Arrivals.emplace_back(state, arrival());
+                    }
                 }
             }
             // A via is also passed by staying on a train that calls there.
