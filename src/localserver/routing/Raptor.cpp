@@ -53,6 +53,7 @@ private:
         int Pattern = 0;
         int Day = 0;
         int FirstCall = 0;
+        int LastCall = 0; // past it, no trip is boarded
     };
     // What a share of a round's scans found, in the order that they found it; and the seats they used. An arrival
     // no sooner than one the share found before at its state, where no rules apply, would arrive in vain, so while
@@ -119,7 +120,7 @@ private:
     // arrives at once; with one, it is only gathered there, as far as what arrived before the round leaves it of
     // interest.
     template <bool kMirrored, bool kRules, bool kVias>
-    void Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& layerSeats);
+    void Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>& layerSeats);
     template <bool kMirrored>
     void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
     template <bool kMirrored>
@@ -141,6 +142,7 @@ private:
         std::vector<TRound> SpareRounds;
         std::vector<int> Slots;
         std::vector<int> FirstCalls;
+        std::vector<int> LastCalls;
         std::vector<int> Scanned;
         std::vector<TScanItem> Items;
         std::vector<TScanShare> Shares;
@@ -184,6 +186,7 @@ private:
     std::vector<TRound>& rounds_;
     std::vector<int>& slots_; // where a state stands in the last round
     std::vector<int>& firstCalls_;
+    std::vector<int>& lastCalls_; // by pattern, the last call at a marked state, where firstCalls_ has the first
     std::vector<int>& scanned_;
     std::vector<TScanItem>& items_;
     std::vector<TScanShare>& shares_;
@@ -213,11 +216,12 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
       startTime_(window.Backward ? -window.Time : window.Time),
       lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
       running_(lease_.State().Running), rounds_(lease_.State().Rounds), slots_(lease_.State().Slots),
-      firstCalls_(lease_.State().FirstCalls), scanned_(lease_.State().Scanned), items_(lease_.State().Items),
-      shares_(lease_.State().Shares), toScan_(lease_.State().ToScan), seats_(lease_.State().Seats),
-      bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady), ready_(lease_.State().Ready),
-      marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits), rules_(!network.ChangeRules.Empty()),
-      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut), byPlace_(network.ChangeRules.WalksByStop()) {
+      firstCalls_(lease_.State().FirstCalls), lastCalls_(lease_.State().LastCalls), scanned_(lease_.State().Scanned),
+      items_(lease_.State().Items), shares_(lease_.State().Shares), toScan_(lease_.State().ToScan),
+      seats_(lease_.State().Seats), bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady),
+      ready_(lease_.State().Ready), marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits),
+      rules_(!network.ChangeRules.Empty()), kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut),
+      byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     running_.resize(window.LastDay - window.FirstDay + 1);
@@ -257,6 +261,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
     firstCalls_.assign(network.Patterns.size(), kNever);
+    lastCalls_.resize(network.Patterns.size());
     toScan_.assign((network.Patterns.size() + 63) / 64, 0);
     if (window.Reach && CanTellReach())
         reach_ = window.Reach;
@@ -538,9 +543,13 @@ void TRaptor::ScanPatterns() {
         for (const TStationCall* ref = index.CallsFirst(station); ref != index.CallsLast(station); ++ref) {
             const int call = window_.Backward ? ref->FromEnd : ref->Call;
             int& first = firstCalls_[ref->Pattern];
-            if (first == kNever)
+            int& last = lastCalls_[ref->Pattern];
+            if (first == kNever) {
                 toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
+                last = call;
+            }
             first = std::min(first, call);
+            last = std::max(last, call);
         }
     }
     // In the order of their numbers.
@@ -573,7 +582,7 @@ void TRaptor::ScanAll() {
             if ((kMirrored ? -span.FirstDeparture - shift : span.LastArrival + shift) < startTime_ ||
                 (kMirrored ? -span.LastDeparture - shift : span.FirstArrival + shift) >= goal_.Time)
                 continue;
-            items_.push_back({pattern, day, firstCalls_[pattern]});
+            items_.push_back({pattern, day, firstCalls_[pattern], lastCalls_[pattern]});
         }
     }
     // Fewer scans, or scans that no idle worker would share, are made here one after another.
@@ -626,17 +635,19 @@ void TRaptor::ScanShare(size_t first, size_t end, TScanShare* share) {
 template <bool kMirrored>
 void TRaptor::ScanItem(const TScanItem& item, TScanShare* share, std::vector<TSeat>& seats) {
     if (rules_ && !vias_.empty())
-        Scan<kMirrored, true, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
+        Scan<kMirrored, true, true>(item, share, seats);
     else if (rules_)
-        Scan<kMirrored, true, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
+        Scan<kMirrored, true, false>(item, share, seats);
     else if (!vias_.empty())
-        Scan<kMirrored, false, true>(item.Pattern, item.Day, item.FirstCall, share, seats);
+        Scan<kMirrored, false, true>(item, share, seats);
     else
-        Scan<kMirrored, false, false>(item.Pattern, item.Day, item.FirstCall, share, seats);
+        Scan<kMirrored, false, false>(item, share, seats);
 }
 
 template <bool kMirrored, bool kRules, bool kVias>
-void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::vector<TSeat>& layerSeats) {
+void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>& layerSeats) {
+    const int pattern = item.Pattern;
+    const int day = item.Day;
     const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
     const TPatternView<kMirrored> view(network_.SearchIndex, span, network_.Patterns[pattern], day);
     // Without vias, there is one layer, and its seat is kept at hand.
@@ -645,10 +656,18 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
     if constexpr (kVias)
         layerSeats.assign(layers, {});
     TSeat* const seats = kVias ? layerSeats.data() : &single;
-    for (int call = firstCall; call < view.CallCount() && view.FirstArrival(call) < goal_.Time; ++call) {
+    // A trip's times never run backwards, and no trip of a pattern overtakes another: a seat that arrives no sooner
+    // than the goal is reached leads nowhere sooner and is left. Once no seat is taken and no more calls can be
+    // boarded, the scan ends.
+    const auto seated = [&] {
+        return std::any_of(seats, seats + layers, [](const TSeat& seat) { return seat.Trip != kNone; });
+    };
+    for (int call = item.FirstCall; call < view.CallCount() && view.FirstArrival(call) < goal_.Time; ++call) {
         const int station = view.Station(call);
         if (call > 0 && !lineAllowed_[view.LineInto(call)])
             std::fill_n(seats, layers, TSeat{});
+        if (call > item.LastCall && !seated())
+            break;
         for (int layer = layers - 1; layer >= 0; --layer) {
             const TSeat seat = seats[layer];
             if (seat.Trip == kNone)
@@ -656,6 +675,10 @@ void TRaptor::Scan(int pattern, int day, int firstCall, TScanShare* share, std::
             const int state = kVias ? Enter(layer, station) : station;
             if (view.CanAlight(call)) {
                 const int time = view.Arrival(seat.Trip, call);
+                if (time >= goal_.Time) {
+                    seats[layer] = {};
+                    continue;
+                }
                 const auto arrival = [&] {
                     const auto [from, to] = std::minmax({view.RealCall(seat.Call), view.RealCall(call)});
                     return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
