@@ -384,5 +384,37 @@ TEST_F(SmallHours, NoRouteSitsThroughTheNightBesideOneThatDoesNot) {
             << each.Time;
 }
 
+// Direct trains from 甲 to 丙 leave at 23:30, 23:45 and 0:02 of one night, 20 minutes.
+localserver::TFeedFolder LateNightFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\ndirect,直行線,1\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\ndirect,all,t1\ndirect,all,t2\ndirect,all,t3\n");
+    feed.WriteStopTimes("t1,23:30:00,23:30:00,a,1,0,0\nt1,23:50:00,23:50:00,c,2,0,0\n"
+                        "t2,23:45:00,23:45:00,a,1,0,0\nt2,24:05:00,24:05:00,c,2,0,0\n"
+                        "t3,24:02:00,24:02:00,a,1,0,0\nt3,24:22:00,24:22:00,c,2,0,0\n");
+    return feed;
+}
+
+using LateNight = TFeedSearch<LateNightFeed>;
+
+// The alternatives keep to the service day of the time asked, which runs from 03:00 to 03:00: to be at 丙 by 0:30,
+// the trains of that night are taken on whichever side of midnight they leave; leaving after 0:00, or after 23:50,
+// the trains of the next evening are none.
+TEST_F(LateNight, AlternativesKeepToTheServiceDay) {
+    const struct {
+        const char* Time;
+        const char* Arrival;
+        QStringList Spans;
+    } kCases[] = {
+        {"0030", "1", {"12 0:02 - 12 0:22", "11 23:45 - 12 0:05", "11 23:30 - 11 23:50"}},
+        {"0000", "0", {"12 0:02 - 12 0:22"}},
+        {"2350", "0", {"13 0:02 - 13 0:22"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"DT", "20250612"}, {"TM", each.Time}, {"SR", each.Arrival}, {"PN", "3"}})), each.Spans)
+            << each.Time;
+}
+
 } // namespace
 } // namespace norvel
