@@ -95,9 +95,14 @@ protected:
             window->setProperty(kFitProperty, false);
         } else {
             if (const QVariant place = window->property(kPlaceProperty); place.isValid()) {
-                // The same rectangle again: what the window manager is told now is the inside, every time.
-                if (window->geometry() == place.toRect())
-                    window->setGeometry(place.toRect());
+                // The same rectangle again: what the window manager is told now is the inside, every time. Qt tells
+                // the window system nothing where the place has not changed in its own eyes, but a window manager
+                // may have given the withdrawn window back elsewhere, at the screen's corner: it hears the place by
+                // way of a rectangle beside it.
+                if (const QRect rect = place.toRect(); window->geometry() == rect) {
+                    window->setGeometry(rect.translated(1, 0));
+                    window->setGeometry(rect);
+                }
             }
             // A place kept from a larger screen, or a size that the screen cannot hold with the frame around it.
             window->setProperty(kAskedProperty, window->geometry());

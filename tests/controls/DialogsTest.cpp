@@ -160,21 +160,26 @@ TEST(KeyboardReturn, AClosingWindowGivesTheKeyboardBackToTheWindowBelow) {
     }
 }
 
-// Under a window manager that frames windows, a dialog opened again stands where it was, as often as it opens. The
-// test runs itself again on an X display with such a window manager.
+// Under a window manager that frames windows, a dialog stands where it asks to be, and opened again where it was, as
+// often as it opens. The test runs itself again on an X display with openbox, and with a slow window manager that
+// reports a window where it stood on its way into the frame, at the screen's corner, and moves it to the place asked
+// only a while later.
 TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     if (QGuiApplication::platformName() != "xcb") {
-        TXDisplay display;
-        display.StartWindowManager();
-        QProcessEnvironment environment = display.Environment();
-        environment.insert("NORVEL_TEST_PLATFORM", "xcb");
-        QProcess onDisplay;
-        onDisplay.setProcessEnvironment(environment);
-        onDisplay.setProcessChannelMode(QProcess::ForwardedChannels);
-        onDisplay.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_filter=DialogPlaces.ADialogOpenedAgainStandsWhereItWas"});
-        ASSERT_TRUE(onDisplay.waitForFinished(120'000));
-        EXPECT_EQ(onDisplay.exitCode(), 0);
+        for (const bool slow : {false, true}) {
+            SCOPED_TRACE(slow ? "a slow window manager" : "openbox");
+            TXDisplay display;
+            slow ? display.StartSlowWindowManager() : display.StartWindowManager();
+            QProcessEnvironment environment = display.Environment();
+            environment.insert("NORVEL_TEST_PLATFORM", "xcb");
+            QProcess onDisplay;
+            onDisplay.setProcessEnvironment(environment);
+            onDisplay.setProcessChannelMode(QProcess::ForwardedChannels);
+            onDisplay.start(QCoreApplication::applicationFilePath(),
+                            {"--gtest_filter=DialogPlaces.ADialogOpenedAgainStandsWhereItWas"});
+            ASSERT_TRUE(onDisplay.waitForFinished(300'000));
+            EXPECT_EQ(onDisplay.exitCode(), 0);
+        }
         return;
     }
     // With the theme, as in the programs: without it the dialog showed no shift even where nothing kept its place.
@@ -187,14 +192,21 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     QDialog dialog(&main);
     dialog.resize(320, 150);
     TXWindowProbe display;
-    // The window manager has put the dialog in its frame, and the dialog knows where that left it.
-    const auto framed = [&] { return display.IsFramedAt(unsigned(dialog.winId()), dialog.geometry().topLeft()); };
+    // Where the dialog asks to stand as it opens, before the window system has answered; then the window manager has
+    // put it in its frame there, and the dialog knows that it stands there.
+    const auto openAt = [&] {
+        dialog.show();
+        const QPoint asked = dialog.geometry().topLeft();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
+        EXPECT_TRUE(WaitUntil([&] {
+            return display.IsFramedAt(unsigned(dialog.winId()), asked) && dialog.geometry().topLeft() == asked;
+        })) << asked.x()
+            << ',' << asked.y() << " but at " << dialog.geometry().x() << ',' << dialog.geometry().y();
+        return asked;
+    };
     QList<QPoint> places;
     for (int opening = 0; opening < 4; ++opening) {
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
-        ASSERT_TRUE(WaitUntil(framed));
-        places += dialog.geometry().topLeft();
+        places += openAt();
         dialog.hide();
         ASSERT_TRUE(WaitUntil([&] { return !dialog.windowHandle()->isExposed(); }));
     }
@@ -203,10 +215,7 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     // Where the program puts a hidden dialog, it opens.
     const QPoint moved = places.front() + QPoint(40, 30);
     dialog.setGeometry(QRect(moved, dialog.size()));
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
-    EXPECT_TRUE(WaitUntil([&] { return display.IsFramedAt(unsigned(dialog.winId()), moved); }));
-    EXPECT_EQ(dialog.geometry().topLeft(), moved);
+    EXPECT_EQ(openAt(), moved);
 }
 
 TEST(Theme, SubstitutesFontsAndTranslatesQt) {
