@@ -160,10 +160,10 @@ TEST(KeyboardReturn, AClosingWindowGivesTheKeyboardBackToTheWindowBelow) {
     }
 }
 
-// Under a window manager that frames windows, a dialog stands where it asks to be, and opened again where it was, as
-// often as it opens. The test runs itself again on an X display with openbox, and with a slow window manager that
-// reports a window where it stood on its way into the frame, at the screen's corner, and moves it to the place asked
-// only a while later.
+// Under a window manager that frames windows, a dialog or window stands where it asks to be, and opened again where it
+// was, as often as it opens. The test runs itself again on an X display with openbox, and with a slow window manager
+// that reports a window where it stood on its way into the frame, at the screen's corner, and moves it to the place
+// asked only a while later.
 TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     if (QGuiApplication::platformName() != "xcb") {
         for (const bool slow : {false, true}) {
@@ -189,33 +189,41 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     main.resize(800, 600);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 60'000));
+    // A dialog that centres itself over its owner, and a window of its own that the program places, as it places the
+    // main window, the memo and the ticker.
     QDialog dialog(&main);
     dialog.resize(320, 150);
+    QWidget own;
+    own.setGeometry(QRect(700, 400, 300, 200));
     TXWindowProbe display;
-    // Where the dialog asks to stand as it opens, before the window system has answered; then the window manager has
-    // put it in its frame there, and the dialog knows that it stands there.
-    const auto openAt = [&] {
-        dialog.show();
-        const QPoint asked = dialog.geometry().topLeft();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
-        EXPECT_TRUE(WaitUntil([&] {
-            return display.IsFramedAt(unsigned(dialog.winId()), asked) && dialog.geometry().topLeft() == asked;
-        })) << asked.x()
-            << ',' << asked.y() << " but at " << dialog.geometry().x() << ',' << dialog.geometry().y();
-        return asked;
-    };
-    QList<QPoint> places;
-    for (int opening = 0; opening < 4; ++opening) {
-        places += openAt();
-        dialog.hide();
-        ASSERT_TRUE(WaitUntil([&] { return !dialog.windowHandle()->isExposed(); }));
-    }
-    EXPECT_THAT(places, testing::Each(places.front()));
+    for (QWidget* window : {static_cast<QWidget*>(&dialog), &own}) {
+        SCOPED_TRACE(window == &dialog ? "dialog" : "window");
+        // Where the window asks to stand as it opens, before the window system has answered; then the window manager
+        // has put it in its frame there, and the window knows that it stands there.
+        const auto openAt = [&] {
+            window->show();
+            const QPoint asked = window->geometry().topLeft();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 60'000));
+            EXPECT_TRUE(WaitUntil([&] {
+                return display.IsFramedAt(unsigned(window->winId()), asked) && window->geometry().topLeft() == asked;
+            })) << asked.x()
+                << ',' << asked.y() << " but at " << window->geometry().x() << ',' << window->geometry().y();
+            return asked;
+        };
+        QList<QPoint> places;
+        for (int opening = 0; opening < 4; ++opening) {
+            places += openAt();
+            window->hide();
+            ASSERT_TRUE(WaitUntil([&] { return !window->windowHandle()->isExposed(); }));
+        }
+        EXPECT_THAT(places, testing::Each(places.front()));
 
-    // Where the program puts a hidden dialog, it opens.
-    const QPoint moved = places.front() + QPoint(40, 30);
-    dialog.setGeometry(QRect(moved, dialog.size()));
-    EXPECT_EQ(openAt(), moved);
+        // Where the program puts a hidden window, it opens.
+        const QPoint moved = places.front() + QPoint(40, 30);
+        window->setGeometry(QRect(moved, window->size()));
+        EXPECT_EQ(openAt(), moved);
+        window->hide();
+    }
 }
 
 TEST(Theme, SubstitutesFontsAndTranslatesQt) {
