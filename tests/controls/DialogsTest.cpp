@@ -213,6 +213,9 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
         QList<QPoint> places;
         for (int opening = 0; opening < 4; ++opening) {
             places += openAt();
+            // Each wrong place costs a wait for the right one: one is enough.
+            if (testing::Test::HasFailure())
+                return;
             window->hide();
             ASSERT_TRUE(WaitUntil([&] { return !window->windowHandle()->isExposed(); }));
         }
