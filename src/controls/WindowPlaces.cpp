@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +16,7 @@ namespace {
 constexpr char kName[] = "WindowPlaces";
 constexpr char kPlaceProperty[] = "norvelHiddenAt";
 constexpr char kFitProperty[] = "norvelFitUntilFramed";
+constexpr char kAskedProperty[] = "norvelAskedFor";
 
 bool IsPlaced(const QWidget& window) {
     return window.isWindow() && (window.windowType() == Qt::Window || window.windowType() == Qt::Dialog) &&
@@ -27,24 +29,30 @@ int FitAlong(int start, int length, int areaStart, int areaLength) {
     return length >= areaLength ? areaStart : std::clamp(start, areaStart, areaStart + areaLength - length);
 }
 
-/// A window whose frame does not fit the work area of its screen becomes smaller, down to its least size, and moves in
-/// so that the whole frame, its caption first, is on the screen.
-void FitOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen();
+/// A window whose frame, around the place that the program asked for, does not fit the work area of its screen becomes
+/// smaller, down to its least size, and moves in so that the whole frame, its caption first, is on the screen. Where
+/// the window system has since reported the window is not used: on its way into the frame a window manager may report
+/// it where it stood before, at the screen's corner, and only then where it puts it.
+void FitOnScreen(QWidget& window, const QRect& asked) {
+    const QScreen* screen = QGuiApplication::screenAt(asked.center());
+    if (!screen)
+        screen = window.screen();
     if (!screen || !IsPlaced(window))
         return;
     const QRect area = screen->availableGeometry();
+    // The frame is as wide wherever the window stands.
     const QRect frame = window.frameGeometry();
     const QRect inside = window.geometry();
     const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
                            frame.bottom() - inside.bottom());
-    const QSize size = inside.size().boundedTo(area.size().shrunkBy(margins)).expandedTo(window.minimumSize());
+    const QSize size = asked.size().boundedTo(area.size().shrunkBy(margins)).expandedTo(window.minimumSize());
     const QSize outer = size.grownBy(margins);
-    const QPoint at(FitAlong(frame.left(), outer.width(), area.left(), area.width()),
-                    FitAlong(frame.top(), outer.height(), area.top(), area.height()));
-    if (size != inside.size())
+    const QPoint askedFrame = asked.topLeft() - QPoint(margins.left(), margins.top());
+    const QPoint at(FitAlong(askedFrame.x(), outer.width(), area.left(), area.width()),
+                    FitAlong(askedFrame.y(), outer.height(), area.top(), area.height()));
+    if (size != asked.size())
         window.resize(size);
-    if (at != frame.topLeft())
+    if (at != askedFrame)
         window.move(at);
 }
 
@@ -55,14 +63,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        // The window manager frames a window some time after it is shown: the frame is known when it has moved it.
-        if ((type == QEvent::Move || type == QEvent::Resize) && event->spontaneous()) {
+        if (type == QEvent::Move || type == QEvent::Resize) {
             auto* window = qobject_cast<QWidget*>(watched);
-            if (window && window->isWindow() && window->property(kFitProperty).toBool()) {
-                if (window->frameGeometry() != window->geometry())
-                    window->setProperty(kFitProperty, false);
-                FitLater(*window);
+            if (!window || !window->isWindow() || !window->property(kFitProperty).toBool())
+                return false;
+            if (!event->spontaneous()) {
+                // The program itself has moved or resized the window: that is the place it asks for.
+                QRect asked = window->property(kAskedProperty).toRect();
+                if (type == QEvent::Move)
+                    asked.moveTopLeft(window->geometry().topLeft());
+                else
+                    asked.setSize(window->size());
+                window->setProperty(kAskedProperty, asked);
+                return false;
             }
+            // The window manager frames a window some time after it is shown: the frame is known when it has moved it.
+            if (window->frameGeometry() != window->geometry())
+                window->setProperty(kFitProperty, false);
+            FitLater(*window);
             return false;
         }
         if ((type != QEvent::Hide && type != QEvent::Show) || event->spontaneous())
@@ -74,13 +92,20 @@ protected:
             return false;
         if (type == QEvent::Hide) {
             window->setProperty(kPlaceProperty, window->geometry());
+            window->setProperty(kFitProperty, false);
         } else {
             if (const QVariant place = window->property(kPlaceProperty); place.isValid()) {
-                // The same rectangle again: what the window manager is told now is the inside, every time.
-                if (window->geometry() == place.toRect())
-                    window->setGeometry(place.toRect());
+                // The same rectangle again: what the window manager is told now is the inside, every time. Qt tells
+                // the window system nothing where the place has not changed in its own eyes, but a window manager
+                // may have given the withdrawn window back elsewhere, at the screen's corner: it hears the place by
+                // way of a rectangle beside it.
+                if (const QRect rect = place.toRect(); window->geometry() == rect) {
+                    window->setGeometry(rect.translated(1, 0));
+                    window->setGeometry(rect);
+                }
             }
             // A place kept from a larger screen, or a size that the screen cannot hold with the frame around it.
+            window->setProperty(kAskedProperty, window->geometry());
             window->setProperty(kFitProperty, true);
             FitLater(*window);
         }
@@ -91,7 +116,7 @@ private:
     static void FitLater(QWidget& window) {
         QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window)] {
             if (window && window->isVisible())
-                FitOnScreen(*window);
+                FitOnScreen(*window, window->property(kAskedProperty).toRect());
         });
     }
 };

@@ -160,21 +160,26 @@ TEST(KeyboardReturn, AClosingWindowGivesTheKeyboardBackToTheWindowBelow) {
     }
 }
 
-// Under a window manager that frames windows, a dialog opened again stands where it was, as often as it opens. The
-// test runs itself again on an X display with such a window manager.
+// Under a window manager that frames windows, a dialog or window stands where it asks to be, and opened again where it
+// was, as often as it opens. The test runs itself again on an X display with openbox, and with a slow window manager
+// that reports a window where it stood on its way into the frame, at the screen's corner, and moves it to the place
+// asked only a while later.
 TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     if (QGuiApplication::platformName() != "xcb") {
-        TXDisplay display;
-        display.StartWindowManager();
-        QProcessEnvironment environment = display.Environment();
-        environment.insert("NORVEL_TEST_PLATFORM", "xcb");
-        QProcess onDisplay;
-        onDisplay.setProcessEnvironment(environment);
-        onDisplay.setProcessChannelMode(QProcess::ForwardedChannels);
-        onDisplay.start(QCoreApplication::applicationFilePath(),
-                        {"--gtest_filter=DialogPlaces.ADialogOpenedAgainStandsWhereItWas"});
-        ASSERT_TRUE(onDisplay.waitForFinished(120'000));
-        EXPECT_EQ(onDisplay.exitCode(), 0);
+        for (const bool slow : {false, true}) {
+            SCOPED_TRACE(slow ? "a slow window manager" : "openbox");
+            TXDisplay display;
+            slow ? display.StartSlowWindowManager() : display.StartWindowManager();
+            QProcessEnvironment environment = display.Environment();
+            environment.insert("NORVEL_TEST_PLATFORM", "xcb");
+            QProcess onDisplay;
+            onDisplay.setProcessEnvironment(environment);
+            onDisplay.setProcessChannelMode(QProcess::ForwardedChannels);
+            onDisplay.start(QCoreApplication::applicationFilePath(),
+                            {"--gtest_filter=DialogPlaces.ADialogOpenedAgainStandsWhereItWas"});
+            ASSERT_TRUE(onDisplay.waitForFinished(300'000));
+            EXPECT_EQ(onDisplay.exitCode(), 0);
+        }
         return;
     }
     // With the theme, as in the programs: without it the dialog showed no shift even where nothing kept its place.
@@ -184,29 +189,44 @@ TEST(DialogPlaces, ADialogOpenedAgainStandsWhereItWas) {
     main.resize(800, 600);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main, 60'000));
+    // A dialog that centres itself over its owner, and a window of its own that the program places, as it places the
+    // main window, the memo and the ticker.
     QDialog dialog(&main);
     dialog.resize(320, 150);
+    QWidget own;
+    own.setGeometry(QRect(700, 400, 300, 200));
     TXWindowProbe display;
-    // The window manager has put the dialog in its frame, and the dialog knows where that left it.
-    const auto framed = [&] { return display.IsFramedAt(unsigned(dialog.winId()), dialog.geometry().topLeft()); };
-    QList<QPoint> places;
-    for (int opening = 0; opening < 4; ++opening) {
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
-        ASSERT_TRUE(WaitUntil(framed));
-        places += dialog.geometry().topLeft();
-        dialog.hide();
-        ASSERT_TRUE(WaitUntil([&] { return !dialog.windowHandle()->isExposed(); }));
-    }
-    EXPECT_THAT(places, testing::Each(places.front()));
+    for (QWidget* window : {static_cast<QWidget*>(&dialog), &own}) {
+        SCOPED_TRACE(window == &dialog ? "dialog" : "window");
+        // Where the window asks to stand as it opens, before the window system has answered; then the window manager
+        // has put it in its frame there, and the window knows that it stands there.
+        const auto openAt = [&] {
+            window->show();
+            const QPoint asked = window->geometry().topLeft();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 60'000));
+            EXPECT_TRUE(WaitUntil([&] {
+                return display.IsFramedAt(unsigned(window->winId()), asked) && window->geometry().topLeft() == asked;
+            })) << asked.x()
+                << ',' << asked.y() << " but at " << window->geometry().x() << ',' << window->geometry().y();
+            return asked;
+        };
+        QList<QPoint> places;
+        for (int opening = 0; opening < 4; ++opening) {
+            places += openAt();
+            // Each wrong place costs a wait for the right one: one is enough.
+            if (testing::Test::HasFailure())
+                return;
+            window->hide();
+            ASSERT_TRUE(WaitUntil([&] { return !window->windowHandle()->isExposed(); }));
+        }
+        EXPECT_THAT(places, testing::Each(places.front()));
 
-    // Where the program puts a hidden dialog, it opens.
-    const QPoint moved = places.front() + QPoint(40, 30);
-    dialog.setGeometry(QRect(moved, dialog.size()));
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60'000));
-    EXPECT_TRUE(WaitUntil([&] { return display.IsFramedAt(unsigned(dialog.winId()), moved); }));
-    EXPECT_EQ(dialog.geometry().topLeft(), moved);
+        // Where the program puts a hidden window, it opens.
+        const QPoint moved = places.front() + QPoint(40, 30);
+        window->setGeometry(QRect(moved, window->size()));
+        EXPECT_EQ(openAt(), moved);
+        window->hide();
+    }
 }
 
 TEST(Theme, SubstitutesFontsAndTranslatesQt) {

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 struct xcb_connection_t;
@@ -27,6 +29,11 @@ public:
 
     /// Starts a window manager that frames windows (openbox) and waits until it manages the screen.
     void StartWindowManager();
+    /// Starts a window manager of the test's own, a slow one: it frames a window where the window stands when it is
+    /// mapped, and carries out what a program asks of a window's place and size only a while later, so that on its way
+    /// into the frame a window is first reported where it stood. A withdrawn window is given back at the screen's
+    /// corner.
+    void StartSlowWindowManager();
     /// Starts a notification area (a system tray) on the display and waits until it holds the tray's selection.
     void StartTray();
     /// Whether a top-level window whose title contains `title` is on the screen.
@@ -42,6 +49,8 @@ private:
     QProcess server_;
     QProcess tray_;
     QProcess windowManager_;
+    std::atomic<bool> stopping_ = false;
+    std::thread slowWindowManager_;
     QString name_;
     xcb_connection_t* connection_ = nullptr;
 };
