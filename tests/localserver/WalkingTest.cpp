@@ -132,6 +132,54 @@ TEST_F(WalksBetweenPlatforms, RunFromTheStopToTheStop) {
     ExpectWalksFromTheStopToTheStop();
 }
 
+// 海線 runs 甲 8:00 - 乙 8:10 - 丙 at `onAt`, as at 7:40 - 7:50 - 7:59, and 山線 丙 8:19 - 丁 8:20 - 戊 8:30, as at
+// 8:02 - 8:03 - 8:13. 乙 lies 330 m from 丙 (8 minutes on foot) and 450 m from 丁 (10 minutes): after the 8:10 at 乙,
+// a walk catches 山線 at 丙 where it gets there before 海線 does, and at 丁 in any case. Staying on to 丙 leaves no
+// time to change there.
+template <const char* kOnAt>
+localserver::TFeedFolder WalkBeforeTheBusFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\n"
+                            "c,丙,35.00297,139.1\nd,丁,35.0,139.104934\ne,戊,35.0,139.3\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,3\nhill,山線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nsea,all,s1\nsea,all,s2\nhill,all,h1\nhill,all,h2\n");
+    feed.WriteStopTimes("s1,7:40:00,7:40:00,a,1,0,0\ns1,7:50:00,7:50:00,b,2,0,0\ns1,7:59:00,7:59:00,c,3,0,0\n"
+                        "s2,8:00:00,8:00:00,a,1,0,0\ns2,8:10:00,8:10:00,b,2,0,0\ns2," +
+                        QByteArray(kOnAt) + "," + QByteArray(kOnAt) +
+                        ",c,3,0,0\n"
+                        "h1,8:02:00,8:02:00,c,1,0,0\nh1,8:03:00,8:03:00,d,2,0,0\nh1,8:13:00,8:13:00,e,3,0,0\n"
+                        "h2,8:19:00,8:19:00,c,1,0,0\nh2,8:20:00,8:20:00,d,2,0,0\nh2,8:30:00,8:30:00,e,3,0,0\n");
+    return feed;
+}
+
+template <const char* kOnAt>
+class TWalkBeforeTheBus : public TFeedSearch<WalkBeforeTheBusFeed<kOnAt>> {
+protected:
+    // A search by arrival finds the journeys that a search by departure finds, the same walks from the same stops:
+    // the latest departure that arrives by 8:30 is the 8:00, which a search from 7:41 finds, whether the walk goes
+    // to 丙, where 海線 gets only after it, or, where 海線 gets there as soon, to 丁.
+    void ExpectTheSameJourneyEitherWay() {
+        for (const auto& [time, byArrival] : {std::pair{"0741", "0"}, std::pair{"0830", "1"}}) {
+            const TTrainDoc result =
+                this->Search({{"SF", this->Code("甲")}, {"ST", this->Code("戊")}, {"TM", time}, {"SR", byArrival}});
+            EXPECT_EQ(this->Spans(result), QStringList{"11 8:00 - 11 8:30"}) << time;
+        }
+    }
+};
+
+constexpr char kAfterTheWalk[] = "8:19:00";
+constexpr char kAsSoonAsTheWalk[] = "8:18:00";
+using WalkBeforeTheBus = TWalkBeforeTheBus<kAfterTheWalk>;
+using WalkAsSoonAsTheBus = TWalkBeforeTheBus<kAsSoonAsTheWalk>;
+
+TEST_F(WalkBeforeTheBus, IsFoundByArrivalAsByDeparture) {
+    ExpectTheSameJourneyEitherWay();
+}
+
+TEST_F(WalkAsSoonAsTheBus, IsFoundByArrivalAsByDeparture) {
+    ExpectTheSameJourneyEitherWay();
+}
+
 // 山下 and 豪徳寺 lie 100 m apart, 4 minutes on foot, but transfers.txt gives 8 minutes each way. 線1 leaves 豪徳寺 at
 // 8:05 and 8:10 for 丙 (8:20, 8:25); 線2 reaches 山下 from 甲 at 7:59, and 線3 豪徳寺 from 丙 at 9:10.
 localserver::TFeedFolder WalkRowsFeed() {
