@@ -155,15 +155,35 @@ private:
     TChild child_;
 };
 
-void MeasureServeStart(const QString& server, const QString& feed) {
-    const TServedCopy served(server, feed);
+// The peak resident memory of a running process in MB.
+double PeakMegabytes(pid_t pid) {
     double peak = 0;
-    QFile status(QString("/proc/%1/status").arg(served.Pid()));
+    QFile status(QString("/proc/%1/status").arg(pid));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& each : status.readAll().split('\n'))
             if (each.startsWith("VmHWM:"))
                 peak = each.mid(6).trimmed().split(' ').front().toDouble() / 1024;
     }
+    return peak;
+}
+
+// The processor time that a running process has taken so far, on all its threads, in seconds.
+double ProcessorSeconds(pid_t pid) {
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the program's name, which stands in parentheses: user time and system time are the 12th and
+    // 13th of them.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(::sysconf(_SC_CLK_TCK));
+}
+
+void MeasureServeStart(const QString& server, const QString& feed) {
+    const TServedCopy served(server, feed);
+    const double peak = PeakMegabytes(served.Pid());
     std::printf("serve: ready in %.2f s, peak %.0f MB (\"%s\")\n", served.ReadySeconds, peak, served.Line.c_str());
     std::fflush(stdout);
 }
@@ -438,6 +458,7 @@ void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count)
         targets.push_back("/cgi-bin/norikae.cgi?" + query + "&date=20260610&dcode=" + signature);
     TClient(served.Port).Ask(targets.front());
     for (const int clients : {1, 4, 16, 64}) {
+        const double processorBefore = ProcessorSeconds(served.Pid());
         std::atomic<size_t> next = 0;
         std::vector<double> times(targets.size());
         std::atomic<int> failed = 0;
@@ -465,12 +486,17 @@ void MeasureRepliesAtOnce(const QString& server, const QString& feed, int count)
         }
         const double seconds = SecondsSince(start);
         std::ranges::sort(times);
-        std::printf("%2d at a time: %.1f replies a second, median %.1f ms, slowest %.1f ms (%d without a route)\n",
-                    clients, double(targets.size()) / seconds, times[times.size() / 2], times.back(), int(failed));
+        const double processor = ProcessorSeconds(served.Pid()) - processorBefore;
+        std::printf("%2d at a time: %.1f replies a second, median %.1f ms, slowest %.1f ms (%d without a route), "
+                    "processor time %.1f ms a reply\n",
+                    clients, double(targets.size()) / seconds, times[times.size() / 2], times.back(), int(failed),
+                    1000 * processor / double(targets.size()));
         std::fflush(stdout);
         if (broken || failed == int(targets.size()))
             throw TError(QString("%1 clients at a time were not all answered").arg(clients));
     }
+    std::printf("serving: peak %.0f MB after the searches\n", PeakMegabytes(served.Pid()));
+    std::fflush(stdout);
 }
 
 /// The value below which `share` of the sorted `values` lie.

@@ -144,7 +144,8 @@ bool TDataFetch::CheckDataVersions() {
 
     for (const QString& code : DataKindCodes()) {
         const QString value = reply.Get(code);
-        if (!IsFetchedKind(code) || value.isEmpty())
+        // A value that names no date counts as none, so that it goes into no record.
+        if (!IsFetchedKind(code) || !IsVersionDate(value.left(8)))
             continue;
         const qint64 server = TVersionEntry::Parse(value).DateNumber();
         const TVersionEntry installedEntry = ReadInstalledVersion(folders_, code);
@@ -202,10 +203,10 @@ bool TDataFetch::DownloadKind(const QString& code, const QString& waitingDate, c
             return false;
         }
         const TXGzTar tar(session_->Folders(), kUnpackFolderName);
-        // An answer that names no version cannot be recorded as waiting: the kind fails.
-        const QStringList names =
-            version().isEmpty() ? QStringList()
-                                : UnpackDataArchive(request.ArchivePath(), request.GetReplyData().Get("CRC"), tar);
+        // An answer that names no date as its version cannot be recorded as waiting: the kind fails.
+        const QStringList names = !IsVersionDate(version()) ? QStringList()
+                                                            : UnpackDataArchive(request.ArchivePath(),
+                                                                                request.GetReplyData().Get("CRC"), tar);
         if (!names.isEmpty()) {
             // From here on the waiting set is changed: until it is whole again only the installed version counts.
             const QString incomplete = WithState(ReadInstalledVersion(folders_, code).Text(), kStateUnfinished);

@@ -3,14 +3,19 @@
 #include "platform/Folders.h"
 
 #include <QDataStream>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+
+#include <cstdlib>
 
 namespace norvel {
 namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
+constexpr qint64 kUnnamedLockSeconds = 10;
 constexpr const char* kReceipt = "!";
 
 QString SocketPath(const QString& name) {
@@ -38,7 +43,18 @@ bool Deliver(QLocalSocket& socket, const QString& name, const TProgramMessage& m
 TSingleInstance::TSingleInstance(const QString& name)
     : lock_(std::make_unique<QLockFile>(RuntimeFolder() + '/' + name + ".lock")) {
     lock_->setStaleLockTime(0);
-    lock_->tryLock();
+    if (lock_->tryLock() || lock_->error() != QLockFile::LockFailedError)
+        return;
+    // A holder names itself in the file as soon as it has made it. A process that was ended in between leaves a file
+    // that names nobody, which would keep every later start out; once it is older than that moment, it is taken over.
+    const QString path = RuntimeFolder() + '/' + name + ".lock";
+    qint64 holder = 0;
+    QString host;
+    QString program;
+    const QFileInfo file(path);
+    if (!lock_->getLockInfo(&holder, &host, &program) && file.exists() &&
+        std::abs(file.lastModified().secsTo(QDateTime::currentDateTime())) > kUnnamedLockSeconds && QFile::remove(path))
+        lock_->tryLock();
 }
 
 TSingleInstance::~TSingleInstance() = default;

@@ -162,38 +162,47 @@ std::vector<TRunCall> TDayTimetable::CallsAfter(TRunCall call) const {
     return calls;
 }
 
-std::optional<std::pair<TRunCall, TRunCall>> TDayTimetable::FindRide(const std::vector<int>& from, int departure,
-                                                                     const std::vector<int>& to, int arrival,
-                                                                     std::optional<TRunCall> stayingOn) const {
-    if (stayingOn) {
-        std::vector<TRunCall> calls{*stayingOn};
-        std::ranges::copy(CallsAfter(*stayingOn), std::back_inserter(calls));
-        for (size_t board = 0; board < calls.size(); ++board) {
-            if (Departure(calls[board]) != departure || std::ranges::find(from, Stop(calls[board])) == from.end())
-                continue;
-            for (size_t alight = board + 1; alight < calls.size(); ++alight) {
-                if (Arrival(calls[alight]) == arrival && std::ranges::find(to, Stop(calls[alight])) != to.end())
-                    return std::pair(calls[board], calls[alight]);
-            }
+std::optional<std::pair<TRunCall, TRunCall>> TDayTimetable::ContinuedRide(TRunCall stayingOn,
+                                                                          const std::vector<int>& from, int departure,
+                                                                          const std::vector<int>& to,
+                                                                          int arrival) const {
+    std::vector<TRunCall> calls{stayingOn};
+    std::ranges::copy(CallsAfter(stayingOn), std::back_inserter(calls));
+    for (size_t board = 0; board < calls.size(); ++board) {
+        if (Departure(calls[board]) != departure || std::ranges::find(from, Stop(calls[board])) == from.end())
+            continue;
+        for (size_t alight = board + 1; alight < calls.size(); ++alight) {
+            if (Arrival(calls[alight]) == arrival && std::ranges::find(to, Stop(calls[alight])) != to.end())
+                return std::pair(calls[board], calls[alight]);
         }
     }
-    // Of several rides that fit, the one of the first run and call, whatever order the departures were sorted in.
-    std::optional<std::pair<TRunCall, TRunCall>> found;
+    return std::nullopt;
+}
+
+std::vector<std::pair<TRunCall, TRunCall>> TDayTimetable::FindRides(const std::vector<int>& from, int departure,
+                                                                    const std::vector<int>& to, int arrival) const {
+    std::vector<std::pair<TRunCall, TRunCall>> found;
     const auto [first, last] = std::ranges::equal_range(connections_, departure, {}, &TConnection::Departure);
     for (auto each = first; each != last; ++each) {
         const TRunCall board{each->Run, each->Index};
-        if (found && std::pair(found->first.Run, found->first.Index) < std::pair(board.Run, board.Index))
-            continue;
         if (std::ranges::find(from, Stop(board)) == from.end())
             continue;
         for (const TRunCall later : CallsAfter(board)) {
             if (Arrival(later) == arrival && std::ranges::find(to, Stop(later)) != to.end()) {
-                found = std::pair(board, later);
+                found.emplace_back(board, later);
                 break;
             }
         }
     }
+    // In the order of their runs and calls, whatever order the departures were sorted in.
+    std::ranges::sort(found, {}, [](const auto& ride) { return std::pair(ride.first.Run, ride.first.Index); });
     return found;
+}
+
+std::optional<std::pair<TRunCall, TRunCall>> TDayTimetable::FindRide(const std::vector<int>& from, int departure,
+                                                                     const std::vector<int>& to, int arrival) const {
+    const std::vector<std::pair<TRunCall, TRunCall>> found = FindRides(from, departure, to, arrival);
+    return found.empty() ? std::nullopt : std::optional(found.front());
 }
 
 } // namespace norvel::feeds

@@ -37,11 +37,17 @@ public:
     std::optional<int> EarliestArrival(const std::vector<int>& from, const std::vector<int>& to, int start) const;
 
     /// The call at one of `stops` at which a run departs at minute `departure` and from which it (or the trip its
-    /// block goes on as) reaches one of `to` at minute `arrival`: the boarding call and the alighting call. Where
-    /// several fit, that of the vehicle that call `stayingOn` (where the ride before ended) is in, from there on.
+    /// block goes on as) reaches one of `to` at minute `arrival`: the boarding call and the alighting call; of
+    /// several, the first.
     std::optional<std::pair<TRunCall, TRunCall>> FindRide(const std::vector<int>& from, int departure,
-                                                          const std::vector<int>& to, int arrival,
-                                                          std::optional<TRunCall> stayingOn = {}) const;
+                                                          const std::vector<int>& to, int arrival) const;
+    /// Every ride that fits, in the order of their runs and calls.
+    std::vector<std::pair<TRunCall, TRunCall>> FindRides(const std::vector<int>& from, int departure,
+                                                         const std::vector<int>& to, int arrival) const;
+    /// The ride that fits in the vehicle that call `stayingOn` is in, from that call on; nothing where none does.
+    std::optional<std::pair<TRunCall, TRunCall>> ContinuedRide(TRunCall stayingOn, const std::vector<int>& from,
+                                                               int departure, const std::vector<int>& to,
+                                                               int arrival) const;
 
     /// The calls of the vehicle after the given one, on into the next trip of its block.
     std::vector<TRunCall> CallsAfter(TRunCall call) const;

@@ -1,8 +1,6 @@
 #include "feeds/FeedCheck.h"
 #include "feeds/GtfsFares.h"
 
-#include <functional>
-
 // The fares of the server's routes held against the feed's own, as this check reads the GTFS reference: a ride of one
 // vehicle is one ticket from where it is boarded to where it is left, successive rides share one where the fare
 // allows the changes, the price is an adult's, and the newer form of fares holds where the feed has it.
@@ -11,17 +9,17 @@ namespace {
 
 // The rides of a route in the feed's timetable of the day, legs of one vehicle joined into one; nothing where a ride
 // is not found or is priced by distance, which the feed's fares do not give.
-using TRideFinder =
-    std::function<std::optional<std::pair<TRunCall, TRunCall>>(const TLine&, std::optional<TRunCall> stayingOn)>;
+using TLegRides = std::vector<std::optional<std::pair<TRunCall, TRunCall>>>;
 
 std::optional<std::vector<TGtfsRide>> RidesOf(const TGtfsFeed& feed, const TGtfsFares& fares, const TDayTimetable& day,
-                                              QDate date, const TRideFinder& find, const TRoute& route) {
+                                              QDate date, const TLegRides& found, const TRoute& route) {
     std::vector<TGtfsRide> rides;
     std::optional<TRunCall> lastAlighting;
-    for (const TLine& leg : *route.LineList) {
+    for (int index = -1; const TLine& leg : *route.LineList) {
+        ++index;
         if (leg.RailKind == kOnFoot)
             continue;
-        const std::optional<std::pair<TRunCall, TRunCall>> ride = find(leg, lastAlighting);
+        const std::optional<std::pair<TRunCall, TRunCall>> ride = found[size_t(index)];
         if (!ride)
             return std::nullopt;
         const auto [boarding, alighting] = *ride;
@@ -87,11 +85,9 @@ TEST_P(FeedCheck, ChargesTheFaresOfTheFeed) {
         std::unique_ptr<TDayTimetable>& day = days[search.Date];
         if (!day)
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
-        const TRideFinder find = [&](const TLine& leg, std::optional<TRunCall> stayingOn) {
-            return RideOf(*exported_, *day, search, leg, stayingOn);
-        };
         for (const TRoute& route : Ask(search)) {
-            const std::optional<std::vector<TGtfsRide>> rides = RidesOf(Feed(), fares, *day, search.Date, find, route);
+            const std::optional<std::vector<TGtfsRide>> rides =
+                RidesOf(Feed(), fares, *day, search.Date, RidesOfLegs(*exported_, *day, search, route), route);
             if (!rides || rides->empty())
                 continue;
             const std::optional<int> expected = fares.Cost(*rides);

@@ -143,14 +143,54 @@ protected:
             .toStdString();
     }
 
-    // The leg's ride in the feed's timetable of the day, if the feed has it; where several fit, that of the vehicle
-    // that the ride before ended in at `stayingOn`.
+    // The leg's ride in the feed's timetable of the day, if the feed has it.
     static std::optional<std::pair<TRunCall, TRunCall>> RideOf(const TExportedFeed& exported, const TDayTimetable& day,
-                                                               const TSearch& search, const TLine& leg,
-                                                               std::optional<TRunCall> stayingOn = {}) {
+                                                               const TSearch& search, const TLine& leg) {
         return day.FindRide(exported.StopsOf(leg.StationFrom->Code.toInt()), MinutesOf(search, *leg.StationFrom),
-                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationTo),
-                            stayingOn);
+                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationTo));
+    }
+
+    // The rides of a route's legs in the feed, nothing for a walk or a ride that the feed lacks. Where several rides
+    // fit a leg (two vehicles that run together), the one of the vehicle that the leg before ended in, else one whose
+    // vehicle the next leg goes on in, else the first.
+    static std::vector<std::optional<std::pair<TRunCall, TRunCall>>>
+    RidesOfLegs(const TExportedFeed& exported, const TDayTimetable& day, const TSearch& search, const TRoute& route) {
+        struct TStretch {
+            bool Rides = false;
+            std::vector<int> From, To;
+            int Departure = 0, Arrival = 0;
+        };
+        std::vector<TStretch> legs;
+        for (const TLine& leg : *route.LineList)
+            legs.push_back({leg.RailKind != kOnFoot && leg.RailKind != "移動",
+                            exported.StopsOf(leg.StationFrom->Code.toInt()),
+                            exported.StopsOf(leg.StationTo->Code.toInt()), MinutesOf(search, *leg.StationFrom),
+                            MinutesOf(search, *leg.StationTo)});
+        std::vector<std::optional<std::pair<TRunCall, TRunCall>>> rides(legs.size());
+        for (size_t i = 0; i < legs.size(); ++i) {
+            const TStretch& leg = legs[i];
+            if (!leg.Rides)
+                continue;
+            if (i > 0 && rides[i - 1]) {
+                rides[i] = day.ContinuedRide(rides[i - 1]->second, leg.From, leg.Departure, leg.To, leg.Arrival);
+                if (rides[i])
+                    continue;
+            }
+            const auto fits = day.FindRides(leg.From, leg.Departure, leg.To, leg.Arrival);
+            if (fits.empty())
+                continue;
+            rides[i] = fits.front();
+            if (i + 1 < legs.size() && legs[i + 1].Rides) {
+                const TStretch& next = legs[i + 1];
+                for (const auto& fit : fits) {
+                    if (day.ContinuedRide(fit.second, next.From, next.Departure, next.To, next.Arrival)) {
+                        rides[i] = fit;
+                        break;
+                    }
+                }
+            }
+        }
+        return rides;
     }
 
     // Prints a line that the closing note of a change can quote.

@@ -317,17 +317,15 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
             day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
         for (const TRoute& route : Ask(search)) {
             std::vector<TFoundLeg> legs;
+            const auto ridesOfLegs = RidesOfLegs(*exported_, *day, search, route);
             for (const TLine& leg : *route.LineList) {
                 const bool onFoot = leg.RailKind == kOnFoot;
                 const bool rides = !onFoot && leg.RailKind != "移動";
                 const int departure = MinutesOf(search, *leg.StationFrom);
                 const int arrival = MinutesOf(search, *leg.StationTo);
-                // A ride right after another is sought first in the vehicle that that one ended in.
-                const std::optional<TRunCall> stayingOn =
-                    rides && !legs.empty() && legs.back().Ride ? std::optional(legs.back().Ride->second) : std::nullopt;
                 legs.push_back({onFoot, rides, departure, arrival, exported_->StopsOf(leg.StationFrom->Code.toInt()),
                                 exported_->StopsOf(leg.StationTo->Code.toInt()),
-                                rides ? RideOf(*exported_, *day, search, leg, stayingOn) : std::nullopt,
+                                rides ? ridesOfLegs[legs.size()] : std::nullopt,
                                 leg.StationFrom->StationName + " " + Clock(departure) + " to " +
                                     leg.StationTo->StationName + " " + Clock(arrival)});
                 walks += onFoot;

@@ -6,6 +6,9 @@
 
 #include <QRandomGenerator>
 
+#include <set>
+#include <tuple>
+
 namespace norvel::localserver {
 namespace {
 
@@ -487,6 +490,28 @@ TEST(Planner, RoutesAreOfTheProfile) {
                 EXPECT_GT(soonest(then, rides - 1), journey.Arrival);
             }
             alternatives += int(routes.size()) - 1;
+            // None of the profile that arrives sooner than the last route is missing: it would come before that one.
+            // An alternative that arrives after the first trains of the next day is left out where the first does
+            // not.
+            const int lastArrival = routes.back().Journey.Arrival;
+            const bool firstOvernight = routes.front().Journey.Arrival > 28 * 60;
+            std::set<std::tuple<int, int, int>> shownPoints;
+            for (const TPlannedRoute& route : routes)
+                shownPoints.emplace(route.Journey.Departure, route.Journey.Arrival, int(route.Journey.Rides.size()));
+            for (const int at : timetable.Departures(from)) {
+                if (at < time || at >= lastArrival)
+                    continue;
+                const std::vector<int> then = leaving(at);
+                const std::vector<int> afterwards = leaving(at + 1);
+                for (int rides = 1; rides <= int(then.size()); ++rides) {
+                    const int arrives = soonest(then, rides);
+                    if (arrives < lastArrival && arrives < soonest(afterwards, rides) &&
+                        arrives < soonest(then, rides - 1) && (firstOvernight || arrives <= 28 * 60)) {
+                        EXPECT_TRUE(shownPoints.contains({at, arrives, rides}))
+                            << "missing " << at << '-' << arrives << ", " << rides;
+                    }
+                }
+            }
 
             const TJourney& shown = routes.front().Journey;
             const int dayStart =

@@ -1,4 +1,6 @@
 #include "platform/Process.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
 #include "platform/Peer.h"
 #include "platform/ProgramMessages.h"
 #include "platform/Registry.h"
@@ -6,6 +8,7 @@
 #include "platform/ui/TaskTrayIcon.h"
 #include "support/Testing.h"
 
+#include <QDateTime>
 #include <QProcess>
 
 namespace norvel {
@@ -37,6 +40,21 @@ TEST(ProgramMessages, KilledProcessDoesNotBlockTheNextStart) {
     EXPECT_FALSE(IsProgramListening("board"));
     EXPECT_TRUE(TSingleInstance("board").IsFirst());
     EXPECT_TRUE(TMessageListener("board").IsListening());
+}
+
+// A process ended between making its lock and naming itself in it leaves a file that names nobody.
+TEST(ProgramMessages, ALockThatNamesNobodyBlocksOnlyWhileItIsFresh) {
+    const TSandbox sandbox;
+    const QString path = RuntimeFolder() + "/board.lock";
+    ASSERT_TRUE(WriteFileBytes(path, ""));
+    EXPECT_FALSE(TSingleInstance("board").IsFirst());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    const TSingleInstance instance("board");
+    EXPECT_TRUE(instance.IsFirst());
+    EXPECT_FALSE(TSingleInstance("board").IsFirst());
 }
 
 TEST(Process, ReportsEveryKindOfEnd) {

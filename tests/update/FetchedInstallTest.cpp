@@ -121,11 +121,97 @@ TEST_F(FetchedInstallTest, AnInstallThatEndsAnywhereIsRecovered) {
         }
         if (HasUnfinishedUpdate(folders)) {
             TFileOps recovery;
-            EXPECT_FALSE(InstallFetchedData(folders, recovery).Applied.size()) << end;
+            const TFetchedInstall refused = InstallFetchedData(folders, recovery);
+            EXPECT_FALSE(refused.Applied.size()) << end;
+            EXPECT_THAT(FetchedInstallFailureText(refused).toStdString(),
+                        testing::HasSubstr("前回のデータの更新が終わっていない"))
+                << end;
             EXPECT_TRUE(RecoverDataBackup(folders, recovery)) << end;
         }
         ExpectEachKindWhole(QString::number(end));
     }
+}
+
+// A record that cannot be read whole costs no fetched set: what it still names soundly is installed, the rest waits
+// for the next download, the damaged bytes are kept beside and the user is told.
+TEST_F(FetchedInstallTest, ADamagedRecordLosesNoFetchedFileAndIsTold) {
+    const QString record = folders.InUserData("datafetch.ini");
+    const QByteArray sound = ReadFileBytes(record).value();
+    ASSERT_EQ(sound, "[Ver]\r\n20=20250101,00\r\nJ0=20250102,00\r\n");
+    const struct {
+        const char* Case;
+        QByteArray Bytes;
+        bool StationsInstalled;
+    } damages[] = {
+        {"cut in the second entry", sound.left(sound.size() - 6), true},
+        {"cut in the first entry and ending in noise", sound.left(sound.size() / 2) + "\x01\xFF\x80noise", false},
+        {"noise between sound entries", "[Ver]\r\n20=20250101,00\r\n\x01\xFF\x80\r\nJ0=20250102,00\r\n", true},
+        {"zeros", QByteArray(sound.size(), '\0'), false},
+        {"empty", "", false},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.Case);
+        Reset();
+        ASSERT_TRUE(WriteFileBytes(record, damage.Bytes));
+        TFileOps ops;
+        const TFetchedInstall install = InstallFetchedData(folders, ops);
+        ExpectEachKindWhole(damage.Case);
+        EXPECT_EQ(Files("D20") == kNewStations, damage.StationsInstalled);
+        EXPECT_TRUE(install.Failed);
+        const QString told = FetchedInstallFailureText(install);
+        EXPECT_TRUE(told.contains("datafetch.ini")) << told.toStdString();
+        // Every fetched file is installed or still waits.
+        TFolderContents fetched = kNewStations;
+        fetched.insert(kNewCompanies.begin(), kNewCompanies.end());
+        const TFolderContents data = Contents(folders.UserData);
+        const TFolderContents waiting = Contents(fetchFolder);
+        for (const auto& [name, bytes] : fetched)
+            EXPECT_TRUE((data.contains(name) && data.at(name) == bytes) || waiting.contains(name))
+                << name.toStdString();
+        // The damaged bytes are kept beside, and the record holds only what can be read.
+        if (!damage.Bytes.isEmpty()) {
+            EXPECT_TRUE(std::ranges::any_of(
+                data, [&](const auto& file) { return file.first != "datafetch.ini" && file.second == damage.Bytes; }));
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(folders.UserData))) << told.toStdString();
+        }
+        if (QFileInfo::exists(record)) {
+            EXPECT_EQ(ReadFileBytes(record)->contains('\x01') || ReadFileBytes(record)->contains('\0'), false);
+        }
+    }
+}
+
+// On a full disk the damaged record cannot be kept beside: it stays as it was, and the user is told why.
+TEST_F(FetchedInstallTest, ADamagedRecordThatCannotBeKeptBesideStaysAsItWas) {
+    const QString record = folders.InUserData("datafetch.ini");
+    const QByteArray damaged = "[Ver]\r\n20=20250101,00\r\nJ0=2025\x01\xFF";
+    ASSERT_TRUE(WriteFileBytes(record, damaged));
+    TRefusingDisk disk(folders.UserData, TRefusingDisk::TRefusal::Full);
+    SKIP_UNLESS_REFUSING(disk);
+    TFileOps ops;
+    const TFetchedInstall install = InstallFetchedData(folders, ops);
+    EXPECT_TRUE(install.Failed);
+    const QString told = FetchedInstallFailureText(install);
+    EXPECT_TRUE(told.contains("datafetch.ini") && told.endsWith("ディスクの空きが足りません")) << told.toStdString();
+    EXPECT_EQ(ReadFileBytes(record), damaged);
+    EXPECT_EQ(Contents(fetchFolder).size(), 3u);
+    ExpectEachKindWhole("full");
+}
+
+// A record that the system refuses to read is told with its cause and every fetched file stays.
+TEST_F(FetchedInstallTest, ARecordThatCannotBeReadIsToldAndLosesNothing) {
+    const QString record = folders.InUserData("datafetch.ini");
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkpath(record));
+    TFileOps ops;
+    const TFetchedInstall install = InstallFetchedData(folders, ops);
+    EXPECT_TRUE(install.Failed);
+    EXPECT_TRUE(install.Applied.isEmpty());
+    const QString told = FetchedInstallFailureText(install);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(record))) << told.toStdString();
+    TFolderContents fetched = kNewStations;
+    fetched.insert(kNewCompanies.begin(), kNewCompanies.end());
+    EXPECT_EQ(Contents(fetchFolder), fetched);
+    ExpectEachKindWhole("unreadable");
 }
 
 TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
@@ -145,6 +231,22 @@ TEST_F(FetchedInstallTest, TheFormTellsOfAFailureAndClosesOnlyByItsButton) {
     start->click();
     EXPECT_FALSE(form.isVisible());
     ExpectEachKindWhole("form");
+}
+
+// The lists of an installed kind that cannot be loaded close the form; what was not installed is still told first.
+TEST_F(FetchedInstallTest, TheFormTellsOfAKindNotInstalledAlsoWhenTheListsCannotBeLoaded) {
+    SetFetched("J0", "2025");
+    TStationData stations(folders.UserData);
+    TAutoDataUpForm form(folders, stations, "20250101");
+    form.show();
+    TMessageRecorder messages;
+    form.findChild<QPushButton*>("btnStart")->click();
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[0].startsWith("データの更新でエラーが発生しました。"))
+        << messages.Texts()[0].toStdString();
+    EXPECT_EQ(messages.Texts()[1], stations.LoadFailureText());
+    EXPECT_EQ(Files("D20"), kNewStations);
+    EXPECT_EQ(Contents(fetchFolder).at("DJ000000.DAT"), "new companies");
 }
 
 // Esc does nothing before the run, which only the button starts, and after it closes the form as 閉じる does.

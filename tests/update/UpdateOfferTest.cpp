@@ -15,15 +15,13 @@ QStringList Keys(const THashString& table) {
 }
 
 TEST(UpdateOfferTest, OnlyNewerOrUnfinishedKindsAreOffered) {
-    const THashString local{{"00", "20240101,00"},
-                            {"10", "20240101,00"},
-                            {"20", "20240101,01"},
-                            {"30", "20240101,00"},
-                            {"Z0", "20230101,00"}};
+    const THashString local{{"00", "20240101,00"}, {"10", "20240101,00"}, {"20", "20240101,01"},
+                            {"30", "20240101,00"}, {"40", "20240101,00"}, {"Z0", "20230101,00"}};
     const THashString server{{"00", "20240201,http://x/a.cgi"},
                              {"10", "20240101,"},
                              {"20", "20240101,"},
                              {"30", ""},
+                             {"40", "2024-2-1,http://x/b.cgi"},
                              {"Z0", "20240201,http://x/z.cgi"}};
     const TDataOffer offer = CompareDataVersions(server, local);
     EXPECT_THAT(Keys(offer.DownloadList), ElementsAre("00=20240101\thttp://x/a.cgi", "20=20240101\t"));

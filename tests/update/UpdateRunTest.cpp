@@ -194,6 +194,16 @@ TEST_F(UpdateRunTest, ADownloadAnswerWithoutALineInstallsWhollyOrFailsWithTheOld
     }
 }
 
+TEST_F(UpdateRunTest, AnAnswerWhoseVersionIsNoDateInstallsNothing) {
+    for (const char* version : {"2009-6-1", "2009060"}) {
+        Reset();
+        stub.On("download.cgi", {ArchiveReply(kNewStations, version), ArchiveReply(kNewCompanies)});
+        EXPECT_EQ(Run(), TUpdateOutcome::DownloadFailed) << version;
+        EXPECT_EQ(Data(), kOldData) << version;
+        EXPECT_EQ(Entries(), kOldEntries) << version;
+    }
+}
+
 TEST_F(UpdateRunTest, ARunThatEndsAtAnyFileOperationIsWhollyOldOrNewAfterTheRecovery) {
     TFaultyOps counter;
     stub.On("download.cgi", {ArchiveReply(kNewStations), ArchiveReply(kNewCompanies)});

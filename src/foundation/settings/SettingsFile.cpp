@@ -17,7 +17,8 @@ QString SectionOrDefault(const QString& section) {
     return section.isEmpty() ? kSettingsSection : section;
 }
 
-/// Whether the line is one that a person or a program writes into an INI file.
+} // namespace
+
 bool IsIniLine(const QByteArray& line) {
     for (const char byte : line)
         if (static_cast<unsigned char>(byte) < 0x20 && byte != '\t')
@@ -26,8 +27,6 @@ bool IsIniLine(const QByteArray& line) {
     return text.isEmpty() || text.startsWith(';') || text.startsWith('#') ||
            (text.startsWith('[') && text.endsWith(']')) || text.contains('=');
 }
-
-} // namespace
 
 QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now) {
     const QString path = GetSettingsPath(folders);

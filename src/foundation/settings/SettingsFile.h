@@ -27,6 +27,10 @@ TIniFile UserSettingsFile(const TFolders& folders);
 /// The program date "yyyymmdd" of the installation; empty when it has none.
 QString GetProgramDate(const TFolders& folders);
 
+/// Whether the line is one that a person or a program writes into an INI file: a blank line, a comment, a section
+/// heading or a key, without control bytes.
+bool IsIniLine(const QByteArray& line);
+
 /// When the user's settings file holds what no editor writes (control bytes, lines that are neither a section nor a
 /// key), keeps a copy of it beside it as "norvel-damaged-yyyyMMdd-hhmmss.ini", leaves in the file only the lines that
 /// can be read, and gives the message that tells so. Empty when the file is sound or missing.

@@ -107,8 +107,12 @@ std::optional<TFetchedInstall> TAutoDataUpForm::AutoUP() {
     TFetchedInstall install =
         InstallFetchedData(folders_, *ops_, [this](int percent) { prgRenewalDB_->setValue(percent / 2); });
     if (!install.Applied.isEmpty()) {
-        if (!stations_.ReloadShippedData())
+        if (!stations_.ReloadShippedData()) {
+            // What could not be installed is told before the form closes on the lists.
+            if (install.Failed)
+                ShowMessageDlg(FetchedInstallFailureText(install), TMsgType::Error);
             return std::nullopt;
+        }
         TellWriteFailure(stations_.ListFilesWritten(), kListFilesWriteError);
     }
     prgRenewalDB_->setValue(100);

@@ -4,6 +4,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/text/Xango.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "server/requests/AnswerCodes.h"
 #include "server/requests/DownLoad.h"
@@ -11,8 +12,11 @@
 #include "server/update/DataInstaller.h"
 #include "server/update/DataVersions.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace norvel {
 namespace {
@@ -67,6 +71,94 @@ void RemoveFolder(const QString& path) {
     for (const QString& name : ListFiles(path))
         QFile::remove(path + '/' + name);
     QDir().rmdir(path);
+}
+
+constexpr int kEntryLength = 11;
+constexpr int kEntryDateLength = 8;
+
+/// What the install knows of the downloader's record.
+struct TFetchRecord {
+    THashString Entries; ///< the kinds that it names soundly, with their entries
+    bool Unreadable = false;
+    QString Trouble; ///< as the user is told it
+};
+
+/// Whether the line of the record can be taken as it stands: a line of an INI file, and in its section of versions a
+/// kind's key holds a date and a state.
+class TRecordLines {
+public:
+    bool IsSound(const QByteArray& line) {
+        if (!IsIniLine(line))
+            return false;
+        const QByteArray text = line.trimmed();
+        if (text.startsWith('[')) {
+            inVersions_ =
+                text.mid(1, text.size() - 2).trimmed().compare(kFetchVersionsSection, Qt::CaseInsensitive) == 0;
+            return true;
+        }
+        const qsizetype equals = text.indexOf('=');
+        if (!inVersions_ || equals < 0 || text.startsWith(';') || text.startsWith('#'))
+            return true;
+        const QString key = QString::fromLatin1(text.left(equals).trimmed()).toUpper();
+        const QString value = QString::fromLatin1(text.mid(equals + 1).trimmed());
+        return !DataKindCodes().contains(key) ||
+               (value.size() >= kEntryLength && IsVersionDate(value.left(kEntryDateLength)));
+    }
+
+private:
+    bool inVersions_ = false;
+};
+
+/// The record without the lines that cannot be taken as they stand.
+QByteArray SoundRecordBytes(const QByteArray& bytes) {
+    const auto [text, mark] = SplitByteOrderMark(bytes);
+    QByteArrayList lines = SplitLines(text);
+    TRecordLines record;
+    lines.removeIf([&](const QByteArray& line) { return !record.IsSound(line); });
+    return WithByteOrderMark(lines.isEmpty() ? QByteArray() : lines.join("\r\n") + "\r\n", mark);
+}
+
+/// Reads the downloader's record. A damaged one is kept beside under a name that says so, and what can be read of it
+/// is left in its place, so that the downloader goes on from there and the damage is told once.
+TFetchRecord ReadFetchRecord(const TFolders& folders) {
+    TFetchRecord record;
+    const QString path = folders.InUserData(kFetchVersionsFileName);
+    if (!QFileInfo::exists(path))
+        return record;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes) {
+        const int error = ReadError(path);
+        record.Unreadable = true;
+        record.Trouble = QString("ダウンロードしたデータの記録（%1）を読み込めませんでした。"
+                                 "ダウンロードしたデータはそのまま残してあります。\r\n\r\n%2\r\n%3")
+                             .arg(kFetchVersionsFileName, QDir::toNativeSeparators(path),
+                                  ReadFailureCause(error != 0 ? error : EIO));
+        return record;
+    }
+    const QByteArray sound = SoundRecordBytes(*bytes);
+    const TIniDocument document(sound);
+    for (const QString& code : DataKindCodes()) {
+        if (const QString entry = document.Value(kFetchVersionsSection, code); !entry.isEmpty())
+            record.Entries.Put(code, entry);
+    }
+    if (sound == *bytes)
+        return record;
+    record.Trouble = QString("ダウンロードしたデータの記録（%1）が壊れていました。読み出せたデータだけを更新し、"
+                             "残りは次回のダウンロードで取り直します。")
+                         .arg(kFetchVersionsFileName);
+    const QString kept = folders.InUserData(QString("datafetch-damaged-") +
+                                            QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss") + ".ini");
+    if (const TWriteResult copied = WriteFileBytes(kept, *bytes); !copied) {
+        // Left as it is, so that nothing of it is lost.
+        record.Trouble += "\r\n壊れたファイルを残せなかったため、そのままにしてあります。";
+        record.Trouble = SaveFailureText(record.Trouble, *copied.Failure());
+        return record;
+    }
+    // Under the lock of the downloader's writes, from what the file holds by then.
+    (void)TIniFile(path).Update(
+        [](TIniDocument& current) { current = TIniDocument(SoundRecordBytes(current.ToBytes())); });
+    record.Trouble += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(kept);
+    return record;
 }
 
 QString InstalledEntryText(const TFolders& folders, const QString& code) {
@@ -140,8 +232,8 @@ TUpdateOutcome TDataUpdateRun::Run(const THashString& downloadList, const THashS
             }
             break;
         }
-        // An answer that names no version could not be recorded as installed.
-        if (request.GetCgiData().StatusCode != kAnswerOk || request.GetReplyData().Get("VER").isEmpty()) {
+        // An answer that names no date as its version could not be recorded as installed.
+        if (request.GetCgiData().StatusCode != kAnswerOk || !IsVersionDate(request.GetReplyData().Get("VER"))) {
             outcome = TUpdateOutcome::DownloadFailed;
             break;
         }
@@ -216,7 +308,11 @@ TWriteResult RecoverDataBackup(const TFolders& folders, TFileOps& ops) {
 QString FetchedInstallFailureText(const TFetchedInstall& install) {
     if (!install.Failed)
         return {};
-    return install.Failure ? SaveFailureText(kFetchedInstallFailed, *install.Failure) : QString(kFetchedInstallFailed);
+    QString text =
+        install.Failure ? SaveFailureText(kFetchedInstallFailed, *install.Failure) : QString(kFetchedInstallFailed);
+    if (!install.Reason.isEmpty())
+        text += "\r\n\r\n" + install.Reason;
+    return text;
 }
 
 TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const std::function<void(int)>& onProgress) {
@@ -225,10 +321,18 @@ TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const
     TDataInstaller installer(folders, ops);
     if (HasUnfinishedUpdate(folders)) {
         result.Failed = true;
+        result.Reason = "前回のデータの更新が終わっていないため、更新できませんでした。"
+                        "ダウンロードしたデータはそのまま残してあります。\r\n"
+                        "前回の更新は、次に起動したとき、またはオプションの「ライブアップデート」で"
+                        "「データ」の「今すぐ確認」を押したときに元に戻せます。";
         return result;
     }
     const QString fetchFolder = folders.InUserData(kFetchFolderName);
-    const QString fetchVersions = folders.InUserData(kFetchVersionsFileName);
+    const TFetchRecord record = ReadFetchRecord(folders);
+    result.Reason = record.Trouble;
+    result.Failed = !record.Trouble.isEmpty();
+    if (record.Unreadable)
+        return result;
     const QStringList& codes = DataKindCodes();
     for (qsizetype index = 0; index < codes.size(); ++index) {
         const QString& code = codes[index];
@@ -236,9 +340,15 @@ TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops, const
             continue;
         const QString before = InstalledEntryText(folders, code);
         const TVersionEntry installed = TVersionEntry::Parse(before);
-        const TVersionEntry fetched =
-            TVersionEntry::Parse(ReadIniSectionValue(kFetchVersionsSection, fetchVersions, code));
         const QStringList names = ListFiles(fetchFolder, KindFileMask(code));
+        if (!names.isEmpty() && !record.Entries.ContainsKey(code) && record.Trouble.isEmpty()) {
+            // Files that no version names are not judged: they wait for the next download.
+            result.Failed = true;
+            result.Reason = QString("ダウンロードしたデータのうち、記録（%1）に版のないものは更新していません。"
+                                    "次回のダウンロードで取り直します。")
+                                .arg(kFetchVersionsFileName);
+        }
+        const TVersionEntry fetched = TVersionEntry::Parse(record.Entries.Get(code));
         if (installed.DateNumber() >= fetched.DateNumber() || fetched.State != kStateInstalled || names.isEmpty())
             continue;
         QStringList stale = ListFiles(folders.UserData, KindFileMask(code));

@@ -68,10 +68,15 @@ struct TFetchedInstall {
     bool Failed = false; ///< some kind could not be installed
     /// The file and the cause of the first write that the system refused.
     std::optional<TWriteFailure> Failure;
+    /// Why sets that wait were not installed, as the user is told it: an earlier update that the recovery must finish
+    /// first, or a record that does not name every fetched set. Those sets stay where they are.
+    QString Reason;
 };
 
 /// Installs the kinds whose complete set waits in the downloader's folder and is newer than the installed data.
-/// A kind that fails is put back as it was and its fetched files stay; the others go on.
+/// A kind that fails is put back as it was and its fetched files stay; the others go on. A record that the system
+/// refuses to read installs nothing; a damaged one is kept beside as "datafetch-damaged-yyyyMMdd-hhmmss.ini", only
+/// what it still names soundly is installed, and the lines that can be read are left in its place.
 TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops,
                                    const std::function<void(int)>& onProgress = {});
 

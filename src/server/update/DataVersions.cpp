@@ -15,8 +15,10 @@ constexpr int kStateLength = 2;
 
 TVersionEntry TVersionEntry::Parse(const QString& text) {
     TVersionEntry entry;
-    if (text.size() >= kDateLength)
-        entry.Date = text.left(kDateLength);
+    // An entry that a damaged file garbled is no version, and so goes neither into another record nor to the server.
+    if (!IsVersionDate(text.left(kDateLength)))
+        return entry;
+    entry.Date = text.left(kDateLength);
     if (text.size() >= kStateAt + kStateLength)
         entry.State = text.mid(kStateAt, kStateLength);
     return entry;
@@ -28,6 +30,10 @@ qint64 TVersionEntry::DateNumber() const {
 
 bool TVersionEntry::NeedsRecovery() const {
     return State == kStateUnfinished || State == kStateRestoreFailed;
+}
+
+bool IsVersionDate(const QString& text) {
+    return text.size() == kDateLength && TTool::IsNumeric(text);
 }
 
 QString WithState(const QString& entryText, const QString& state) {

@@ -27,7 +27,7 @@ struct TVersionEntry {
     QString Date = "00000000";
     QString State = kStateInstalled;
 
-    /// A missing or short text reads as "00000000,00".
+    /// A missing or short text, or one whose first eight characters are no date, reads as "00000000,00".
     static TVersionEntry Parse(const QString& text);
     QString Text() const { return Date + ',' + State; }
     /// The date as a number; 0 when it is none.
@@ -35,6 +35,9 @@ struct TVersionEntry {
     /// "01" or "99": an update or a restore did not finish.
     bool NeedsRecovery() const;
 };
+
+/// Whether the text is a date of a version as an answer gives it: eight digits, "yyyymmdd".
+bool IsVersionDate(const QString& text);
 
 /// The same entry with another state.
 QString WithState(const QString& entryText, const QString& state);

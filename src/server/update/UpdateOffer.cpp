@@ -43,7 +43,8 @@ TDataOffer CompareDataVersions(const THashString& versionList, const THashString
     for (const QString& code : DataKindCodes()) {
         const QString value = versionList.Get(code);
         const QString serverDate = value.left(8);
-        if (serverDate.isEmpty())
+        // A value that names no date is none: it could only be recorded as a version that no later check reads.
+        if (!IsVersionDate(serverDate))
             continue;
         const TVersionEntry local = TVersionEntry::Parse(localVersions.Get(code));
         if (code == kAllKindsCode) {
