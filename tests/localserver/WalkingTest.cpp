@@ -156,13 +156,21 @@ template <const char* kOnAt>
 class TWalkBeforeTheBus : public TFeedSearch<WalkBeforeTheBusFeed<kOnAt>> {
 protected:
     // A search by arrival finds the journeys that a search by departure finds, the same walks from the same stops:
-    // the latest departure that arrives by 8:30 is the 8:00, which a search from 7:41 finds, whether the walk goes
-    // to 丙, where 海線 gets only after it, or, where 海線 gets there as soon, to 丁.
+    // the latest departure that arrives by 8:30, and the last of the day, is the 8:00, which a search from 7:41
+    // finds, whether the walk goes to 丙, where 海線 gets only after it, or, where 海線 gets there as soon, to 丁.
     void ExpectTheSameJourneyEitherWay() {
-        for (const auto& [time, byArrival] : {std::pair{"0741", "0"}, std::pair{"0830", "1"}}) {
-            const TTrainDoc result =
-                this->Search({{"SF", this->Code("甲")}, {"ST", this->Code("戊")}, {"TM", time}, {"SR", byArrival}});
-            EXPECT_EQ(this->Spans(result), QStringList{"11 8:00 - 11 8:30"}) << time;
+        const struct {
+            const char* Api;
+            const char* Time;
+            const char* ByArrival;
+        } kCases[] = {{"Norikae", "0741", "0"}, {"Norikae", "0830", "1"}, {"Shuden", "0741", "0"}};
+        for (const auto& each : kCases) {
+            const TTrainDoc result = this->Search({{"api", each.Api},
+                                                   {"SF", this->Code("甲")},
+                                                   {"ST", this->Code("戊")},
+                                                   {"TM", each.Time},
+                                                   {"SR", each.ByArrival}});
+            EXPECT_EQ(this->Spans(result), QStringList{"11 8:00 - 11 8:30"}) << each.Api << ' ' << each.Time;
         }
     }
 };
