@@ -1,5 +1,7 @@
 #include "localserver/FeedSearch.h"
 
+#include <span>
+
 namespace norvel {
 namespace {
 
@@ -152,22 +154,36 @@ localserver::TFeedFolder WalkBeforeTheBusFeed() {
     return feed;
 }
 
-template <const char* kOnAt>
-class TWalkBeforeTheBus : public TFeedSearch<WalkBeforeTheBusFeed<kOnAt>> {
+constexpr char kAfterTheWalk[] = "8:19:00";
+constexpr char kAsSoonAsTheWalk[] = "8:18:00";
+
+// The same the other way round: 山線 runs 戊 8:00 - 丁 8:10 - 丙 8:11, as at 8:17 - 8:27 - 8:28, and 海線 丙 8:12 -
+// 乙 8:20 - 甲 8:30, as at 8:31 - 8:40 - 8:50. After the 8:11 at 丙 there is no time to change; the walk from there
+// to 乙 only chases the 8:12, and that from 丁 catches it.
+localserver::TFeedFolder WalkAfterTheBusFeed() {
+    localserver::TFeedFolder feed = WalkBeforeTheBusFeed<kAsSoonAsTheWalk>();
+    feed.WriteStopTimes("h2,8:00:00,8:00:00,e,1,0,0\nh2,8:10:00,8:10:00,d,2,0,0\nh2,8:11:00,8:11:00,c,3,0,0\n"
+                        "h1,8:17:00,8:17:00,e,1,0,0\nh1,8:27:00,8:27:00,d,2,0,0\nh1,8:28:00,8:28:00,c,3,0,0\n"
+                        "s2,8:12:00,8:12:00,c,1,0,0\ns2,8:20:00,8:20:00,b,2,0,0\ns2,8:30:00,8:30:00,a,3,0,0\n"
+                        "s1,8:31:00,8:31:00,c,1,0,0\ns1,8:40:00,8:40:00,b,2,0,0\ns1,8:50:00,8:50:00,a,3,0,0\n");
+    return feed;
+}
+
+template <localserver::TFeedFolder (*kFeed)()>
+class TWalksEitherWay : public TFeedSearch<kFeed> {
 protected:
-    // A search by arrival finds the journeys that a search by departure finds, the same walks from the same stops:
-    // the latest departure that arrives by 8:30, and the last of the day, is the 8:00, which a search from 7:41
-    // finds, whether the walk goes to 丙, where 海線 gets only after it, or, where 海線 gets there as soon, to 丁.
-    void ExpectTheSameJourneyEitherWay() {
+    // Searches by departure and by arrival find the same journeys, the same walks from the same stops: the 8:00,
+    // which arrives at 8:30.
+    void ExpectTheSameJourney(const char* from, const char* to, bool lastTrain) {
         const struct {
             const char* Api;
             const char* Time;
             const char* ByArrival;
         } kCases[] = {{"Norikae", "0741", "0"}, {"Norikae", "0830", "1"}, {"Shuden", "0741", "0"}};
-        for (const auto& each : kCases) {
+        for (const auto& each : std::span(kCases).first(lastTrain ? 3 : 2)) {
             const TTrainDoc result = this->Search({{"api", each.Api},
-                                                   {"SF", this->Code("甲")},
-                                                   {"ST", this->Code("戊")},
+                                                   {"SF", this->Code(from)},
+                                                   {"ST", this->Code(to)},
                                                    {"TM", each.Time},
                                                    {"SR", each.ByArrival}});
             EXPECT_EQ(this->Spans(result), QStringList{"11 8:00 - 11 8:30"}) << each.Api << ' ' << each.Time;
@@ -175,17 +191,23 @@ protected:
     }
 };
 
-constexpr char kAfterTheWalk[] = "8:19:00";
-constexpr char kAsSoonAsTheWalk[] = "8:18:00";
-using WalkBeforeTheBus = TWalkBeforeTheBus<kAfterTheWalk>;
-using WalkAsSoonAsTheBus = TWalkBeforeTheBus<kAsSoonAsTheWalk>;
+using WalkBeforeTheBus = TWalksEitherWay<WalkBeforeTheBusFeed<kAfterTheWalk>>;
+using WalkAsSoonAsTheBus = TWalksEitherWay<WalkBeforeTheBusFeed<kAsSoonAsTheWalk>>;
+using WalkAfterTheBus = TWalksEitherWay<WalkAfterTheBusFeed>;
 
+// By arrival, and for the last train of the day, the walk goes to 丙, where 海線 gets only after it, or, where 海線
+// gets there as soon, to 丁.
 TEST_F(WalkBeforeTheBus, IsFoundByArrivalAsByDeparture) {
-    ExpectTheSameJourneyEitherWay();
+    ExpectTheSameJourney("甲", "戊", true);
 }
 
 TEST_F(WalkAsSoonAsTheBus, IsFoundByArrivalAsByDeparture) {
-    ExpectTheSameJourneyEitherWay();
+    ExpectTheSameJourney("甲", "戊", true);
+}
+
+// By departure, the walk that only chases the 8:12 does not hide the one from 丁 that catches it.
+TEST_F(WalkAfterTheBus, IsFoundByDepartureAsByArrival) {
+    ExpectTheSameJourney("戊", "甲", false);
 }
 
 // 山下 and 豪徳寺 lie 100 m apart, 4 minutes on foot, but transfers.txt gives 8 minutes each way. 線1 leaves 豪徳寺 at
