@@ -249,6 +249,11 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     state.Rounds.clear();
     scanned_.clear();
     items_.clear();
+    // Only the states marked last hold offers still.
+    for (const int each : marked_) {
+        if (size_t(each) < offers_.size())
+            offers_[each].clear();
+    }
     marked_.clear();
     const size_t states = stationCount_ * (vias_.size() + 1);
     bestArrival_.assign(states, kNever);
@@ -257,8 +262,6 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     offers_.resize(states);
-    for (size_t each = 0; each < states; ++each)
-        offers_[each].clear();
     if (rules_) {
         kept_.resize(states);
         ruledOut_.resize(states);
