@@ -384,5 +384,77 @@ TEST_F(SmallHours, NoRouteSitsThroughTheNightBesideOneThatDoesNot) {
             << each.Time;
 }
 
+// Direct trains from 甲 to 丙 leave at 23:30, 23:45 and 0:02 of one night, 20 minutes.
+localserver::TFeedFolder LateNightFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\ndirect,直行線,1\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\ndirect,all,t1\ndirect,all,t2\ndirect,all,t3\n");
+    feed.WriteStopTimes("t1,23:30:00,23:30:00,a,1,0,0\nt1,23:50:00,23:50:00,c,2,0,0\n"
+                        "t2,23:45:00,23:45:00,a,1,0,0\nt2,24:05:00,24:05:00,c,2,0,0\n"
+                        "t3,24:02:00,24:02:00,a,1,0,0\nt3,24:22:00,24:22:00,c,2,0,0\n");
+    return feed;
+}
+
+using LateNight = TFeedSearch<LateNightFeed>;
+
+// The alternatives keep to the service day of the time asked, which runs from 03:00 to 03:00: to be at 丙 by 0:30,
+// the trains of that night are taken on whichever side of midnight they leave; leaving after 0:00, or after 23:50,
+// the trains of the next evening are none.
+TEST_F(LateNight, AlternativesKeepToTheServiceDay) {
+    const struct {
+        const char* Time;
+        const char* Arrival;
+        QStringList Spans;
+    } kCases[] = {
+        {"0030", "1", {"12 0:02 - 12 0:22", "11 23:45 - 12 0:05", "11 23:30 - 11 23:50"}},
+        {"0000", "0", {"12 0:02 - 12 0:22"}},
+        {"2350", "0", {"13 0:02 - 13 0:22"}},
+    };
+    for (const auto& each : kCases)
+        EXPECT_EQ(Spans(Search({{"DT", "20250612"}, {"TM", each.Time}, {"SR", each.Arrival}, {"PN", "3"}})), each.Spans)
+            << each.Time;
+}
+
+// 環状線 leaves 甲 at 8:00 and 9:00 out to 丁 and back past 甲北, a short walk from 甲, to 丙 (59 past); 直行線
+// leaves 甲西, a short walk from 甲 too, at 5 past for 丙 (the hour).
+localserver::TFeedFolder RingFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nn,甲北,35.0005,139.0\n"
+                            "w,甲西,35.0,138.9994\nt,丁,35.03,139.0\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nring,環状線,3\ndirect,直行線,3\n");
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times;
+    const auto at = [](int hour, int minute) {
+        return QString("%1:%2:00").arg(hour + minute / 60).arg(minute % 60, 2, 10, QChar('0')).toUtf8();
+    };
+    for (const int hour : {8, 9}) {
+        const QByteArray h = QByteArray::number(hour);
+        const std::tuple<const char*, const char*, std::vector<std::pair<const char*, int>>> kTrips[] = {
+            {"ring", "r", {{"a", 0}, {"t", 4}, {"n", 9}, {"c", 59}}},
+            {"direct", "d", {{"w", 5}, {"c", 60}}},
+        };
+        for (const auto& [route, trip, calls] : kTrips) {
+            trips += QByteArray(route) + ",all," + trip + h + '\n';
+            int sequence = 0;
+            for (const auto& [stop, minute] : calls)
+                times += trip + h + ',' + at(hour, minute) + ',' + at(hour, minute) + ',' + stop + ',' +
+                         QByteArray::number(++sequence) + ",0,0\n";
+        }
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using CatchingTheBus = TFeedSearch<RingFeed>;
+
+// Walking to 甲北 to catch the bus that left 甲 is no route, and it beats none: beside the bus boarded at 甲, the
+// direct bus that leaves later stays.
+TEST_F(CatchingTheBus, BeatsNoRoute) {
+    EXPECT_THAT(Spans(Search({{"TM", "0755"}, {"PN", "3"}})),
+                ElementsAre("11 8:00 - 11 8:59", "11 8:02 - 11 9:00", "11 9:00 - 11 9:59"));
+}
+
 } // namespace
 } // namespace norvel

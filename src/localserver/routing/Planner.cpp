@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace {
 
 // Last trains arrive before the first ones of the next morning leave.
 constexpr int kEndOfServiceDay = 28 * 60;
+// A service day runs from 03:00 to 03:00 of the next day.
+constexpr int kFirstTrains = kServiceDayStartHour * 60;
 // An alternative may be this much worse than the best route, or take that route's time again.
 constexpr int kLeastTolerance = 45;
 constexpr size_t kMostLinesAvoided = 4;
@@ -31,6 +34,32 @@ constexpr int kLeastOvernightWait = 3 * 60;
 constexpr int kReasonableLatenessAfterNight = 60;
 // How many searches go past the nights of one last train after another before the route that waits overnight stays.
 constexpr int kMostSearchesPastNights = 4;
+
+// The start of the service day that a minute (from midnight of the asked date) lies in: 03:00 of that day, or of the
+// day before where the minute lies before 03:00.
+int ServiceDayStart(int minute) {
+    const int since = minute - kFirstTrains;
+    return minute - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay;
+}
+
+// A night spent at a stop between two rides: from the first's arrival to the next's departure.
+struct TNightWait {
+    int Begins;
+    int Ends;
+};
+
+// Where the traveller would wait overnight between two rides of a journey: a wait of hours that the start of a
+// service day, 03:00, falls in. Nothing where the journey waits no night.
+std::optional<TNightWait> OvernightWait(const TNetwork& network, const TJourney& journey) {
+    for (size_t i = 1; i < journey.Rides.size(); ++i) {
+        const int begins = journey.Rides[i - 1].Arrival(network);
+        const int ends = journey.Rides[i].Departure(network);
+        const int nextDay = ServiceDayStart(begins) + kMinutesPerDay;
+        if (ends - begins >= kLeastOvernightWait && nextDay <= ends)
+            return TNightWait{begins, ends};
+    }
+    return std::nullopt;
+}
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
@@ -74,17 +103,19 @@ private:
     TJourney Tighten(const TQuery& query, const TJourney& journey, const std::vector<int>& reach) const;
     void SearchOtherLines(const TJourney& best);
     std::vector<TFound> FindOtherTimes(const TJourney& best, TJourney journey, int count) const;
+    bool LeftOut(const TPlannedRoute& route, const TJourney& best, bool first) const;
     void DropPoorRoutes(const TJourney& best);
-    void DropBeatenRoutes(const TJourney& best);
+    void DropBeatenRoutes(const TJourney& best, bool settled = false);
     void Rank();
     void Suggest();
 
     // Smaller is better: how late a journey arrives or, when the search runs backward, how early it leaves.
     int Lateness(const TJourney& journey) const { return window_.Backward ? -journey.Departure : journey.Arrival; }
-    // Whether a journey waits overnight: by arrival, it sets out on the day before; otherwise it arrives after the
-    // first trains of the next day.
+    // Whether a journey waits overnight, reckoned by the service day of the asked time: by arrival, it sets out before
+    // that day begins; otherwise it arrives after the first trains of the next day.
     bool Overnight(const TJourney& journey) const {
-        return window_.Backward ? journey.Departure < 0 : journey.Arrival > kEndOfServiceDay;
+        return window_.Backward ? journey.Departure < serviceDayStart_
+                                : journey.Arrival > serviceDayStart_ + (kEndOfServiceDay - kFirstTrains);
     }
     static int Duration(const TJourney& journey) { return journey.Arrival - journey.Departure; }
 
@@ -92,6 +123,8 @@ private:
     const TQuery& query_;
     const TPlanOptions& options_;
     TSearchWindow window_;
+    // Where the service day of the asked time begins; for the last train, that of the asked date.
+    int serviceDayStart_ = kFirstTrains;
     // The least minutes from each station to the goal of the searches, and to their start, for the lines of query_.
     std::vector<int> towardGoal_;
     std::vector<int> towardStart_;
@@ -113,6 +146,8 @@ TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOpti
     window_ = options.Timing == TTiming::LastTrain
                   ? TSearchWindow{options.LatestArrival.value_or(kEndOfServiceDay), true, 0, 0}
                   : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
+    if (options.Timing != TTiming::LastTrain)
+        serviceDayStart_ = ServiceDayStart(options.Time);
     reckoningStart_.emplace(RunOnWorkers(
         [&network, &query, backward = !window_.Backward] { return LeastMinutes(network, query, backward); }));
     towardGoal_ = LeastMinutes(network, query, window_.Backward);
@@ -181,7 +216,7 @@ std::vector<TPlannedRoute> TPlanner::PlanAll() {
     for (TPlannedRoute& route : routes_)
         route = WithCheapestChanges(network_, query_, std::move(route), options_.Fares);
     Rank();
-    DropBeatenRoutes(*best);
+    DropBeatenRoutes(*best, true);
     if (options_.Suggest)
         Suggest();
     if (int(routes_.size()) > options_.Count)
@@ -392,11 +427,28 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
         Keep(each.get());
 }
 
-// An alternative must be near the best route, and not lose against another in every respect by much.
+// Whether a route is not shown for what it is, whatever else was found: it waits overnight where the best journey
+// does not (it leaves the service day of the asked time, or sits at a stop through a night), or it only walks after a
+// vehicle that left the start. The first route is left out for that only in a search by departure, where that vehicle
+// left the start after the time asked and other routes are there to take its place.
+bool TPlanner::LeftOut(const TPlannedRoute& route, const TJourney& best, bool first) const {
+    const TJourney& journey = route.Journey;
+    if (!(journey == best) && ((!Overnight(best) && Overnight(journey)) ||
+                               (!OvernightWait(network_, best) && OvernightWait(network_, journey))))
+        return true;
+    if (!first)
+        return WalksAfterFirstVehicle(network_, query_, journey);
+    return !window_.Backward && routes_.size() > 1 && WalksAfterFirstVehicle(network_, query_, journey, window_.Time);
+}
+
+// An alternative must be near the best route, and not lose against another in every respect by much. Only a route
+// that may be shown outclasses another.
 void TPlanner::DropPoorRoutes(const TJourney& best) {
     constexpr int kNegligibleMinutes = 5;
     const int limit = Limit(best);
-    const std::vector<TPlannedRoute> all = routes_;
+    std::vector<TPlannedRoute> all;
+    std::ranges::copy_if(routes_, std::back_inserter(all),
+                         [&](const TPlannedRoute& route) { return !LeftOut(route, best, false); });
     std::erase_if(routes_, [&](const TPlannedRoute& route) {
         const auto outclasses = [&](const TPlannedRoute& other) {
             return Lateness(other.Journey) <= Lateness(route.Journey) && other.Changes() <= route.Changes() &&
@@ -407,21 +459,21 @@ void TPlanner::DropPoorRoutes(const TJourney& best) {
     });
 }
 
-// Of routes ranked as the reply shows them, those that another route beats (of two that beat each other, the
-// latter), the alternatives that only walk after a vehicle that left the start (in a search by departure the first
-// too, where that vehicle left the start after the time asked), and those that wait overnight where the best does
-// not: an alternative of a search by arrival sets out on the day asked, one of a search by departure arrives before
-// the first trains of the next day.
-void TPlanner::DropBeatenRoutes(const TJourney& best) {
-    const bool bestOvernight = Overnight(best);
+// Of routes ranked as the reply shows them, those that are left out for what they are, and those that a route that
+// is shown beats (of two that beat each other, the latter). A route that is left out beats none, so that what is
+// shown does not hang on what else was found. Until the routes are `settled` in their final form and ranks, the first
+// may yet become an alternative: then only what would be shown in any place beats others.
+void TPlanner::DropBeatenRoutes(const TJourney& best, bool settled) {
     std::vector<bool> beaten(routes_.size());
+    std::vector<bool> beats(routes_.size());
     for (size_t i = 0; i < routes_.size(); ++i) {
-        const bool chasing = (i > 0 || (!window_.Backward && routes_.size() > 1)) &&
-                             WalksAfterFirstVehicle(network_, query_, routes_[i].Journey,
-                                                    i > 0 ? std::nullopt : std::optional(window_.Time));
-        beaten[i] = (!bestOvernight && Overnight(routes_[i].Journey) && !(routes_[i].Journey == best)) || chasing;
+        beaten[i] = LeftOut(routes_[i], best, i == 0);
+        beats[i] = !beaten[i] && (settled || i > 0 || !LeftOut(routes_[i], best, false));
+    }
+    for (size_t i = 0; i < routes_.size(); ++i) {
         for (size_t j = 0; j < routes_.size() && !beaten[i]; ++j)
-            beaten[i] = j != i && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
+            beaten[i] =
+                j != i && beats[j] && Beats(routes_[j], routes_[i]) && (j < i || !Beats(routes_[i], routes_[j]));
     }
     size_t index = 0;
     std::erase_if(routes_, [&](const TPlannedRoute&) { return beaten[index++]; });
@@ -614,27 +666,6 @@ TPlannedRoute Describe(const TNetwork& network, const TQuery& query, const TJour
     return route;
 }
 
-// A night spent at a stop between two rides: from the first's arrival to the next's departure.
-struct TNightWait {
-    int Begins;
-    int Ends;
-};
-
-// Where the traveller would wait overnight between two rides of a journey: a wait of hours that the start of a
-// service day, 03:00, falls in. Nothing where the journey waits no night.
-std::optional<TNightWait> OvernightWait(const TNetwork& network, const TJourney& journey) {
-    constexpr int kFirstTrains = kServiceDayStartHour * 60;
-    for (size_t i = 1; i < journey.Rides.size(); ++i) {
-        const int begins = journey.Rides[i - 1].Arrival(network);
-        const int ends = journey.Rides[i].Departure(network);
-        const int since = begins - kFirstTrains;
-        const int nextDay = begins + (kMinutesPerDay - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay);
-        if (ends - begins >= kLeastOvernightWait && nextDay <= ends)
-            return TNightWait{begins, ends};
-    }
-    return std::nullopt;
-}
-
 // A traveller would rather set out in the morning than sit at a stop through the night, and rather arrive the evening
 // before: where the best route waits overnight on the way, the search is made again from just after that wait begins
 // (by arrival and for the last train, to just before it ends), and its routes are taken where the best of them waits
@@ -685,9 +716,7 @@ std::optional<TPlannedRoute> PlanNeighbour(const TNetwork& network, const TQuery
     const bool later = which == TNeighbour::NextDeparture || which == TNeighbour::NextArrival;
     // The follow-ups keep to the service day of the shown route, the suite's own: from 03:00 of one day to 03:00 of
     // the next; where the shown route itself arrives after that, to the end of the next day.
-    constexpr int kFirstTrains = kServiceDayStartHour * 60;
-    const int since = shown.Departure - kFirstTrains;
-    const int dayStart = since - (since % kMinutesPerDay + kMinutesPerDay) % kMinutesPerDay + kFirstTrains;
+    const int dayStart = ServiceDayStart(shown.Departure);
     const int dayEnd = dayStart + (shown.Arrival > dayStart + kMinutesPerDay ? 2 : 1) * kMinutesPerDay;
     // How far a journey lies from the shown one in the asked direction; nothing where it does not lie that way, or
     // where it only waits for what the shown route does: leaving no later and arriving no sooner than it. A journey
