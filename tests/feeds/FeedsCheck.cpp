@@ -343,6 +343,34 @@ TEST_P(FeedCheck, CountsChangesAndWalksAsRidersDo) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// A search by arrival is for the latest departure that arrives in time: asked for the arrival of a route that a
+// search by departure found, it finds a route that sets out no sooner than that one, whatever walks either takes.
+TEST_P(FeedCheck, ArrivesInTimeLeavingAsLateAsBySetOut) {
+    std::vector<std::string> faults;
+    int asked = 0;
+    for (const TSearch& search : Searches()) {
+        for (const TRoute& route : Ask(search)) {
+            const int departure = MinutesOf(search, *route.LineList->First().StationFrom);
+            const int arrival = MinutesOf(search, *route.LineList->Last().StationTo);
+            // A search by arrival is asked within a calendar day.
+            if (arrival >= kMinutesPerDay)
+                continue;
+            ++asked;
+            const TSearch back{search.Date, arrival, search.From, search.To};
+            std::optional<int> latest;
+            for (const TRoute& other : Ask(back, {{"SR", "1"}}))
+                latest = std::max(latest.value_or(INT_MIN), MinutesOf(back, *other.LineList->First().StationFrom));
+            if (!latest || *latest < departure)
+                faults.push_back(Describe(back) + " by arrival: the route " +
+                                 (Clock(departure) + "-" + Clock(arrival)).toStdString() +
+                                 " arrives in time, the latest found leaves at " +
+                                 (latest ? Clock(*latest).toStdString() : "none"));
+        }
+    }
+    Tell(QString("%1 searches by arrival at a route's arrival, %2 faults").arg(asked).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();

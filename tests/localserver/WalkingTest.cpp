@@ -1,5 +1,7 @@
 #include "localserver/FeedSearch.h"
 
+#include <span>
+
 namespace norvel {
 namespace {
 
@@ -130,6 +132,82 @@ TEST_F(WalksBetweenPlaces, RunFromTheStopToTheStop) {
 
 TEST_F(WalksBetweenPlatforms, RunFromTheStopToTheStop) {
     ExpectWalksFromTheStopToTheStop();
+}
+
+// 海線 runs 甲 8:00 - 乙 8:10 - 丙 at `onAt`, as at 7:40 - 7:50 - 7:59, and 山線 丙 8:19 - 丁 8:20 - 戊 8:30, as at
+// 8:02 - 8:03 - 8:13. 乙 lies 330 m from 丙 (8 minutes on foot) and 450 m from 丁 (10 minutes): after the 8:10 at 乙,
+// a walk catches 山線 at 丙 where it gets there before 海線 does, and at 丁 in any case. Staying on to 丙 leaves no
+// time to change there.
+template <const char* kOnAt>
+localserver::TFeedFolder WalkBeforeTheBusFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\n"
+                            "c,丙,35.00297,139.1\nd,丁,35.0,139.104934\ne,戊,35.0,139.3\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,3\nhill,山線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nsea,all,s1\nsea,all,s2\nhill,all,h1\nhill,all,h2\n");
+    feed.WriteStopTimes("s1,7:40:00,7:40:00,a,1,0,0\ns1,7:50:00,7:50:00,b,2,0,0\ns1,7:59:00,7:59:00,c,3,0,0\n"
+                        "s2,8:00:00,8:00:00,a,1,0,0\ns2,8:10:00,8:10:00,b,2,0,0\ns2," +
+                        QByteArray(kOnAt) + "," + QByteArray(kOnAt) +
+                        ",c,3,0,0\n"
+                        "h1,8:02:00,8:02:00,c,1,0,0\nh1,8:03:00,8:03:00,d,2,0,0\nh1,8:13:00,8:13:00,e,3,0,0\n"
+                        "h2,8:19:00,8:19:00,c,1,0,0\nh2,8:20:00,8:20:00,d,2,0,0\nh2,8:30:00,8:30:00,e,3,0,0\n");
+    return feed;
+}
+
+constexpr char kAfterTheWalk[] = "8:19:00";
+constexpr char kAsSoonAsTheWalk[] = "8:18:00";
+
+// The same the other way round: 山線 runs 戊 8:00 - 丁 8:10 - 丙 8:11, as at 8:17 - 8:27 - 8:28, and 海線 丙 8:12 -
+// 乙 8:20 - 甲 8:30, as at 8:31 - 8:40 - 8:50. After the 8:11 at 丙 there is no time to change; the walk from there
+// to 乙 only chases the 8:12, and that from 丁 catches it.
+localserver::TFeedFolder WalkAfterTheBusFeed() {
+    localserver::TFeedFolder feed = WalkBeforeTheBusFeed<kAsSoonAsTheWalk>();
+    feed.WriteStopTimes("h2,8:00:00,8:00:00,e,1,0,0\nh2,8:10:00,8:10:00,d,2,0,0\nh2,8:11:00,8:11:00,c,3,0,0\n"
+                        "h1,8:17:00,8:17:00,e,1,0,0\nh1,8:27:00,8:27:00,d,2,0,0\nh1,8:28:00,8:28:00,c,3,0,0\n"
+                        "s2,8:12:00,8:12:00,c,1,0,0\ns2,8:20:00,8:20:00,b,2,0,0\ns2,8:30:00,8:30:00,a,3,0,0\n"
+                        "s1,8:31:00,8:31:00,c,1,0,0\ns1,8:40:00,8:40:00,b,2,0,0\ns1,8:50:00,8:50:00,a,3,0,0\n");
+    return feed;
+}
+
+template <localserver::TFeedFolder (*kFeed)()>
+class TWalksEitherWay : public TFeedSearch<kFeed> {
+protected:
+    // Searches by departure and by arrival find the same journeys, the same walks from the same stops: the 8:00,
+    // which arrives at 8:30.
+    void ExpectTheSameJourney(const char* from, const char* to, bool lastTrain) {
+        const struct {
+            const char* Api;
+            const char* Time;
+            const char* ByArrival;
+        } kCases[] = {{"Norikae", "0741", "0"}, {"Norikae", "0830", "1"}, {"Shuden", "0741", "0"}};
+        for (const auto& each : std::span(kCases).first(lastTrain ? 3 : 2)) {
+            const TTrainDoc result = this->Search({{"api", each.Api},
+                                                   {"SF", this->Code(from)},
+                                                   {"ST", this->Code(to)},
+                                                   {"TM", each.Time},
+                                                   {"SR", each.ByArrival}});
+            EXPECT_EQ(this->Spans(result), QStringList{"11 8:00 - 11 8:30"}) << each.Api << ' ' << each.Time;
+        }
+    }
+};
+
+using WalkBeforeTheBus = TWalksEitherWay<WalkBeforeTheBusFeed<kAfterTheWalk>>;
+using WalkAsSoonAsTheBus = TWalksEitherWay<WalkBeforeTheBusFeed<kAsSoonAsTheWalk>>;
+using WalkAfterTheBus = TWalksEitherWay<WalkAfterTheBusFeed>;
+
+// By arrival, and for the last train of the day, the walk goes to 丙, where 海線 gets only after it, or, where 海線
+// gets there as soon, to 丁.
+TEST_F(WalkBeforeTheBus, IsFoundByArrivalAsByDeparture) {
+    ExpectTheSameJourney("甲", "戊", true);
+}
+
+TEST_F(WalkAsSoonAsTheBus, IsFoundByArrivalAsByDeparture) {
+    ExpectTheSameJourney("甲", "戊", true);
+}
+
+// By departure, the walk that only chases the 8:12 does not hide the one from 丁 that catches it.
+TEST_F(WalkAfterTheBus, IsFoundByDepartureAsByArrival) {
+    ExpectTheSameJourney("戊", "甲", false);
 }
 
 // 山下 and 豪徳寺 lie 100 m apart, 4 minutes on foot, but transfers.txt gives 8 minutes each way. 線1 leaves 豪徳寺 at

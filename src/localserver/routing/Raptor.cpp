@@ -40,6 +40,13 @@ private:
         int Time = kNever;
         int Previous = kNone;
     };
+    // What the last round made ready at a state, at one of its places or at all (kAnyPlace): each that it offered,
+    // beside the soonest, for a walk can only chase some trips that a later one catches.
+    struct TOffer {
+        int Time = kNever;
+        int Previous = kNone;
+        int Place = TWalk::kAnyPlace;
+    };
     // The trip that a layer is riding while a pattern is scanned.
     struct TSeat {
         int Trip = kNone;
@@ -94,6 +101,7 @@ private:
     }
     bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
+    void KeepOffer(int state, const TOffer& offer);
     // The walk from a station to each place of another, after an arrival at the place `known` of the one (in a
     // backward search, before a departure from it); kNever where the feed rules it out.
     int WalkedAt(const TWalk& walk, int known, int place, int time) const;
@@ -109,6 +117,12 @@ private:
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
     bool CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station, int time) const;
+    template <bool kMirrored>
+    bool WalkOnlyChases(const TPatternView<kMirrored>& view, int pattern, int trip, int call,
+                        const TReady& ready) const;
+    template <bool kMirrored>
+    int FirstToBoard(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TReady& ready, int end,
+                     int near) const;
     void ReachGoal(int state, int arrivedAt, int previous);
     void ScanPatterns();
     template <bool kMirrored>
@@ -122,7 +136,8 @@ private:
     template <bool kMirrored, bool kRules, bool kVias>
     void Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>& layerSeats);
     template <bool kMirrored>
-    void Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const;
+    void Board(const TPatternView<kMirrored>& view, int pattern, int day, int call, int state, const TReady& ready,
+               TSeat& seat) const;
     template <bool kMirrored>
     void BoardByRules(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TReady& ready,
                       TSeat& seat) const;
@@ -155,6 +170,7 @@ private:
         std::vector<uint64_t> MarkedBits;
         std::vector<std::vector<TKept>> Kept;
         std::vector<std::vector<TReady>> RuledOut;
+        std::vector<std::vector<TOffer>> Offers;
     };
     // A state taken from those that the thread keeps, or made where it keeps none, and given back at the end.
     class TLease {
@@ -200,6 +216,7 @@ private:
     const bool rules_;                           // whether the feed has rules for changes
     std::vector<std::vector<TKept>>& kept_;      // by state, where rules apply
     std::vector<std::vector<TReady>>& ruledOut_; // what the last round made ready where rules decide the boardings
+    std::vector<std::vector<TOffer>>& offers_;   // by state, what the last round offered where it made it ready
     // Where walks take their own time to each place of a station: what the last round made ready at each place.
     const bool byPlace_;
     int placeCount_ = 0;
@@ -221,7 +238,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
       seats_(lease_.State().Seats), bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady),
       ready_(lease_.State().Ready), marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits),
       rules_(!network.ChangeRules.Empty()), kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut),
-      byPlace_(network.ChangeRules.WalksByStop()) {
+      offers_(lease_.State().Offers), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     running_.resize(window.LastDay - window.FirstDay + 1);
@@ -238,6 +255,11 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     state.Rounds.clear();
     scanned_.clear();
     items_.clear();
+    // Only the states marked last hold offers still.
+    for (const int each : marked_) {
+        if (size_t(each) < offers_.size())
+            offers_[each].clear();
+    }
     marked_.clear();
     const size_t states = stationCount_ * (vias_.size() + 1);
     bestArrival_.assign(states, kNever);
@@ -245,6 +267,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     ready_.assign(states, {});
     markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
+    offers_.resize(states);
     if (rules_) {
         kept_.resize(states);
         ruledOut_.resize(states);
@@ -401,6 +424,7 @@ void TRaptor::SpreadArrivals() {
     for (const int state : marked_) {
         ready_[state] = {};
         markedBits_[state / 64] = 0;
+        offers_[state].clear();
         if (rules_)
             ruledOut_[state].clear();
         if (byPlace_) {
@@ -461,6 +485,7 @@ void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arri
             bestPlaceReady_[slot] = ready;
             placeReady_[slot] = {ready, previous};
         }
+        KeepOffer(state, {ready, previous, place});
     }
     ReachGoal(state, soonest, previous);
 }
@@ -521,7 +546,14 @@ void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
         bestReady_[state] = ready;
         ready_[state] = {ready, previous};
     }
+    KeepOffer(state, {ready, previous});
     ReachGoal(state, arrivedAt, previous);
+}
+
+// Only at a state that the round made ready, and only what could still lead to the goal sooner.
+void TRaptor::KeepOffer(int state, const TOffer& offer) {
+    if (IsMarked(state) && offer.Time != kNever && !NoGain(state, offer.Time) && !OutOfReach(state, offer.Time))
+        offers_[state].push_back(offer);
 }
 
 void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
@@ -715,7 +747,7 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
             const TSeat& seat = seats[layer];
             if (ready.Time != kNever &&
                 (seat.Trip == kNone ? view.LastDeparture(call) : view.Departure(seat.Trip, call)) >= ready.Time)
-                Board(view, day, call, ready, seats[layer]);
+                Board(view, pattern, day, call, state, ready, seats[layer]);
             if constexpr (kRules) {
                 for (const TReady& ready : ruledOut_[state])
                     BoardByRules(view, pattern, day, call, ready, seats[layer]);
@@ -727,23 +759,75 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
 // Boarding the same trip further on is preferred too: it avoids riding out and back to meet a train. Some trip of
 // those up to the seat's leaves in time.
 template <bool kMirrored>
-void TRaptor::Board(const TPatternView<kMirrored>& view, int day, int call, const TReady& ready, TSeat& seat) const {
+void TRaptor::Board(const TPatternView<kMirrored>& view, int pattern, int day, int call, int state, const TReady& ready,
+                    TSeat& seat) const {
     const int end = seat.Trip == kNone ? view.TripCount() : seat.Trip + 1;
     int trip = view.FirstLeaving(call, ready.Time, end, seat.Trip);
     const std::vector<char>& running = running_[day - window_.FirstDay];
     while (trip < end && !running[view.Service(trip)])
         ++trip;
-    if (trip == end)
+    if (trip == end || !WalkOnlyChases(view, pattern, trip, call, ready)) {
+        if (trip < end)
+            seat = {trip, call, ready.Previous};
         return;
-    // After a walk, not a trip that called where the walk began.
-    const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
-    if (StationOf(walkedFrom) != view.Station(call)) {
-        while (trip < end && (!running[view.Service(trip)] ||
-                              CalledWhereWalkBegan(view, trip, call, StationOf(walkedFrom), before.Time)))
-            ++trip;
+    }
+    // The walk that made the state ready soonest only chases that trip. Another that the round offered, a little
+    // later, may catch it or one before the next that the soonest catches: the soonest alone would hide it.
+    TReady chosen = ready;
+    trip = FirstToBoard(view, pattern, day, call, ready, end, trip + 1);
+    const int place = byPlace_ ? network_.Patterns[pattern].Calls[view.RealCall(call)].Place : TWalk::kAnyPlace;
+    for (const TOffer& offer : offers_[state]) {
+        if ((offer.Place != TWalk::kAnyPlace && offer.Place != place) || offer.Previous == ready.Previous)
+            continue;
+        const TReady other{offer.Time, offer.Previous};
+        if (const int each = FirstToBoard(view, pattern, day, call, other, trip, kNone); each < trip) {
+            trip = each;
+            chosen = other;
+        }
     }
     if (trip < end)
-        seat = {trip, call, ready.Previous};
+        seat = {trip, call, chosen.Previous};
+}
+
+// The first trip before `end` that runs, leaves in time for `ready` and is not one that a walk to it only chases.
+template <bool kMirrored>
+int TRaptor::FirstToBoard(const TPatternView<kMirrored>& view, int pattern, int day, int call, const TReady& ready,
+                          int end, int near) const {
+    const std::vector<char>& running = running_[day - window_.FirstDay];
+    int trip = near == kNone ? view.FirstLeaving(call, ready.Time, end, kNone) : near;
+    while (trip < end && (!running[view.Service(trip)] || WalkOnlyChases(view, pattern, trip, call, ready)))
+        ++trip;
+    return trip;
+}
+
+// Whether the walk that made a state ready only chases a trip boarded there: the trip called where the walk began
+// after the traveller was there, or the vehicle left where the walk began goes on to where it ends and is there as
+// soon as the walk. Forward, the vehicle left is known when the walk is made, and tried then. Backward, it is the trip
+// boarded here: the walk is timed from the stop where that trip is left, as forward, and the trip after the walk,
+// known when the walk was made, is tried against the time that this one gets there, not against its own departure.
+template <bool kMirrored>
+bool TRaptor::WalkOnlyChases(const TPatternView<kMirrored>& view, int pattern, int trip, int call,
+                             const TReady& ready) const {
+    const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
+    const int from = StationOf(walkedFrom);
+    const int station = view.Station(call);
+    if (from == station)
+        return false;
+    if constexpr (!kMirrored) {
+        return CalledWhereWalkBegan(view, trip, call, from, before.Time);
+    } else {
+        const std::vector<TWalk>& walks = network_.Stations[station].WalksOut;
+        const auto walk = std::ranges::find(walks, from, &TWalk::Station);
+        const int departure = view.Departure(trip, call);
+        if (walk != walks.end()) {
+            const int place = network_.Patterns[pattern].Calls[view.RealCall(call)].Place;
+            const int minutes = walk->MinutesAt(place, TWalk::kAnyPlace);
+            if (minutes != TWalk::kNoWalk &&
+                CalledWhereWalkBegan(view, trip, call, from, departure - std::max(1, minutes + query_.Margin)))
+                return true;
+        }
+        return rounds_.size() > 2 && RidesOnAsSoon(before.Ride, station, departure);
+    }
 }
 
 // As Board after a ride whose changes the feed's rules decide: they may rule a change out or give it its own time.
