@@ -63,8 +63,8 @@ std::optional<TNightWait> OvernightWait(const TNetwork& network, const TJourney&
 
 TPlannedRoute WithCheapestChanges(const TNetwork& network, const TQuery& query, TPlannedRoute route,
                                   const TFareOptions& fares);
-bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey,
-                            std::optional<int> since = std::nullopt);
+TJourney BoardedAtStart(const TNetwork& network, const TQuery& query, const TJourney& journey, int since);
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey);
 std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQuery& query,
                                               std::vector<TJourney> journeys);
 
@@ -353,7 +353,9 @@ std::optional<TJourney> TPlanner::Keep(TFound found) {
     for (size_t i = 0; i < found.Journeys.size(); ++i) {
         if (Lateness(found.Journeys[i]) > limit)
             continue;
-        const TJourney& journey = found.Tightened[i];
+        // By departure, a vehicle that called at the start after the time asked is boarded there, not walked after.
+        const TJourney journey =
+            window_.Backward ? found.Tightened[i] : BoardedAtStart(network_, query_, found.Tightened[i], window_.Time);
         if (std::ranges::find(routes_, journey, &TPlannedRoute::Journey) != routes_.end())
             continue;
         TPlannedRoute route = Describe(network_, query_, journey, options_.Fares);
@@ -429,16 +431,15 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
 
 // Whether a route is not shown for what it is, whatever else was found: it waits overnight where the best journey
 // does not (it leaves the service day of the asked time, or sits at a stop through a night), or it only walks after a
-// vehicle that left the start. The first route is left out for that only in a search by departure, where that vehicle
-// left the start after the time asked and other routes are there to take its place.
+// vehicle that left the start. The first route is not left out for that: by departure, a vehicle that left the start
+// after the time asked is boarded there as the route is kept, so the walk that stays is the only way to catch it,
+// and what else was found, which hangs on how many routes were asked for, takes no route's place.
 bool TPlanner::LeftOut(const TPlannedRoute& route, const TJourney& best, bool first) const {
     const TJourney& journey = route.Journey;
     if (!(journey == best) && ((!Overnight(best) && Overnight(journey)) ||
                                (!OvernightWait(network_, best) && OvernightWait(network_, journey))))
         return true;
-    if (!first)
-        return WalksAfterFirstVehicle(network_, query_, journey);
-    return !window_.Backward && routes_.size() > 1 && WalksAfterFirstVehicle(network_, query_, journey, window_.Time);
+    return !first && WalksAfterFirstVehicle(network_, query_, journey);
 }
 
 // An alternative must be near the best route, and not lose against another in every respect by much. Only a route
@@ -559,23 +560,40 @@ std::vector<TJourney> WithWalksFromTheirStops(const TNetwork& network, const TQu
     return kept;
 }
 
-// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before (and no sooner
-// than `since`), on lines that the query allows: it only walks after a vehicle that the traveller could have boarded
-// at the start.
-bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey,
-                            std::optional<int> since) {
+// Where a journey begins with a walk to a stop of its first vehicle, the call of that vehicle at the start before, on
+// lines that the query allows and where it may be boarded. Nothing where the journey does not walk after it.
+std::optional<int> CallAtStart(const TNetwork& network, const TQuery& query, const TJourney& journey) {
     if (journey.Rides.empty())
-        return false;
+        return std::nullopt;
     const TRide& first = journey.Rides.front();
     const int start = query.Origins[journey.Origin].Station;
     const std::vector<TCall>& calls = network.Patterns[first.Pattern].Calls;
     for (int call = first.From - 1; call >= 0 && first.Boarding(network).Station != start; --call) {
         if (!query.LineAllowed[calls[call].Line])
-            return false;
+            return std::nullopt;
         if (calls[call].Station == start && calls[call].CanBoard)
-            return !since || first.TimeAt(network, call).Departure >= *since;
+            return call;
     }
-    return false;
+    return std::nullopt;
+}
+
+// Whether a journey begins with a walk to a stop of its first vehicle that called at the start before, on lines that
+// the query allows: it only walks after a vehicle that the traveller could have boarded at the start.
+bool WalksAfterFirstVehicle(const TNetwork& network, const TQuery& query, const TJourney& journey) {
+    return CallAtStart(network, query, journey).has_value();
+}
+
+// A journey that only walks after its first vehicle boards that vehicle at the start instead, where the traveller
+// sets out no sooner than `since`: the same rides on, so the same arrival, with less walking. Any other stays as it is.
+TJourney BoardedAtStart(const TNetwork& network, const TQuery& query, const TJourney& journey, int since) {
+    const std::optional<int> call = CallAtStart(network, query, journey);
+    if (!call)
+        return journey;
+    TJourney boarded = journey;
+    boarded.Rides.front().From = *call;
+    if (!SetTimes(network, query, boarded) || boarded.Departure < since || boarded.Arrival > journey.Arrival)
+        return journey;
+    return boarded;
 }
 
 // Whether a ride may run on from call `from` to call `to` of its pattern (either way round) on the lines the query
