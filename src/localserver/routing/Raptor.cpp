@@ -4,6 +4,7 @@
 #include "localserver/routing/PatternView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kNever = INT_MAX / 2;
 constexpr int kNone = -1;
+constexpr int kNothingRefused = INT_MIN / 2;
 
 // A state is a station together with the number of vias passed so far, its layer.
 class TRaptor {
@@ -101,6 +103,8 @@ private:
     }
     bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
     void Offer(int state, int ready, int arrivedAt, int previous);
+    bool Readies(int state, int ready, int best, int thisRound) const;
+    void NoteRefused(int state, int departure) const;
     void KeepOffer(int state, const TOffer& offer);
     // The walk from a station to each place of another, after an arrival at the place `known` of the one (in a
     // backward search, before a departure from it); kNever where the feed rules it out.
@@ -171,6 +175,7 @@ private:
         std::vector<std::vector<TKept>> Kept;
         std::vector<std::vector<TReady>> RuledOut;
         std::vector<std::vector<TOffer>> Offers;
+        std::vector<int> Refused;
     };
     // A state taken from those that the thread keeps, or made where it keeps none, and given back at the end.
     class TLease {
@@ -217,6 +222,9 @@ private:
     std::vector<std::vector<TKept>>& kept_;      // by state, where rules apply
     std::vector<std::vector<TReady>>& ruledOut_; // what the last round made ready where rules decide the boardings
     std::vector<std::vector<TOffer>>& offers_;   // by state, what the last round offered where it made it ready
+    // By state, the latest departure of a trip that a readiness there was refused for, as only chasing it, and that
+    // was not boarded instead: a readiness no sooner than the soonest, from a later round, may still catch it.
+    std::vector<int>& refused_;
     // Where walks take their own time to each place of a station: what the last round made ready at each place.
     const bool byPlace_;
     int placeCount_ = 0;
@@ -238,7 +246,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
       seats_(lease_.State().Seats), bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady),
       ready_(lease_.State().Ready), marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits),
       rules_(!network.ChangeRules.Empty()), kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut),
-      offers_(lease_.State().Offers), byPlace_(network.ChangeRules.WalksByStop()) {
+      offers_(lease_.State().Offers), refused_(lease_.State().Refused), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     running_.resize(window.LastDay - window.FirstDay + 1);
@@ -265,6 +273,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
     ready_.assign(states, {});
+    refused_.assign(states, kNothingRefused);
     markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     offers_.resize(states);
@@ -479,10 +488,10 @@ void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arri
     for (int place = 0; place < PlacesOf(walk.Station); ++place) {
         const int ready = WalkedAt(walk, known, place, arrival.Time);
         const int slot = PlaceSlot(state, place);
-        if (ready < bestPlaceReady_[slot] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
+        if (Readies(state, ready, bestPlaceReady_[slot], placeReady_[slot].Time)) {
             if (!IsMarked(state))
                 Mark(state);
-            bestPlaceReady_[slot] = ready;
+            bestPlaceReady_[slot] = std::min(bestPlaceReady_[slot], ready);
             placeReady_[slot] = {ready, previous};
         }
         KeepOffer(state, {ready, previous, place});
@@ -540,14 +549,23 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
 
 void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
-    if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
+    if (Readies(state, ready, bestReady_[state], ready_[state].Time)) {
         if (!IsMarked(state))
             Mark(state);
-        bestReady_[state] = ready;
+        bestReady_[state] = std::min(bestReady_[state], ready);
         ready_[state] = {ready, previous};
+        // It is tried for every trip from then on; where it is refused some, the scan tells so anew.
+        refused_[state] = std::min(refused_[state], ready - 1);
     }
     KeepOffer(state, {ready, previous});
     ReachGoal(state, arrivedAt, previous);
+}
+
+// A readiness is of use where it is sooner than any before, or, no sooner than what refused a trip but still in time
+// for it, sooner than what the round made ready there already. Either way, only where it can lead to the goal sooner.
+bool TRaptor::Readies(int state, int ready, int best, int thisRound) const {
+    return (ready < best || (ready <= refused_[state] && ready < thisRound)) && !NoGain(state, ready) &&
+           !OutOfReach(state, ready);
 }
 
 // Only at a state that the round made ready, and only what could still lead to the goal sooner.
@@ -773,6 +791,7 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int pattern, int day, i
     }
     // The walk that made the state ready soonest only chases that trip. Another that the round offered, a little
     // later, may catch it or one before the next that the soonest catches: the soonest alone would hide it.
+    const int refused = trip;
     TReady chosen = ready;
     trip = FirstToBoard(view, pattern, day, call, ready, end, trip + 1);
     const int place = byPlace_ ? network_.Patterns[pattern].Calls[view.RealCall(call)].Place : TWalk::kAnyPlace;
@@ -785,8 +804,19 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int pattern, int day, i
             chosen = other;
         }
     }
+    // What none of them boards, a readiness of a later round may.
+    if (trip > refused)
+        NoteRefused(state, view.Departure(trip - 1, call));
     if (trip < end)
         seat = {trip, call, chosen.Previous};
+}
+
+// Scans side by side may tell it at once.
+void TRaptor::NoteRefused(int state, int departure) const {
+    std::atomic_ref<int> latest(refused_[state]);
+    for (int known = latest.load(std::memory_order_relaxed);
+         known < departure && !latest.compare_exchange_weak(known, departure, std::memory_order_relaxed);) {
+    }
 }
 
 // The first trip before `end` that runs, leaves in time for `ready` and is not one that a walk to it only chases.
