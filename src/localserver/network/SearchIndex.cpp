@@ -117,8 +117,12 @@ void BuildSearchIndex(TNetwork& network) {
     index.PlaceStart.push_back(0);
     for (const TNetStation& station : network.Stations) {
         index.PlaceStart.push_back(index.PlaceStart.back() + int(station.Places.size()));
-        for (const TCallRef& ref : station.Calls)
-            index.StationCalls.push_back({ref.Pattern, ref.Call, index.Spans[ref.Pattern].CallCount - 1 - ref.Call});
+        for (const TCallRef& ref : station.Calls) {
+            const TPatternSpan& span = index.Spans[ref.Pattern];
+            const TSearchCall& call = index.Calls[span.FirstCall + ref.Call];
+            index.StationCalls.push_back({ref.Pattern, ref.Call, span.CallCount - 1 - ref.Call, call.FirstArrival,
+                                          call.LastDeparture, call.CanBoard, call.CanAlight});
+        }
         index.StationCallStart.push_back(int(index.StationCalls.size()));
     }
     index.Graph.Build(network);

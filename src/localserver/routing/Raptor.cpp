@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ranges>
@@ -57,6 +58,14 @@ private:
     };
     // A round's arrivals, in the order of their states once the round is over.
     using TRound = std::vector<std::pair<int, TArrival>>;
+    // By pattern, the first and the last calls where a marked state can board a trip, and those where it can board
+    // one of the trips of the day of the search's time.
+    struct TPatternCalls {
+        int First = kNever;
+        int Last = 0;
+        int FirstOnDay = kNever;
+        int LastOnDay = 0;
+    };
     // A pattern to scan on a day.
     struct TScanItem {
         int Pattern = 0;
@@ -118,6 +127,7 @@ private:
     }
     // When a call can be boarded after what the last round made ready at its station, or at its place there.
     TReady ReadyAt(int state, int pattern, int call) const;
+    int SoonestReady(int state) const;
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
     bool CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station, int time) const;
@@ -160,8 +170,7 @@ private:
         std::vector<TRound> Rounds;
         std::vector<TRound> SpareRounds;
         std::vector<int> Slots;
-        std::vector<int> FirstCalls;
-        std::vector<int> LastCalls;
+        std::vector<TPatternCalls> PatternCalls;
         std::vector<int> Scanned;
         std::vector<TScanItem> Items;
         std::vector<TScanShare> Shares;
@@ -199,6 +208,7 @@ private:
     const std::vector<TAccess>& goals_;
     const int stationCount_;
     const int startTime_;
+    const int mainDay_; // of the search's time, within the search's days
     // The query's lines as bytes, which the scan reads at every call.
     const std::vector<char> lineAllowed_;
     std::vector<int> vias_;
@@ -206,8 +216,7 @@ private:
     std::vector<std::vector<char>>& running_; // day, service
     std::vector<TRound>& rounds_;
     std::vector<int>& slots_; // where a state stands in the last round
-    std::vector<int>& firstCalls_;
-    std::vector<int>& lastCalls_; // by pattern, the last call at a marked state, where firstCalls_ has the first
+    std::vector<TPatternCalls>& patternCalls_;
     std::vector<int>& scanned_;
     std::vector<TScanItem>& items_;
     std::vector<TScanShare>& shares_;
@@ -239,14 +248,15 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     : network_(network), query_(query), window_(window), starts_(window.Backward ? query.Destinations : query.Origins),
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
       startTime_(window.Backward ? -window.Time : window.Time),
+      mainDay_(std::clamp(int(std::floor(double(window.Time) / kMinutesPerDay)), window.FirstDay, window.LastDay)),
       lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
       running_(lease_.State().Running), rounds_(lease_.State().Rounds), slots_(lease_.State().Slots),
-      firstCalls_(lease_.State().FirstCalls), lastCalls_(lease_.State().LastCalls), scanned_(lease_.State().Scanned),
-      items_(lease_.State().Items), shares_(lease_.State().Shares), toScan_(lease_.State().ToScan),
-      seats_(lease_.State().Seats), bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady),
-      ready_(lease_.State().Ready), marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits),
-      rules_(!network.ChangeRules.Empty()), kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut),
-      offers_(lease_.State().Offers), refused_(lease_.State().Refused), byPlace_(network.ChangeRules.WalksByStop()) {
+      patternCalls_(lease_.State().PatternCalls), scanned_(lease_.State().Scanned), items_(lease_.State().Items),
+      shares_(lease_.State().Shares), toScan_(lease_.State().ToScan), seats_(lease_.State().Seats),
+      bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady), ready_(lease_.State().Ready),
+      marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits), rules_(!network.ChangeRules.Empty()),
+      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut), offers_(lease_.State().Offers),
+      refused_(lease_.State().Refused), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     running_.resize(window.LastDay - window.FirstDay + 1);
@@ -292,8 +302,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
-    firstCalls_.assign(network.Patterns.size(), kNever);
-    lastCalls_.resize(network.Patterns.size());
+    patternCalls_.assign(network.Patterns.size(), {});
     toScan_.assign((network.Patterns.size() + 63) / 64, 0);
     if (window.Reach && CanTellReach())
         reach_ = window.Reach;
@@ -499,6 +508,20 @@ void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arri
     ReachGoal(state, soonest, previous);
 }
 
+// No boarding at the state is sooner than this.
+int TRaptor::SoonestReady(int state) const {
+    int soonest = ready_[state].Time;
+    if (byPlace_) {
+        for (int place = 0; place < PlacesOf(StationOf(state)); ++place)
+            soonest = std::min(soonest, placeReady_[PlaceSlot(state, place)].Time);
+    }
+    if (rules_) {
+        for (const TReady& each : ruledOut_[state])
+            soonest = std::min(soonest, each.Time);
+    }
+    return soonest;
+}
+
 TRaptor::TReady TRaptor::ReadyAt(int state, int pattern, int call) const {
     TReady ready = ready_[state];
     if (byPlace_ && PlacesOf(StationOf(state)) > 1) {
@@ -586,20 +609,33 @@ void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
     }
 }
 
+// A pattern is scanned from its first call at a marked state where a trip can be boarded until the last such call:
+// before and after, no seat could be taken. On the day of the search's time, where most scans are, only the calls
+// where one of that day's trips leaves after the state is ready count, and where there is none, it is not scanned
+// that day.
 void TRaptor::ScanPatterns() {
     const TSearchIndex& index = network_.SearchIndex;
+    const int shift = mainDay_ * kMinutesPerDay;
     for (const int state : marked_) {
         const int station = StationOf(state);
+        const int soonest = SoonestReady(state);
         for (const TStationCall* ref = index.CallsFirst(station); ref != index.CallsLast(station); ++ref) {
+            if (window_.Backward ? !ref->CanAlight : !ref->CanBoard)
+                continue;
             const int call = window_.Backward ? ref->FromEnd : ref->Call;
-            int& first = firstCalls_[ref->Pattern];
-            int& last = lastCalls_[ref->Pattern];
-            if (first == kNever) {
+            TPatternCalls& calls = patternCalls_[ref->Pattern];
+            if (calls.First == kNever) {
                 toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
-                last = call;
+                calls.Last = call;
             }
-            first = std::min(first, call);
-            last = std::max(last, call);
+            calls.First = std::min(calls.First, call);
+            calls.Last = std::max(calls.Last, call);
+            if ((window_.Backward ? -ref->FirstArrival - shift : ref->LastDeparture + shift) < soonest)
+                continue;
+            if (calls.FirstOnDay == kNever)
+                calls.LastOnDay = call;
+            calls.FirstOnDay = std::min(calls.FirstOnDay, call);
+            calls.LastOnDay = std::max(calls.LastOnDay, call);
         }
     }
     // In the order of their numbers.
@@ -612,7 +648,7 @@ void TRaptor::ScanPatterns() {
     else
         ScanAll<false>();
     for (const int pattern : scanned_)
-        firstCalls_[pattern] = kNever;
+        patternCalls_[pattern].First = patternCalls_[pattern].FirstOnDay = kNever;
     scanned_.clear();
 }
 
@@ -628,11 +664,16 @@ void TRaptor::ScanAll() {
         const int day = kMirrored ? window_.LastDay - step : window_.FirstDay + step;
         const int shift = day * kMinutesPerDay;
         for (const int pattern : scanned_) {
+            const TPatternCalls& calls = patternCalls_[pattern];
             const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
-            if ((kMirrored ? -span.FirstDeparture - shift : span.LastArrival + shift) < startTime_ ||
+            if ((day == mainDay_ && calls.FirstOnDay == kNever) ||
+                (kMirrored ? -span.FirstDeparture - shift : span.LastArrival + shift) < startTime_ ||
                 (kMirrored ? -span.LastDeparture - shift : span.FirstArrival + shift) >= goal_.Time)
                 continue;
-            items_.push_back({pattern, day, firstCalls_[pattern], lastCalls_[pattern]});
+            if (day == mainDay_)
+                items_.push_back({pattern, day, calls.FirstOnDay, calls.LastOnDay});
+            else
+                items_.push_back({pattern, day, calls.First, calls.Last});
         }
     }
     // Fewer scans, or scans that no idle worker would share, are made here one after another.
