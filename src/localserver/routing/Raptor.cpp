@@ -747,9 +747,10 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
     if constexpr (kVias)
         layerSeats.assign(layers, {});
     TSeat* const seats = kVias ? layerSeats.data() : &single;
-    // A trip's times never run backwards, and no trip of a pattern overtakes another: a seat that arrives no sooner
-    // than the goal is reached leads nowhere sooner and is left. Once no seat is taken and no more calls can be
-    // boarded, the scan ends.
+    // A trip's times never run backwards, and no trip of a pattern overtakes another: a seat whose arrival cannot
+    // lead to the goal sooner than it is reached leads nowhere sooner further on either, for the least minutes to the
+    // goal from a call are at most the least minutes of the ride on to a later one and those from there; it is left.
+    // Once no seat is taken and no more calls can be boarded, the scan ends.
     const auto seated = [&] {
         return std::any_of(seats, seats + layers, [](const TSeat& seat) { return seat.Trip != kNone; });
     };
@@ -766,7 +767,7 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
             const int state = kVias ? Enter(layer, station) : station;
             if (view.CanAlight(call)) {
                 const int time = view.Arrival(seat.Trip, call);
-                if (time >= goal_.Time) {
+                if (NoGain(state, time)) {
                     seats[layer] = {};
                     continue;
                 }
@@ -775,14 +776,14 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
                     return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
                 };
                 if (kRules && network_.ChangeRules.AnyAt(station)) {
-                    if (share && !NoGain(state, time))
+                    if (share)
                         share->Arrivals.emplace_back(state, arrival());
-                    else if (!NoGain(state, time))
+                    else
                         ArriveByRules(state, arrival());
-                } else if (time < std::min(bestArrival_[state], goal_.Time)) {
+                } else if (time < bestArrival_[state]) {
                     if (!share) {
                         Arrive(state, arrival());
-                    } else if (time < share->Soonest[state] && !NoGain(state, time) && !OutOfReach(state, time)) {
+                    } else if (time < share->Soonest[state] && !OutOfReach(state, time)) {
                         share->Soonest[state] = time;
                         share->Arrivals.emplace_back(state, arrival());
                     }
