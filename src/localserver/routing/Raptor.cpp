@@ -612,30 +612,63 @@ void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
 // A pattern is scanned from its first call at a marked state where a trip can be boarded until the last such call:
 // before and after, no seat could be taken. On the day of the search's time, where most scans are, only the calls
 // where one of that day's trips leaves after the state is ready count, and where there is none, it is not scanned
-// that day.
+// that day. A trip's times never run backwards, so of the calls of one pattern at a station, the last (backward, the
+// first) leaves latest; a pattern that calls at a station many times, as round a loop, is so told by few of them.
 void TRaptor::ScanPatterns() {
     const TSearchIndex& index = network_.SearchIndex;
     const int shift = mainDay_ * kMinutesPerDay;
     for (const int state : marked_) {
-        const int station = StationOf(state);
         const int soonest = SoonestReady(state);
-        for (const TStationCall* ref = index.CallsFirst(station); ref != index.CallsLast(station); ++ref) {
-            if (window_.Backward ? !ref->CanAlight : !ref->CanBoard)
-                continue;
-            const int call = window_.Backward ? ref->FromEnd : ref->Call;
+        const TStationCall* const end = index.CallsLast(StationOf(state));
+        for (const TStationCall* ref = index.CallsFirst(StationOf(state)); ref != end; ref += ref->Later + 1) {
+            const TStationCall* const runLast = ref + ref->Later;
+            int first = kNever;
+            int last = 0;
+            int firstOnDay = kNever;
+            if (!window_.Backward) {
+                const TStationCall* from = ref;
+                while (from <= runLast && !from->CanBoard)
+                    ++from;
+                if (from > runLast)
+                    continue;
+                const TStationCall* to = runLast;
+                while (!to->CanBoard)
+                    --to;
+                first = from->Call;
+                last = to->Call;
+                for (const TStationCall* each = from; each <= to && firstOnDay == kNever; ++each) {
+                    if (each->CanBoard && each->LastDeparture + shift >= soonest)
+                        firstOnDay = each->Call;
+                }
+            } else {
+                const TStationCall* from = runLast;
+                while (from >= ref && !from->CanAlight)
+                    --from;
+                if (from < ref)
+                    continue;
+                const TStationCall* to = ref;
+                while (!to->CanAlight)
+                    ++to;
+                first = from->FromEnd;
+                last = to->FromEnd;
+                for (const TStationCall* each = from; each >= to && firstOnDay == kNever; --each) {
+                    if (each->CanAlight && -each->FirstArrival - shift >= soonest)
+                        firstOnDay = each->FromEnd;
+                }
+            }
             TPatternCalls& calls = patternCalls_[ref->Pattern];
             if (calls.First == kNever) {
                 toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
-                calls.Last = call;
+                calls.Last = last;
             }
-            calls.First = std::min(calls.First, call);
-            calls.Last = std::max(calls.Last, call);
-            if ((window_.Backward ? -ref->FirstArrival - shift : ref->LastDeparture + shift) < soonest)
+            calls.First = std::min(calls.First, first);
+            calls.Last = std::max(calls.Last, last);
+            if (firstOnDay == kNever)
                 continue;
             if (calls.FirstOnDay == kNever)
-                calls.LastOnDay = call;
-            calls.FirstOnDay = std::min(calls.FirstOnDay, call);
-            calls.LastOnDay = std::max(calls.LastOnDay, call);
+                calls.LastOnDay = last;
+            calls.FirstOnDay = std::min(calls.FirstOnDay, firstOnDay);
+            calls.LastOnDay = std::max(calls.LastOnDay, last);
         }
     }
     // In the order of their numbers.
