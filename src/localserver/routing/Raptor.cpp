@@ -42,6 +42,7 @@ private:
     struct TReady {
         int Time = kNever;
         int Previous = kNone;
+        bool Walked = false; // from another station, so that it may only chase a trip
     };
     // What the last round made ready at a state, at one of its places or at all (kAnyPlace): each that it offered,
     // beside the soonest, for a walk can only chase some trips that a later one catches.
@@ -49,6 +50,7 @@ private:
         int Time = kNever;
         int Previous = kNone;
         int Place = TWalk::kAnyPlace;
+        bool Walked = false;
     };
     // The trip that a layer is riding while a pattern is scanned.
     struct TSeat {
@@ -111,7 +113,7 @@ private:
         markedBits_[unsigned(state) / 64] |= uint64_t(1) << (unsigned(state) % 64);
     }
     bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
-    void Offer(int state, int ready, int arrivedAt, int previous);
+    void Offer(int state, int ready, int arrivedAt, int previous, bool walked);
     bool Readies(int state, int ready, int best, int thisRound) const;
     void NoteRefused(int state, int departure) const;
     void KeepOffer(int state, const TOffer& offer);
@@ -126,7 +128,10 @@ private:
         return LayerOf(state) * placeCount_ + network_.SearchIndex.PlaceStart[StationOf(state)] + place;
     }
     // When a call can be boarded after what the last round made ready at its station, or at its place there.
-    TReady ReadyAt(int state, int pattern, int call) const;
+    TReady ReadyAt(int state, int pattern, int call) const {
+        return byPlace_ && PlacesOf(StationOf(state)) > 1 ? ReadyAtPlace(state, pattern, call) : ready_[state];
+    }
+    TReady ReadyAtPlace(int state, int pattern, int call) const;
     int SoonestReady(int state) const;
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
@@ -466,7 +471,7 @@ void TRaptor::SpreadArrivals() {
             ReachGoal(state, arrival.Time, index);
         } else {
             const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
-            Offer(state, arrival.Time + change, arrival.Time, index);
+            Offer(state, arrival.Time + change, arrival.Time, index, false);
         }
         // A walk leaves from the place where the ride ended (in a backward search, reaches the one where it began).
         const std::vector<TWalk>& walks = window_.Backward ? station.WalksIn : station.WalksOut;
@@ -493,7 +498,7 @@ void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arri
     if (soonest == kNever || (rounds_.size() > 1 && RidesOnAsSoon(arrival.Ride, walk.Station, soonest)))
         return;
     if (!byPlace)
-        return Offer(state, soonest, soonest, previous);
+        return Offer(state, soonest, soonest, previous, true);
     for (int place = 0; place < PlacesOf(walk.Station); ++place) {
         const int ready = WalkedAt(walk, known, place, arrival.Time);
         const int slot = PlaceSlot(state, place);
@@ -501,9 +506,9 @@ void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arri
             if (!IsMarked(state))
                 Mark(state);
             bestPlaceReady_[slot] = std::min(bestPlaceReady_[slot], ready);
-            placeReady_[slot] = {ready, previous};
+            placeReady_[slot] = {ready, previous, true};
         }
-        KeepOffer(state, {ready, previous, place});
+        KeepOffer(state, {ready, previous, place, true});
     }
     ReachGoal(state, soonest, previous);
 }
@@ -522,14 +527,9 @@ int TRaptor::SoonestReady(int state) const {
     return soonest;
 }
 
-TRaptor::TReady TRaptor::ReadyAt(int state, int pattern, int call) const {
-    TReady ready = ready_[state];
-    if (byPlace_ && PlacesOf(StationOf(state)) > 1) {
-        const TReady& atPlace = placeReady_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
-        if (atPlace.Time < ready.Time)
-            ready = atPlace;
-    }
-    return ready;
+TRaptor::TReady TRaptor::ReadyAtPlace(int state, int pattern, int call) const {
+    const TReady& atPlace = placeReady_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
+    return atPlace.Time < ready_[state].Time ? atPlace : ready_[state];
 }
 
 // Whether the vehicle of `ride` goes on to `station`, on lines that the query allows, and is there as soon as a walk
@@ -570,17 +570,17 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
     return false;
 }
 
-void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
+void TRaptor::Offer(int state, int ready, int arrivedAt, int previous, bool walked) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
     if (Readies(state, ready, bestReady_[state], ready_[state].Time)) {
         if (!IsMarked(state))
             Mark(state);
         bestReady_[state] = std::min(bestReady_[state], ready);
-        ready_[state] = {ready, previous};
+        ready_[state] = {ready, previous, walked};
         // It is tried for every trip from then on; where it is refused some, the scan tells so anew.
         refused_[state] = std::min(refused_[state], ready - 1);
     }
-    KeepOffer(state, {ready, previous});
+    KeepOffer(state, {ready, previous, TWalk::kAnyPlace, walked});
     ReachGoal(state, arrivedAt, previous);
 }
 
@@ -873,7 +873,7 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int pattern, int day, i
     for (const TOffer& offer : offers_[state]) {
         if ((offer.Place != TWalk::kAnyPlace && offer.Place != place) || offer.Previous == ready.Previous)
             continue;
-        const TReady other{offer.Time, offer.Previous};
+        const TReady other{offer.Time, offer.Previous, offer.Walked};
         if (const int each = FirstToBoard(view, pattern, day, call, other, trip, kNone); each < trip) {
             trip = each;
             chosen = other;
@@ -913,6 +913,8 @@ int TRaptor::FirstToBoard(const TPatternView<kMirrored>& view, int pattern, int 
 template <bool kMirrored>
 bool TRaptor::WalkOnlyChases(const TPatternView<kMirrored>& view, int pattern, int trip, int call,
                              const TReady& ready) const {
+    if (!ready.Walked)
+        return false;
     const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
     const int from = StationOf(walkedFrom);
     const int station = view.Station(call);
