@@ -371,6 +371,36 @@ TEST_P(FeedCheck, ArrivesInTimeLeavingAsLateAsBySetOut) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// The last train is the last departure of the day's own trains that gets there before the day's service ends, at
+// 04:00 the next morning, or where none does, the last that gets there at all: the scan of the day's trains finds no
+// way that sets out after it and arrives by 04:00, and where the server finds none, no way at all.
+TEST_P(FeedCheck, FindsTheLastTrainOfTheDay) {
+    constexpr int kEndOfServiceDay = kMinutesPerDay + 4 * 60;
+    std::vector<std::string> faults;
+    int asked = 0, found = 0;
+    std::map<QDate, std::unique_ptr<TDayTimetable>> days;
+    for (const TSearch& search : Searches()) {
+        std::unique_ptr<TDayTimetable>& day = days[search.Date];
+        if (!day)
+            day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        ++asked;
+        std::optional<int> last;
+        for (const TRoute& route : Ask(search, {{"api", "Shuden"}}))
+            last = std::max(last.value_or(INT_MIN), MinutesOf(search, *route.LineList->First().StationFrom));
+        found += last.has_value();
+        const int after = last ? *last + 1 : kServiceDayStart;
+        const std::optional<int> arrival =
+            day->EarliestArrival(exported_->StopsOf(search.From), exported_->StopsOf(search.To), after, true);
+        if (arrival && (!last || *arrival <= kEndOfServiceDay))
+            faults.push_back(Describe(search) + ": the last train " +
+                             (last ? "leaves at " + Clock(*last).toStdString() : std::string("is none")) +
+                             ", but setting out at " + Clock(after).toStdString() + " the day's trains get there at " +
+                             Clock(*arrival).toStdString());
+    }
+    Tell(QString("%1 last trains asked, %2 found, %3 faults").arg(asked).arg(found).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Feeds, FeedCheck, testing::ValuesIn(FeedPaths()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              std::string name = QFileInfo(QString::fromStdString(info.param)).fileName().toStdString();

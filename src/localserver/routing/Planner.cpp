@@ -9,6 +9,7 @@
 
 #include "foundation/calendar/Dates.h"
 #include "localserver/network/Parallel.h"
+#include "localserver/network/TripTable.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
 #include "localserver/routing/Retiming.h"
@@ -720,6 +721,13 @@ std::vector<TPlannedRoute> WithoutNeedlessNight(const TNetwork& network, const T
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
     std::vector<TPlannedRoute> routes =
         WithoutNeedlessNight(network, query, options, TPlanner(network, query, options).Plan());
+    // Where no train of the day gets there before its service day ends, as where the last way is a night ferry that
+    // arrives in the morning, the last train is the last of the day's trains that gets there at all.
+    if (routes.empty() && options.Timing == TTiming::LastTrain && !options.LatestArrival) {
+        TPlanOptions later = options;
+        later.LatestArrival = trips::kLatestMinute;
+        routes = WithoutNeedlessNight(network, query, later, TPlanner(network, query, later).Plan());
+    }
     // Beside a best route that waits no night, one that sits at a stop through it is none to choose: by arrival, the
     // night's last train that waits there for the first of the morning would otherwise follow the morning's routes.
     if (!routes.empty() && !OvernightWait(network, routes.front().Journey))
