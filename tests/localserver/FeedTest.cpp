@@ -146,6 +146,12 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          {"calendar.txt:3: end_date \"2025-13-01\" is not a date; the row is left out",
           "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
          2},
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250101,20251231\nwork,1,1,1,1,1,0,0,20250901,20250831\n",
+         {"calendar.txt:3: end_date \"20250831\" is before start_date \"20250901\"; the row is left out",
+          "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
         // A second row of one identifier, or a row with a field beyond the columns, costs that row; commas that end
         // a row add nothing.
         {"calendar.txt",

@@ -260,6 +260,9 @@ void ReadCalendar(TFeed& feed) {
     TCsvFile days = feed.OpenOptional("calendar.txt");
     feed.ForEachRow(days, "the row is left out", [&, &file = days] {
         TServiceDays service{{}, file.Date("start_date"), file.Date("end_date")};
+        // A period that ends before it begins gives no day: its row cannot be read as one.
+        if (service.Last < service.First)
+            file.FailField("end_date", "is before start_date \"" + file.Text("start_date") + '"');
         for (int day = 0; day < 7; ++day)
             service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
         feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
