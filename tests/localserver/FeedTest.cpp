@@ -347,6 +347,18 @@ TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
          "route_id,route_long_name,route_type\nr,本線,2\nb,都01,3\nx,支線,2\n",
          0,
          {"routes.txt:3: route_id \"b\" has no trip; the route is left out (and 1 more like it)"}},
+        // A period that ends before it begins, or a service of no weekday and no dates of its own, runs on no day.
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250901,20250831\n",
+         1,
+         {"calendar.txt:2: end_date \"20250831\" is before start_date \"20250901\"; the row is left out",
+          "calendar.txt: no service runs on any date"}},
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,0,0,0,0,0,0,0,20250101,20251231\n",
+         1,
+         {"calendar.txt: no service runs on any date"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.File + (": " + each.Content.toStdString()));

@@ -267,8 +267,11 @@ void ReadCalendar(TFeed& feed) {
             service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
         feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
         calendar.Services.push_back(service);
-        cover(service.First);
-        cover(service.Last);
+        // A service of no weekday runs only on the dates that calendar_dates.txt adds.
+        if (service.Weekdays.any()) {
+            cover(service.First);
+            cover(service.Last);
+        }
     });
     TCsvFile dates = feed.OpenOptional("calendar_dates.txt");
     feed.ForEachRow(dates, "the row is left out", [&, &file = dates] {
