@@ -341,6 +341,15 @@ TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
         EXPECT_EQ(Spans(Search({{"api", "Shuden"}, {"ST", Code(each.To)}})), each.Spans) << each.To;
 }
 
+// To be at 戊 by 5:30, when each evening's ferry arrives there at 6:00 the next morning, the way is the ferry of the
+// evening before; by 6:00 it is the last evening's.
+TEST_F(LastTrainNights, ByArrivalTheNightFerryOfTheEveningBeforeIfNeedBe) {
+    EXPECT_EQ(Spans(Search({{"ST", Code("戊")}, {"DT", "20250612"}, {"TM", "0530"}, {"SR", "1"}})),
+              QStringList({"10 20:00 - 11 6:00"}));
+    EXPECT_EQ(Spans(Search({{"ST", Code("戊")}, {"DT", "20250612"}, {"TM", "0600"}, {"SR", "1"}})),
+              QStringList({"11 20:00 - 12 6:00"}));
+}
+
 // The night's last trains leave 甲 at 0:20 for 乙 (山線, 7 minutes) and at 0:37 for 丁 (谷線, 7 minutes); 山線 leaves
 // again at 5:37. From 乙, 海線 leaves for 丙 at 5:00 and 5:50, from 丁 川線 at 5:20 (10 or 11 minutes). 直行線 runs
 // from 甲 to 丙 at 23:50 (20 minutes).
