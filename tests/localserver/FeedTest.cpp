@@ -162,6 +162,12 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          {"calendar.txt:3: end_date \"20250831\" is before start_date \"20250901\"; the row is left out",
           "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
          2},
+        {"feed_info.txt",
+         "feed_publisher_name,feed_publisher_url,feed_lang,feed_start_date,feed_end_date\n"
+         "海風鉄道,http://example.invalid/,ja,20250901,20250301\n",
+         {"feed_info.txt:2: feed_end_date \"20250301\" is before feed_start_date \"20250901\"; the terms of use name "
+          "the period of the calendar"},
+         2},
         // A second row of one identifier, or a row with a field beyond the columns, costs that row; commas that end
         // a row add nothing.
         {"calendar.txt",

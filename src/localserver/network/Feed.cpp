@@ -312,6 +312,14 @@ void ReadVersion(TFeed& feed) {
                     feed.Warnings(error.Message() + "; the terms of use name the period of the calendar");
             }
         }
+        // A period that ends before it begins vouches for no day.
+        if (source.First.isValid() && source.Last.isValid() && source.Last < source.First) {
+            feed.Warn(file, file.Line(),
+                      file.DescribeField("feed_end_date",
+                                         "is before feed_start_date \"" + file.Text("feed_start_date") + '"'),
+                      "the terms of use name the period of the calendar");
+            source.First = source.Last = QDate();
+        }
         version = QDate::fromString(source.Version.left(8), "yyyyMMdd");
         if (!version.isValid())
             version = source.First;
