@@ -525,10 +525,10 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
                 << "a failed save is told, never taken for success; exit " << child.Exit() << " "
                 << child.Output().toStdString();
             if (child.Exit() == kTold && path.NamesTheFile) {
-                // The user reads which file and why; the database may have lost the system's cause, and says so.
+                // The user reads which file and why.
                 const QString told = child.Told();
                 EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
-                            (told.endsWith(WriteFailureCause(failure.Errno)) || told.endsWith(WriteFailureCause(0))))
+                            told.endsWith(WriteFailureCause(failure.Errno)))
                     << told.toStdString();
             }
             if (child.Exit() == kTold && path.TellsOnStandardError) {
@@ -584,7 +584,7 @@ TEST_P(FailingWrites, RealFaultsLeaveTheDataWholeAndAreTold) {
         if (child.Exit() == kTold && path.NamesTheFile) {
             const QString told = child.Told();
             EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
-                        (told.endsWith(WriteFailureCause(fault.Errno)) || told.endsWith(WriteFailureCause(0))))
+                        told.endsWith(WriteFailureCause(fault.Errno)))
                 << told.toStdString();
         }
     }

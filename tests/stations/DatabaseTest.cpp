@@ -7,6 +7,7 @@
 #include "support/Testing.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
@@ -59,7 +60,10 @@ TEST(DatabaseChild, Run) {
         if (!repaired && !(guard.Damage() && guard.Damage()->KeptFile.isEmpty()))
             result = kChildNotAsTold;
     } else if (work == "delete history") {
-        std::ignore = DeleteHistoryRecords(database, {{"20260101", "100099"}});
+        const TWriteResult deleted = DeleteHistoryRecords(database, {{"20260101", "100099"}});
+        if (!deleted)
+            std::printf("failure %s\t%s\n", qPrintable(deleted.Failure()->Path),
+                        qPrintable(deleted.Failure()->Cause()));
     } else if (work == "hold expense lock") {
         const TExpenseLock editing(database);
         std::printf("lock %s\n", editing.IsHeld() ? "held" : "refused");
@@ -94,7 +98,7 @@ protected:
     /// Runs `work` (see DatabaseChild) in a new run of this test program on the fixture's folder, whose writes beyond
     /// `limit` bytes of any file the system refuses: by killing it, or as a full disk does. Its exit code, or -1 when
     /// it was killed.
-    int RunChild(const QString& work, rlim_t limit, TLimit atLimit = TLimit::Kill) const {
+    int RunChild(const QString& work, rlim_t limit, TLimit atLimit = TLimit::Kill, QString* output = nullptr) const {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildWork, work);
@@ -105,6 +109,8 @@ protected:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseChild.Run"});
         EXPECT_TRUE(child.waitForFinished(60'000));
+        if (output != nullptr)
+            *output = QString::fromLocal8Bit(child.readAllStandardOutput());
         return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     }
     bool IsKilledWhileWriting(rlim_t limit, const QString& work) const { return RunChild(work, limit) == -1; }
@@ -560,6 +566,25 @@ TEST_F(DatabaseTest, AKillBetweenTheTwoHistoryTablesChangesNeither) {
     ASSERT_NE(ReadFileBytes(database_.TablePath(kHistoryTable)), before);
 
     EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
+    EXPECT_EQ(Count(database_, kHistoryTable), 100);
+    EXPECT_EQ(Count(database_, kHistoryExtraTable), 100);
+}
+
+// A write that runs into the limit on the size of a file is told with that cause and the table whose file it is, also
+// where the engine has made further calls since and where the table is the second of a transaction.
+TEST_F(DatabaseTest, AWritePastTheFileSizeLimitNamesItsTableAndTheCause) {
+    TTableRows records;
+    TTableRows extras;
+    for (int time = 100000; time < 100100; ++time) {
+        records.push_back({"20260101", time, 0});
+        extras.push_back({"20260101", time, 0, QString(2000, 'x')});
+    }
+    WriteTable(database_, kHistoryTable, records);
+    WriteTable(database_, kHistoryExtraTable, extras);
+    QString output;
+    ASSERT_EQ(RunChild("delete history", 20 * kPageSize, TLimit::Refuse, &output), kChildDone);
+    const QString told = output.split('\n').filter(QRegularExpression("^failure ")).value(0);
+    EXPECT_EQ(told, "failure " + database_.TablePath(kHistoryExtraTable) + "\tファイルの大きさが上限を超えます");
     EXPECT_EQ(Count(database_, kHistoryTable), 100);
     EXPECT_EQ(Count(database_, kHistoryExtraTable), 100);
 }
