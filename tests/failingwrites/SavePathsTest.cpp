@@ -26,6 +26,7 @@
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norvel {
@@ -380,7 +381,11 @@ public:
         }
         if (fault.Apply)
             fault.Apply(folders_.UserData, true);
+        const std::map<QString, mode_t> before = Permissions();
         Run(path, environment, {fault.Name}, 0);
+        for (const auto& [file, permissions] : Permissions())
+            if (before.contains(file) && before.at(file) != permissions)
+                changedPermissions_ << file;
         if (fault.Apply)
             fault.Apply(folders_.UserData, false);
         if (asNobody) {
@@ -397,6 +402,8 @@ public:
     QString Output() { return QString::fromUtf8(process_.readAll()); }
     QString Errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
     const TFolders& Folders() const { return folders_; }
+    /// The files that were there before the save and have other permissions after it.
+    const QStringList& ChangedPermissions() const { return changedPermissions_; }
 
 private:
     static constexpr uid_t kNobody = 65534;
@@ -411,6 +418,19 @@ private:
             else
                 EXPECT_EQ(::lchown(QFile::encodeName(each.absoluteFilePath()).constData(), user, user), 0);
         }
+    }
+
+    /// The permission bits of every file in the data folder and its subfolders.
+    std::map<QString, mode_t> Permissions() const {
+        std::map<QString, mode_t> permissions;
+        QDirIterator each(folders_.UserData, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString file = each.next();
+            struct stat status {};
+            if (::lstat(QFile::encodeName(file).constData(), &status) == 0)
+                permissions[file] = status.st_mode & 07777;
+        }
+        return permissions;
     }
 
     void Run(const TSavePath& path, QProcessEnvironment environment, const TFailure& failure, int at) {
@@ -435,6 +455,7 @@ private:
     QTemporaryDir told_;
     TFolders folders_{root_.path(), root_.path()};
     QProcess process_;
+    QStringList changedPermissions_;
 };
 
 /// The child: runs one save path with its writes failing from the given call on.
@@ -581,6 +602,7 @@ TEST_P(FailingWrites, RealFaultsLeaveTheDataWholeAndAreTold) {
         EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
             << "a failed save is told, never taken for success; exit " << child.Exit() << " "
             << child.Output().toStdString();
+        EXPECT_EQ(child.ChangedPermissions(), QStringList()) << "a save keeps the permissions of what is there";
         if (child.Exit() == kTold && path.NamesTheFile) {
             const QString told = child.Told();
             EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&

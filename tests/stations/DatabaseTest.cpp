@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace norvel {
 namespace {
@@ -519,6 +520,44 @@ TEST_F(DatabaseTest, ADamagedTableThatCannotBeKeptIsLeftAsItIs) {
     EXPECT_EQ(RunChild("guard stations", kPageSize, TLimit::Refuse), kChildDone) << "told as not repaired";
     EXPECT_EQ(ReadFileBytes(path_), junk);
     EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"});
+}
+
+// A repaired table, the damaged file kept beside it, its save copy and a table restored from that copy have the
+// permissions that the user gave the table: a private one stays private, and one that its owner made read-only stays
+// so, which the message tells.
+TEST_F(DatabaseTest, ARepairKeepsThePermissionsOfTheTable) {
+    const auto permissionsOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    const auto setPermissions = [](const QString& path, mode_t permissions) {
+        return ::chmod(QFile::encodeName(path).constData(), permissions) == 0;
+    };
+    for (const mode_t permissions : {0600, 0640, 0444}) {
+        SCOPED_TRACE(QString::number(permissions, 8).toStdString());
+        WriteStations(300);
+        ASSERT_TRUE(setPermissions(path_, permissions));
+        ASSERT_TRUE(Guard());
+        EXPECT_EQ(permissionsOf(saved_.TablePath(kRegisteredStationTable)), permissions);
+
+        QByteArray bytes = *ReadFileBytes(path_);
+        bytes.replace(2 * kPageSize, kPageSize, QByteArray(kPageSize, '\x5A'));
+        ASSERT_TRUE(setPermissions(path_, 0644) && WriteFileBytes(path_, bytes) && setPermissions(path_, permissions));
+        const std::optional<TDamageReport> report =
+            RepairDamagedTable(database_, kRegisteredStationTable, QDateTime({2026, 1, 2}, {3, 4, 5}));
+        ASSERT_TRUE(report && !report->KeptFile.isEmpty());
+        EXPECT_EQ(Count(database_), 300);
+        EXPECT_EQ(permissionsOf(path_), permissions);
+        EXPECT_EQ(permissionsOf(report->KeptFile), permissions);
+        EXPECT_EQ(DamageMessage({*report}).contains("修復したファイルも読み取り専用にしてあります"),
+                  permissions == 0444);
+        ASSERT_TRUE(QFile::remove(report->KeptFile));
+
+        ASSERT_TRUE(QFile::remove(path_));
+        ASSERT_TRUE(Guard());
+        EXPECT_EQ(permissionsOf(path_), permissions) << "restored from the copy";
+        ASSERT_TRUE(setPermissions(path_, 0644));
+    }
 }
 
 TEST_F(DatabaseTest, ABusyTableAndItsCopyAreLeftAlone) {
