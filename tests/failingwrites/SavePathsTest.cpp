@@ -44,8 +44,7 @@ struct TSavePath {
     /// standard error: empty when the save went through.
     std::function<QString(const TFolders&)> Save;
     std::function<QString(const TFolders&)> State; ///< what the user has, as one text
-    /// Whether the text names the file that could not be written and why. A repair at start-up that cannot be made
-    /// leaves the damaged table as it was, and says so.
+    /// Whether the text names the file that could not be written and why.
     bool NamesTheFile = true;
     /// The program whose line on standard error carries the text, where that is how the user is told.
     const char* TellsOnStandardError = nullptr;
@@ -252,7 +251,7 @@ const std::vector<TSavePath>& SavePaths() {
                         ? QString()
                         : DamageMessage(guard.Damage() ? std::vector{*guard.Damage()} : std::vector<TDamageReport>());
          },
-         MemoState, false},
+         MemoState},
         {"history record", PrepareHistory,
          [](const TFolders& folders) {
              TSearchHistoryRows rows{{"20260102", "120000", 0, {}, "4100", "4300"},

@@ -60,6 +60,8 @@ TEST(DatabaseChild, Run) {
         // Where the damaged file cannot be kept, the table stays as it is and nothing is called repaired.
         if (!repaired && !(guard.Damage() && guard.Damage()->KeptFile.isEmpty()))
             result = kChildNotAsTold;
+        if (guard.Damage())
+            std::printf("told %s\n", qPrintable(DamageMessage({*guard.Damage()}).replace("\r\n", "|")));
     } else if (work == "delete history") {
         const TWriteResult deleted = DeleteHistoryRecords(database, {{"20260101", "100099"}});
         if (!deleted)
@@ -514,10 +516,16 @@ TEST_F(LargeMemo, ADeleteOfManyEntriesIsWholeOrNoneAfterAKillAtAnyWrite) {
     EXPECT_EQ(Count(database_, kExpenseTable), 400) << "a key without rows deletes nothing";
 }
 
+// A damaged table whose copy the limit on a file's size refuses is told as not repaired, with the file and the cause.
 TEST_F(DatabaseTest, ADamagedTableThatCannotBeKeptIsLeftAsItIs) {
     const QByteArray junk(9000, 'x');
     ASSERT_TRUE(WriteFileBytes(path_, junk));
-    EXPECT_EQ(RunChild("guard stations", kPageSize, TLimit::Refuse), kChildDone) << "told as not repaired";
+    QString output;
+    EXPECT_EQ(RunChild("guard stations", kPageSize, TLimit::Refuse, &output), kChildDone) << "told as not repaired";
+    EXPECT_THAT(
+        output.toStdString(),
+        testing::ContainsRegex("told 登録駅のデータが壊れていました。\\|修復できなかったため、そのままにしてあります。"
+                               "\\|\\|.*/L5000000-damaged-[-0-9]+\\.DAT\\|ファイルの大きさが上限を超えます\n"));
     EXPECT_EQ(ReadFileBytes(path_), junk);
     EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"});
 }

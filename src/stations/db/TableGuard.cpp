@@ -169,34 +169,45 @@ bool TTableGuard::ReplaceBySalvage() {
         const TWrittenRows written = WriteStoredRows(draft, schema, MergeRows(salvaged, copy, schema));
         damage_->KeptRows = written.Rows;
         damage_->KeptEntries = written.Entries;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         QFile::remove(draft);
         damage_->KeptRows = static_cast<int>(salvaged.size());
         damage_->KeptEntries = 0;
+        // The draft that was refused is the table's file to the user.
+        if (const auto* told = dynamic_cast<const TError*>(&error); told != nullptr && told->Failure())
+            damage_->Refused = TWriteFailure{path, told->Failure()->ErrorNumber};
         return false;
     }
     if (!GivePermissions(draft, permissions)) {
+        damage_->Refused = TWriteResult::FromErrno(path);
         QFile::remove(draft);
         return false;
     }
     DeleteTableFiles(data_, table_, table_ + kTableFileExtension);
     if (Rename(draft, path))
         return true;
+    damage_->Refused = TWriteResult::FromErrno(path);
     QFile::remove(draft);
     return false;
 }
 
-QString TTableGuard::KeepDamagedFiles() const {
+QString TTableGuard::KeepDamagedFiles() {
     const TDatabase& damaged = IsMissing(data_.TablePath(table_)) ? saved_ : data_;
     const QString stem = data_.Folder() + table_ + "-damaged-" + now_.toString("yyyyMMdd-HHmmss");
     QString kept = stem + kTableFileExtension;
     for (int number = 2; QFile::exists(kept) || QFile::exists(kept + kJournalSuffix); ++number)
         kept = stem + '-' + QString::number(number) + kTableFileExtension;
 
-    std::error_code error;
+    // Written as a save is, so that a refusal keeps its cause, and with the permissions of the damaged file.
     const auto copy = [&](const QString& from, const QString& to) {
-        return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                                          error);
+        const std::optional<QByteArray> bytes = ReadFileBytes(from);
+        if (!bytes)
+            return false;
+        TWriteResult written = WriteFileBytes(to, *bytes);
+        if (written && !GivePermissions(to, PermissionsOf(from)))
+            written = TWriteResult::FromErrno(to);
+        damage_->Refused = written;
+        return bool(written);
     };
     const QString source = damaged.TablePath(table_);
     // The journal goes with its file, so that opening the kept file sees what the table held.
@@ -271,7 +282,7 @@ QString DamageMessage(const std::vector<TDamageReport>& damaged) {
     for (const TDamageReport& report : damaged) {
         QString text = TitleOf(report.Table) + "のデータが壊れていました。\r\n";
         if (report.KeptFile.isEmpty()) {
-            text += "修復できなかったため、そのままにしてあります。";
+            text = report.Refused.Told(text + "修復できなかったため、そのままにしてあります。");
         } else {
             text += QString(report.FromCopy ? "前回の起動時の控えと、読み出せたデータから %1 件を残しました。"
                                             : "読み出せた %1 件を残しました。")

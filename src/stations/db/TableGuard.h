@@ -29,6 +29,8 @@ struct TDamageReport {
     bool FromCopy = false;
     /// Whether the table's file was one that its owner made read-only; the repaired file has its permissions.
     bool ReadOnly = false;
+    /// Where the repair could not be made because the system refused a file: that file and the cause.
+    TWriteResult Refused;
     /// For the history: where the reply copies of the searches that the repair lost were set aside, and how many.
     QString KeptReplies;
     int KeptReplyCount = 0;
@@ -56,7 +58,7 @@ private:
     bool CreateEmptyTable();
     bool Repair();
     bool ReplaceBySalvage();
-    QString KeepDamagedFiles() const;
+    QString KeepDamagedFiles();
 
     TDatabase data_;
     TDatabase saved_;
