@@ -27,7 +27,9 @@ QString TablePathOf(const char* name) {
 
 bool MeansFault(int code) {
     const int primary = code & 0xFF;
-    return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+    // Deleting a journal that is already gone is no fault to the engine.
+    return (primary == SQLITE_IOERR && code != SQLITE_IOERR_DELETE_NOENT) || primary == SQLITE_FULL ||
+           primary == SQLITE_CANTOPEN;
 }
 
 /// An open file of the noting layer; the system's file follows it in the same block.
