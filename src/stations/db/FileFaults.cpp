@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -125,26 +126,30 @@ int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* pointer) {
     return Noted(file, RealOf(file)->pMethods->xUnfetch(RealOf(file), offset, pointer));
 }
 
-/// For files whose system methods have the engine's third version, as the system's own files do.
-const sqlite3_io_methods kMethods = {.iVersion = 3,
-                                     .xClose = Close,
-                                     .xRead = Read,
-                                     .xWrite = Write,
-                                     .xTruncate = Truncate,
-                                     .xSync = Sync,
-                                     .xFileSize = FileSize,
-                                     .xLock = Lock,
-                                     .xUnlock = Unlock,
-                                     .xCheckReservedLock = CheckReservedLock,
-                                     .xFileControl = FileControl,
-                                     .xSectorSize = SectorSize,
-                                     .xDeviceCharacteristics = DeviceCharacteristics,
-                                     .xShmMap = ShmMap,
-                                     .xShmLock = ShmLock,
-                                     .xShmBarrier = ShmBarrier,
-                                     .xShmUnmap = ShmUnmap,
-                                     .xFetch = Fetch,
-                                     .xUnfetch = Unfetch};
+/// The methods of a file of the noting layer, of the same version as those of the system's file beneath, so that the
+/// engine asks for none that the system's file lacks.
+constexpr sqlite3_io_methods MethodsOfVersion(int version) {
+    return {.iVersion = version,
+            .xClose = Close,
+            .xRead = Read,
+            .xWrite = Write,
+            .xTruncate = Truncate,
+            .xSync = Sync,
+            .xFileSize = FileSize,
+            .xLock = Lock,
+            .xUnlock = Unlock,
+            .xCheckReservedLock = CheckReservedLock,
+            .xFileControl = FileControl,
+            .xSectorSize = SectorSize,
+            .xDeviceCharacteristics = DeviceCharacteristics,
+            .xShmMap = ShmMap,
+            .xShmLock = ShmLock,
+            .xShmBarrier = ShmBarrier,
+            .xShmUnmap = ShmUnmap,
+            .xFetch = Fetch,
+            .xUnfetch = Unfetch};
+}
+constexpr sqlite3_io_methods kMethods[] = {MethodsOfVersion(1), MethodsOfVersion(2), MethodsOfVersion(3)};
 
 int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     TNotingFile* noting = Noting(file);
@@ -154,12 +159,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
     const int code = SystemVfs()->xOpen(SystemVfs(), name, real, flags, outFlags);
     if (real->pMethods == nullptr)
         return NotedByName(name, code);
-    if (real->pMethods->iVersion < 3) {
-        // Not the system's own files: without their later methods nothing would be noted soundly.
-        real->pMethods->xClose(real);
-        return SQLITE_CANTOPEN;
-    }
-    noting->Base.pMethods = &kMethods;
+    noting->Base.pMethods = &kMethods[std::clamp(real->pMethods->iVersion, 1, 3) - 1];
     return NotedByName(name, code);
 }
 int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
