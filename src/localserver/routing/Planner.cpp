@@ -722,11 +722,14 @@ std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& que
     std::vector<TPlannedRoute> routes =
         WithoutNeedlessNight(network, query, options, TPlanner(network, query, options).Plan());
     // Where no train of the day gets there before its service day ends, as where the last way is a night ferry that
-    // arrives in the morning, the last train is the last of the day's trains that gets there at all.
+    // arrives in the morning, the last train is the last of the day's trains that gets there at all. One that sits at a
+    // stop through the night is no last train of the day.
     if (routes.empty() && options.Timing == TTiming::LastTrain && !options.LatestArrival) {
         TPlanOptions later = options;
         later.LatestArrival = trips::kLatestMinute;
         routes = WithoutNeedlessNight(network, query, later, TPlanner(network, query, later).Plan());
+        if (!routes.empty() && OvernightWait(network, routes.front().Journey))
+            routes.clear();
     }
     // By arrival, where nothing of the days around the time gets there in time, as where the night ferry of every
     // evening arrives just after it the next morning, the way there is one of the day before them: a run arrives
