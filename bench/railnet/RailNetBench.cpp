@@ -219,8 +219,8 @@ std::vector<QByteArray> RandomQueries(const TNetwork& network, int count, bool b
     return queries;
 }
 
-// The same searches again, untimed, telling how many searches of each kind a reply takes and what share of their
-// time goes to each kind.
+// The same searches again, untimed, telling how many searches of each kind a reply takes, what share of their
+// time goes to each kind, and how long they take in all, summed over the threads that ran them.
 void ReportSearchShares(const TContext& context, const std::vector<QByteArray>& queries) {
     TSearchShares shares;
     for (const QByteArray& query : queries) {
@@ -239,7 +239,7 @@ void ReportSearchShares(const TContext& context, const std::vector<QByteArray>& 
                     double(shares.Searches[kind]) / double(queries.size()),
                     100.0 * double(shares.Microseconds[kind]) / double(std::max(total, 1L)));
     }
-    std::printf("\n");
+    std::printf("; in all %.2f ms a reply\n", double(total) / 1000.0 / double(queries.size()));
 }
 
 void MeasureSearches(const QString& feed, int count, bool byArrival, const QString& answers) {
