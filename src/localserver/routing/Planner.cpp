@@ -416,12 +416,15 @@ void TPlanner::SearchOtherLines(const TJourney& best) {
         searchWithout([&](int, const TNetLine& line) { return line.Operator != company || !line.Charges.empty(); });
     }
     // The searches are sought side by side and kept in turn. What arrives later than the limit is dropped with the
-    // poor routes, so it is not sought.
+    // poor routes, so it is not sought, and where the lines left lead nowhere near the goal, nothing is.
     std::vector<TPending<TFound>> found;
     for (const TQuery& narrower : narrowed) {
         found.push_back(RunOnWorkers([this, &narrower, bound = Limit(best) + 1] {
-            TFound each = Find(narrower, window_.Time, bound, LeastMinutes(network_, narrower, window_.Backward),
-                               TSearchShares::OtherLines);
+            const std::vector<int> least = LeastMinutes(network_, narrower, window_.Backward);
+            const std::vector<TAccess>& starts = window_.Backward ? narrower.Destinations : narrower.Origins;
+            if (std::ranges::all_of(starts, [&](const TAccess& start) { return least[start.Station] >= kNoWay; }))
+                return TFound{};
+            TFound each = Find(narrower, window_.Time, bound, least, TSearchShares::OtherLines);
             TightenKept(narrower, each);
             return each;
         }));
