@@ -109,9 +109,12 @@ bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
 }
 
 bool RidesOn(const TNetwork& network, const TQuery& query, const TRide& before, const TRide& after) {
-    return before.Pattern == after.Pattern && before.Trip == after.Trip && before.Day == after.Day &&
-           after.From >= before.To &&
-           !(query.ChangeAtVias && std::ranges::count(query.Vias, after.Boarding(network).Station) > 0);
+    if (before.Pattern != after.Pattern || before.Trip != after.Trip || before.Day != after.Day ||
+        after.From < before.To)
+        return false;
+    const int station = after.Boarding(network).Station;
+    return !query.ChosenChanges.contains(station) &&
+           !(query.ChangeAtVias && std::ranges::count(query.Vias, station) > 0);
 }
 
 void JoinRidesOn(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides) {

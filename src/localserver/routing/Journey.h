@@ -82,8 +82,8 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
 /// Sets departure and arrival from the rides, of which there is at least one. False when the pieces do not join up.
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey);
 /// Whether `after` goes on in the vehicle of `before`: the same run of one pattern, boarded where `before` ends or
-/// further on, so that the traveller stays aboard in between. That is no change, unless the query asks for one at that
-/// via.
+/// further on, so that the traveller stays aboard in between. That is no change, unless the traveller asks for one
+/// there: at a via with ChangeAtVias, or at a station whose change they gave their own minutes.
 bool RidesOn(const TNetwork& network, const TQuery& query, const TRide& before, const TRide& after);
 /// Makes one ride of successive rides that RidesOn joins.
 void JoinRidesOn(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides);
