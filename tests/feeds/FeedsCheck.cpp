@@ -88,10 +88,23 @@ void MapStations(TExportedFeed& exported) {
         stations.push_back({row.Int(0), name, spellings, latitude, longitude});
         exported.Names[row.Int(0)] = row.Deciphered(1);
     }
+    // The stops of trips that a rider can take: with a time at both ends, on a day that their service runs. A stop
+    // that only other trips call at is no station.
+    std::set<QString> running;
+    const std::vector<QDate> days = feed.ServiceDays();
+    for (const TGtfsTrip& trip : feed.Trips) {
+        if (!running.contains(trip.Service) &&
+            std::ranges::any_of(days, [&](QDate day) { return feed.Runs(trip.Service, day); }))
+            running.insert(trip.Service);
+    }
     std::set<int> riddenFrom;
-    for (const TGtfsTrip& trip : feed.Trips)
+    for (const TGtfsTrip& trip : feed.Trips) {
+        if (trip.Stops.empty() || trip.Stops.front().Departure == kNoTime || trip.Stops.back().Arrival == kNoTime ||
+            !running.contains(trip.Service))
+            continue;
         for (const TGtfsStopTime& stop : trip.Stops)
             riddenFrom.insert(stop.Stop);
+    }
     exported.StationOf.assign(feed.Stops.size(), -1);
     std::map<QString, std::array<QString, 2>> spellings; // of the places' names, each once
     for (const int stop : riddenFrom) {

@@ -553,6 +553,7 @@ TNetwork ReadNetwork(TFeed& feed, TWarningTally& tally, const TFeedWarnings& war
                                                   .arg(feed.LeftOutTrips == 1 ? "trip was" : "trips were"));
     }
     LeaveOutEmptyLines(feed);
+    LeaveOutUnservedStations(feed);
     ShapeLines(feed.Network);
     NameStations(feed);
     ReadSideTables(feed);
