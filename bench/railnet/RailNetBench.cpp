@@ -34,8 +34,8 @@
 // start serving it, how much memory that takes at most, and how quickly it answers random searches for three routes,
 // also when several clients ask at once.
 //
-//   railnet_bench [--cities N] [--searches N] [--answers FILE] [--feed DIR] [--only-searches] [--at-once N]
-//                [--crowd SECONDS] [--server FILE] [--beaten N]
+//   railnet_bench [--cities N] [--searches N] [--by-arrival] [--answers FILE] [--feed DIR] [--only-searches]
+//                [--at-once N] [--crowd SECONDS] [--server FILE] [--beaten N]
 //
 // The answers file holds every reply without its moment, so that two builds can be compared with diff.
 using namespace norvel;
@@ -198,8 +198,9 @@ QByteArray Comparable(const QByteArray& body) {
     return kept;
 }
 
-// Searches for three routes between random stations at random moments of one day, the same ones every time.
-std::vector<QByteArray> RandomQueries(const TNetwork& network, int count) {
+// Searches for three routes between random stations at random moments of one day, the same ones every time; with
+// `byArrival`, every second one asks for the time of arrival instead of departure.
+std::vector<QByteArray> RandomQueries(const TNetwork& network, int count, bool byArrival = false) {
     QRandomGenerator random(29);
     const int stations = int(network.Stations.size());
     std::vector<QByteArray> queries;
@@ -212,13 +213,14 @@ std::vector<QByteArray> RandomQueries(const TNetwork& network, int count) {
                               .arg(network.Stations[to].Code)
                               .arg(minute / 60, 2, 10, QChar('0'))
                               .arg(minute % 60, 2, 10, QChar('0'))
-                              .toLatin1());
+                              .toLatin1() +
+                          (byArrival && i % 2 == 1 ? "&SR=1" : ""));
     }
     return queries;
 }
 
-// The same searches again, untimed, telling how many searches of each kind a reply takes and what share of their
-// time goes to each kind.
+// The same searches again, untimed, telling how many searches of each kind a reply takes, what share of their
+// time goes to each kind, and how long they take in all, summed over the threads that ran them.
 void ReportSearchShares(const TContext& context, const std::vector<QByteArray>& queries) {
     TSearchShares shares;
     for (const QByteArray& query : queries) {
@@ -237,10 +239,10 @@ void ReportSearchShares(const TContext& context, const std::vector<QByteArray>& 
                     double(shares.Searches[kind]) / double(queries.size()),
                     100.0 * double(shares.Microseconds[kind]) / double(std::max(total, 1L)));
     }
-    std::printf("\n");
+    std::printf("; in all %.2f ms a reply\n", double(total) / 1000.0 / double(queries.size()));
 }
 
-void MeasureSearches(const QString& feed, int count, const QString& answers) {
+void MeasureSearches(const QString& feed, int count, bool byArrival, const QString& answers) {
     const TClock::time_point loading = TClock::now();
     const TNetwork network = LoadNetwork(feed);
     std::printf("load in this process: %.2f s, %zu patterns\n", SecondsSince(loading), network.Patterns.size());
@@ -255,7 +257,7 @@ void MeasureSearches(const QString& feed, int count, const QString& answers) {
     std::vector<QByteArray> queries;
     int short_ = 0;
     int none = 0;
-    for (const QByteArray& query : RandomQueries(network, count)) {
+    for (const QByteArray& query : RandomQueries(network, count, byArrival)) {
         queries.push_back(query);
         const TRequest request({}, query);
         const TClock::time_point start = TClock::now();
@@ -586,6 +588,7 @@ int main(int argc, char* argv[]) {
     arguments.addOptions(
         {{"cities", "How many cities the network has.", "N", "1"},
          {"searches", "How many searches to time.", "N", "300"},
+         {"by-arrival", "Ask every second of the timed searches for the time of arrival."},
          {"answers", "Where to save the replies.", "FILE"},
          {"feed", "A folder to keep the feed in, or to take it from when it is there.", "DIR"},
          {"only-searches", "Neither export nor serve."},
@@ -612,7 +615,8 @@ int main(int argc, char* argv[]) {
             MeasureServeStart(arguments.value("server"), feed);
         }
         if (arguments.value("searches").toInt() > 0)
-            MeasureSearches(feed, arguments.value("searches").toInt(), arguments.value("answers"));
+            MeasureSearches(feed, arguments.value("searches").toInt(), arguments.isSet("by-arrival"),
+                            arguments.value("answers"));
         if (arguments.value("at-once").toInt() > 0)
             MeasureRepliesAtOnce(arguments.value("server"), feed, arguments.value("at-once").toInt());
         if (arguments.value("crowd").toDouble() > 0)

@@ -58,15 +58,19 @@ TMemoRows MakeMemoRows(const std::vector<TExpenseEntry>& entries) {
 
 TMemoTotals::TMemoTotals(const TMemoRows& rows) {
     QSet<QString> dates;
-    std::optional<qint64> amount = 0;
+    qint64 amount = 0;
+    qint64 unknown = 0;
     for (const TMemoRow& row : rows) {
         dates.insert(row.Entry.Date);
         const std::optional<qint64> fare = FareOfAllWays(row.Entry);
-        amount = amount && fare ? std::optional(*amount + *fare) : std::nullopt;
+        amount += fare.value_or(0);
+        unknown += fare ? 0 : 1;
     }
     Days = QString::number(dates.size()) + "日";
     Count = FormatMoney(std::ssize(rows)) + "回";
-    Amount = amount ? FormatMoney(*amount) + "円" : QString();
+    Amount = FormatMoney(amount) + "円";
+    if (unknown > 0)
+        LeftOut = QString("（運賃不明の %1回を除く）").arg(FormatMoney(unknown));
 }
 
 QString MakeTotalsText(const TMemoRows& rows) {

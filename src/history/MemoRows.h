@@ -30,17 +30,18 @@ using TMemoRows = std::vector<TMemoRow>;
 /// The rows of the entries, by date and boarding time.
 TMemoRows MakeMemoRows(const std::vector<TExpenseEntry>& entries);
 
-/// Days of use, number of uses and the sum of fare 1, as texts with their units. The sum is empty where the fare of
-/// one of the rows is not known.
+/// Days of use, number of uses and the sum of fare 1, as texts with their units. Where the fare of some rows is not
+/// known, the sum is that of the others, and `LeftOut` says how many uses it leaves out: "（運賃不明の 1回を除く）".
 struct TMemoTotals {
     explicit TMemoTotals(const TMemoRows& rows);
 
     QString Days;
     QString Count;
     QString Amount;
+    QString LeftOut; ///< empty where every fare is known
 };
 
-/// The line under the button "計算".
+/// The line under the button "計算"; the uses that its sum leaves out are told beneath it.
 QString MakeTotalsText(const TMemoRows& rows);
 
 /// Twelve fields a row, in code page 932 and without a heading.

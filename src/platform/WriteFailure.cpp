@@ -14,6 +14,8 @@ QString WriteFailureCause(int error) {
     case ENOSPC:
     case EDQUOT:
         return "ディスクの空きが足りません";
+    case EFBIG:
+        return "ファイルの大きさが上限を超えます";
     case EROFS:
     case EACCES:
     case EPERM:

@@ -5,6 +5,7 @@
 namespace norvel {
 
 /// What a failed write's errno means to the user: "ディスクの空きが足りません" for a full disk or quota,
+/// "ファイルの大きさが上限を超えます" for a file that would grow past the largest that the system allows it,
 /// "書き込みが禁止されています" for a read-only or forbidden place, otherwise the system's own text; 0 is a cause that
 /// is not known.
 QString WriteFailureCause(int error);

@@ -26,6 +26,7 @@
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norvel {
@@ -43,8 +44,7 @@ struct TSavePath {
     /// standard error: empty when the save went through.
     std::function<QString(const TFolders&)> Save;
     std::function<QString(const TFolders&)> State; ///< what the user has, as one text
-    /// Whether the text names the file that could not be written and why. A repair at start-up that cannot be made
-    /// leaves the damaged table as it was, and says so.
+    /// Whether the text names the file that could not be written and why.
     bool NamesTheFile = true;
     /// The program whose line on standard error carries the text, where that is how the user is told.
     const char* TellsOnStandardError = nullptr;
@@ -251,7 +251,7 @@ const std::vector<TSavePath>& SavePaths() {
                         ? QString()
                         : DamageMessage(guard.Damage() ? std::vector{*guard.Damage()} : std::vector<TDamageReport>());
          },
-         MemoState, false},
+         MemoState},
         {"history record", PrepareHistory,
          [](const TFolders& folders) {
              TSearchHistoryRows rows{{"20260102", "120000", 0, {}, "4100", "4300"},
@@ -380,7 +380,11 @@ public:
         }
         if (fault.Apply)
             fault.Apply(folders_.UserData, true);
+        const std::map<QString, mode_t> before = Permissions();
         Run(path, environment, {fault.Name}, 0);
+        for (const auto& [file, permissions] : Permissions())
+            if (before.contains(file) && before.at(file) != permissions)
+                changedPermissions_ << file;
         if (fault.Apply)
             fault.Apply(folders_.UserData, false);
         if (asNobody) {
@@ -397,6 +401,8 @@ public:
     QString Output() { return QString::fromUtf8(process_.readAll()); }
     QString Errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
     const TFolders& Folders() const { return folders_; }
+    /// The files that were there before the save and have other permissions after it.
+    const QStringList& ChangedPermissions() const { return changedPermissions_; }
 
 private:
     static constexpr uid_t kNobody = 65534;
@@ -411,6 +417,19 @@ private:
             else
                 EXPECT_EQ(::lchown(QFile::encodeName(each.absoluteFilePath()).constData(), user, user), 0);
         }
+    }
+
+    /// The permission bits of every file in the data folder and its subfolders.
+    std::map<QString, mode_t> Permissions() const {
+        std::map<QString, mode_t> permissions;
+        QDirIterator each(folders_.UserData, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString file = each.next();
+            struct stat status {};
+            if (::lstat(QFile::encodeName(file).constData(), &status) == 0)
+                permissions[file] = status.st_mode & 07777;
+        }
+        return permissions;
     }
 
     void Run(const TSavePath& path, QProcessEnvironment environment, const TFailure& failure, int at) {
@@ -435,6 +454,7 @@ private:
     QTemporaryDir told_;
     TFolders folders_{root_.path(), root_.path()};
     QProcess process_;
+    QStringList changedPermissions_;
 };
 
 /// The child: runs one save path with its writes failing from the given call on.
@@ -525,10 +545,10 @@ TEST_P(FailingWrites, LeaveTheFileWholeAndAreTold) {
                 << "a failed save is told, never taken for success; exit " << child.Exit() << " "
                 << child.Output().toStdString();
             if (child.Exit() == kTold && path.NamesTheFile) {
-                // The user reads which file and why; the database may have lost the system's cause, and says so.
+                // The user reads which file and why.
                 const QString told = child.Told();
                 EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
-                            (told.endsWith(WriteFailureCause(failure.Errno)) || told.endsWith(WriteFailureCause(0))))
+                            told.endsWith(WriteFailureCause(failure.Errno)))
                     << told.toStdString();
             }
             if (child.Exit() == kTold && path.TellsOnStandardError) {
@@ -581,10 +601,11 @@ TEST_P(FailingWrites, RealFaultsLeaveTheDataWholeAndAreTold) {
         EXPECT_TRUE(child.Exit() == kTold || (child.Exit() == kSaved && state == after))
             << "a failed save is told, never taken for success; exit " << child.Exit() << " "
             << child.Output().toStdString();
+        EXPECT_EQ(child.ChangedPermissions(), QStringList()) << "a save keeps the permissions of what is there";
         if (child.Exit() == kTold && path.NamesTheFile) {
             const QString told = child.Told();
             EXPECT_TRUE(told.contains(QDir::toNativeSeparators(child.Folders().UserData) + '/') &&
-                        (told.endsWith(WriteFailureCause(fault.Errno)) || told.endsWith(WriteFailureCause(0))))
+                        told.endsWith(WriteFailureCause(fault.Errno)))
                 << told.toStdString();
         }
     }

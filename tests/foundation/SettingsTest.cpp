@@ -48,6 +48,20 @@ TEST_F(SettingsTest, ADamagedFileIsKeptBesideItAndWhatCanBeReadIsUsed) {
     EXPECT_EQ(ReadFileBytes(path), "[norvelTarvo]\r\nMode=1\r\nAddress=proxy\r\n") << "what can be read stays";
     EXPECT_EQ(ReadSettings(folders).Address, "proxy");
     EXPECT_EQ(KeepDamagedSettings(folders, now.addSecs(1)), "") << "told once";
+
+    // One that its owner made read-only is read around its damage and left as it is, and each start says why.
+    ASSERT_TRUE(QFile::remove(kept) && WriteFileBytes(path, damaged));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+    for (const int start : {0, 1}) {
+        EXPECT_EQ(KeepDamagedSettings(folders, now.addSecs(start)),
+                  "設定ファイル（norvel.ini）が壊れていました。読み出せた設定を使います。\r\n"
+                  "修復できなかったため、そのままにしてあります。\r\n\r\n" +
+                      QDir::toNativeSeparators(path) + "\r\n書き込みが禁止されています");
+        EXPECT_EQ(ReadFileBytes(path), damaged);
+        EXPECT_FALSE(QFile::permissions(path) & QFile::WriteOwner);
+        EXPECT_EQ(ListFiles(folders.UserData, "norvel-damaged-*"), QStringList()) << "no copy beside it";
+    }
+    EXPECT_EQ(ReadSettings(folders).Address, "proxy");
 }
 
 TEST_F(SettingsTest, EachKeyHasItsOwnRuleForOddValues) {

@@ -7,10 +7,12 @@
 #include "support/Testing.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace norvel {
 namespace {
@@ -58,8 +60,13 @@ TEST(DatabaseChild, Run) {
         // Where the damaged file cannot be kept, the table stays as it is and nothing is called repaired.
         if (!repaired && !(guard.Damage() && guard.Damage()->KeptFile.isEmpty()))
             result = kChildNotAsTold;
+        if (guard.Damage())
+            std::printf("told %s\n", qPrintable(DamageMessage({*guard.Damage()}).replace("\r\n", "|")));
     } else if (work == "delete history") {
-        std::ignore = DeleteHistoryRecords(database, {{"20260101", "100099"}});
+        const TWriteResult deleted = DeleteHistoryRecords(database, {{"20260101", "100099"}});
+        if (!deleted)
+            std::printf("failure %s\t%s\n", qPrintable(deleted.Failure()->Path),
+                        qPrintable(deleted.Failure()->Cause()));
     } else if (work == "hold expense lock") {
         const TExpenseLock editing(database);
         std::printf("lock %s\n", editing.IsHeld() ? "held" : "refused");
@@ -94,7 +101,7 @@ protected:
     /// Runs `work` (see DatabaseChild) in a new run of this test program on the fixture's folder, whose writes beyond
     /// `limit` bytes of any file the system refuses: by killing it, or as a full disk does. Its exit code, or -1 when
     /// it was killed.
-    int RunChild(const QString& work, rlim_t limit, TLimit atLimit = TLimit::Kill) const {
+    int RunChild(const QString& work, rlim_t limit, TLimit atLimit = TLimit::Kill, QString* output = nullptr) const {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildWork, work);
@@ -105,6 +112,8 @@ protected:
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseChild.Run"});
         EXPECT_TRUE(child.waitForFinished(60'000));
+        if (output != nullptr)
+            *output = QString::fromLocal8Bit(child.readAllStandardOutput());
         return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     }
     bool IsKilledWhileWriting(rlim_t limit, const QString& work) const { return RunChild(work, limit) == -1; }
@@ -507,12 +516,56 @@ TEST_F(LargeMemo, ADeleteOfManyEntriesIsWholeOrNoneAfterAKillAtAnyWrite) {
     EXPECT_EQ(Count(database_, kExpenseTable), 400) << "a key without rows deletes nothing";
 }
 
+// A damaged table whose copy the limit on a file's size refuses is told as not repaired, with the file and the cause.
 TEST_F(DatabaseTest, ADamagedTableThatCannotBeKeptIsLeftAsItIs) {
     const QByteArray junk(9000, 'x');
     ASSERT_TRUE(WriteFileBytes(path_, junk));
-    EXPECT_EQ(RunChild("guard stations", kPageSize, TLimit::Refuse), kChildDone) << "told as not repaired";
+    QString output;
+    EXPECT_EQ(RunChild("guard stations", kPageSize, TLimit::Refuse, &output), kChildDone) << "told as not repaired";
+    EXPECT_THAT(
+        output.toStdString(),
+        testing::ContainsRegex("told 登録駅のデータが壊れていました。\\|修復できなかったため、そのままにしてあります。"
+                               "\\|\\|.*/L5000000-damaged-[-0-9]+\\.DAT\\|ファイルの大きさが上限を超えます\n"));
     EXPECT_EQ(ReadFileBytes(path_), junk);
     EXPECT_EQ(ListFiles(database_.Folder()), QStringList{"L5000000.DAT"});
+}
+
+// A repaired table, the damaged file kept beside it, its save copy and a table restored from that copy have the
+// permissions that the user gave the table: a private one stays private, and one that its owner made read-only stays
+// so, which the message tells.
+TEST_F(DatabaseTest, ARepairKeepsThePermissionsOfTheTable) {
+    const auto permissionsOf = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    };
+    const auto setPermissions = [](const QString& path, mode_t permissions) {
+        return ::chmod(QFile::encodeName(path).constData(), permissions) == 0;
+    };
+    for (const mode_t permissions : {0600, 0640, 0444}) {
+        SCOPED_TRACE(QString::number(permissions, 8).toStdString());
+        WriteStations(300);
+        ASSERT_TRUE(setPermissions(path_, permissions));
+        ASSERT_TRUE(Guard());
+        EXPECT_EQ(permissionsOf(saved_.TablePath(kRegisteredStationTable)), permissions);
+
+        QByteArray bytes = *ReadFileBytes(path_);
+        bytes.replace(2 * kPageSize, kPageSize, QByteArray(kPageSize, '\x5A'));
+        ASSERT_TRUE(setPermissions(path_, 0644) && WriteFileBytes(path_, bytes) && setPermissions(path_, permissions));
+        const std::optional<TDamageReport> report =
+            RepairDamagedTable(database_, kRegisteredStationTable, QDateTime({2026, 1, 2}, {3, 4, 5}));
+        ASSERT_TRUE(report && !report->KeptFile.isEmpty());
+        EXPECT_EQ(Count(database_), 300);
+        EXPECT_EQ(permissionsOf(path_), permissions);
+        EXPECT_EQ(permissionsOf(report->KeptFile), permissions);
+        EXPECT_EQ(DamageMessage({*report}).contains("修復したファイルも読み取り専用にしてあります"),
+                  permissions == 0444);
+        ASSERT_TRUE(QFile::remove(report->KeptFile));
+
+        ASSERT_TRUE(QFile::remove(path_));
+        ASSERT_TRUE(Guard());
+        EXPECT_EQ(permissionsOf(path_), permissions) << "restored from the copy";
+        ASSERT_TRUE(setPermissions(path_, 0644));
+    }
 }
 
 TEST_F(DatabaseTest, ABusyTableAndItsCopyAreLeftAlone) {
@@ -560,6 +613,25 @@ TEST_F(DatabaseTest, AKillBetweenTheTwoHistoryTablesChangesNeither) {
     ASSERT_NE(ReadFileBytes(database_.TablePath(kHistoryTable)), before);
 
     EXPECT_TRUE(RunUserTableBackups(database_).Succeeded);
+    EXPECT_EQ(Count(database_, kHistoryTable), 100);
+    EXPECT_EQ(Count(database_, kHistoryExtraTable), 100);
+}
+
+// A write that runs into the limit on the size of a file is told with that cause and the table whose file it is, also
+// where the engine has made further calls since and where the table is the second of a transaction.
+TEST_F(DatabaseTest, AWritePastTheFileSizeLimitNamesItsTableAndTheCause) {
+    TTableRows records;
+    TTableRows extras;
+    for (int time = 100000; time < 100100; ++time) {
+        records.push_back({"20260101", time, 0});
+        extras.push_back({"20260101", time, 0, QString(2000, 'x')});
+    }
+    WriteTable(database_, kHistoryTable, records);
+    WriteTable(database_, kHistoryExtraTable, extras);
+    QString output;
+    ASSERT_EQ(RunChild("delete history", 20 * kPageSize, TLimit::Refuse, &output), kChildDone);
+    const QString told = output.split('\n').filter(QRegularExpression("^failure ")).value(0);
+    EXPECT_EQ(told, "failure " + database_.TablePath(kHistoryExtraTable) + "\tファイルの大きさが上限を超えます");
     EXPECT_EQ(Count(database_, kHistoryTable), 100);
     EXPECT_EQ(Count(database_, kHistoryExtraTable), 100);
 }

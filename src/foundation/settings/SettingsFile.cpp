@@ -39,16 +39,22 @@ QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now) {
     if (std::ranges::all_of(lines, IsIniLine))
         return {};
     const QString kept = folders.InUserData("norvel-damaged-" + now.toString("yyyyMMdd-HHmmss") + ".ini");
+    const QString damaged =
+        QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。").arg(kSettingsFileName);
+    const QString unmended = damaged + "\r\n修復できなかったため、そのままにしてあります。";
     // It may hold the proxy password.
-    if (!WriteFileBytes(kept, *bytes, TFileAccess::OwnerOnly))
-        return QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。").arg(kSettingsFileName);
+    if (const TWriteResult copied = WriteFileBytes(kept, *bytes, TFileAccess::OwnerOnly); !copied)
+        return copied.Told(unmended);
     // What is left is what can be read, so the damage is told once.
     lines.removeIf([](const QByteArray& line) { return !IsIniLine(line); });
     const QByteArray sound = (marked ? mark : QByteArray()) + lines.join("\r\n") + (lines.isEmpty() ? "" : "\r\n");
-    (void)WriteFileBytes(path, sound, TFileAccess::OwnerOnly);
-    return QString("設定ファイル（%1）が壊れていました。読み出せた設定を使います。\r\n"
-                   "壊れたファイルは次の場所にあります。\r\n%2")
-        .arg(kSettingsFileName, QDir::toNativeSeparators(kept));
+    if (const TWriteResult mended = WriteFileBytes(path, sound, TFileAccess::OwnerOnly); !mended) {
+        // A file that its owner made read-only, or a disk that refuses it: the damaged file is still in its place, so
+        // the copy of it is no second file for the user to look after, nor one more at each start.
+        QFile::remove(kept);
+        return mended.Told(unmended);
+    }
+    return damaged + "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(kept);
 }
 
 QString GetSettingsPath(const TFolders& folders, TSettingsKind kind) {

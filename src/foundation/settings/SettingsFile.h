@@ -33,7 +33,8 @@ bool IsIniLine(const QByteArray& line);
 
 /// When the user's settings file holds what no editor writes (control bytes, lines that are neither a section nor a
 /// key), keeps a copy of it beside it as "norvel-damaged-yyyyMMdd-hhmmss.ini", leaves in the file only the lines that
-/// can be read, and gives the message that tells so. Empty when the file is sound or missing.
+/// can be read, and gives the message that tells so. Where the file cannot be written, it is left as it is, without a
+/// copy, and the message names it and the cause. Empty when the file is sound or missing.
 QString KeepDamagedSettings(const TFolders& folders, const QDateTime& now);
 
 /// One value of the user's settings. A missing file or key reads as empty; a write tells whether it worked.

@@ -25,7 +25,7 @@ QPushButton* NewButton(const char* name, const QString& caption, const QString& 
 TAccountPanel::TAccountPanel(QDate first, QDate last)
     : CountSBtn(NewButton("CountSBtn", "計算")), CountCheckBox(new QCheckBox("チェックのみ計算")),
       MacroBtn(NewButton("MacroBtn", "交通費シート（Excel）")),
-      ResultLabel(NewPlainLabel("利用回数　 日    回　合計金額       円")),
+      ResultLabel(NewPlainLabel("利用回数　 日    回　合計金額       円")), ResultNote(NewPlainLabel({})),
       PrintSBtn(NewButton("PrintSBtn", "印刷", "print")), FileSBtn(NewButton("FileSBtn", "ファイルに出力", "save_alt")),
       EditSBtn(NewButton("EditSBtn", "修正", "edit")), CopySBtn(NewButton("CopySBtn", "コピー", "content_copy")),
       DeleteSBtn(NewButton("DeleteSBtn", "削除", "delete")), first_(NewDatePicker("DateStartPicker")),
@@ -78,9 +78,16 @@ QWidget* TAccountPanel::MakeResultPanel() {
     panel->setObjectName("ResultPanel");
     panel->setFrameShape(QFrame::StyledPanel);
     SetBackColor(panel, kPaleAccentColor);
+    ResultNote->setObjectName("ResultNote");
+    ResultNote->setFont(UiFont(12));
+    ResultNote->hide();
+    auto* totals = new QVBoxLayout;
+    totals->setSpacing(0);
+    totals->addWidget(ResultLabel);
+    totals->addWidget(ResultNote);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(10, 4, 4, 4);
-    row->addWidget(ResultLabel, 1);
+    row->addLayout(totals, 1);
     row->addWidget(PrintSBtn);
     row->addWidget(FileSBtn);
     return panel;
@@ -92,6 +99,12 @@ QDate TAccountPanel::First() const {
 
 QDate TAccountPanel::Last() const {
     return last_->date();
+}
+
+void TAccountPanel::ShowTotals(const TMemoRows& rows) {
+    ResultLabel->setText(MakeTotalsText(rows));
+    ResultNote->setText(TMemoTotals(rows).LeftOut);
+    ResultNote->setVisible(!ResultNote->text().isEmpty());
 }
 
 void TAccountPanel::EnableButtons(bool hasRows, bool workbookAvailable) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "history/MemoRows.h"
+
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -18,11 +20,14 @@ public:
     QDate First() const;
     QDate Last() const;
     void EnableButtons(bool hasRows, bool workbookAvailable);
+    /// The totals of the rows, with the uses whose fares the sum leaves out beneath them.
+    void ShowTotals(const TMemoRows& rows);
 
     QPushButton* const CountSBtn;
     QCheckBox* const CountCheckBox; ///< totals and outputs take only the ticked rows
     QPushButton* const MacroBtn;
     QLabel* const ResultLabel;
+    QLabel* const ResultNote; ///< shown where the sum leaves out fares that are not known
     QPushButton* const PrintSBtn;
     QPushButton* const FileSBtn;
     QPushButton* const EditSBtn;

@@ -65,7 +65,7 @@ void TNorvel90C971B8History::ConnectCommands() {
     const auto onClick = [&](QPushButton* button, std::function<void()> body) {
         connect(button, &QPushButton::clicked, this, command(std::move(body)));
     };
-    onClick(panel_->CountSBtn, [this] { panel_->ResultLabel->setText(MakeTotalsText(CountedRows())); });
+    onClick(panel_->CountSBtn, [this] { panel_->ShowTotals(CountedRows()); });
     onClick(panel_->PrintSBtn, [this] { PrintReport(folders_, panel_->First(), panel_->Last(), CountedRows(), this); });
     onClick(panel_->FileSBtn, [this] { ExportCsv(clock_, CountedRows(), this); });
     onClick(panel_->MacroBtn, [this] { ExportToWorkbook(folders_, clock_, CountedRows()); });

@@ -1,5 +1,7 @@
 #include "stations/db/Connection.h"
 
+#include "stations/db/FileFaults.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -12,14 +14,26 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 3000;
 
+/// The errno of the call that failed. The engine records one only for some failures, and then the errno of whatever
+/// call it made last; the noted call is the one that failed.
+int SystemErrorOf(sqlite3* handle) {
+    const std::optional<TFileFault> fault = LastFileFault();
+    if (fault && fault->ErrorNumber != 0)
+        return fault->ErrorNumber;
+    return handle != nullptr ? sqlite3_system_errno(handle) : 0;
+}
+
 /// The file and the cause of a failure that the disk or a permission is behind.
 std::optional<TWriteFailure> WriteFailureOf(sqlite3* handle, int code) {
-    const int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    const std::optional<TFileFault> fault = LastFileFault();
+    const int systemError = SystemErrorOf(handle);
     const char* file = handle != nullptr ? sqlite3_db_filename(handle, "main") : nullptr;
-    const QString path = file != nullptr ? QString::fromUtf8(file) : QString();
+    const QString path = fault && !fault->Path.isEmpty() ? fault->Path
+                         : file != nullptr               ? QString::fromUtf8(file)
+                                                         : QString();
     switch (code & 0xFF) {
     case SQLITE_FULL:
-        return TWriteFailure{path, systemError == EDQUOT ? EDQUOT : ENOSPC};
+        return TWriteFailure{path, systemError == EDQUOT || systemError == EFBIG ? systemError : ENOSPC};
     case SQLITE_READONLY:
     case SQLITE_PERM:
         return TWriteFailure{path, systemError == EACCES || systemError == EPERM ? systemError : EROFS};
@@ -33,7 +47,7 @@ std::optional<TWriteFailure> WriteFailureOf(sqlite3* handle, int code) {
 
 void Check(sqlite3* handle, int code) {
     if (code != SQLITE_OK)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_system_errno(handle),
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), SystemErrorOf(handle),
                              WriteFailureOf(handle, code));
 }
 
@@ -67,6 +81,7 @@ public:
 
     /// Binds, hands over each row and resets; the code of the last step.
     int Step(const TSqlValues& parameters, const std::function<void(TRow)>& each) {
+        ForgetFileFault();
         if (std::ssize(parameters) != sqlite3_bind_parameter_count(statement_))
             throw TDatabaseError(SQLITE_RANGE, "wrong number of parameters");
         int position = 0;
@@ -151,14 +166,15 @@ TConnection::TConnection(const QString& path, TOpenMode mode) {
     // The flags are only the upper limit; each file's address carries its own mode.
     constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open_v2(FileUri(path, mode).constData(), &handle, kFlags, nullptr);
+    ForgetFileFault();
+    const int code = sqlite3_open_v2(FileUri(path, mode).constData(), &handle, kFlags, FaultNotingVfs());
     handle_.reset(handle);
     if (code != SQLITE_OK) {
         std::optional<TWriteFailure> failure = WriteFailureOf(handle, code);
         if (failure && failure->Path.isEmpty())
             failure->Path = QFileInfo(path).absoluteFilePath();
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)),
-                             handle != nullptr ? sqlite3_system_errno(handle) : 0, std::move(failure));
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errmsg(handle)), SystemErrorOf(handle),
+                             std::move(failure));
     }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     // Shipped tables are downloaded, so their schema is not trusted.
@@ -202,13 +218,14 @@ void TConnection::CopyTo(const QString& path) {
     TConnection copy(path, TOpenMode::Create);
     copy.RunSql("PRAGMA journal_mode = OFF");
     sqlite3* target = copy.handle_.get();
+    ForgetFileFault();
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", handle_.get(), "main");
     if (backup == nullptr)
         Check(target, sqlite3_errcode(target));
     const int code = sqlite3_backup_step(backup, -1);
     Check(target, sqlite3_backup_finish(backup));
     if (code != SQLITE_DONE)
-        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)), sqlite3_system_errno(target),
+        throw TDatabaseError(code, QString::fromUtf8(sqlite3_errstr(code)), SystemErrorOf(target),
                              WriteFailureOf(target, code));
 }
 

@@ -22,6 +22,20 @@ bool IsMissing(const QString& path) {
            std::filesystem::file_type::not_found;
 }
 
+/// The permission bits of the file, or none when it is not there.
+std::optional<mode_t> PermissionsOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+/// Gives a new file the permissions of the one that it stands for, so that a table that the user made private or
+/// read-only stays so.
+bool GivePermissions(const QString& path, std::optional<mode_t> permissions) {
+    return !permissions || ::chmod(QFile::encodeName(path).constData(), *permissions) == 0;
+}
+
 bool Rename(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
@@ -34,13 +48,18 @@ void DeleteTableFiles(const TDatabase& database, const QString& table, const QSt
             folder.remove(name);
 }
 
-/// Copies a table under a temporary name and renames it, so the old file stays until the new one is whole.
+/// Copies a table under a temporary name and renames it, so the old file stays until the new one is whole. The copy
+/// has the permissions of its source.
 bool CopyTable(const TDatabase& from, const TDatabase& to, const QString& table) {
     const QString draft = to.Folder() + '_' + table + ".tmp";
     QFile::remove(draft);
     try {
         from.Open({table}).CopyTo(draft);
     } catch (const TDatabaseError&) {
+        QFile::remove(draft);
+        return false;
+    }
+    if (!GivePermissions(draft, PermissionsOf(from.TablePath(table)))) {
         QFile::remove(draft);
         return false;
     }
@@ -136,6 +155,9 @@ bool TTableGuard::Repair() {
 bool TTableGuard::ReplaceBySalvage() {
     const bool tableMissing = IsMissing(data_.TablePath(table_));
     const QString path = data_.TablePath(table_);
+    // The repaired table stands for the damaged file, or for the copy where that is all there is.
+    const std::optional<mode_t> permissions = PermissionsOf(tableMissing ? saved_.TablePath(table_) : path);
+    damage_->ReadOnly = permissions && !(*permissions & S_IWUSR);
     const QString draft = data_.Folder() + '_' + table_ + "-salvage.tmp";
     QFile::remove(draft);
     TStoredRows salvaged;
@@ -147,30 +169,45 @@ bool TTableGuard::ReplaceBySalvage() {
         const TWrittenRows written = WriteStoredRows(draft, schema, MergeRows(salvaged, copy, schema));
         damage_->KeptRows = written.Rows;
         damage_->KeptEntries = written.Entries;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         QFile::remove(draft);
         damage_->KeptRows = static_cast<int>(salvaged.size());
         damage_->KeptEntries = 0;
+        // The draft that was refused is the table's file to the user.
+        if (const auto* told = dynamic_cast<const TError*>(&error); told != nullptr && told->Failure())
+            damage_->Refused = TWriteFailure{path, told->Failure()->ErrorNumber};
+        return false;
+    }
+    if (!GivePermissions(draft, permissions)) {
+        damage_->Refused = TWriteResult::FromErrno(path);
+        QFile::remove(draft);
         return false;
     }
     DeleteTableFiles(data_, table_, table_ + kTableFileExtension);
     if (Rename(draft, path))
         return true;
+    damage_->Refused = TWriteResult::FromErrno(path);
     QFile::remove(draft);
     return false;
 }
 
-QString TTableGuard::KeepDamagedFiles() const {
+QString TTableGuard::KeepDamagedFiles() {
     const TDatabase& damaged = IsMissing(data_.TablePath(table_)) ? saved_ : data_;
     const QString stem = data_.Folder() + table_ + "-damaged-" + now_.toString("yyyyMMdd-HHmmss");
     QString kept = stem + kTableFileExtension;
     for (int number = 2; QFile::exists(kept) || QFile::exists(kept + kJournalSuffix); ++number)
         kept = stem + '-' + QString::number(number) + kTableFileExtension;
 
-    std::error_code error;
+    // Written as a save is, so that a refusal keeps its cause, and with the permissions of the damaged file.
     const auto copy = [&](const QString& from, const QString& to) {
-        return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                                          error);
+        const std::optional<QByteArray> bytes = ReadFileBytes(from);
+        if (!bytes)
+            return false;
+        TWriteResult written = WriteFileBytes(to, *bytes);
+        if (written && !GivePermissions(to, PermissionsOf(from)))
+            written = TWriteResult::FromErrno(to);
+        damage_->Refused = written;
+        return bool(written);
     };
     const QString source = damaged.TablePath(table_);
     // The journal goes with its file, so that opening the kept file sees what the table held.
@@ -245,11 +282,13 @@ QString DamageMessage(const std::vector<TDamageReport>& damaged) {
     for (const TDamageReport& report : damaged) {
         QString text = TitleOf(report.Table) + "のデータが壊れていました。\r\n";
         if (report.KeptFile.isEmpty()) {
-            text += "修復できなかったため、そのままにしてあります。";
+            text = report.Refused.Told(text + "修復できなかったため、そのままにしてあります。");
         } else {
             text += QString(report.FromCopy ? "前回の起動時の控えと、読み出せたデータから %1 件を残しました。"
                                             : "読み出せた %1 件を残しました。")
                         .arg(report.KeptEntries);
+            if (report.ReadOnly)
+                text += "\r\n読み取り専用のファイルでしたので、修復したファイルも読み取り専用にしてあります。";
             text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(report.KeptFile);
             if (report.KeptReplyCount > 0)
                 text += QString("\r\n失われた検索の結果 %1 件は次の場所に移しました。\r\n%2")

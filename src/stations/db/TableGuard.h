@@ -27,6 +27,10 @@ struct TDamageReport {
     int KeptEntries = 0;
     /// Whether the save copy lies beneath them.
     bool FromCopy = false;
+    /// Whether the table's file was one that its owner made read-only; the repaired file has its permissions.
+    bool ReadOnly = false;
+    /// Where the repair could not be made because the system refused a file: that file and the cause.
+    TWriteResult Refused;
     /// For the history: where the reply copies of the searches that the repair lost were set aside, and how many.
     QString KeptReplies;
     int KeptReplyCount = 0;
@@ -39,8 +43,9 @@ public:
 
     /// Copies a readable table into the save folder. A damaged one is kept beside it under a name that
     /// says so, and replaced by the save copy together with every row that can still be read from it;
-    /// a missing one by the copy, else by an empty table. False, with nothing lost, when a step fails
-    /// or a file cannot be judged.
+    /// a missing one by the copy, else by an empty table. Each copy and each repaired table has the
+    /// permissions of the file that it stands for. False, with nothing lost, when a step fails or a file
+    /// cannot be judged.
     bool VerifyAndBackup();
     /// Set when VerifyAndBackup found the table damaged.
     const std::optional<TDamageReport>& Damage() const { return damage_; }
@@ -53,7 +58,7 @@ private:
     bool CreateEmptyTable();
     bool Repair();
     bool ReplaceBySalvage();
-    QString KeepDamagedFiles() const;
+    QString KeepDamagedFiles();
 
     TDatabase data_;
     TDatabase saved_;
