@@ -20,7 +20,7 @@ QString HeadingLine(QDate first, QDate last, const TMemoRows& rows) {
     const QString format = "yyyy年M月d日";
     const TMemoTotals totals(rows);
     return first.toString(format) + "～" + last.toString(format) + ',' + totals.Days + ',' +
-           JoinQuotedFields({totals.Count, totals.Amount + totals.LeftOut});
+           JoinQuotedFields({totals.Count, totals.Amount});
 }
 
 QString ItemLine(const TMemoRow& row) {

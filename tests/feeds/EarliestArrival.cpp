@@ -90,8 +90,8 @@ std::optional<int> TDayTimetable::ChangeMinutes(int from, int to) const {
     return stationChange_[size_t(stations_[size_t(from)])];
 }
 
-std::optional<int> TDayTimetable::EarliestArrival(const std::vector<int>& from, const std::vector<int>& to,
-                                                  int start) const {
+std::optional<int> TDayTimetable::EarliestArrival(const std::vector<int>& from, const std::vector<int>& to, int start,
+                                                  bool dayOnly) const {
     std::vector<int> ready(feed_.Stops.size(), kNever);
     std::vector<int> arrival(feed_.Stops.size(), kNever);
     std::vector<bool> boarded(runs_.size());
@@ -102,6 +102,8 @@ std::optional<int> TDayTimetable::EarliestArrival(const std::vector<int>& from, 
         best = std::min(best, ready[size_t(stop)]);
     const auto first = std::ranges::lower_bound(connections_, start, {}, &TConnection::Departure);
     for (auto each = first; each != connections_.end() && each->Departure < best; ++each) {
+        if (dayOnly && runDay_[size_t(each->Run)] != 0)
+            continue;
         const std::vector<TGtfsStopTime>& stops = feed_.Trips[size_t(runs_[size_t(each->Run)].Trip)].Stops;
         const TGtfsStopTime& board = stops[size_t(each->Index)];
         const TGtfsStopTime& alight = stops[size_t(each->Index) + 1];

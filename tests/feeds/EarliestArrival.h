@@ -33,8 +33,9 @@ public:
     TDayTimetable(const TGtfsFeed& feed, QDate date, const std::vector<int>& stations);
 
     /// The earliest arrival at any of `to` for a traveller at `from` at minute `start`; nothing when no ride gets
-    /// there.
-    std::optional<int> EarliestArrival(const std::vector<int>& from, const std::vector<int>& to, int start) const;
+    /// there. `dayOnly` rides only the runs of the day itself, not those of the days around it.
+    std::optional<int> EarliestArrival(const std::vector<int>& from, const std::vector<int>& to, int start,
+                                       bool dayOnly = false) const;
 
     /// The call at one of `stops` at which a run departs at minute `departure` and from which it (or the trip its
     /// block goes on as) reaches one of `to` at minute `arrival`: the boarding call and the alighting call; of

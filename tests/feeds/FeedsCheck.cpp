@@ -88,10 +88,23 @@ void MapStations(TExportedFeed& exported) {
         stations.push_back({row.Int(0), name, spellings, latitude, longitude});
         exported.Names[row.Int(0)] = row.Deciphered(1);
     }
+    // The stops of trips that a rider can take: with a time at both ends, on a day that their service runs. A stop
+    // that only other trips call at is no station.
+    std::set<QString> running;
+    const std::vector<QDate> days = feed.ServiceDays();
+    for (const TGtfsTrip& trip : feed.Trips) {
+        if (!running.contains(trip.Service) &&
+            std::ranges::any_of(days, [&](QDate day) { return feed.Runs(trip.Service, day); }))
+            running.insert(trip.Service);
+    }
     std::set<int> riddenFrom;
-    for (const TGtfsTrip& trip : feed.Trips)
+    for (const TGtfsTrip& trip : feed.Trips) {
+        if (trip.Stops.empty() || trip.Stops.front().Departure == kNoTime || trip.Stops.back().Arrival == kNoTime ||
+            !running.contains(trip.Service))
+            continue;
         for (const TGtfsStopTime& stop : trip.Stops)
             riddenFrom.insert(stop.Stop);
+    }
     exported.StationOf.assign(feed.Stops.size(), -1);
     std::map<QString, std::array<QString, 2>> spellings; // of the places' names, each once
     for (const int stop : riddenFrom) {
@@ -368,6 +381,36 @@ TEST_P(FeedCheck, ArrivesInTimeLeavingAsLateAsBySetOut) {
         }
     }
     Tell(QString("%1 searches by arrival at a route's arrival, %2 faults").arg(asked).arg(faults.size()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// The last train is the last departure of the day's own trains that gets there before the day's service ends, at
+// 04:00 the next morning, or where none does, the last that gets there at all: the scan of the day's trains finds no
+// way that sets out after it and arrives by 04:00, and where the server finds none, no way at all.
+TEST_P(FeedCheck, FindsTheLastTrainOfTheDay) {
+    constexpr int kEndOfServiceDay = kMinutesPerDay + 4 * 60;
+    std::vector<std::string> faults;
+    int asked = 0, found = 0;
+    std::map<QDate, std::unique_ptr<TDayTimetable>> days;
+    for (const TSearch& search : Searches()) {
+        std::unique_ptr<TDayTimetable>& day = days[search.Date];
+        if (!day)
+            day = std::make_unique<TDayTimetable>(Feed(), search.Date, exported_->StationOf);
+        ++asked;
+        std::optional<int> last;
+        for (const TRoute& route : Ask(search, {{"api", "Shuden"}}))
+            last = std::max(last.value_or(INT_MIN), MinutesOf(search, *route.LineList->First().StationFrom));
+        found += last.has_value();
+        const int after = last ? *last + 1 : kServiceDayStart;
+        const std::optional<int> arrival =
+            day->EarliestArrival(exported_->StopsOf(search.From), exported_->StopsOf(search.To), after, true);
+        if (arrival && (!last || *arrival <= kEndOfServiceDay))
+            faults.push_back(Describe(search) + ": the last train " +
+                             (last ? "leaves at " + Clock(*last).toStdString() : std::string("is none")) +
+                             ", but setting out at " + Clock(after).toStdString() + " the day's trains get there at " +
+                             Clock(*arrival).toStdString());
+    }
+    Tell(QString("%1 last trains asked, %2 found, %3 faults").arg(asked).arg(found).arg(faults.size()));
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 

@@ -305,25 +305,31 @@ TEST_F(OvernightWaits, ByArrivalShownOnlyWhereTheEveningBeforeIsFarSooner) {
 }
 
 // 山線 leaves 甲 at 23:40 for 乙 (23:55), where the night bus of the same service day leaves at 3:20 for 丙 (3:40) and
-// 丁 (3:55). 直行線 runs from 甲 to 丙 at 23:00 (23:30), 急行線 from 甲 to 丁 at 22:00 (22:30).
+// 丁 (3:55). 直行線 runs from 甲 to 丙 at 23:00 (23:30), 急行線 from 甲 to 丁 at 22:00 (22:30). The night ferry 航路
+// leaves 甲 at 20:00 for 戊, where it arrives at 6:00 the next morning. 朝線 leaves 乙 at 6:30 for 己 (6:45).
 localserver::TFeedFolder NightBusFeed() {
     localserver::TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\nc,丙,35.0,139.2\n"
-                            "d,丁,35.0,139.3\n");
+                            "d,丁,35.0,139.3\ne,戊,36.0,140.0\nf,己,35.1,139.1\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nhill,山線,3\nnight,夜行線,3\ndirect,直行線,3\n"
-                             "fast,急行線,3\n");
-    feed.Write("trips.txt", "route_id,service_id,trip_id\nhill,all,h\nnight,all,n\ndirect,all,c\nfast,all,f\n");
+                             "fast,急行線,3\nferry,航路,4\nmorning,朝線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nhill,all,h\nnight,all,n\ndirect,all,c\nfast,all,f\n"
+                            "ferry,all,s\nmorning,all,m\n");
     feed.WriteStopTimes("h,23:40:00,23:40:00,a,1,0,0\nh,23:55:00,23:55:00,b,2,0,0\n"
+                        "s,20:00:00,20:00:00,a,1,0,0\ns,30:00:00,30:00:00,e,2,0,0\n"
                         "n,27:20:00,27:20:00,b,1,0,0\nn,27:40:00,27:40:00,c,2,0,0\nn,27:55:00,27:55:00,d,3,0,0\n"
                         "c,23:00:00,23:00:00,a,1,0,0\nc,23:30:00,23:30:00,c,2,0,0\n"
-                        "f,22:00:00,22:00:00,a,1,0,0\nf,22:30:00,22:30:00,d,2,0,0\n");
+                        "f,22:00:00,22:00:00,a,1,0,0\nf,22:30:00,22:30:00,d,2,0,0\n"
+                        "m,30:30:00,30:30:00,b,1,0,0\nm,30:45:00,30:45:00,f,2,0,0\n");
     return feed;
 }
 
 using LastTrainNights = TFeedSearch<NightBusFeed>;
 
 // The last way to 丙 sits at 乙 from 23:55 to 3:20; the direct train 40 minutes before it arrives that night, and is
-// the last train. To 丁, the way without the night leaves an hour and 40 minutes sooner: the night bus stays.
+// the last train. To 丁, the way without the night leaves an hour and 40 minutes sooner: the night bus stays. To 戊,
+// where nothing of the day arrives before its service day ends, the last train is the night ferry. To 己, the only
+// way sits at 乙 through the night for the morning's bus: there is no last train.
 TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
     const struct {
         const char* To;
@@ -331,9 +337,20 @@ TEST_F(LastTrainNights, ShownOnlyWhereTheWayWithoutTheNightIsFarSooner) {
     } kCases[] = {
         {"丙", {"11 23:00 - 11 23:30"}},
         {"丁", {"11 23:40 - 12 3:55"}},
+        {"戊", {"11 20:00 - 12 6:00"}},
+        {"己", {}},
     };
     for (const auto& each : kCases)
         EXPECT_EQ(Spans(Search({{"api", "Shuden"}, {"ST", Code(each.To)}})), each.Spans) << each.To;
+}
+
+// To be at 戊 by 5:30, when each evening's ferry arrives there at 6:00 the next morning, the way is the ferry of the
+// evening before; by 6:00 it is the last evening's.
+TEST_F(LastTrainNights, ByArrivalTheNightFerryOfTheEveningBeforeIfNeedBe) {
+    EXPECT_EQ(Spans(Search({{"ST", Code("戊")}, {"DT", "20250612"}, {"TM", "0530"}, {"SR", "1"}})),
+              QStringList({"10 20:00 - 11 6:00"}));
+    EXPECT_EQ(Spans(Search({{"ST", Code("戊")}, {"DT", "20250612"}, {"TM", "0600"}, {"SR", "1"}})),
+              QStringList({"11 20:00 - 12 6:00"}));
 }
 
 // The night's last trains leave 甲 at 0:20 for 乙 (山線, 7 minutes) and at 0:37 for 丁 (谷線, 7 minutes); 山線 leaves

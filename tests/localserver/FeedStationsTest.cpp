@@ -168,7 +168,11 @@ TEST(FeedStations, AStopWhoseParentStationIsUnknownStandsOnItsOwn) {
     QStringList warnings;
     const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });
     EXPECT_THAT(warnings, ElementsAre("stops.txt:4: parent_station \"1000\" is unknown; the stop stands on its own "
+                                      "(and 1 more like it)",
+                                      "stops.txt:2: no trip calls at stop_id \"S1000\"; the stop is left out "
                                       "(and 1 more like it)"));
+    // The parent stations that lost their poles are no place to travel from or to.
+    EXPECT_FALSE(network.FindStationNamed("八草駅"));
     EXPECT_THAT(Best(network, "大学行バスのりば", "バスおりば下", 7 * 60 + 50).Legs,
                 ElementsAre("大学行バスのりば-バスおりば下 8:00-8:05"));
 }
@@ -236,7 +240,8 @@ TEST(FeedStations, NameRoutesWithoutNamesAsRidersKnowThem) {
     feed.Write("trips.txt", "route_id,service_id,trip_id\nr1,all,1\nr2,all,2\nr3,all,3\nr4,all,4\n");
     QByteArray times;
     for (const char* trip : {"1", "2", "3", "4"})
-        times += QByteArray(trip) + ",8:00:00,8:00:00,w,1\n" + trip + ",8:10:00,8:10:00,e,2\n";
+        times += QByteArray(trip) + ",8:00:00,8:00:00,w,1\n" + trip + ",8:05:00,8:05:00,m,2\n" + trip +
+                 ",8:10:00,8:10:00,e,3\n";
     feed.WriteStopTimes(times);
     QStringList warnings;
     const TNetwork network = feed.Load([&](const QString& warning) { warnings += warning; });

@@ -88,8 +88,18 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          {"trips.txt:3: service_id \"never\" is unknown; trip \"u\" is left out", "1 trip was left out"},
          1},
         {"stop_times.txt",
-         times + "ghost,9:00:00,9:00:00,w,1\nghost,9:10:00,9:10:00,e,2\nt,8:30:00,8:30:00,w,4\n",
+         times + "ghost,9:00:00,9:00:00,w,1\nghost,9:10:00,9:10:00,e,2\nt,8:30:00,8:30:00,w,4\n"
+                 "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,2\n",
          {"stop_times.txt:5: trip_id \"ghost\" is unknown; its stop times are left out", "1 trip was left out"},
+         2},
+        // A trip that goes nowhere, without stop times or with one, is a trip left out too.
+        {"trips.txt",
+         trips + "r,all,u\nr,all,v\n",
+         {"trips.txt:4: it has no stop times; trip \"v\" is left out", "1 trip was left out"},
+         2},
+        {"stop_times.txt",
+         times + "u,9:00:00,9:00:00,w,1\n",
+         {"trips.txt:3: it has a single stop time; trip \"u\" is left out", "1 trip was left out"},
          1},
         {"stop_times.txt",
          times + "u,9:00:00,9:00:00,w,1\nu,9:10:00,9:10:00,e,1\n",
@@ -109,7 +119,8 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          2},
         {"stops.txt",
          stops + "w9,西9番線,34.7,135.0,W\n",
-         {"stops.txt:5: parent_station \"W\" is unknown; the stop stands on its own"},
+         {"stops.txt:5: parent_station \"W\" is unknown; the stop stands on its own",
+          "stops.txt:5: no trip calls at stop_id \"w9\"; the stop is left out"},
          2},
         // A row that cannot be read costs its trip, or itself where it is one of a kind.
         {"stop_times.txt",
@@ -145,6 +156,18 @@ TEST(Feed, WarnsOnceOfEachRowThatItLeavesOut) {
          "all,1,1,1,1,1,1,1,20250101,20251231\nwork,1,1,1,1,1,0,0,20250101,2025-13-01\n",
          {"calendar.txt:3: end_date \"2025-13-01\" is not a date; the row is left out",
           "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250101,20251231\nwork,1,1,1,1,1,0,0,20250901,20250831\n",
+         {"calendar.txt:3: end_date \"20250831\" is before start_date \"20250901\"; the row is left out",
+          "trips.txt:4: service_id \"work\" is unknown; trip \"w\" is left out", "1 trip was left out"},
+         2},
+        {"feed_info.txt",
+         "feed_publisher_name,feed_publisher_url,feed_lang,feed_start_date,feed_end_date\n"
+         "海風鉄道,http://example.invalid/,ja,20250901,20250301\n",
+         {"feed_info.txt:2: feed_end_date \"20250301\" is before feed_start_date \"20250901\"; the terms of use name "
+          "the period of the calendar"},
          2},
         // A second row of one identifier, or a row with a field beyond the columns, costs that row; commas that end
         // a row add nothing.
@@ -344,6 +367,18 @@ TEST(Feed, ExportsWhatTheReferenceAllowsAndNothingElse) {
          "route_id,route_long_name,route_type\nr,本線,2\nb,都01,3\nx,支線,2\n",
          0,
          {"routes.txt:3: route_id \"b\" has no trip; the route is left out (and 1 more like it)"}},
+        // A period that ends before it begins, or a service of no weekday and no dates of its own, runs on no day.
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,1,1,1,1,1,1,1,20250901,20250831\n",
+         1,
+         {"calendar.txt:2: end_date \"20250831\" is before start_date \"20250901\"; the row is left out",
+          "calendar.txt: no service runs on any date"}},
+        {"calendar.txt",
+         "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+         "all,0,0,0,0,0,0,0,20250101,20251231\n",
+         1,
+         {"calendar.txt: no service runs on any date"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.File + (": " + each.Content.toStdString()));
@@ -386,9 +421,10 @@ TEST(Feed, FillsInWhatAPlainFeedLacks) {
                "\xEF\xBB\xBFparent_station,stop_name,stop_id,stop_lon,stop_lat\r\n"
                "W,1番線,w,135,34.7\r\n,\"西 \"\"口\"\",A\",W,135,34.7\r\n,中,m,135.1,34.7\r\n,中,m2,135.101,34.7\r\n"
                ",中,e,135.2,34.7\r\n,港,h,135.203,34.7");
-    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,back\n");
-    feed.WriteStopTimes(
-        "t,8:20:00,8:20:00,e,9\nt,8:00:00,8:00:00,w,1\nt,,,m2,5\nback,9:00:00,,e,1\nback,9:15:00,,w,2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\np,港線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,back\np,all,port\n");
+    feed.WriteStopTimes("t,8:20:00,8:20:00,e,9\nt,8:00:00,8:00:00,w,1\nt,,,m2,5\nback,9:00:00,,e,1\nback,9:15:00,,w,2\n"
+                        "port,10:00:00,,h,1\nport,10:05:00,,w,2\n");
     const TNetwork network = feed.Load();
 
     QStringList stations;
@@ -433,12 +469,17 @@ TEST(Feed, RunsHolidaysAsSundaysUnlessItKnowsBetter) {
 // stations.txt gives the codes. The sample landmark's stations keep their codes only where the feed has them.
 TEST(Feed, GivesTheHomeBoardsCodeToTokyoOrTheBusiestStation) {
     QByteArray many = "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n";
-    for (int index = 4; index <= 2500; ++index)
+    // A train calls at each of the many, a minute apart, so that they are stations.
+    QByteArray manyCalls;
+    for (int index = 4; index <= 2500; ++index) {
         many += QString("s%1,%3,%2,136\n")
                     .arg(index)
                     .arg(20 + index * 0.01)
                     .arg(index == 2500 ? "関内" : QString("駅%1").arg(index))
                     .toUtf8();
+        manyCalls +=
+            QString("v,%1:%2:00,,s%3,%3\n").arg(index / 60).arg(index % 60, 2, 10, QChar('0')).arg(index).toUtf8();
+    }
     const struct {
         const char* Case;
         QByteArray Stops;
@@ -457,9 +498,11 @@ TEST(Feed, GivesTheHomeBoardsCodeToTokyoOrTheBusiestStation) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Case);
         const TFeedFolder feed;
-        feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,all,u\n");
+        feed.Write("trips.txt", QByteArray("route_id,service_id,trip_id\nr,all,t\nr,all,u\n") +
+                                    (each.Stops == many ? "r,all,v\n" : ""));
         feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
-                            "u,9:10:00,9:11:00,m,1\nu,9:20:00,9:20:00,e,2\n");
+                            "u,9:10:00,9:11:00,m,1\nu,9:20:00,9:20:00,e,2\n" +
+                            (each.Stops == many ? manyCalls : QByteArray()));
         if (!each.Stops.isEmpty())
             feed.Write("stops.txt", each.Stops);
         if (!each.Stations.isEmpty())

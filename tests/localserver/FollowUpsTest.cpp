@@ -99,5 +99,77 @@ TEST_F(WaitingFollowUps, NoneThatMerelyWaits) {
     }
 }
 
+// 環状線 runs round from its terminal 乙 by 丙, 丁 and 甲 back to 乙 in 52 minutes: one bus at 8:00, one at 9:00 and
+// one at 12:00 that run round once, one at 10:00 that runs round again at 11:00 as the next trip of its block, and one
+// at 13:00 that does so at 13:54, though a change at 乙 takes 3 minutes.
+localserver::TFeedFolder RingFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nT,乙,42.344,141.029\nC,丙,42.350,141.020\n"
+                            "N,丁,42.360,141.000\nW,甲,42.390,141.010\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nring,環状線,3\n");
+    QByteArray trips = "route_id,service_id,trip_id,block_id\n";
+    QByteArray times;
+    for (const auto& [trip, block, start] :
+         {std::tuple("a", "a", 8 * 60), std::tuple("b", "b", 9 * 60), std::tuple("c1", "c", 10 * 60),
+          std::tuple("c2", "c", 11 * 60), std::tuple("e", "e", 12 * 60), std::tuple("d1", "d", 13 * 60),
+          std::tuple("d2", "d", 13 * 60 + 54)}) {
+        trips += QByteArray("ring,all,") + trip + ',' + block + '\n';
+        for (int sequence = 0; const auto& [stop, minutes] : {std::pair("T", 0), std::pair("C", 3), std::pair("N", 10),
+                                                              std::pair("W", 30), std::pair("T", 52)}) {
+            const int at = start + minutes;
+            times += QString("%1,%2:%3:00,%2:%3:00,%4,%5\n")
+                         .arg(trip)
+                         .arg(at / 60)
+                         .arg(at % 60, 2, 10, QChar('0'))
+                         .arg(stop)
+                         .arg(++sequence)
+                         .toUtf8();
+        }
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using RingFollowUps = TFeedSearch<RingFeed>;
+
+// 甲 to 丙 at 9:25 is the 9:00 round to 乙 and the 10:00 on from there, and at 12:25 the 12:00 and the 13:00. Their
+// next departure and next arrival stay in the bus that runs round again to 丙: one ride with one fare, as the search
+// finds it, also where the bus stands at 乙 for less than a change would take; and so does the 10:00 or the 13:00
+// chosen for the first leg among its buses.
+TEST_F(RingFollowUps, RideOnInTheBusThatRunsRoundAgain) {
+    for (const auto& [asked, onward] : {std::pair("0925", "1025"), std::pair("1225", "1325")}) {
+        const THashString trip{{"TM", asked}};
+        const TRoute shown = Search(trip).RouteList->First();
+        ASSERT_EQ(shown.GetTransferCount(), 1) << asked;
+        const TRoute staying = Search(With(trip, {{"TM", onward}})).RouteList->First();
+        ASSERT_EQ(staying.GetTransferCount(), 0) << onward;
+        for (const char* which : {"1", "3"}) {
+            const TTrainDoc next = Search(With(trip, {{"FT", shown.PreviousNextTrainKey}, {"FM", which}}));
+            ASSERT_TRUE(next.RouteList) << asked << " FM " << which;
+            const TRoute& route = next.RouteList->First();
+            EXPECT_EQ(Span(route), Span(staying)) << asked << " FM " << which;
+            EXPECT_EQ(route.GetTransferCount(), 0) << asked << " FM " << which;
+            EXPECT_EQ(route.Fare, staying.Fare) << asked << " FM " << which;
+        }
+        // So does the bus chosen for the first leg among its trains.
+        const QString list = "00000000" + shown.LineList->First().ExtTimetableLink.Key + "0000000A000A";
+        const TLineTimetable trains =
+            *Search(With(trip, {{"api", "ExtTimeTable"}, {"FT", shown.PreviousNextTrainKey}, {"TX", list}}))
+                 .LineTimetable;
+        const int leaves = staying.LineList->First().StationFrom->Time->ToMinutes();
+        const auto train = std::ranges::find_if(*trains.TimetableTrainDataList, [&](const TTimetableTrainData& each) {
+            return each.FindStationInfo("1")->FindArrivalDepartureTime("departure")->Time->ToMinutes() == leaves;
+        });
+        ASSERT_NE(train, trains.TimetableTrainDataList->end()) << asked;
+        const TRoute chosen = Search(With(trip, {{"FM", "0"},
+                                                 {"FT", trains.LineTimetableInfo->PreviousNextTrainKey},
+                                                 {"SI", train->TimetableKey.Key}}))
+                                  .RouteList->First();
+        EXPECT_EQ(Span(chosen), Span(staying)) << asked;
+        EXPECT_EQ(chosen.GetTransferCount(), 0) << asked;
+    }
+}
+
 } // namespace
 } // namespace norvel

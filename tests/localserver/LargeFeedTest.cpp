@@ -149,7 +149,8 @@ TEST_F(LargeStopTimes, LeaveOutTheTripOfABadRowAndRefuseWhatCannotBeReadOn) {
                      QString("stop_times.txt:%1: arrival_time \"8:70:00\" is not a time up to 72:00:00; trip "
                              "\"t7\" is left out")
                          .arg(fault),
-                     "2 trips were left out"}));
+                     "trips.txt:2: it has no stop times; trip \"lost\" is left out (and 2 more like it)",
+                     "5 trips were left out"}));
     size_t served = 0;
     for (const TPattern& pattern : network.Patterns)
         served += pattern.Trips.size();

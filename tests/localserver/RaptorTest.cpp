@@ -73,6 +73,12 @@ public:
 
     int Draw(int limit) { return random_.bounded(limit); }
 
+    /// Where the network has the station of that number: a station that no trip calls at is left out of it, and
+    /// stations after it move up.
+    static std::optional<int> InNetwork(const TNetwork& network, int station) {
+        return network.FindStationNamed(QString("駅%1").arg(station));
+    }
+
     /// Tries every trip again and again until nothing improves.
     int EarliestArrival(int from, int to, int time, std::optional<int> via) const {
         return ArrivalsByRides(from, to, time, via).back();
@@ -204,9 +210,13 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
             const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
             const std::optional<int> via = round % 3 == 0 ? std::optional(timetable.Draw(kStations)) : std::nullopt;
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
-            TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
+            const std::optional<int> start = TRandomTimetable::InNetwork(network, from);
+            const std::optional<int> goal = TRandomTimetable::InNetwork(network, to);
+            if (!start || !goal || (via && !TRandomTimetable::InNetwork(network, *via)))
+                continue;
+            TQuery query{kFriday, {{*start}}, {{*goal}}, {}, false, {true}};
             if (via)
-                query.Vias = {*via};
+                query.Vias = {*TRandomTimetable::InNetwork(network, *via)};
 
             const int expected = timetable.EarliestArrival(from, to, time, via);
             const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, {.Time = time});
@@ -240,8 +250,8 @@ TEST(Raptor, AgreesWithBruteForceInBothDirections) {
             const std::vector<int> toGoal = LeastMinutes(network, query, false);
             const std::vector<int> fromStart = LeastMinutes(network, query, true);
             if (!via) {
-                EXPECT_LE(time + toGoal[from], expected);
-                EXPECT_LE(time + fromStart[to], expected);
+                EXPECT_LE(time + toGoal[*start], expected);
+                EXPECT_LE(time + fromStart[*goal], expected);
             }
             TSearchWindow ahead{time, false, -1, 1};
             ahead.Least = &toGoal;
@@ -275,11 +285,17 @@ TEST(Raptor, FindsTheSameJourneysHoweverItsScansAreShared) {
             const int from = timetable.Draw(kStations);
             const int to = (from + 1 + timetable.Draw(kStations - 1)) % kStations;
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
-            TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
-            if (round % 3 == 0)
-                query.Vias = {timetable.Draw(kStations)};
+            const std::optional<int> via = round % 3 == 0 ? std::optional(timetable.Draw(kStations)) : std::nullopt;
+            const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
+            const std::optional<int> start = TRandomTimetable::InNetwork(network, from);
+            const std::optional<int> goal = TRandomTimetable::InNetwork(network, to);
+            if (!start || !goal || (via && !TRandomTimetable::InNetwork(network, *via)))
+                continue;
+            TQuery query{kFriday, {{*start}}, {{*goal}}, {}, false, {true}};
+            if (via)
+                query.Vias = {*TRandomTimetable::InNetwork(network, *via)};
             const std::vector<int> least = LeastMinutes(network, query, round % 2 != 0);
-            TSearchWindow window{timetable.Draw(2) * 22 * 60 + timetable.Draw(120), round % 2 != 0, -1, 1};
+            TSearchWindow window{time, round % 2 != 0, -1, 1};
             if (round % 4 == 1)
                 window.Least = &least;
             window.Sharing = {SIZE_MAX, 1};
@@ -298,19 +314,20 @@ TEST(Raptor, FindsTheSameJourneysHoweverItsScansAreShared) {
 }
 
 // 甲 to 乙 to 丙 by 本線 in 5 minutes and then none, 甲 to 丁 by 支線 in 300, 甲 to 戊 by 急行 in 1, and 3 minutes on
-// foot between 丙 and 戊. Nothing reaches 己.
+// foot between 丙 and 戊. Nothing reaches 己, from which 支線 leaves for 庚.
 TEST(LeastMinutes, AreTheFewestMinutesOverAllowedLinesAndWalks) {
     TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
                             "a,甲,35.0,135.0\nb,乙,35.1,135.0\nc,丙,35.2,135.0\nd,丁,35.3,135.0\ne,戊,35.4,135.0\n"
-                            "f,己,35.5,135.0\n");
+                            "f,己,35.5,135.0\ng,庚,35.6,135.0\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,本線,2\ns,支線,2\nx,急行,2\n");
     feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\ne,c,2,180\nc,e,2,180\n");
-    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,r1\nr,all,r2\ns,all,s1\nx,all,x1\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,r1\nr,all,r2\ns,all,s1\ns,all,s2\nx,all,x1\n");
     feed.WriteStopTimes("r1,10:00:00,10:00:00,a,1\nr1,10:05:00,10:05:00,b,2\nr1,10:05:00,10:05:00,c,3\n"
                         "r2,11:00:00,11:00:00,a,1\nr2,11:07:00,11:07:00,b,2\nr2,11:09:00,11:09:00,c,3\n"
                         "s1,6:00:00,6:00:00,a,1\ns1,11:00:00,11:00:00,d,2\n"
-                        "x1,10:00:00,10:00:00,a,1\nx1,10:01:00,10:01:00,e,2\n");
+                        "x1,10:00:00,10:00:00,a,1\nx1,10:01:00,10:01:00,e,2\n"
+                        "s2,12:00:00,12:00:00,f,1\ns2,12:30:00,12:30:00,g,2\n");
     const TNetwork network = feed.Load();
     const auto station = [&](const char* name) { return network.FindStationNamed(name).value(); };
     constexpr int kNone = kNoWay;
@@ -401,7 +418,9 @@ TEST(Raptor, StaysSeatedWhereGettingOffGainsNothing) {
         feed.Write("trips.txt", "route_id,service_id,trip_id\n" + each.Trips);
         feed.WriteStopTimes(each.Times);
         const TNetwork network = feed.Load();
-        const TQuery query{kFriday, {{0}}, {{3}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+        const TQuery query{
+            kFriday, {{network.FindStationNamed("甲").value()}},   {{network.FindStationNamed("丁").value()}}, {},
+            false,   std::vector<bool>(network.Lines.size(), true)};
         for (const TPlanOptions& options :
              {TPlanOptions{.Time = 9 * 60 + 55}, TPlanOptions{.Timing = TTiming::Arrival, .Time = 10 * 60 + 30}}) {
             const std::vector<TPlannedRoute> routes = PlanRoutes(network, query, options);
@@ -443,7 +462,9 @@ TEST(Planner, FindsTheNextTrainsNearAndFar) {
         feed.Write("trips.txt", trips);
         feed.WriteStopTimes(times);
         const TNetwork network = feed.Load();
-        const TQuery query{kFriday, {{0}}, {{2}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+        const TQuery query{
+            kFriday, {{network.FindStationNamed("西").value()}},   {{network.FindStationNamed("東").value()}}, {},
+            false,   std::vector<bool>(network.Lines.size(), true)};
         std::vector<int> departures;
         for (const TPlannedRoute& route : PlanRoutes(network, query, each.Options))
             departures.push_back(route.Journey.Departure);
@@ -467,7 +488,11 @@ TEST(Planner, RoutesAreOfTheProfile) {
             const int to = (from + 1 + timetable.Draw(kStations - 1)) % kStations;
             const int time = timetable.Draw(2) * 22 * 60 + timetable.Draw(120);
             SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
-            const TQuery query{kFriday, {{from}}, {{to}}, {}, false, {true}};
+            const std::optional<int> start = TRandomTimetable::InNetwork(network, from);
+            const std::optional<int> goal = TRandomTimetable::InNetwork(network, to);
+            if (!start || !goal)
+                continue;
+            const TQuery query{kFriday, {{*start}}, {{*goal}}, {}, false, {true}};
             // Of the soonest arrivals by rides, that with at most `rides`.
             const auto soonest = [&](const std::vector<int>& arrivals, int rides) {
                 return rides == 0 ? kNever : arrivals[std::min(rides, int(arrivals.size())) - 1];

@@ -86,6 +86,34 @@ TEST(StationNames, ExportNamesOutsideCodePage932AsTravellersTypeThem) {
     EXPECT_EQ(tables.FirstRow("SELECT DF0_COL2 FROM DF000000").Deciphered(0), "吉野線");
 }
 
+// A stop that no trip calls at is no place to travel from or to: the export leaves it out, told as a route without
+// trips is, and the rows of the side tables that name it with it. One that only workdays serve stays.
+TEST(StationNames, OfferNoStationThatNoTripCallsAt) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\n"
+                            "e,東,34.7,135.2\nx,旧港,34.702,135.0\ns,臨時,34.8,135.3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\nr,work,h\n");
+    feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:10:00,8:11:00,m,2\nt,8:20:00,8:20:00,e,3\n"
+                        "h,9:00:00,9:00:00,e,1\nh,9:30:00,9:30:00,s,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\nx,w,2,120\nw,x,2,120\n");
+    feed.Write("spots.txt", "stop_id,category,name\nx,1,公園\nw,1,公園\n");
+    const QTemporaryDir out;
+    QProcess server;
+    server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+    ASSERT_TRUE(server.waitForFinished(120'000));
+    ASSERT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
+    EXPECT_THAT(QString::fromUtf8(server.readAllStandardError()).split('\n', Qt::SkipEmptyParts),
+                testing::Contains("norvel-server: stops.txt:5: no trip calls at stop_id \"x\"; the stop is left out"));
+
+    const TDatabase tables(out.path());
+    QStringList names;
+    for (const TRow& row : tables.Rows("SELECT D20_COL2 FROM D2000000 ORDER BY D20_COL1"))
+        names += row.Deciphered(0);
+    EXPECT_THAT(names, UnorderedElementsAre("西", "中", "東", "臨時"));
+    EXPECT_EQ(tables.Rows("SELECT D50_COL1 FROM D5000000").size(), 1);
+    EXPECT_EQ(tables.Rows("SELECT D60_COL1 FROM D6000000").size(), 4);
+}
+
 // Stations named in other scripts and with letters that code page 932 lacks are found by Latin typing, as readings
 // are: by the feed's translations, by a Latin spelling of Cyrillic, and by their names as travellers type them.
 TEST(StationNames, InOtherScriptsAreFoundByTheirLatinNames) {

@@ -314,18 +314,20 @@ TEST(FeedTransfers, AreHonouredOrTold) {
 
 // 東 to 南: the 8:00 of 線1 reaches 北 at 8:10, from where a walk reaches 南 at 8:22, and the 8:12 of 線2 at 8:20.
 // The feed times a change at 南 between two other trips, so its rules decide there; the 8:20 arrival could board
-// nothing before the walk has come, but it comes first itself, at 南 and for the walk on to 西.
+// nothing before the walk has come, but it comes first itself, at 南 and for the walk on to 西, which 線3 leaves
+// at 10:00.
 TEST(FeedTransfers, KeepAnArrivalThatComesSoonerThoughItChangesNoSooner) {
     TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,parent_station\na,東,35.0,139.0,\nb,北,35.0,139.1,\n"
                             "C,南,35.0,139.2,\nc1,南1番線,35.0,139.2,C\nc2,南2番線,35.0,139.2,C\n"
                             "d,西,35.001,139.2,\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nr1,線1,2\nr2,線2,2\nr3,線3,2\n");
-    feed.Write("trips.txt", "route_id,service_id,trip_id\nr1,all,u1\nr2,all,v1\nr3,all,w1\nr3,all,w2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr1,all,u1\nr2,all,v1\nr3,all,w1\nr3,all,w2\nr3,all,w3\n");
     feed.WriteStopTimes("u1,8:00:00,8:00:00,a,1,0,0\nu1,8:10:00,8:10:00,b,2,0,0\n"
                         "v1,8:12:00,8:12:00,b,1,0,0\nv1,8:20:00,8:20:00,c1,2,0,0\n"
                         "w1,9:00:00,9:00:00,a,1,0,0\nw1,9:10:00,9:10:00,c2,2,0,0\n"
-                        "w2,9:11:00,9:11:00,c1,1,0,0\nw2,9:20:00,9:20:00,b,2,0,0\n");
+                        "w2,9:11:00,9:11:00,c1,1,0,0\nw2,9:20:00,9:20:00,b,2,0,0\n"
+                        "w3,10:00:00,10:00:00,d,1,0,0\nw3,10:10:00,10:10:00,b,2,0,0\n");
     feed.Write("transfers.txt", "from_stop_id,to_stop_id,from_trip_id,to_trip_id,transfer_type,min_transfer_time\n"
                                 "b,b,,,2,60\nb,C,,,2,720\nC,d,,,2,120\nc2,c1,w1,w2,1,\n");
     const TNetwork network = feed.Load();

@@ -69,19 +69,21 @@ TEST_F(ChangesOnFoot, AChangeOnFootIsOneChange) {
 
 // 丁 is two stops of one name, 457 m apart: d1 91 m from 乙 (4 minutes on foot) and d2 548 m from it (12 minutes).
 // 海線 reaches 乙 at 8:10 from 甲 (8:00), and 山線 leaves d2 at 8:16 and 8:25 for 丙 (8:30, 8:39); 川線 leaves d1 at
-// 8:40. The other way, 山線 leaves 丙 at 8:00 for d2 (8:10). 戊 lies 55 m beyond d2, 511 m from d1.
+// 8:40. The other way, 山線 leaves 丙 at 8:00 for d2 (8:10). 戊 lies 55 m beyond d2, 511 m from d1; 川線 leaves it for
+// 丙 at 9:30.
 localserver::TFeedFolder TwoPlacesFeed() {
     localserver::TFeedFolder feed;
     feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nb,乙,35.0,139.1\n"
                             "d1,丁,35.0,139.101\nd2,丁,35.0,139.106\nc,丙,35.0,139.2\ne,戊,35.0,139.1066\n");
     feed.Write("routes.txt", "route_id,route_long_name,route_type\nsea,海線,2\nhill,山線,2\nriver,川線,2\n");
     feed.Write("trips.txt", "route_id,service_id,trip_id\nsea,all,s\nhill,all,h1\nhill,all,h2\nhill,all,back\n"
-                            "river,all,r\n");
+                            "river,all,r\nriver,all,r2\n");
     feed.WriteStopTimes("s,8:00:00,8:00:00,a,1,0,0\ns,8:10:00,8:10:00,b,2,0,0\n"
                         "h1,8:16:00,8:16:00,d2,1,0,0\nh1,8:30:00,8:30:00,c,2,0,0\n"
                         "h2,8:25:00,8:25:00,d2,1,0,0\nh2,8:39:00,8:39:00,c,2,0,0\n"
                         "back,8:00:00,8:00:00,c,1,0,0\nback,8:10:00,8:10:00,d2,2,0,0\n"
-                        "r,8:40:00,8:40:00,d1,1,0,0\nr,8:55:00,8:55:00,c,2,0,0\n");
+                        "r,8:40:00,8:40:00,d1,1,0,0\nr,8:55:00,8:55:00,c,2,0,0\n"
+                        "r2,9:30:00,9:30:00,e,1,0,0\nr2,9:45:00,9:45:00,c,2,0,0\n");
     return feed;
 }
 

@@ -113,8 +113,8 @@ TEST_F(MemoWindow, ListsThePeriodInOrderAndTotalsIt) {
 
 // The route finder records a route without a fare in yen with none: its fare 1 is no fare of 0 yen. The list, the
 // CSV and the print show no figure for it, and the sum on the screen and in the print is that of the known fares,
-// saying how many uses it leaves out, while fares 2 and 3 left empty stay 0 yen. An edit keeps it unknown unless a
-// fare is typed.
+// the screen saying how many uses it leaves out, while fares 2 and 3 left empty stay 0 yen. An edit keeps it unknown
+// unless a fare is typed.
 TEST_F(MemoWindow, AFareThatIsNotKnownHasNoFigureAndIsLeftOutOfTheSum) {
     database.RunSql("UPDATE L2000001 SET L20_COL7 = NULL, L20_COL8 = NULL, L20_COL9 = NULL WHERE L20_COL4 = '0730'");
     Open();
@@ -130,7 +130,7 @@ TEST_F(MemoWindow, AFareThatIsNotKnownHasNoFigureAndIsLeftOutOfTheSum) {
     const TDialogDriver previews([](QPrintPreviewDialog& preview) { preview.reject(); });
     Click(*window, "PrintSBtn");
     EXPECT_THAT(*ReadTextLines(folders.InUserData("RirekiH.txt")),
-                ElementsAre(R"(2025年6月1日～2025年6月30日,2日,"3回","1,740円（運賃不明の 1回を除く）")"));
+                ElementsAre(R"(2025年6月1日～2025年6月30日,2日,"3回","1,740円")"));
     EXPECT_EQ(ReadTextLines(folders.InUserData("RirekiI.txt")).value_or(QStringList()).value(1),
               R"(1,2025/06/12,07:30,12:00,"新宿-""""A"""" <b>&","","","28.8","往復","30円","自宅-駅","0円","",)");
 

@@ -31,6 +31,10 @@ protected:
             EXPECT_TRUE(WriteFileBytes(folder + '/' + name, ReadFileBytes(folder + '/' + name).value() + line));
         };
         append("stops.txt", "takanawa,高輪ゲートウェイ,35.6355,139.7407\n");
+        // A station that no train calls at would be left out.
+        append("routes.txt", "gateway,jre,高輪ゲートウェイ連絡線,,2,80C241\n");
+        append("trips.txt", "gateway,daily,takanawa1,高輪ゲートウェイ,,0,\n");
+        append("stop_times.txt", "takanawa1,10:00:00,10:00:00,shinagawa,1\ntakanawa1,10:03:00,10:03:00,takanawa,2\n");
         append("stations.txt", "takanawa,9400,13,\n");
         append("translations.txt", "stops,stop_name,ja-Hrkt,takanawa,たかなわげーとうぇい\n");
         QByteArray info = ReadFileBytes(folder + "/feed_info.txt").value();

@@ -92,6 +92,18 @@ std::pair<int, int> TChangeRules::StopsAt(int pattern, int call) const {
     return found == stops_.end() ? std::pair(-1, -1) : found->second;
 }
 
+void TChangeRules::RenumberStations(const std::vector<int>& indexes) {
+    std::vector<bool> marked;
+    for (int station = 0; station < int(stations_.size()); ++station) {
+        if (stations_[station] && indexes[station] >= 0) {
+            if (indexes[station] >= int(marked.size()))
+                marked.resize(indexes[station] + 1);
+            marked[indexes[station]] = true;
+        }
+    }
+    stations_ = std::move(marked);
+}
+
 void TChangeRules::Mark(int station) {
     if (station >= int(stations_.size()))
         stations_.resize(station + 1);

@@ -66,6 +66,8 @@ public:
     void SetStop(int pattern, int call, int stop, int parent);
     /// The rule of a change between two stops, or their stations, of one station of the network.
     void AddStopRule(int station, int fromStop, int toStop, int minutes);
+    /// Gives each station its place in `indexes`, where -1 stands for one that is left out.
+    void RenumberStations(const std::vector<int>& indexes);
 
 private:
     static std::int64_t Key(int pattern, int call) { return std::int64_t(pattern) << 32 | std::uint32_t(call); }

@@ -260,12 +260,18 @@ void ReadCalendar(TFeed& feed) {
     TCsvFile days = feed.OpenOptional("calendar.txt");
     feed.ForEachRow(days, "the row is left out", [&, &file = days] {
         TServiceDays service{{}, file.Date("start_date"), file.Date("end_date")};
+        // A period that ends before it begins gives no day: its row cannot be read as one.
+        if (service.Last < service.First)
+            file.FailField("end_date", "is before start_date \"" + file.Text("start_date") + '"');
         for (int day = 0; day < 7; ++day)
             service.Weekdays[day] = file.Integer(kDays[day], 0, 1);
         feed.ServiceIds.Add(file, "service_id", int(calendar.Services.size()));
         calendar.Services.push_back(service);
-        cover(service.First);
-        cover(service.Last);
+        // A service of no weekday runs only on the dates that calendar_dates.txt adds.
+        if (service.Weekdays.any()) {
+            cover(service.First);
+            cover(service.Last);
+        }
     });
     TCsvFile dates = feed.OpenOptional("calendar_dates.txt");
     feed.ForEachRow(dates, "the row is left out", [&, &file = dates] {
@@ -305,6 +311,14 @@ void ReadVersion(TFeed& feed) {
                 if (feed.Warnings)
                     feed.Warnings(error.Message() + "; the terms of use name the period of the calendar");
             }
+        }
+        // A period that ends before it begins vouches for no day.
+        if (source.First.isValid() && source.Last.isValid() && source.Last < source.First) {
+            feed.Warn(file, file.Line(),
+                      file.DescribeField("feed_end_date",
+                                         "is before feed_start_date \"" + file.Text("feed_start_date") + '"'),
+                      "the terms of use name the period of the calendar");
+            source.First = source.Last = QDate();
         }
         version = QDate::fromString(source.Version.left(8), "yyyyMMdd");
         if (!version.isValid())
@@ -539,6 +553,7 @@ TNetwork ReadNetwork(TFeed& feed, TWarningTally& tally, const TFeedWarnings& war
                                                   .arg(feed.LeftOutTrips == 1 ? "trip was" : "trips were"));
     }
     LeaveOutEmptyLines(feed);
+    LeaveOutUnservedStations(feed);
     ShapeLines(feed.Network);
     NameStations(feed);
     ReadSideTables(feed);

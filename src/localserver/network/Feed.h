@@ -97,6 +97,8 @@ struct TFeed {
     int LeftOutTrips = 0;
     QSet<QString> LossyNames;           ///< told already
     std::vector<QStringList> Spellings; ///< of each station: the names of the places that it joins
+    /// The line of stops.txt and the stop_id of each station's first place.
+    std::vector<std::pair<int, std::string>> StationRows;
     std::vector<TTripTransfer> TripTransfers;
     std::map<std::string, int, std::less<>> RuleStops;   ///< the stops that those rows name, numbered
     std::map<std::string, int, std::less<>> RuleParents; ///< platforms of stations that those rows name: the number
@@ -168,6 +170,9 @@ private:
 
 void ReadStations(TFeed& feed);
 void ReadTransfers(TFeed& feed);
+/// Leaves out the stations at which no trip calls, which are no place to travel from or to; the others keep their
+/// codes.
+void LeaveOutUnservedStations(TFeed& feed);
 /// Tells namesakes apart by their prefecture, operator or line, and gives each station its other names.
 void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);

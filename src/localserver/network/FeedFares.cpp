@@ -418,6 +418,8 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
             const std::optional<int> found = feed.StopIds.Find(file.Field(column));
             if (!found)
                 file.FailField(column, "is unknown");
+            if (*found < 0)
+                return; // a stop at which no trip calls, which is left out
             *station = *found;
         }
         legs.Joins.push_back(join);

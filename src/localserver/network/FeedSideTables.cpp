@@ -36,7 +36,8 @@ void ReadPassTerms(TFeed& feed) {
     }
 }
 
-// The line of a row's route_id; nothing for a route that is left out, whose rows are passed over.
+// The line of a row's route_id; nothing for a route that is left out, whose rows are passed over, as those of a stop
+// that is left out are.
 TNetLine* LineOf(TFeed& feed, const TCsvFile& file) {
     const int line = feed.LineIds.Get(file, "route_id");
     return line < 0 ? nullptr : &feed.Network.Lines[line];
@@ -69,7 +70,7 @@ void ReadBoardingAdvice(TFeed& feed) {
                 file.FailField("best_cars", "is not a list of the train's cars");
             advice.BestCars.push_back(car);
         }
-        if (TNetLine* line = LineOf(feed, file))
+        if (TNetLine* line = LineOf(feed, file); line && advice.Station >= 0)
             line->Boarding.push_back(advice);
     }
 }
@@ -92,7 +93,9 @@ void ReadSpots(TFeed& feed) {
         const int category = file.Integer("category", 1, 99);
         file.Required("name");
         feed.Network.SpotCategories[category] = CleanName(file.Text("name"));
-        feed.Network.Stations[feed.StopIds.Get(file, "stop_id")].SpotCategories.push_back(category);
+        // A stop at which no trip calls is left out, and its spots with it.
+        if (const int station = feed.StopIds.Get(file, "stop_id"); station >= 0)
+            feed.Network.Stations[station].SpotCategories.push_back(category);
     }
 }
 

@@ -31,6 +31,8 @@ struct TPlace {
     /// A parent station (location_type 1), which only transfers.txt joins to another; in a feed of the road alone,
     /// one that holds a single pole is that pole, a stop of a street like any other.
     bool IsStation = false;
+    int Line = 0; ///< of stops.txt
+    std::string Id;
 };
 
 // The places of stops.txt, and where each of its other stops belongs.
@@ -100,7 +102,7 @@ TPlaces ReadPlaces(TFeed& feed) {
             const bool station = file.OptionalInteger("location_type", 0, 4).value_or(0) == 1;
             const QString name = feed.Name(file, "stop_name");
             places.ByStop.emplace(id, int(places.Places.size()));
-            places.Places.push_back({name, NameKey(name), position, station});
+            places.Places.push_back({name, NameKey(name), position, station, file.Line(), std::string(id)});
             if (alone) {
                 places.Alone.insert(file.Line());
                 feed.Warn(file, file.Line(), file.DescribeField("parent_station", "is unknown"),
@@ -220,6 +222,7 @@ void ReadStationPlaces(TFeed& feed) {
             added.Position = place.Position;
             added.Prefecture = NearestPrefecture(place.Position);
             feed.Spellings.emplace_back();
+            feed.StationRows.emplace_back(place.Line, place.Id);
         }
         if (!feed.Spellings[station].contains(place.Name))
             feed.Spellings[station] += place.Name;
@@ -659,6 +662,70 @@ QString OtherNames(const TNetStation& station, const QStringList& spellings) {
 }
 
 } // namespace
+
+// A station that no trip calls at is told as a route without trips is, by the row of its first place. Its walks go
+// with it, and so do the readings guessed for names that only it bore; the side tables pass over its rows.
+void LeaveOutUnservedStations(TFeed& feed) {
+    TNetwork& network = feed.Network;
+    std::vector<bool> served(network.Stations.size());
+    for (const TPattern& pattern : network.Patterns) {
+        for (const TCall& call : pattern.Calls)
+            served[call.Station] = true;
+    }
+    if (std::ranges::all_of(served, std::identity()))
+        return;
+    std::vector<int> indexes(network.Stations.size(), -1);
+    std::vector<TNetStation> kept;
+    std::vector<QStringList> spellings;
+    std::vector<std::pair<int, std::string>> rows;
+    QSet<QString> keptNames;
+    QSet<QString> goneNames;
+    for (int station = 0; station < int(network.Stations.size()); ++station) {
+        QSet<QString>& names = served[station] ? keptNames : goneNames;
+        names.insert(network.Stations[station].Name);
+        for (const QString& spelling : feed.Spellings[station])
+            names.insert(spelling);
+        if (served[station]) {
+            indexes[station] = int(kept.size());
+            kept.push_back(std::move(network.Stations[station]));
+            spellings.push_back(std::move(feed.Spellings[station]));
+            rows.push_back(std::move(feed.StationRows[station]));
+        } else if (feed.Warnings) {
+            const auto& [fileLine, id] = feed.StationRows[station];
+            feed.Warnings(QString("stops.txt:%1: no trip calls at stop_id \"%2\"; the stop is left out")
+                              .arg(fileLine)
+                              .arg(QString::fromStdString(id)));
+        }
+    }
+    network.Stations = std::move(kept);
+    feed.Spellings = std::move(spellings);
+    feed.StationRows = std::move(rows);
+    for (TNetStation& station : network.Stations) {
+        for (std::vector<TWalk>* walks : {&station.WalksOut, &station.WalksIn}) {
+            std::erase_if(*walks, [&](const TWalk& walk) { return indexes[walk.Station] < 0; });
+            for (TWalk& walk : *walks)
+                walk.Station = indexes[walk.Station];
+        }
+    }
+    for (TPattern& pattern : network.Patterns) {
+        for (TCall& call : pattern.Calls)
+            call.Station = indexes[call.Station];
+    }
+    network.StationByCode.clear();
+    for (int index = 0; index < int(network.Stations.size()); ++index)
+        network.StationByCode[network.Stations[index].Code] = index;
+    std::set<int> fixed;
+    for (const int station : feed.FixedCodes) {
+        if (indexes[station] >= 0)
+            fixed.insert(indexes[station]);
+    }
+    feed.FixedCodes = std::move(fixed);
+    feed.StopIds.Remap(indexes);
+    network.ChangeRules.RenumberStations(indexes);
+    std::erase_if(network.GuessedReadings, [&](const TGuessedReading& guess) {
+        return goneNames.contains(guess.Name) && !keptNames.contains(guess.Name);
+    });
+}
 
 void NameStations(TFeed& feed) {
     TNetwork& network = feed.Network;

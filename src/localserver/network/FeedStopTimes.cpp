@@ -104,6 +104,7 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
     feed.ForEachRow(file, "the row is left out", [&] {
         table.Ids.Add(file, "trip_id", int(trips.size()));
         TFeedTrip& trip = trips.emplace_back();
+        trip.Row = file.Line();
         const std::optional<int> line = feed.LineIds.Find(file.Field("route_id"));
         const std::optional<int> service = feed.ServiceIds.Find(file.Field("service_id"));
         if (!line || !service) {

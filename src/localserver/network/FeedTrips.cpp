@@ -181,9 +181,20 @@ void ReadTrips(TFeed& feed) {
     ReadTripRows(feed, table);
     ReadStopTimes(feed, table);
     ReadFrequencies(feed, table);
-    // A trip of fewer than two stops goes nowhere.
-    for (TFeedTrip& trip : table.Trips)
-        trip.LeftOut = trip.LeftOut || trip.Stops < 2;
+    // A trip of fewer than two stops goes nowhere, as one without stop times does: told, as a trip left out.
+    for (TFeedTrip& trip : table.Trips) {
+        if (trip.LeftOut || trip.Stops >= 2)
+            continue;
+        trip.LeftOut = true;
+        ++feed.LeftOutTrips;
+        if (feed.Warnings) {
+            const std::string_view id = table.IdOf(trip);
+            feed.Warnings(QString("trips.txt:%1: %2; trip \"%3\" is left out")
+                              .arg(trip.Row)
+                              .arg(trip.Stops == 0 ? "it has no stop times" : "it has a single stop time")
+                              .arg(QString::fromUtf8(id.data(), qsizetype(id.size()))));
+        }
+    }
     GuessDirections(table);
     std::vector<TShape> shapes = FindShapes(feed.Network, table);
     std::vector<TRun> runs = ExpandRuns(table);

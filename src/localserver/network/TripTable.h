@@ -50,6 +50,7 @@ struct TRowOrder {
 // A trip as the feed tells it. Its stop times lie side by side in the trip table's rows.
 struct TFeedTrip {
     bool LeftOut = false;
+    int Row = 0; // its line of trips.txt
     int Line = 0;
     int Service = 0;
     std::optional<int> Direction;

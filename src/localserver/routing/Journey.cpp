@@ -108,6 +108,26 @@ bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey) {
     return true;
 }
 
+bool RidesOn(const TNetwork& network, const TQuery& query, const TRide& before, const TRide& after) {
+    if (before.Pattern != after.Pattern || before.Trip != after.Trip || before.Day != after.Day ||
+        after.From < before.To)
+        return false;
+    const int station = after.Boarding(network).Station;
+    return !query.ChosenChanges.contains(station) &&
+           !(query.ChangeAtVias && std::ranges::count(query.Vias, station) > 0);
+}
+
+void JoinRidesOn(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides) {
+    for (size_t i = 0; i + 1 < rides.size();) {
+        if (RidesOn(network, query, rides[i], rides[i + 1])) {
+            rides[i].To = rides[i + 1].To;
+            rides.erase(rides.begin() + ptrdiff_t(i) + 1);
+        } else {
+            ++i;
+        }
+    }
+}
+
 void StaySeated(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides) {
     if (!query.Vias.empty())
         return;

@@ -81,6 +81,12 @@ std::optional<int> TransferMinutes(const TNetwork& network, const TQuery& query,
                                    const TRide& after);
 /// Sets departure and arrival from the rides, of which there is at least one. False when the pieces do not join up.
 bool SetTimes(const TNetwork& network, const TQuery& query, TJourney& journey);
+/// Whether `after` goes on in the vehicle of `before`: the same run of one pattern, boarded where `before` ends or
+/// further on, so that the traveller stays aboard in between. That is no change, unless the traveller asks for one
+/// there: at a via with ChangeAtVias, or at a station whose change they gave their own minutes.
+bool RidesOn(const TNetwork& network, const TQuery& query, const TRide& before, const TRide& after);
+/// Makes one ride of successive rides that RidesOn joins.
+void JoinRidesOn(const TNetwork& network, const TQuery& query, std::vector<TRide>& rides);
 /// A traveller stays seated where getting off gains nothing: one vehicle that reaches another's stop no later
 /// replaces both, and a walk to a stop that the vehicle reaches in time for the next one, or to meet a vehicle that
 /// calls where one is, gives way to changing there. Arrival and departure stay as they are. Nothing changes where

@@ -9,6 +9,7 @@
 
 #include "foundation/calendar/Dates.h"
 #include "localserver/network/Parallel.h"
+#include "localserver/network/TripTable.h"
 #include "localserver/routing/LeastMinutes.h"
 #include "localserver/routing/Raptor.h"
 #include "localserver/routing/Retiming.h"
@@ -145,7 +146,7 @@ TPlanner::TPlanner(const TNetwork& network, const TQuery& query, const TPlanOpti
     const int day = options.Time / kMinutesPerDay;
     window_ = options.Timing == TTiming::LastTrain
                   ? TSearchWindow{options.LatestArrival.value_or(kEndOfServiceDay), true, 0, 0}
-                  : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - 1, day + 1};
+                  : TSearchWindow{options.Time, options.Timing == TTiming::Arrival, day - options.DaysBefore, day + 1};
     if (options.Timing != TTiming::LastTrain)
         serviceDayStart_ = ServiceDayStart(options.Time);
     reckoningStart_.emplace(RunOnWorkers(
@@ -723,6 +724,24 @@ std::vector<TPlannedRoute> WithoutNeedlessNight(const TNetwork& network, const T
 std::vector<TPlannedRoute> PlanRoutes(const TNetwork& network, const TQuery& query, const TPlanOptions& options) {
     std::vector<TPlannedRoute> routes =
         WithoutNeedlessNight(network, query, options, TPlanner(network, query, options).Plan());
+    // Where no train of the day gets there before its service day ends, as where the last way is a night ferry that
+    // arrives in the morning, the last train is the last of the day's trains that gets there at all. One that sits at a
+    // stop through the night is no last train of the day.
+    if (routes.empty() && options.Timing == TTiming::LastTrain && !options.LatestArrival) {
+        TPlanOptions later = options;
+        later.LatestArrival = trips::kLatestMinute;
+        routes = WithoutNeedlessNight(network, query, later, TPlanner(network, query, later).Plan());
+        if (!routes.empty() && OvernightWait(network, routes.front().Journey))
+            routes.clear();
+    }
+    // By arrival, where nothing of the days around the time gets there in time, as where the night ferry of every
+    // evening arrives just after it the next morning, the way there is one of the day before them: a run arrives
+    // before the end of the day after its own.
+    if (routes.empty() && options.Timing == TTiming::Arrival && options.DaysBefore == 1) {
+        TPlanOptions earlier = options;
+        earlier.DaysBefore = 2;
+        routes = WithoutNeedlessNight(network, query, earlier, TPlanner(network, query, earlier).Plan());
+    }
     // Beside a best route that waits no night, one that sits at a stop through it is none to choose: by arrival, the
     // night's last train that waits there for the first of the morning would otherwise follow the morning's routes.
     if (!routes.empty() && !OvernightWait(network, routes.front().Journey))

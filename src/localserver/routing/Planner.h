@@ -27,6 +27,8 @@ struct TPlanOptions {
     int Time = 0;
     /// For the last train, the latest arrival where it is not the first trains of the next morning.
     std::optional<int> LatestArrival;
+    /// How many service days before that of the time the runs sought begin.
+    int DaysBefore = 1;
     TPriority Priority = TPriority::Time;
     int Count = 3;
     bool Suggest = false; ///< the last place may go to a route that is better in another respect

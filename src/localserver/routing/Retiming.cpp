@@ -22,7 +22,10 @@ std::optional<int> MatchingEnd(const TNetwork& network, const TCallRef& from, co
 // A change that waits a day or more is no connection that a traveller would take.
 constexpr int kLongestWait = kMinutesPerDay;
 
+// Staying aboard a vehicle that runs on connects with no change, however long it stands.
 bool Connects(const TNetwork& network, const TQuery& query, const TRide& before, const TRide& after) {
+    if (RidesOn(network, query, before, after))
+        return true;
     const std::optional<int> change = TransferMinutes(network, query, before, after);
     const int wait = after.Departure(network) - before.Arrival(network);
     return change && wait >= *change && wait < kLongestWait;
@@ -114,6 +117,12 @@ bool ConnectBack(const TNetwork& network, const TQuery& query, std::vector<TRide
     return true;
 }
 
+// The journey once its trains are exchanged: rides that go on in one vehicle are one ride, and the times follow.
+std::optional<TJourney> Rejoined(const TNetwork& network, const TQuery& query, TJourney journey) {
+    JoinRidesOn(network, query, journey.Rides);
+    return SetTimes(network, query, journey) ? std::optional(std::move(journey)) : std::nullopt;
+}
+
 } // namespace
 
 std::vector<TRide> ParallelRides(const TNetwork& network, QDate date, const TRide& ride) {
@@ -141,13 +150,13 @@ std::optional<TJourney> WithRide(const TNetwork& network, const TQuery& query, T
                                  const TRide& ride) {
     journey.Rides[index] = ride;
     const bool connected = ConnectBack(network, query, journey.Rides, index - 1) &&
-                           ConnectOnward(network, query, journey.Rides, index + 1) && SetTimes(network, query, journey);
-    return connected ? std::optional(journey) : std::nullopt;
+                           ConnectOnward(network, query, journey.Rides, index + 1);
+    return connected ? Rejoined(network, query, std::move(journey)) : std::nullopt;
 }
 
 std::optional<TJourney> ConnectedBefore(const TNetwork& network, const TQuery& query, TJourney journey, int index) {
-    const bool connected = ConnectBack(network, query, journey.Rides, index - 1) && SetTimes(network, query, journey);
-    return connected ? std::optional(journey) : std::nullopt;
+    const bool connected = ConnectBack(network, query, journey.Rides, index - 1);
+    return connected ? Rejoined(network, query, std::move(journey)) : std::nullopt;
 }
 
 std::optional<TJourney> NeighbourOf(const TNetwork& network, const TQuery& query, const TJourney& journey,
@@ -180,7 +189,7 @@ std::optional<TJourney> WithChangeAt(const TNetwork& network, const TQuery& quer
     const int index = int(after - rides.begin());
     const bool connected =
         keepArrival ? ConnectBack(network, query, rides, index - 1) : ConnectOnward(network, query, rides, index);
-    return connected && SetTimes(network, query, journey) ? std::optional(journey) : std::nullopt;
+    return connected ? Rejoined(network, query, std::move(journey)) : std::nullopt;
 }
 
 } // namespace norvel::localserver
