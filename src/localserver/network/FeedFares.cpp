@@ -192,19 +192,20 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
         // A fare that has rules is limited to them, also where each of them names a route that is left out: such a
         // fare prices nothing that is served, and never every ride as a fare without rules does.
         ruled[size_t(fare)] = true;
-        int line = kAnyLine;
+        // A rule names the feed's route, never the line that joins it with the routes of its name.
+        int route = kAnyRoute;
         if (!file.Field("route_id").empty()) {
             const std::optional<int> found = feed.LineIds.Find(file.Field("route_id"));
             if (!found)
                 file.FailField("route_id", "is unknown");
             if (*found < 0)
                 return; // a route without trips, which is left out
-            line = *found;
+            route = feed.FareRoutes[*feed.LineIds.FindEntry(file.Field("route_id"))];
         }
         const auto zone = [&](std::string_view column) {
             return file.Field(column).empty() ? kNoZone : feed.Zone(file.Field(column));
         };
-        std::vector<TFareChoice>& choices = table.Rules[{line, zone("origin_id"), zone("destination_id")}];
+        std::vector<TFareChoice>& choices = table.Rules[{route, zone("origin_id"), zone("destination_id")}];
         auto choice = std::ranges::find(choices, fare, &TFareChoice::Fare);
         if (choice == choices.end())
             choice = choices.insert(choices.end(), {fare, {}});
@@ -215,38 +216,38 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
                 choice->Contains.insert(at, contains);
         }
         TFeedFare& attributes = table.Fares[fare];
-        if (line == kAnyLine)
-            attributes.AnyLine = true;
+        if (route == kAnyRoute)
+            attributes.AnyRoute = true;
         else
-            attributes.Lines.insert(line);
+            attributes.Routes.insert(route);
     });
     // A fare without rules applies to every ride of its operator.
     for (int fare = 0; fare < int(table.Fares.size()); ++fare) {
         if (!ruled[fare]) {
-            table.Fares[fare].AnyLine = true;
-            table.Rules[{kAnyLine, kNoZone, kNoZone}].push_back({fare, {}});
+            table.Fares[fare].AnyRoute = true;
+            table.Rules[{kAnyRoute, kNoZone, kNoZone}].push_back({fare, {}});
         }
     }
 }
 
-// A ride that the rules miss pays what the rules of its line give; see routing/Fares.cpp.
-void RangeLinePrices(TFeed& feed) {
+// A ride that the rules miss pays what the rules of its route give; see routing/Fares.cpp.
+void RangeRoutePrices(TFeed& feed) {
     TFareTable& table = feed.Network.Fares;
-    for (int line = 0; line < int(feed.Network.Lines.size()); ++line) {
-        const int company = feed.Network.Lines[line].Operator;
+    for (int route = 0; route < int(feed.FareRouteOperators.size()); ++route) {
+        const int company = feed.FareRouteOperators[size_t(route)];
         const auto applies = [&](const TFeedFare& fare) { return !fare.Operator || *fare.Operator == company; };
         const bool named = std::ranges::any_of(
-            table.Fares, [&](const TFeedFare& fare) { return applies(fare) && fare.Lines.contains(line); });
+            table.Fares, [&](const TFeedFare& fare) { return applies(fare) && fare.Routes.contains(route); });
         std::optional<TPriceRange> range;
         for (const TFeedFare& fare : table.Fares) {
-            if (!applies(fare) || (named ? !fare.Lines.contains(line) : !fare.AnyLine))
+            if (!applies(fare) || (named ? !fare.Routes.contains(route) : !fare.AnyRoute))
                 continue;
             range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen),
                                         range->Known && fare.Known}
                           : TPriceRange{fare.Yen, fare.Yen, fare.Known};
         }
         if (range)
-            table.LinePrices.emplace(line, *range);
+            table.RoutePrices.emplace(route, *range);
     }
 }
 
@@ -321,19 +322,19 @@ std::map<std::string, std::optional<int>, std::less<>> ReadProducts(const TFeed&
     return yen;
 }
 
-// The network of each line: routes.txt's network_id, or route_networks.txt.
+// The network of each of the fares' routes: routes.txt's network_id, or route_networks.txt.
 std::vector<int> ReadNetworks(const TFeed& feed, TNumbers& networks) {
-    std::vector<int> ofLine(feed.Network.Lines.size(), kEmpty);
+    std::vector<int> ofRoute(feed.FareRouteOperators.size(), kEmpty);
     const auto assign = [&](const TCsvFile& file) {
-        const std::optional<int> line = feed.LineIds.Find(file.Field("route_id"));
-        if (line && *line >= 0 && !file.Field("network_id").empty())
-            ofLine[size_t(*line)] = networks.Of(file.Field("network_id"));
+        const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id"));
+        if (entry && feed.LineIds.IndexAt(*entry) >= 0 && !file.Field("network_id").empty())
+            ofRoute[size_t(feed.FareRoutes[*entry])] = networks.Of(file.Field("network_id"));
     };
     for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();)
         assign(file);
     TCsvFile file = feed.OpenOptional("route_networks.txt");
     feed.ForEachRow(file, "the row is left out", [&] { assign(file); });
-    return ofLine;
+    return ofRoute;
 }
 
 void ReadLegRules(TFeed& feed, TNumbers& areas) {
@@ -341,7 +342,7 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
     const auto products = ReadProducts(feed);
     TNumbers networks;
     TNumbers groups;
-    legs.LineNetworks = ReadNetworks(feed, networks);
+    legs.RouteNetworks = ReadNetworks(feed, networks);
     TNumbers timeframes;
     ReadEachRow(feed, "timeframes.txt", [&](const TCsvFile& file) {
         const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
@@ -428,6 +429,47 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
 
 } // namespace
 
+void NumberFareRoutes(TFeed& feed) {
+    // What the fares say of each route: its network and the rows of fare_rules.txt that name it, each row numbered
+    // by its fields but the route, so that routes named alike share the numbers. Rows that cannot be read are told
+    // when the fares are read.
+    std::map<std::string, int, std::less<>> rows;
+    std::vector<std::vector<int>> said(feed.LineIds.Size());
+    const auto add = [&](size_t entry, std::string row) {
+        said[entry].push_back(rows.try_emplace(std::move(row), int(rows.size())).first->second);
+    };
+    const auto network = [&](const TCsvFile& file) {
+        if (const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id")))
+            add(*entry, std::string(1, '\x1e') + std::string(file.Field("network_id")));
+    };
+    for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();)
+        network(file);
+    for (TCsvFile file = feed.OpenOptional("route_networks.txt"); file.NextWhole();)
+        network(file);
+    for (TCsvFile file = feed.OpenOptional("fare_rules.txt"); file.NextWhole();) {
+        if (const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id"))) {
+            std::string row;
+            for (const char* column : {"fare_id", "origin_id", "destination_id", "contains_id"})
+                (row += file.Field(column)) += '\x1f';
+            add(*entry, std::move(row));
+        }
+    }
+    // The routes of one line that the fares name alike are one to them, so that they keep sharing their patterns.
+    std::map<std::pair<int, std::vector<int>>, int> numbers;
+    feed.FareRoutes.assign(said.size(), 0);
+    feed.FareRouteOperators.clear();
+    for (size_t entry = 0; entry < said.size(); ++entry) {
+        std::ranges::sort(said[entry]);
+        said[entry].erase(std::ranges::unique(said[entry]).begin(), said[entry].end());
+        const int line = feed.LineIds.IndexAt(entry);
+        const auto [number, added] =
+            numbers.try_emplace({line, std::move(said[entry])}, int(feed.FareRouteOperators.size()));
+        if (added)
+            feed.FareRouteOperators.push_back(feed.Network.Lines[size_t(line)].Operator);
+        feed.FareRoutes[entry] = number->second;
+    }
+}
+
 void ReadFareAreas(TFeed& feed) {
     if (!HasLegRules(feed))
         return;
@@ -463,7 +505,7 @@ void ReadFares(TFeed& feed) {
     TIdTable ids;
     ReadAttributes(feed, ids);
     ReadRules(feed, ids);
-    RangeLinePrices(feed);
+    RangeRoutePrices(feed);
 }
 
 } // namespace norvel::localserver
