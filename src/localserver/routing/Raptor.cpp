@@ -91,6 +91,22 @@ private:
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
     void ArriveByRules(int state, const TArrival& arrival);
+    // The place of its station that a ride arrives at: where it ends (in a backward search, where it begins).
+    int PlaceOf(const TRide& ride) const {
+        return network_.Patterns[ride.Pattern].Calls[window_.Backward ? ride.From : ride.To].Place;
+    }
+    // Whether walks leave a state's station (in a backward search, reach it) in times of their own from each place.
+    bool WalksByPlaceAt(int state) const {
+        const TNetStation& station = network_.Stations[StationOf(state)];
+        return byPlace_ && PlacesOf(StationOf(state)) > 1 &&
+               !(window_.Backward ? station.WalksIn : station.WalksOut).empty();
+    }
+    // Whether a ride that arrives at `call` of `pattern` at `time` would be the soonest at that place of the state.
+    bool SoonerAtPlace(int state, int pattern, int call, int time) const {
+        return WalksByPlaceAt(state) &&
+               time < bestPlaceArrival_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
+    }
+    bool SoonestAtPlace(int state, const TArrival& arrival);
     TChangeRules::TSide RulesAfter(const TRide& ride) const;
     void EndRound();
     const TArrival& ArrivalIn(size_t round, int index) const { return rounds_[round][index].second; }
@@ -222,6 +238,10 @@ private:
     int placeCount_ = 0;
     std::vector<TReady> placeReady_;
     std::vector<int> bestPlaceReady_;
+    // The soonest arrival of a ride at each place: a walk from one place may be shorter than from that where the
+    // station is reached first, so a later arrival at it is kept too, and a round then has several of one state.
+    std::vector<int> bestPlaceArrival_;
+    bool severalOfAState_ = false;
     TReady goal_;
     int goalAccess_ = 0;
     const std::vector<int>* reach_ = nullptr;
@@ -280,6 +300,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
         placeCount_ = network.SearchIndex.PlaceStart.back();
         placeReady_.resize(placeCount_ * (vias_.size() + 1));
         bestPlaceReady_.assign(placeReady_.size(), kNever);
+        bestPlaceArrival_.assign(placeReady_.size(), kNever);
     }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
@@ -354,16 +375,36 @@ int TRaptor::Enter(int layer, int station) const {
 }
 
 void TRaptor::Arrive(int state, const TArrival& arrival) {
-    if (arrival.Time >= bestArrival_[state] || NoGain(state, arrival.Time) || OutOfReach(state, arrival.Time))
+    if (NoGain(state, arrival.Time) || OutOfReach(state, arrival.Time))
         return;
-    bestArrival_[state] = arrival.Time;
+    const bool soonest = arrival.Time < bestArrival_[state];
+    if (!SoonestAtPlace(state, arrival) && !soonest)
+        return;
     TRound& round = rounds_.back();
-    if (slots_[state] == kNone) {
-        slots_[state] = int(round.size());
-        round.emplace_back(state, arrival);
-    } else {
+    // The arrival that the state holds in the round gives way to a sooner one, unless it is the soonest at another
+    // place of the station, from which walks may be shorter; an arrival that is the soonest only at its place walks on.
+    if (soonest && slots_[state] != kNone &&
+        (rounds_.size() == 1 || !WalksByPlaceAt(state) ||
+         PlaceOf(round[slots_[state]].second.Ride) == PlaceOf(arrival.Ride))) {
         round[slots_[state]].second = arrival;
+    } else {
+        severalOfAState_ = severalOfAState_ || !soonest || slots_[state] != kNone;
+        if (soonest)
+            slots_[state] = int(round.size());
+        round.emplace_back(state, arrival);
     }
+    if (soonest)
+        bestArrival_[state] = arrival.Time;
+}
+
+bool TRaptor::SoonestAtPlace(int state, const TArrival& arrival) {
+    if (rounds_.size() == 1 || !WalksByPlaceAt(state))
+        return false;
+    int& best = bestPlaceArrival_[PlaceSlot(state, PlaceOf(arrival.Ride))];
+    if (arrival.Time >= best)
+        return false;
+    best = arrival.Time;
+    return true;
 }
 
 // Where rules apply, the arrivals are kept by whether another outdoes them rather than by their time alone. What
@@ -385,8 +426,8 @@ void TRaptor::ArriveByRules(int state, const TArrival& arrival) {
     const bool outdone = bestReady_[state] <= kept.Soonest ||
                          std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); });
     // An arrival that boards nothing sooner than another still reaches the goal and walks on sooner where it comes
-    // first.
-    if (outdone && arrival.Time >= bestArrival_[state])
+    // first, or where it is the first at its place of the station.
+    if (!SoonestAtPlace(state, arrival) && outdone && arrival.Time >= bestArrival_[state])
         return;
     if (!outdone) {
         std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
@@ -406,8 +447,8 @@ void TRaptor::EndRound() {
     TRound& round = rounds_.back();
     for (const auto& [state, arrival] : round)
         slots_[state] = kNone;
-    // Only where rules apply can a state have several arrivals in a round.
-    if (!rules_) {
+    // Only where rules apply, or where an arrival was kept for its place, can a state have several in a round.
+    if (!rules_ && !std::exchange(severalOfAState_, false)) {
         std::ranges::sort(round, {}, &TRound::value_type::first);
         return;
     }
@@ -726,7 +767,14 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
                     } else if (time < share->Soonest[state] && !NoGain(state, time) && !OutOfReach(state, time)) {
                         share->Soonest[state] = time;
                         share->Arrivals.emplace_back(state, arrival());
+                    } else if (SoonerAtPlace(state, pattern, view.RealCall(call), time)) {
+                        share->Arrivals.emplace_back(state, arrival());
                     }
+                } else if (SoonerAtPlace(state, pattern, view.RealCall(call), time)) {
+                    if (!share)
+                        Arrive(state, arrival());
+                    else if (!NoGain(state, time) && !OutOfReach(state, time))
+                        share->Arrivals.emplace_back(state, arrival());
                 }
             }
             // A via is also passed by staying on a train that calls there.
