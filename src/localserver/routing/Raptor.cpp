@@ -95,15 +95,20 @@ private:
     int PlaceOf(const TRide& ride) const {
         return network_.Patterns[ride.Pattern].Calls[window_.Backward ? ride.From : ride.To].Place;
     }
-    // Whether walks leave a state's station (in a backward search, reach it) in times of their own from each place.
-    bool WalksByPlaceAt(int state) const {
-        const TNetStation& station = network_.Stations[StationOf(state)];
-        return byPlace_ && PlacesOf(StationOf(state)) > 1 &&
-               !(window_.Backward ? station.WalksIn : station.WalksOut).empty();
+    // The most minutes that a walk from a state's station (in a backward search, to it) saves for leaving from one of
+    // its places rather than another: an arrival at a place that is later than the station's soonest by as much or
+    // more walks nowhere sooner.
+    int PlaceGain(int state) const {
+        if (!byPlace_)
+            return 0;
+        const TSearchIndex& index = network_.SearchIndex;
+        return (window_.Backward ? index.WalkGainsIn : index.WalkGainsOut)[StationOf(state)];
     }
-    // Whether a ride that arrives at `call` of `pattern` at `time` would be the soonest at that place of the state.
+    // Whether a ride that arrives at `call` of `pattern` at `time` would be the soonest at that place of the state,
+    // soon enough to walk on sooner from there.
     bool SoonerAtPlace(int state, int pattern, int call, int time) const {
-        return WalksByPlaceAt(state) &&
+        const int gain = PlaceGain(state);
+        return gain > 0 && time < bestArrival_[state] + gain &&
                time < bestPlaceArrival_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
     }
     bool SoonestAtPlace(int state, const TArrival& arrival);
@@ -384,7 +389,7 @@ void TRaptor::Arrive(int state, const TArrival& arrival) {
     // The arrival that the state holds in the round gives way to a sooner one, unless it is the soonest at another
     // place of the station, from which walks may be shorter; an arrival that is the soonest only at its place walks on.
     if (soonest && slots_[state] != kNone &&
-        (rounds_.size() == 1 || !WalksByPlaceAt(state) ||
+        (rounds_.size() == 1 || round[slots_[state]].second.Time >= arrival.Time + PlaceGain(state) ||
          PlaceOf(round[slots_[state]].second.Ride) == PlaceOf(arrival.Ride))) {
         round[slots_[state]].second = arrival;
     } else {
@@ -398,7 +403,8 @@ void TRaptor::Arrive(int state, const TArrival& arrival) {
 }
 
 bool TRaptor::SoonestAtPlace(int state, const TArrival& arrival) {
-    if (rounds_.size() == 1 || !WalksByPlaceAt(state))
+    const int gain = PlaceGain(state);
+    if (gain == 0 || rounds_.size() == 1 || arrival.Time >= bestArrival_[state] + gain)
         return false;
     int& best = bestPlaceArrival_[PlaceSlot(state, PlaceOf(arrival.Ride))];
     if (arrival.Time >= best)
