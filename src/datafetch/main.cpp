@@ -10,6 +10,7 @@
 using namespace norvel;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     QString date;
     switch (ParseFetchArguments(QCoreApplication::arguments().mid(1), date)) {

@@ -3,6 +3,7 @@
 #include "foundation/startup/Companions.h"
 #include "history/ui/HistoryMain.h"
 #include "history/ui/MemoStart.h"
+#include "platform/Process.h"
 #include "platform/ui/SessionEnd.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int RunHistory(bool afterRecording) {
 } // namespace norvel
 
 int main(int argc, char** argv) {
+    norvel::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     return norvel::RunHistory(QApplication::arguments().size() > 1);
 }

@@ -2,6 +2,7 @@
 #include "foundation/startup/Companions.h"
 #include "foundation/text/Numbers.h"
 #include "linestatus/ui/StatusMonitor.h"
+#include "platform/Process.h"
 #include "platform/ui/SessionEnd.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int RunLinestatus(bool inBackground) {
 } // namespace norvel
 
 int main(int argc, char** argv) {
+    norvel::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     return norvel::RunLinestatus(QApplication::arguments().value(1) == "-b");
 }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/ExportMoves.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -142,6 +143,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
     QCommandLineParser arguments;
     arguments.setApplicationDescription(

@@ -67,6 +67,10 @@ int RunProcessAndWait(const QString& workingFolder, const QString& program, cons
     return kProcessTimedOut;
 }
 
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 int ReportExitCode(int code) {
     std::printf("%d\n", code);
     std::fflush(stdout);

@@ -25,6 +25,11 @@ bool RunCommandLine(const QString& commandLine);
 int RunProcessAndWait(const QString& workingFolder, const QString& program, const QStringList& arguments,
                       int timeoutMs);
 
+/// The first call of every program of the suite: a write past the limit on a file's size (ulimit -f) then fails with
+/// EFBIG, which the save tells with its file and cause and which leaves the file as it was, instead of ending the
+/// process by SIGXFSZ halfway through a save. Programs that the suite starts inherit it.
+void IgnoreFileSizeSignal();
+
 /// Prints a 32-bit result for RunProcessAndWait and returns the value for `main` to return.
 int ReportExitCode(int code);
 

@@ -3,6 +3,7 @@
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
 #include "foundation/text/Numbers.h"
+#include "platform/Process.h"
 #include "platform/UntoldFailures.h"
 #include "platform/ui/SessionEnd.h"
 #include "platform/ui/media/Media.h"
@@ -78,6 +79,7 @@ int RunTickboard(const QStringList& arguments) {
 } // namespace norvel
 
 int main(int argc, char** argv) {
+    norvel::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     return norvel::RunTickboard(QApplication::arguments().mid(1));
 }

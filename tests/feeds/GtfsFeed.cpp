@@ -15,7 +15,8 @@ namespace norvel::feeds {
 namespace {
 
 // The rows of a CSV file as RFC 4180 has them, with the column names of its first row. Blanks around a field that is
-// not quoted are no part of it, as feeds that put a blank after each comma mean it.
+// not quoted are no part of it, as feeds that put a blank after each comma mean it. A field that goes on after its
+// quoted text ("C" CROSS RD.JN.) is the name as it is written, quotes and all.
 class TTable {
 public:
     TTable(const QString& folder, const QString& name, bool required) {
@@ -77,9 +78,16 @@ private:
             if (quoted) {
                 if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"')
                     field += text[++i];
-                else if (c == u'"')
+                else if (c == u'"') {
                     quoted = false;
-                else
+                    qsizetype next = i + 1;
+                    while (next < text.size() && text[next] == u' ')
+                        ++next;
+                    if (next < text.size() && text[next] != u',' && text[next] != u'\n' && text[next] != u'\r') {
+                        field = u'"' + field + u'"';
+                        wasQuoted = false;
+                    }
+                } else
                     field += c;
             } else if (c == u'"' && Trimmed(field).isEmpty()) {
                 quoted = wasQuoted = true;

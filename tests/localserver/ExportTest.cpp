@@ -3,6 +3,7 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/export/LabelLayout.h"
 #include "platform/ExportMoves.h"
+#include "support/FileSizeLimit.h"
 #include "support/writefault/WriteFault.h"
 
 #include <QCryptographicHash>
@@ -25,10 +26,14 @@ struct TExportRun {
     QString Errors;
 };
 
-TExportRun RunExport(const QString& network, const QString& out, const QProcessEnvironment& environment = {}) {
+/// `fileLimit`: the largest file, in bytes, that the system lets the export write.
+TExportRun RunExport(const QString& network, const QString& out, const QProcessEnvironment& environment = {},
+                     std::optional<qint64> fileLimit = {}) {
     QProcess server;
     if (!environment.isEmpty())
         server.setProcessEnvironment(environment);
+    if (fileLimit)
+        LimitFileSize(server, *fileLimit);
     server.start(SuiteFolder() + "/norvel-server", {"export", "--network", network, "--out", out});
     if (!server.waitForFinished(120'000))
         return {};
@@ -84,6 +89,15 @@ TEST(Export, FailsAsAWholeAndSaysWhereAndWhy) {
             RunExport(SourcePath("sample"), out.path(), Faulty(out.path(), each.Variable, each.Value));
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_THAT(run.Errors.toStdString(), HasSubstr(QString("（%1）").arg(each.Cause).toStdString()));
+        EXPECT_THAT(run.Errors.toStdString(), HasSubstr(out.path().toStdString()));
+        EXPECT_EQ(Contents(out.path()), before);
+    }
+    // Under a limit on the size of a file, the table that outgrows it fails as on a full disk.
+    for (const qint64 limit : {0, 4096, 24576}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        const TExportRun run = RunExport(SourcePath("sample"), out.path(), {}, limit);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_THAT(run.Errors.toStdString(), HasSubstr("（ファイルの大きさが上限を超えます）"));
         EXPECT_THAT(run.Errors.toStdString(), HasSubstr(out.path().toStdString()));
         EXPECT_EQ(Contents(out.path()), before);
     }

@@ -327,6 +327,33 @@ TEST_F(BrokenZoneFares, CostTheRowThatCannotBeRead) {
     EXPECT_THAT(LegFares(*this, session, "市場", "岬", "0805"), ElementsAre("臨港線 /"));
 }
 
+// A fare whose rules all name routes that are left out, a route without trips or one that routes.txt lacks, prices
+// nothing that is served: it is no fare without rules, which would price every ride of its operator. City bus feeds
+// keep the fares of their routes that no longer run (臨時 is such a route here), often the cheapest.
+TEST_F(BrokenZoneFares, AFareOfRoutesThatAreLeftOutPricesNoRide) {
+    feed_.Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                              "r1,kb,,臨港線,3\nr2,kb,,公園線,3\nr3,kb,,臨時,3\n");
+    feed_.Write("fare_attributes.txt",
+                "fare_id,price,currency_type,payment_method,transfers,agency_id,transfer_duration\n"
+                "f210,210,JPY,1,1,kb,1800\nf240,240,JPY,1,0,kb,\n"
+                "f100,100,JPY,1,0,kb,\nf90,90,JPY,1,0,kb,\n");
+    feed_.Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                  "f210,r1,Z1,Z2\nf210,r1,Z2,Z3\nf240,r1,Z1,Z3\nf210,r2,Z2,Z4\n"
+                                  "f100,r3,Z1,Z3\nf90,r9,Z2,Z3\n");
+    std::vector<std::string> told;
+    for (const QString& warning : ExportWarnings(".txt:"))
+        told.push_back(warning.toStdString());
+    EXPECT_THAT(told, ElementsAre(testing::HasSubstr("route_id \"r3\" has no trip"),
+                                  "norvel-server: fare_rules.txt:7: route_id \"r9\" is unknown; the row is left out"));
+    const TSandbox sandbox;
+    const TLocalServer server(sandbox, TLocalServer::kUsualTime, feed_.Path());
+    TServerSession session(sandbox.Folders(), TSettings());
+    session.SetCurrentDate(TLocalServer::kUsualDate);
+    EXPECT_THAT(LegFares(*this, session, "港", "岬", "0750"), ElementsAre("臨港線 240/240", "臨港線 240/240"));
+    EXPECT_THAT(LegFares(*this, session, "市場", "岬", "0805"), ElementsAre("臨港線 210/210"));
+    EXPECT_THAT(LegFares(*this, session, "市場", "公園", "0805"), ElementsAre("公園線 210/210"));
+}
+
 // Fares in the newer form: products for riders and media, rules for legs by the areas of their stops, and a change
 // that costs 50 more within half an hour. 本線 西 8:00 and 9:00, 中 8:10 and 9:10; 支線 中 8:15 and 10:00, 東 10
 // minutes later. The rules and products that the programs cannot show (another currency, another rider) are left

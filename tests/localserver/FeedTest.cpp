@@ -270,7 +270,9 @@ TEST(Feed, PassesOverARowLeftOutWhereverItsFileIsReadAgain) {
 // seconds, dates with dashes, a colour with "#", a file in UTF-16, a day's runs by frequencies that end "at 00:00:00".
 TEST(Feed, ReadsWhatIsPlainThoughItBendsTheSyntax) {
     const TFeedFolder feed;
-    const QString stops = "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,中,34.7,135.1\ne,東,34.7,135.2\n";
+    // A name that begins with a quoted word, its quotes written as they are.
+    const QString stops =
+        "stop_id,stop_name,stop_lat,stop_lon\nw,西,34.7,135.0\nm,\"C\" 中央 ,34.7,135.1\ne,東,34.7,135.2\n";
     for (const auto& [name, encoding] :
          {std::pair("LE", QStringConverter::Utf16LE), std::pair("BE", QStringConverter::Utf16BE)}) {
         SCOPED_TRACE(name);
@@ -293,6 +295,7 @@ TEST(Feed, ReadsWhatIsPlainThoughItBendsTheSyntax) {
         ASSERT_EQ(network.Lines.size(), 1);
         EXPECT_EQ(network.Lines[0].Colour, "1E88C7");
         EXPECT_EQ(network.Stations[0].Name, "西");
+        EXPECT_EQ(network.Stations[1].Name, "”C”　中央");
         EXPECT_EQ(network.Calendar.Last, QDate(2025, 12, 31));
         const TQuery query{{2025, 6, 11}, {{0}}, {{2}}, {}, false, {true}};
         const auto arrival = [&](int time) {

@@ -1,6 +1,7 @@
 #include "localserver/endpoints/LinkStore.h"
 #include "platform/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -38,6 +39,31 @@ TEST(LinkStore, OutlivesTheServerAndKeepsWhatItCannotRead) {
     EXPECT_EQ(third.Find(week, kToday.addDays(1)), "<p>一週間</p>\n<p>二行目</p>");
     EXPECT_EQ(third.Find(next, kToday.addDays(1)), "<p>次</p>");
     EXPECT_FALSE(ReadFileBytes(file)->contains(gone.toLatin1()));
+}
+
+// The damaged lines of each start join those that an earlier one kept; where they cannot be kept beside the file, they
+// stay in it.
+TEST(LinkStore, KeepsTheDamagedLinesOfEveryStart) {
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("shared-routes.txt");
+    const QString kept = file + ".damaged";
+    QString id;
+    {
+        TLinkStore links(file, kToday);
+        id = links.Add("<p>経路</p>", kToday.addDays(7), kToday);
+    }
+    const QByteArray sound = *ReadFileBytes(file);
+    for (const QByteArray damage : {"first\tdamage", "second\tdamage", "first\tdamage"}) {
+        ASSERT_TRUE(WriteFileBytes(file, damage + '\n' + sound));
+        EXPECT_EQ(TLinkStore(file, kToday).Find(id, kToday), "<p>経路</p>");
+        EXPECT_EQ(ReadFileBytes(file), sound);
+    }
+    EXPECT_EQ(ReadFileBytes(kept), "first\tdamage\nsecond\tdamage\n");
+
+    ASSERT_TRUE(QFile::remove(kept) && QDir().mkpath(kept));
+    ASSERT_TRUE(WriteFileBytes(file, "third\tdamage\n" + sound));
+    EXPECT_EQ(TLinkStore(file, kToday).Find(id, kToday), "<p>経路</p>");
+    EXPECT_EQ(ReadFileBytes(file), "third\tdamage\n" + sound);
 }
 
 // A new route goes to the end of the file, which is not written anew; a file of many more lines than are kept is.

@@ -432,6 +432,66 @@ TEST(Raptor, StaysSeatedWhereGettingOffGainsNothing) {
     }
 }
 
+// A walk from 甲 to 乙 (3 minutes) that only chases 線T, which left 甲 too soon for the 5 minutes of change there,
+// makes 乙 ready sooner than a ride more can; that later readiness still catches the train that the walk only chases.
+// By departure, 起 8:00 - 甲 8:10 and the walk to 乙 at 8:13 only chase the 甲 8:11 - 乙 8:15 - 丁 8:30; the next
+// leaves 甲 at 8:41 for 丁 at 9:00, but 起 8:00 - 丙 8:05 and 丙 8:08 - 乙 8:13 catch the 8:15 after a minute's change.
+// By arrival at 8:30, the same walk back from the 8:15 at 乙 only chases it from the 起 8:00 - 甲 8:10, but 甲 8:15 -
+// 戊 8:18 and 戊 8:20 - 丁 8:29 leave 甲 after the 8:10 in time for the change.
+TEST(Raptor, WalkThatOnlyChasesHidesNoLaterReadinessOfAnotherRound) {
+    struct TCase {
+        const char* Name;
+        QByteArray Trips;
+        QByteArray Times;
+        bool Backward;
+        int Time;
+        std::vector<std::pair<int, size_t>> Journeys; ///< departure or arrival, and rides
+    };
+    const QByteArray chased = "r,8:00:00,8:00:00,o,1\nr,8:10:00,8:10:00,a,2\n"
+                              "t1,8:11:00,8:11:00,a,1\nt1,8:15:00,8:15:00,b,2\nt1,8:30:00,8:30:00,d,3\n";
+    const TCase cases[] = {
+        {"by departure",
+         "route_id,service_id,trip_id\nr,all,r\nr,all,t1\nr,all,t2\nr,all,p\nr,all,q\n",
+         chased + "t2,8:41:00,8:41:00,a,1\nt2,8:45:00,8:45:00,b,2\nt2,9:00:00,9:00:00,d,3\n"
+                  "p,8:00:00,8:00:00,o,1\np,8:05:00,8:05:00,c,2\nq,8:08:00,8:08:00,c,1\nq,8:13:00,8:13:00,b,2\n",
+         false,
+         7 * 60 + 55,
+         {{9 * 60, 2}, {8 * 60 + 30, 3}}},
+        {"by arrival",
+         "route_id,service_id,trip_id\nr,all,r\nr,all,t1\nr,all,u\nr,all,v\n",
+         chased + "u,8:15:00,8:15:00,a,1\nu,8:18:00,8:18:00,e,2\nv,8:20:00,8:20:00,e,1\nv,8:29:00,8:29:00,d,2\n",
+         true,
+         8 * 60 + 30,
+         {{8 * 60, 3}}},
+    };
+    for (const TCase& each : cases) {
+        SCOPED_TRACE(each.Name);
+        TFeedFolder feed;
+        feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\no,起,35.0,139.0\na,甲,35.1,139.0\n"
+                                "b,乙,35.2,139.0\nc,丙,35.3,139.0\nd,丁,35.4,139.0\ne,戊,35.5,139.0\n");
+        feed.Write("routes.txt", "route_id,route_long_name,route_type\nr,線T,2\n");
+        feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                    "a,a,2,300\nb,b,2,60\nc,c,2,60\ne,e,2,60\na,b,2,180\n");
+        feed.Write("trips.txt", each.Trips);
+        feed.WriteStopTimes(each.Times);
+        const TNetwork network = feed.Load();
+        const TQuery query{
+            kFriday, {{network.FindStationNamed("起").value()}}, {{network.FindStationNamed("丁").value()}}, {}, false,
+            {true}};
+        std::vector<std::pair<int, size_t>> found;
+        for (const TJourney& journey : BestJourneys(network, query, {each.Time, each.Backward, 0, 0})) {
+            found.emplace_back(each.Backward ? journey.Departure : journey.Arrival, journey.Rides.size());
+            ExpectRidesConnect(network, query, journey);
+        }
+        EXPECT_EQ(found, each.Journeys);
+        const std::vector<TPlannedRoute> routes = PlanRoutes(
+            network, query, {.Timing = each.Backward ? TTiming::Arrival : TTiming::Departure, .Time = each.Time});
+        ASSERT_FALSE(routes.empty());
+        const TJourney& first = routes.front().Journey;
+        EXPECT_EQ(each.Backward ? first.Departure : first.Arrival, each.Journeys.back().first);
+    }
+}
+
 // Three routes are the next three trains, however far apart they run, by departure and by arrival.
 TEST(Planner, FindsTheNextTrainsNearAndFar) {
     struct TCase {

@@ -113,8 +113,8 @@ TEST_F(MemoWindow, ListsThePeriodInOrderAndTotalsIt) {
 
 // The route finder records a route without a fare in yen with none: its fare 1 is no fare of 0 yen. The list, the
 // CSV and the print show no figure for it, and the sum on the screen and in the print is that of the known fares,
-// the screen saying how many uses it leaves out, while fares 2 and 3 left empty stay 0 yen. An edit keeps it unknown unless a
-// fare is typed.
+// the screen saying how many uses it leaves out, while fares 2 and 3 left empty stay 0 yen. An edit keeps it unknown
+// unless a fare is typed.
 TEST_F(MemoWindow, AFareThatIsNotKnownHasNoFigureAndIsLeftOutOfTheSum) {
     database.RunSql("UPDATE L2000001 SET L20_COL7 = NULL, L20_COL8 = NULL, L20_COL9 = NULL WHERE L20_COL4 = '0730'");
     Open();

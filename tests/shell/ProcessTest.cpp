@@ -6,6 +6,7 @@
 #include "platform/UntoldFailures.h"
 #include "stations/db/TableGuard.h"
 #include "stations/db/TableWriter.h"
+#include "support/FileSizeLimit.h"
 #include "support/RefusingDisk.h"
 #include "support/Testing.h"
 #include "support/localserver/LocalServer.h"
@@ -160,6 +161,35 @@ TEST_F(RouteFinderProcess, OpensItsWindowOnAFullDisk) {
     EXPECT_TRUE(WaitUntil([&] { return display.IsShown("エラー"); }));
     EXPECT_EQ(routeFinder.state(), QProcess::Running);
     end(routeFinder);
+}
+
+// Under a limit on the size of a file, the first start's copies of the shipped tables that outgrow it are refused as on
+// a full disk: the program says so instead of being ended halfway through a copy, and no table is left cut short.
+TEST_F(RouteFinderProcess, TellsAFileSizeLimitInsteadOfEndingByIt) {
+    TXDisplay display;
+    QProcess routeFinder;
+    routeFinder.setProcessEnvironment(display.Environment());
+    routeFinder.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Below the size of the station table.
+    LimitFileSize(routeFinder, 16384);
+    routeFinder.start(Path(), {});
+    ASSERT_TRUE(WaitUntil([&] { return display.IsShown("エラー") || routeFinder.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(routeFinder.state(), QProcess::Running) << "told, not ended";
+    EXPECT_TRUE(display.IsShown("エラー"));
+    int copied = 0;
+    for (const QString& name : ListFiles(Folders.Program, "D*")) {
+        if (!QFileInfo::exists(Folders.InUserData(name)))
+            continue;
+        ++copied;
+        EXPECT_EQ(ReadFileBytes(Folders.InUserData(name)), ReadFileBytes(Folders.InProgram(name)))
+            << name.toStdString();
+    }
+    EXPECT_GT(copied, 0) << "the tables within the limit are copied";
+    EXPECT_FALSE(QFileInfo::exists(Folders.InUserData("D2000000.DAT")));
+    display.CloseWindows("エラー");
+    EndGently(routeFinder);
+    ASSERT_TRUE(routeFinder.waitForFinished(60'000));
+    EXPECT_EQ(routeFinder.exitStatus(), QProcess::NormalExit);
 }
 
 // A user table that was damaged since the last start is mended there from its save copy and told; the next start

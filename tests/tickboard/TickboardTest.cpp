@@ -468,6 +468,17 @@ TEST_F(TickboardTest, ABoardFileThatCannotBeReadWholeIsKeptAndTold) {
          "電光掲示板の時刻表（tickr2.txt）が壊れていました。", int(soundRows.size()), true, "電光掲示板"},
         {"nothing readable", [&] { ASSERT_TRUE(WriteFileBytes(path, "\x01\x02 garbled\r\n")); },
          "電光掲示板の時刻表（tickr2.txt）が壊れていたため、表示できませんでした。", -1, true},
+        {"cut short where no copy can be kept",
+         [&] {
+             ASSERT_TRUE(
+                 WriteEncipheredLines(path, QStringList(sound).replaceInStrings(sound.last(), sound.last().left(4))));
+             ASSERT_TRUE(QDir().mkpath(kept));
+         },
+         QString("電光掲示板の時刻表（tickr2.txt）が壊れていました。読み出せた %1 本の列車を表示します。\r\n"
+                 "壊れたファイルを残せなかったため、そのままにしてあります。\r\n\r\n%2\r\n")
+             .arg(sound.size() - 6)
+             .arg(kept),
+         int(soundRows.size()) - 1, false, "東京駅・山手線 品川方面"},
         {"a folder in its place", [&] { ASSERT_TRUE(QDir().mkpath(path)); },
          "電光掲示板の時刻表（tickr2.txt）を読み込めませんでした。\r\n\r\n" + path + "\r\n", -1, false},
     };
@@ -476,6 +487,7 @@ TEST_F(TickboardTest, ABoardFileThatCannotBeReadWholeIsKeptAndTold) {
         window.reset();
         QDir(path).removeRecursively();
         QFile::remove(path);
+        QDir(kept).removeRecursively();
         QFile::remove(kept);
         Start("20250611090000");
         ASSERT_TRUE(window->FormCreateSub());
@@ -487,7 +499,7 @@ TEST_F(TickboardTest, ABoardFileThatCannotBeReadWholeIsKeptAndTold) {
         const QStringList told = messages.TakeTexts();
         ASSERT_EQ(told.size(), 1);
         EXPECT_THAT(told[0].toStdString(), testing::StartsWith(damage.Told.toStdString()));
-        EXPECT_EQ(QFile::exists(kept), damage.Kept);
+        EXPECT_EQ(QFileInfo(kept).isFile(), damage.Kept);
         if (damage.Kept) {
             EXPECT_THAT(told[0].toStdString(), HasSubstr(kept.toStdString()));
         }

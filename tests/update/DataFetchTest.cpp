@@ -1,6 +1,7 @@
 #include "datafetch/DataFetch.h"
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/text/Xango.h"
+#include "support/FileSizeLimit.h"
 #include "update/UpdateFixture.h"
 
 #include <QDateTime>
@@ -314,6 +315,25 @@ TEST_F(DataFetchProgramTest, AFaultAtAnyWriteLeavesEachKindWaitingWholeOrNotAtAl
             ExpectEachKindWaitingWholeOrNotAtAll(true);
         }
         EXPECT_GT(at, 5) << fault.Name;
+    }
+}
+
+// Under a limit on the size of a file, a write past it fails the run as a full disk does, instead of ending the
+// program halfway through a write: what waits is whole, and the next run fetches the rest.
+TEST_F(DataFetchProgramTest, ALimitOnTheSizeOfAFileFailsTheRunAndEndsNothingHalfway) {
+    // Nothing at all, then the record but no archive.
+    for (const qint64 limit : {0, 64}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        Reset();
+        QProcess fetch;
+        LimitFileSize(fetch, limit);
+        fetch.start(folders.InProgram("datafetch"), {Txango::Encipher(THttpStub::kDate)});
+        ASSERT_TRUE(fetch.waitForFinished(60'000));
+        EXPECT_EQ(fetch.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(fetch.exitCode(), 0);
+        ExpectEachKindWaitingWholeOrNotAtAll(false);
+        ASSERT_FALSE(Run({"none"}, 0));
+        ExpectEachKindWaitingWholeOrNotAtAll(true);
     }
 }
 

@@ -197,6 +197,32 @@ TEST_F(FetchedInstallTest, ADamagedRecordThatCannotBeKeptBesideStaysAsItWas) {
     ExpectEachKindWhole("full");
 }
 
+// A damaged record that its owner made read-only cannot be mended: it stays as it was without a copy beside it, and
+// each install says so with its file and the cause, while what it names soundly is still installed.
+TEST_F(FetchedInstallTest, ADamagedRecordThatCannotBeWrittenStaysAsItWasAndIsToldEachTime) {
+    const QString record = folders.InUserData("datafetch.ini");
+    const QByteArray damaged = "[Ver]\r\n20=20250101,00\r\nJ0=2025\x01\xFF";
+    ASSERT_TRUE(WriteFileBytes(record, damaged));
+    ASSERT_TRUE(QFile::setPermissions(record, QFile::ReadOwner | QFile::ReadUser));
+    for (const int install : {1, 2}) {
+        SCOPED_TRACE(install);
+        TFileOps ops;
+        const TFetchedInstall result = InstallFetchedData(folders, ops);
+        EXPECT_TRUE(result.Failed);
+        EXPECT_EQ(FetchedInstallFailureText(result),
+                  "データの更新でエラーが発生しました。\r\n\r\n"
+                  "ダウンロードしたデータの記録（datafetch.ini）が壊れていました。読み出せたデータだけを更新し、"
+                  "残りは次回のダウンロードで取り直します。\r\n修復できなかったため、そのままにしてあります。\r\n\r\n" +
+                      QDir::toNativeSeparators(record) + "\r\n書き込みが禁止されています");
+        EXPECT_EQ(ReadFileBytes(record), damaged);
+        EXPECT_EQ(QFile::permissions(record) & QFile::WriteOwner, 0);
+        EXPECT_EQ(ListFiles(folders.UserData, "datafetch-damaged-*"), QStringList()) << "no copy beside it";
+        EXPECT_EQ(Files("D20"), kNewStations);
+        EXPECT_EQ(Contents(fetchFolder).size(), 3u) << "the fetched files wait";
+        ExpectEachKindWhole("read-only");
+    }
+}
+
 // A record that the system refuses to read is told with its cause and every fetched file stays.
 TEST_F(FetchedInstallTest, ARecordThatCannotBeReadIsToldAndLosesNothing) {
     const QString record = folders.InUserData("datafetch.ini");

@@ -3,6 +3,7 @@
 
 #include "platform/Folders.h"
 #include "platform/Opener.h"
+#include "platform/Process.h"
 #include "platform/Spreadsheet.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ void Export(const QStringList& arguments) {
 } // namespace norvel
 
 int main(int argc, char** argv) {
+    norvel::IgnoreFileSizeSignal();
     const QCoreApplication application(argc, argv);
     norvel::Export(QCoreApplication::arguments().mid(1));
     return 0;

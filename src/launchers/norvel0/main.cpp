@@ -3,6 +3,7 @@
 
 #include "foundation/settings/SettingsFile.h"
 #include "foundation/startup/Companions.h"
+#include "platform/Process.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,6 +45,7 @@ void StartInTurn(const TFolders& folders, std::vector<TStart> starts, int pause)
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     QCoreApplication application(argc, argv);
     const TFolders folders = TFolders::Standard();
     const TIniDocument settings = UserSettingsFile(folders).Load();

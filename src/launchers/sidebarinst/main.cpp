@@ -12,6 +12,7 @@
 using namespace norvel;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     const QCoreApplication application(argc, argv);
     TGadgetCopy gadget{.Source = QFileInfo(RunningProgramPath()).path() + "/norvelLinestatus.gadget"};
     bool keepSource = false;

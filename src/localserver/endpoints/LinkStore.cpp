@@ -35,7 +35,7 @@ void TLinkStore::Load(QDate today) {
     const std::optional<QByteArray> bytes = ReadFileBytes(file_);
     if (!bytes)
         return;
-    QByteArray damaged;
+    QByteArrayList damaged;
     const QByteArrayList lines = SplitLines(*bytes);
     for (const QByteArray& line : lines) {
         const QByteArrayList fields = line.split('\t');
@@ -43,7 +43,7 @@ void TLinkStore::Load(QDate today) {
             fields.size() == kFields ? QDate::fromString(QString::fromLatin1(fields[1]), kDateFormat) : QDate();
         const auto html = QByteArray::fromBase64Encoding(fields.value(2), QByteArray::AbortOnBase64DecodingErrors);
         if (!expiry.isValid() || !IsIdentifier(fields[0]) || !html) {
-            damaged += line + '\n';
+            damaged << line;
             continue;
         }
         // The file runs from the oldest route to the newest, and the newest are kept.
@@ -54,18 +54,35 @@ void TLinkStore::Load(QDate today) {
         }
     }
     if (!damaged.isEmpty()) {
-        std::fprintf(stderr, "norvel-server: %s has lines that cannot be read; they are kept in %s.damaged\n",
-                     qPrintable(file_), qPrintable(file_));
-        if (const TWriteResult kept = WriteFileBytes(file_ + ".damaged", damaged); !kept) {
-            std::fprintf(stderr, "norvel-server: %s\n", qPrintable(kept.Told(file_ + ".damaged")));
+        if (const TWriteResult kept = KeepDamagedLines(damaged); !kept) {
+            std::fprintf(stderr, "norvel-server: %s\n",
+                         qPrintable(kept.Told(file_ + " has lines that cannot be read; they are left in it")));
             // The damaged lines stay in the file until they are kept elsewhere.
             linesInFile_ = size_t(lines.size());
             return;
         }
+        std::fprintf(stderr, "norvel-server: %s has lines that cannot be read; they are kept in %s.damaged\n",
+                     qPrintable(file_), qPrintable(file_));
     }
     linesInFile_ = size_t(lines.size());
     if (linesInFile_ != links_.size())
         Compact();
+}
+
+TWriteResult TLinkStore::KeepDamagedLines(const QByteArrayList& damaged) const {
+    // Beside those that an earlier start kept, which a copy that cannot be read would lose.
+    const QString keptFile = file_ + ".damaged";
+    const std::optional<QByteArray> earlier = ReadFileBytes(keptFile);
+    if (!earlier && QFile::exists(keptFile))
+        return TWriteFailure{keptFile, ReadError(keptFile)};
+    QByteArray kept = earlier.value_or(QByteArray());
+    const QByteArrayList keptLines = SplitLines(kept);
+    if (!kept.isEmpty() && !kept.endsWith('\n'))
+        kept += '\n';
+    for (const QByteArray& line : damaged)
+        if (!keptLines.contains(line))
+            kept += line + '\n';
+    return WriteFileBytes(keptFile, kept, TFileAccess::OwnerOnly);
 }
 
 void TLinkStore::Compact() {

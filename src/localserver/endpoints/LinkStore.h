@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Files.h"
+
 #include <QDate>
 #include <QString>
 
@@ -14,7 +16,8 @@ namespace norvel::localserver {
 class TLinkStore {
 public:
     /// Without a file the routes live as long as the server. A file that cannot be read whole keeps what it can:
-    /// the lines that fail are kept in a copy beside it ("….damaged"), and the rest is served.
+    /// the lines that fail are added to a copy beside it ("….damaged"), and the rest is served. Where that copy
+    /// cannot be written, they stay in the file and the standard error tells the copy and the cause.
     explicit TLinkStore(QString file = {}, QDate today = QDate::currentDate());
 
     /// Returns the new identifier. Expired routes are dropped first; a save that fails is told on the standard error,
@@ -32,6 +35,8 @@ private:
     };
 
     void Load(QDate today);
+    /// Adds the lines to those that the copy beside the file already keeps.
+    TWriteResult KeepDamagedLines(const QByteArrayList& damaged) const;
     void Compact();
     void Append(const TLink& link);
 

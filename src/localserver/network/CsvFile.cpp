@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -315,7 +316,9 @@ std::string_view TCsvFile::ReadPlainField() {
     return field;
 }
 
-// Doubled quotes are undone in place.
+// Doubled quotes are undone in place. A field whose quoted text is followed by more, as publishers write a name that
+// begins with a quoted word ("C" CROSS RD.JN.), is read as it is written, its quotes kept: the quotes are part of the
+// name, and the row costs nothing.
 std::string_view TCsvFile::ReadQuotedField() {
     const size_t start = ++position_;
     size_t end = start;
@@ -330,9 +333,15 @@ std::string_view TCsvFile::ReadQuotedField() {
             ++nextLine_;
         bytes_[end++] = bytes_[position_];
     }
-    if (!ReadPlainField().empty())
-        Fail("text follows a closing quote");
-    return {bytes_ + start, end - start};
+    const size_t closed = position_;
+    const std::string_view rest = ReadPlainField();
+    if (rest.empty())
+        return {bytes_ + start, end - start};
+    const size_t restEnd = size_t(rest.data() + rest.size() - bytes_);
+    bytes_[end++] = '"';
+    std::memmove(bytes_ + end, bytes_ + closed, restEnd - closed);
+    end += restEnd - closed;
+    return {bytes_ + start - 1, end - start + 1};
 }
 
 std::string_view TCsvFile::Field(std::string_view column) const {

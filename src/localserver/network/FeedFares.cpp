@@ -189,6 +189,9 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
         const int fare = ids.Get(file, "fare_id");
         if (fare < 0)
             return; // a fare that is left out, and told
+        // A fare that has rules is limited to them, also where each of them names a route that is left out: such a
+        // fare prices nothing that is served, and never every ride as a fare without rules does.
+        ruled[size_t(fare)] = true;
         int line = kAnyLine;
         if (!file.Field("route_id").empty()) {
             const std::optional<int> found = feed.LineIds.Find(file.Field("route_id"));
@@ -216,7 +219,6 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
             attributes.AnyLine = true;
         else
             attributes.Lines.insert(line);
-        ruled[size_t(fare)] = true;
     });
     // A fare without rules applies to every ride of its operator.
     for (int fare = 0; fare < int(table.Fares.size()); ++fare) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 #include "localserver/network/Network.h"
 
@@ -117,8 +118,21 @@ void BuildSearchIndex(TNetwork& network) {
     index.PlaceStart.push_back(0);
     for (const TNetStation& station : network.Stations) {
         index.PlaceStart.push_back(index.PlaceStart.back() + int(station.Places.size()));
-        for (const TCallRef& ref : station.Calls)
-            index.StationCalls.push_back({ref.Pattern, ref.Call, index.Spans[ref.Pattern].CallCount - 1 - ref.Call});
+        const size_t first = index.StationCalls.size();
+        for (const TCallRef& ref : station.Calls) {
+            const TPatternSpan& span = index.Spans[ref.Pattern];
+            const TSearchCall& call = index.Calls[span.FirstCall + ref.Call];
+            index.StationCalls.push_back({ref.Pattern, ref.Call, span.CallCount - 1 - ref.Call, call.FirstArrival,
+                                          call.LastDeparture, call.CanBoard, call.CanAlight});
+        }
+        std::sort(index.StationCalls.begin() + ptrdiff_t(first), index.StationCalls.end(),
+                  [](const TStationCall& a, const TStationCall& b) {
+                      return std::tie(a.Pattern, a.Call) < std::tie(b.Pattern, b.Call);
+                  });
+        for (size_t each = index.StationCalls.size(); each-- > first + 1;) {
+            if (index.StationCalls[each - 1].Pattern == index.StationCalls[each].Pattern)
+                index.StationCalls[each - 1].Later = index.StationCalls[each].Later + 1;
+        }
         index.StationCallStart.push_back(int(index.StationCalls.size()));
     }
     index.Graph.Build(network);

@@ -49,12 +49,20 @@ struct TPatternSpan {
     int LastDeparture = 0;
 };
 
-/// A call of a pattern at a station, counted from either end of the pattern.
+/// A call of a pattern at a station, counted from either end of the pattern, with what the search needs to know
+/// whether any of its trips can be boarded there after a time: as TSearchCall has it. A station's calls are in the
+/// order of their patterns and, within a pattern, of the calls.
 struct TStationCall {
     int Pattern = 0;
     int Call = 0;
     int FromEnd = 0;
+    int FirstArrival = 0;
+    int LastDeparture : 30 = 0;
+    bool CanBoard : 1 = true;
+    bool CanAlight : 1 = true;
+    int Later = 0; ///< how many calls of the same pattern at the station follow
 };
+static_assert(sizeof(TStationCall) == 24);
 
 /// A way from one station to another: a line's trains at the least minutes that any of them takes between two
 /// successive calls, or a walk.

@@ -54,6 +54,9 @@ public:
     /// The first trip of `end` that leaves `call` at `time` or later; `end` when there is none. It is sought from
     /// `near` outwards where that is a trip that leaves in time.
     int FirstLeaving(int call, int time, int end, int near) const {
+        // Most often `near` itself, the trip ridden, when the one before it leaves too soon.
+        if (near >= 0 && near < end && Departure(near, call) >= time && (near == 0 || Departure(near - 1, call) < time))
+            return near;
         // The trips' starts leave only the trips from `first` to `last` to be told apart by their times here: those
         // before surely leave sooner, the others no sooner.
         const auto [least, most] = DepartureLeads(call);

@@ -4,8 +4,10 @@
 #include "localserver/routing/PatternView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ranges>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int kNever = INT_MAX / 2;
 constexpr int kNone = -1;
+constexpr int kNothingRefused = INT_MIN / 2;
 
 // A state is a station together with the number of vias passed so far, its layer.
 class TRaptor {
@@ -39,6 +42,7 @@ private:
     struct TReady {
         int Time = kNever;
         int Previous = kNone;
+        bool Walked = false; // from another station, so that it may only chase a trip
     };
     // What the last round made ready at a state, at one of its places or at all (kAnyPlace): each that it offered,
     // beside the soonest, for a walk can only chase some trips that a later one catches.
@@ -46,6 +50,7 @@ private:
         int Time = kNever;
         int Previous = kNone;
         int Place = TWalk::kAnyPlace;
+        bool Walked = false;
     };
     // The trip that a layer is riding while a pattern is scanned.
     struct TSeat {
@@ -55,6 +60,14 @@ private:
     };
     // A round's arrivals, in the order of their states once the round is over.
     using TRound = std::vector<std::pair<int, TArrival>>;
+    // By pattern, the first and the last calls where a marked state can board a trip, and those where it can board
+    // one of the trips of the day of the search's time.
+    struct TPatternCalls {
+        int First = kNever;
+        int Last = 0;
+        int FirstOnDay = kNever;
+        int LastOnDay = 0;
+    };
     // A pattern to scan on a day.
     struct TScanItem {
         int Pattern = 0;
@@ -100,7 +113,9 @@ private:
         markedBits_[unsigned(state) / 64] |= uint64_t(1) << (unsigned(state) % 64);
     }
     bool IsMarked(int state) const { return markedBits_[unsigned(state) / 64] >> (unsigned(state) % 64) & 1; }
-    void Offer(int state, int ready, int arrivedAt, int previous);
+    void Offer(int state, int ready, int arrivedAt, int previous, bool walked);
+    bool Readies(int state, int ready, int best, int thisRound) const;
+    void NoteRefused(int state, int departure) const;
     void KeepOffer(int state, const TOffer& offer);
     // The walk from a station to each place of another, after an arrival at the place `known` of the one (in a
     // backward search, before a departure from it); kNever where the feed rules it out.
@@ -113,7 +128,11 @@ private:
         return LayerOf(state) * placeCount_ + network_.SearchIndex.PlaceStart[StationOf(state)] + place;
     }
     // When a call can be boarded after what the last round made ready at its station, or at its place there.
-    TReady ReadyAt(int state, int pattern, int call) const;
+    TReady ReadyAt(int state, int pattern, int call) const {
+        return byPlace_ && PlacesOf(StationOf(state)) > 1 ? ReadyAtPlace(state, pattern, call) : ready_[state];
+    }
+    TReady ReadyAtPlace(int state, int pattern, int call) const;
+    int SoonestReady(int state) const;
     bool RidesOnAsSoon(const TRide& ride, int station, int time) const;
     template <bool kMirrored>
     bool CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip, int call, int station, int time) const;
@@ -156,8 +175,7 @@ private:
         std::vector<TRound> Rounds;
         std::vector<TRound> SpareRounds;
         std::vector<int> Slots;
-        std::vector<int> FirstCalls;
-        std::vector<int> LastCalls;
+        std::vector<TPatternCalls> PatternCalls;
         std::vector<int> Scanned;
         std::vector<TScanItem> Items;
         std::vector<TScanShare> Shares;
@@ -171,6 +189,7 @@ private:
         std::vector<std::vector<TKept>> Kept;
         std::vector<std::vector<TReady>> RuledOut;
         std::vector<std::vector<TOffer>> Offers;
+        std::vector<int> Refused;
     };
     // A state taken from those that the thread keeps, or made where it keeps none, and given back at the end.
     class TLease {
@@ -194,6 +213,7 @@ private:
     const std::vector<TAccess>& goals_;
     const int stationCount_;
     const int startTime_;
+    const int mainDay_; // of the search's time, within the search's days
     // The query's lines as bytes, which the scan reads at every call.
     const std::vector<char> lineAllowed_;
     std::vector<int> vias_;
@@ -201,8 +221,7 @@ private:
     std::vector<std::vector<char>>& running_; // day, service
     std::vector<TRound>& rounds_;
     std::vector<int>& slots_; // where a state stands in the last round
-    std::vector<int>& firstCalls_;
-    std::vector<int>& lastCalls_; // by pattern, the last call at a marked state, where firstCalls_ has the first
+    std::vector<TPatternCalls>& patternCalls_;
     std::vector<int>& scanned_;
     std::vector<TScanItem>& items_;
     std::vector<TScanShare>& shares_;
@@ -217,6 +236,9 @@ private:
     std::vector<std::vector<TKept>>& kept_;      // by state, where rules apply
     std::vector<std::vector<TReady>>& ruledOut_; // what the last round made ready where rules decide the boardings
     std::vector<std::vector<TOffer>>& offers_;   // by state, what the last round offered where it made it ready
+    // By state, the latest departure of a trip that a readiness there was refused for, as only chasing it, and that
+    // was not boarded instead: a readiness no sooner than the soonest, from a later round, may still catch it.
+    std::vector<int>& refused_;
     // Where walks take their own time to each place of a station: what the last round made ready at each place.
     const bool byPlace_;
     int placeCount_ = 0;
@@ -231,14 +253,15 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     : network_(network), query_(query), window_(window), starts_(window.Backward ? query.Destinations : query.Origins),
       goals_(window.Backward ? query.Origins : query.Destinations), stationCount_(int(network.Stations.size())),
       startTime_(window.Backward ? -window.Time : window.Time),
+      mainDay_(std::clamp(int(std::floor(double(window.Time) / kMinutesPerDay)), window.FirstDay, window.LastDay)),
       lineAllowed_(query.LineAllowed.begin(), query.LineAllowed.end()), vias_(query.Vias),
       running_(lease_.State().Running), rounds_(lease_.State().Rounds), slots_(lease_.State().Slots),
-      firstCalls_(lease_.State().FirstCalls), lastCalls_(lease_.State().LastCalls), scanned_(lease_.State().Scanned),
-      items_(lease_.State().Items), shares_(lease_.State().Shares), toScan_(lease_.State().ToScan),
-      seats_(lease_.State().Seats), bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady),
-      ready_(lease_.State().Ready), marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits),
-      rules_(!network.ChangeRules.Empty()), kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut),
-      offers_(lease_.State().Offers), byPlace_(network.ChangeRules.WalksByStop()) {
+      patternCalls_(lease_.State().PatternCalls), scanned_(lease_.State().Scanned), items_(lease_.State().Items),
+      shares_(lease_.State().Shares), toScan_(lease_.State().ToScan), seats_(lease_.State().Seats),
+      bestArrival_(lease_.State().BestArrival), bestReady_(lease_.State().BestReady), ready_(lease_.State().Ready),
+      marked_(lease_.State().Marked), markedBits_(lease_.State().MarkedBits), rules_(!network.ChangeRules.Empty()),
+      kept_(lease_.State().Kept), ruledOut_(lease_.State().RuledOut), offers_(lease_.State().Offers),
+      refused_(lease_.State().Refused), byPlace_(network.ChangeRules.WalksByStop()) {
     if (window.Backward)
         std::ranges::reverse(vias_);
     running_.resize(window.LastDay - window.FirstDay + 1);
@@ -265,6 +288,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     bestArrival_.assign(states, kNever);
     bestReady_.assign(states, kNever);
     ready_.assign(states, {});
+    refused_.assign(states, kNothingRefused);
     markedBits_.assign((states + 63) / 64, 0);
     slots_.assign(states, kNone);
     offers_.resize(states);
@@ -283,8 +307,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
     }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
-    firstCalls_.assign(network.Patterns.size(), kNever);
-    lastCalls_.resize(network.Patterns.size());
+    patternCalls_.assign(network.Patterns.size(), {});
     toScan_.assign((network.Patterns.size() + 63) / 64, 0);
     if (window.Reach && CanTellReach())
         reach_ = window.Reach;
@@ -448,7 +471,7 @@ void TRaptor::SpreadArrivals() {
             ReachGoal(state, arrival.Time, index);
         } else {
             const int change = rounds_.size() == 1 ? 0 : query_.ChangeMinutes(network_, StationOf(state));
-            Offer(state, arrival.Time + change, arrival.Time, index);
+            Offer(state, arrival.Time + change, arrival.Time, index, false);
         }
         // A walk leaves from the place where the ride ended (in a backward search, reaches the one where it began).
         const std::vector<TWalk>& walks = window_.Backward ? station.WalksIn : station.WalksOut;
@@ -475,29 +498,38 @@ void TRaptor::Walk(int state, const TWalk& walk, int known, const TArrival& arri
     if (soonest == kNever || (rounds_.size() > 1 && RidesOnAsSoon(arrival.Ride, walk.Station, soonest)))
         return;
     if (!byPlace)
-        return Offer(state, soonest, soonest, previous);
+        return Offer(state, soonest, soonest, previous, true);
     for (int place = 0; place < PlacesOf(walk.Station); ++place) {
         const int ready = WalkedAt(walk, known, place, arrival.Time);
         const int slot = PlaceSlot(state, place);
-        if (ready < bestPlaceReady_[slot] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
+        if (Readies(state, ready, bestPlaceReady_[slot], placeReady_[slot].Time)) {
             if (!IsMarked(state))
                 Mark(state);
-            bestPlaceReady_[slot] = ready;
-            placeReady_[slot] = {ready, previous};
+            bestPlaceReady_[slot] = std::min(bestPlaceReady_[slot], ready);
+            placeReady_[slot] = {ready, previous, true};
         }
-        KeepOffer(state, {ready, previous, place});
+        KeepOffer(state, {ready, previous, place, true});
     }
     ReachGoal(state, soonest, previous);
 }
 
-TRaptor::TReady TRaptor::ReadyAt(int state, int pattern, int call) const {
-    TReady ready = ready_[state];
-    if (byPlace_ && PlacesOf(StationOf(state)) > 1) {
-        const TReady& atPlace = placeReady_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
-        if (atPlace.Time < ready.Time)
-            ready = atPlace;
+// No boarding at the state is sooner than this.
+int TRaptor::SoonestReady(int state) const {
+    int soonest = ready_[state].Time;
+    if (byPlace_) {
+        for (int place = 0; place < PlacesOf(StationOf(state)); ++place)
+            soonest = std::min(soonest, placeReady_[PlaceSlot(state, place)].Time);
     }
-    return ready;
+    if (rules_) {
+        for (const TReady& each : ruledOut_[state])
+            soonest = std::min(soonest, each.Time);
+    }
+    return soonest;
+}
+
+TRaptor::TReady TRaptor::ReadyAtPlace(int state, int pattern, int call) const {
+    const TReady& atPlace = placeReady_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
+    return atPlace.Time < ready_[state].Time ? atPlace : ready_[state];
 }
 
 // Whether the vehicle of `ride` goes on to `station`, on lines that the query allows, and is there as soon as a walk
@@ -538,16 +570,25 @@ bool TRaptor::CalledWhereWalkBegan(const TPatternView<kMirrored>& view, int trip
     return false;
 }
 
-void TRaptor::Offer(int state, int ready, int arrivedAt, int previous) {
+void TRaptor::Offer(int state, int ready, int arrivedAt, int previous, bool walked) {
     // A state that is ready no sooner than the goal is reached leads nowhere sooner.
-    if (ready < bestReady_[state] && !NoGain(state, ready) && !OutOfReach(state, ready)) {
+    if (Readies(state, ready, bestReady_[state], ready_[state].Time)) {
         if (!IsMarked(state))
             Mark(state);
-        bestReady_[state] = ready;
-        ready_[state] = {ready, previous};
+        bestReady_[state] = std::min(bestReady_[state], ready);
+        ready_[state] = {ready, previous, walked};
+        // It is tried for every trip from then on; where it is refused some, the scan tells so anew.
+        refused_[state] = std::min(refused_[state], ready - 1);
     }
-    KeepOffer(state, {ready, previous});
+    KeepOffer(state, {ready, previous, TWalk::kAnyPlace, walked});
     ReachGoal(state, arrivedAt, previous);
+}
+
+// A readiness is of use where it is sooner than any before, or, no sooner than what refused a trip but still in time
+// for it, sooner than what the round made ready there already. Either way, only where it can lead to the goal sooner.
+bool TRaptor::Readies(int state, int ready, int best, int thisRound) const {
+    return (ready < best || (ready <= refused_[state] && ready < thisRound)) && !NoGain(state, ready) &&
+           !OutOfReach(state, ready);
 }
 
 // Only at a state that the round made ready, and only what could still lead to the goal sooner.
@@ -568,20 +609,66 @@ void TRaptor::ReachGoal(int state, int arrivedAt, int previous) {
     }
 }
 
+// A pattern is scanned from its first call at a marked state where a trip can be boarded until the last such call:
+// before and after, no seat could be taken. On the day of the search's time, where most scans are, only the calls
+// where one of that day's trips leaves after the state is ready count, and where there is none, it is not scanned
+// that day. A trip's times never run backwards, so of the calls of one pattern at a station, the last (backward, the
+// first) leaves latest; a pattern that calls at a station many times, as round a loop, is so told by few of them.
 void TRaptor::ScanPatterns() {
     const TSearchIndex& index = network_.SearchIndex;
+    const int shift = mainDay_ * kMinutesPerDay;
     for (const int state : marked_) {
-        const int station = StationOf(state);
-        for (const TStationCall* ref = index.CallsFirst(station); ref != index.CallsLast(station); ++ref) {
-            const int call = window_.Backward ? ref->FromEnd : ref->Call;
-            int& first = firstCalls_[ref->Pattern];
-            int& last = lastCalls_[ref->Pattern];
-            if (first == kNever) {
-                toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
-                last = call;
+        const int soonest = SoonestReady(state);
+        const TStationCall* const end = index.CallsLast(StationOf(state));
+        for (const TStationCall* ref = index.CallsFirst(StationOf(state)); ref != end; ref += ref->Later + 1) {
+            const TStationCall* const runLast = ref + ref->Later;
+            int first = kNever;
+            int last = 0;
+            int firstOnDay = kNever;
+            if (!window_.Backward) {
+                const TStationCall* from = ref;
+                while (from <= runLast && !from->CanBoard)
+                    ++from;
+                if (from > runLast)
+                    continue;
+                const TStationCall* to = runLast;
+                while (!to->CanBoard)
+                    --to;
+                first = from->Call;
+                last = to->Call;
+                for (const TStationCall* each = from; each <= to && firstOnDay == kNever; ++each) {
+                    if (each->CanBoard && each->LastDeparture + shift >= soonest)
+                        firstOnDay = each->Call;
+                }
+            } else {
+                const TStationCall* from = runLast;
+                while (from >= ref && !from->CanAlight)
+                    --from;
+                if (from < ref)
+                    continue;
+                const TStationCall* to = ref;
+                while (!to->CanAlight)
+                    ++to;
+                first = from->FromEnd;
+                last = to->FromEnd;
+                for (const TStationCall* each = from; each >= to && firstOnDay == kNever; --each) {
+                    if (each->CanAlight && -each->FirstArrival - shift >= soonest)
+                        firstOnDay = each->FromEnd;
+                }
             }
-            first = std::min(first, call);
-            last = std::max(last, call);
+            TPatternCalls& calls = patternCalls_[ref->Pattern];
+            if (calls.First == kNever) {
+                toScan_[ref->Pattern / 64] |= uint64_t(1) << (ref->Pattern % 64);
+                calls.Last = last;
+            }
+            calls.First = std::min(calls.First, first);
+            calls.Last = std::max(calls.Last, last);
+            if (firstOnDay == kNever)
+                continue;
+            if (calls.FirstOnDay == kNever)
+                calls.LastOnDay = last;
+            calls.FirstOnDay = std::min(calls.FirstOnDay, firstOnDay);
+            calls.LastOnDay = std::max(calls.LastOnDay, last);
         }
     }
     // In the order of their numbers.
@@ -594,7 +681,7 @@ void TRaptor::ScanPatterns() {
     else
         ScanAll<false>();
     for (const int pattern : scanned_)
-        firstCalls_[pattern] = kNever;
+        patternCalls_[pattern].First = patternCalls_[pattern].FirstOnDay = kNever;
     scanned_.clear();
 }
 
@@ -610,11 +697,16 @@ void TRaptor::ScanAll() {
         const int day = kMirrored ? window_.LastDay - step : window_.FirstDay + step;
         const int shift = day * kMinutesPerDay;
         for (const int pattern : scanned_) {
+            const TPatternCalls& calls = patternCalls_[pattern];
             const TPatternSpan& span = network_.SearchIndex.Spans[pattern];
-            if ((kMirrored ? -span.FirstDeparture - shift : span.LastArrival + shift) < startTime_ ||
+            if ((day == mainDay_ && calls.FirstOnDay == kNever) ||
+                (kMirrored ? -span.FirstDeparture - shift : span.LastArrival + shift) < startTime_ ||
                 (kMirrored ? -span.LastDeparture - shift : span.FirstArrival + shift) >= goal_.Time)
                 continue;
-            items_.push_back({pattern, day, firstCalls_[pattern], lastCalls_[pattern]});
+            if (day == mainDay_)
+                items_.push_back({pattern, day, calls.FirstOnDay, calls.LastOnDay});
+            else
+                items_.push_back({pattern, day, calls.First, calls.Last});
         }
     }
     // Fewer scans, or scans that no idle worker would share, are made here one after another.
@@ -688,9 +780,10 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
     if constexpr (kVias)
         layerSeats.assign(layers, {});
     TSeat* const seats = kVias ? layerSeats.data() : &single;
-    // A trip's times never run backwards, and no trip of a pattern overtakes another: a seat that arrives no sooner
-    // than the goal is reached leads nowhere sooner and is left. Once no seat is taken and no more calls can be
-    // boarded, the scan ends.
+    // A trip's times never run backwards, and no trip of a pattern overtakes another: a seat whose arrival cannot
+    // lead to the goal sooner than it is reached leads nowhere sooner further on either, for the least minutes to the
+    // goal from a call are at most the least minutes of the ride on to a later one and those from there; it is left.
+    // Once no seat is taken and no more calls can be boarded, the scan ends.
     const auto seated = [&] {
         return std::any_of(seats, seats + layers, [](const TSeat& seat) { return seat.Trip != kNone; });
     };
@@ -707,7 +800,7 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
             const int state = kVias ? Enter(layer, station) : station;
             if (view.CanAlight(call)) {
                 const int time = view.Arrival(seat.Trip, call);
-                if (time >= goal_.Time) {
+                if (NoGain(state, time)) {
                     seats[layer] = {};
                     continue;
                 }
@@ -716,14 +809,14 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
                     return TArrival{time, {pattern, view.RealTrip(seat.Trip), day, from, to}, seat.Previous};
                 };
                 if (kRules && network_.ChangeRules.AnyAt(station)) {
-                    if (share && !NoGain(state, time))
+                    if (share)
                         share->Arrivals.emplace_back(state, arrival());
-                    else if (!NoGain(state, time))
+                    else
                         ArriveByRules(state, arrival());
-                } else if (time < std::min(bestArrival_[state], goal_.Time)) {
+                } else if (time < bestArrival_[state]) {
                     if (!share) {
                         Arrive(state, arrival());
-                    } else if (time < share->Soonest[state] && !NoGain(state, time) && !OutOfReach(state, time)) {
+                    } else if (time < share->Soonest[state] && !OutOfReach(state, time)) {
                         share->Soonest[state] = time;
                         share->Arrivals.emplace_back(state, arrival());
                     }
@@ -773,20 +866,32 @@ void TRaptor::Board(const TPatternView<kMirrored>& view, int pattern, int day, i
     }
     // The walk that made the state ready soonest only chases that trip. Another that the round offered, a little
     // later, may catch it or one before the next that the soonest catches: the soonest alone would hide it.
+    const int refused = trip;
     TReady chosen = ready;
     trip = FirstToBoard(view, pattern, day, call, ready, end, trip + 1);
     const int place = byPlace_ ? network_.Patterns[pattern].Calls[view.RealCall(call)].Place : TWalk::kAnyPlace;
     for (const TOffer& offer : offers_[state]) {
         if ((offer.Place != TWalk::kAnyPlace && offer.Place != place) || offer.Previous == ready.Previous)
             continue;
-        const TReady other{offer.Time, offer.Previous};
+        const TReady other{offer.Time, offer.Previous, offer.Walked};
         if (const int each = FirstToBoard(view, pattern, day, call, other, trip, kNone); each < trip) {
             trip = each;
             chosen = other;
         }
     }
+    // What none of them boards, a readiness of a later round may.
+    if (trip > refused)
+        NoteRefused(state, view.Departure(trip - 1, call));
     if (trip < end)
         seat = {trip, call, chosen.Previous};
+}
+
+// Scans side by side may tell it at once.
+void TRaptor::NoteRefused(int state, int departure) const {
+    std::atomic_ref<int> latest(refused_[state]);
+    for (int known = latest.load(std::memory_order_relaxed);
+         known < departure && !latest.compare_exchange_weak(known, departure, std::memory_order_relaxed);) {
+    }
 }
 
 // The first trip before `end` that runs, leaves in time for `ready` and is not one that a walk to it only chases.
@@ -808,6 +913,8 @@ int TRaptor::FirstToBoard(const TPatternView<kMirrored>& view, int pattern, int 
 template <bool kMirrored>
 bool TRaptor::WalkOnlyChases(const TPatternView<kMirrored>& view, int pattern, int trip, int call,
                              const TReady& ready) const {
+    if (!ready.Walked)
+        return false;
     const auto& [walkedFrom, before] = rounds_[rounds_.size() - 2][ready.Previous];
     const int from = StationOf(walkedFrom);
     const int station = view.Station(call);

@@ -6,10 +6,10 @@ namespace norvel::localserver {
 
 /// How the pattern scans of a round are shared out among the workers: a round of at least `Least` scans, at a moment
 /// when some worker is idle, is scanned in shares of `Each` side by side. The journeys found are the same however the
-/// scans are shared.
+/// scans are shared. A share is large enough that scanning it outweighs waking a worker and waiting for it.
 struct TScanSharing {
-    size_t Least = 256;
-    size_t Each = 64;
+    size_t Least = 1024;
+    size_t Each = 256;
 };
 
 /// When to search, and among the trips of which days (counted from the query's date).

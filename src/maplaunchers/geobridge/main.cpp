@@ -9,6 +9,7 @@
 using namespace norvel;
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     const QCoreApplication application(argc, argv);
     const QString iniPath = ResolvePath(QCoreApplication::applicationDirPath(), "geobridge.ini");
     return ReportExitCode(geobridge_main(QCoreApplication::arguments().mid(1), iniPath));

@@ -60,6 +60,7 @@ int run_map_request() {
 } // namespace
 
 int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
     const QCoreApplication application(argc, argv);
     return ReportExitCode(run_map_request());
 }

@@ -155,8 +155,16 @@ TFetchRecord ReadFetchRecord(const TFolders& folders) {
         return record;
     }
     // Under the lock of the downloader's writes, from what the file holds by then.
-    (void)TIniFile(path).Update(
-        [](TIniDocument& current) { current = TIniDocument(SoundRecordBytes(current.ToBytes())); });
+    if (const TWriteResult mended = TIniFile(path).Update(
+            [](TIniDocument& current) { current = TIniDocument(SoundRecordBytes(current.ToBytes())); });
+        !mended) {
+        // A record that its owner made read-only, or a disk that refuses it: the damaged file is still in its place,
+        // so the copy of it is no second file for the user to look after, nor one more at each start.
+        QFile::remove(kept);
+        record.Trouble += "\r\n修復できなかったため、そのままにしてあります。";
+        record.Trouble = SaveFailureText(record.Trouble, *mended.Failure());
+        return record;
+    }
     record.Trouble += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(kept);
     return record;
 }

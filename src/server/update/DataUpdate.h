@@ -76,7 +76,8 @@ struct TFetchedInstall {
 /// Installs the kinds whose complete set waits in the downloader's folder and is newer than the installed data.
 /// A kind that fails is put back as it was and its fetched files stay; the others go on. A record that the system
 /// refuses to read installs nothing; a damaged one is kept beside as "datafetch-damaged-yyyyMMdd-hhmmss.ini", only
-/// what it still names soundly is installed, and the lines that can be read are left in its place.
+/// what it still names soundly is installed, and the lines that can be read are left in its place. One that cannot be
+/// written is left as it is, without a copy, and each install tells its file and the cause.
 TFetchedInstall InstallFetchedData(const TFolders& folders, TFileOps& ops,
                                    const std::function<void(int)>& onProgress = {});
 

@@ -4,6 +4,7 @@
 #include "controls/Theme.h"
 #include "foundation/text/Numbers.h"
 #include "platform/Codec.h"
+#include "platform/Files.h"
 #include "platform/WriteFailure.h"
 #include "tickboard/ui/TickboardParts.h"
 #include "tickboard/ui/TickerAlarm.h"
@@ -82,8 +83,13 @@ void TNorvel90C971B8Tickboard::TellDamagedBoardFile(const QString& fileName, int
                              .arg(fileName)
                              .arg(shownTrains)
                        : QString("電光掲示板の時刻表（%1）が壊れていたため、表示できませんでした。").arg(fileName);
-    if (QFile::copy(path, kept))
+    // The damaged file stays in its place in any case; a copy that the system refuses is told with its file and cause.
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const TWriteResult copied = bytes ? WriteFileBytes(kept, *bytes) : TWriteFailure{path, EIO};
+    if (copied)
         text += "\r\n壊れたファイルは次の場所にあります。\r\n" + QDir::toNativeSeparators(kept);
+    else
+        text = copied.Told(text + "\r\n壊れたファイルを残せなかったため、そのままにしてあります。");
     ShowMessageDlg(text, TMsgType::Warning);
 }
 
