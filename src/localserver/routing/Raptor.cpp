@@ -25,10 +25,9 @@ class TRaptor {
 public:
     TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
     std::vector<TJourney> Run();
-    // Reach is told and taken only where each station has one state and every change is the station's own.
-    bool CanTellReach() const {
-        return vias_.empty() && network_.ChangeRules.Empty() && !network_.ChangeRules.WalksByStop();
-    }
+    // Reach is told and taken only where each station has one state and every change is the station's own; walks
+    // that take times of their own between places make each place ready by itself, and those times count too.
+    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
     void TellReach(std::vector<int>& reach) const;
 
 private:
@@ -375,6 +374,10 @@ void TRaptor::TellReach(std::vector<int>& reach) const {
     for (int station = 0; station < stationCount_; ++station) {
         const int least = window_.Least ? (*window_.Least)[station] : 0;
         reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time - least});
+        if (byPlace_) {
+            for (int place = 0; place < PlacesOf(station); ++place)
+                reach[station] = std::min(reach[station], bestPlaceReady_[PlaceSlot(station, place)]);
+        }
     }
 }
 
