@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -26,14 +28,20 @@ struct TFeedFare {
     bool AnyRoute = false; ///< a rule of it names no route
 };
 
-/// A fare under one route, origin and destination, with the zones that its rides must pass through (empty: any).
+/// A fare under one route, origin and destination, with the zones that its rides must pass through.
 struct TFareChoice {
     int Fare = 0;
-    std::vector<int> Contains; ///< sorted
+    int Contains = -1; ///< among TFareTable::ZoneLists; -1 for any zones
 };
 
 /// Route, origin zone and destination zone of a rule; kAnyRoute and kNoZone where it leaves them open.
 using TFareKey = std::tuple<int, int, int>;
+
+/// The rows of fare_rules.txt of one fare under one key.
+struct TFareRule {
+    TFareKey Key;
+    TFareChoice Choice;
+};
 
 /// The lowest and the highest price that the rules of a route give.
 struct TPriceRange {
@@ -114,11 +122,18 @@ struct TLegFares {
 /// All fares of a feed. Operators that none of them applies to are priced by distance.
 struct TFareTable {
     std::vector<TFeedFare> Fares;
-    std::map<TFareKey, std::vector<TFareChoice>> Rules;
+    /// In the order of their keys, and under one key of their fares.
+    std::vector<TFareRule> Rules;
+    std::vector<std::vector<int>> ZoneLists; ///< that rules ask a ride to pass, each sorted
     /// By route: the prices of the rules that name it, or where none does, of those that name no route.
     std::map<int, TPriceRange> RoutePrices;
     /// Where the feed prices its legs by rules of the newer form, they hold for every operator instead of the above.
     std::optional<TLegFares> Legs;
+
+    std::span<const TFareRule> RulesUnder(const TFareKey& key) const {
+        const auto [first, last] = std::ranges::equal_range(Rules, key, {}, &TFareRule::Key);
+        return {first, last};
+    }
 
     bool Prices(int company) const {
         if (Legs)

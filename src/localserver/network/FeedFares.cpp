@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -185,7 +186,11 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
 void ReadRules(TFeed& feed, const TIdTable& ids) {
     TFareTable& table = feed.Network.Fares;
     std::vector<bool> ruled(table.Fares.size());
-    ReadEachRow(feed, "fare_rules.txt", [&](const TCsvFile& file) {
+    TCsvFile file = feed.OpenOptional("fare_rules.txt");
+    // A rule for each row, and one for each fare without rows; the zone that a row asks its rides to pass stands in
+    // Contains until the rows of one rule are gathered below.
+    table.Rules.reserve(size_t(file.LinesLeft()) + table.Fares.size());
+    feed.ForEachRow(file, "the row is left out", [&] {
         const int fare = ids.Get(file, "fare_id");
         if (fare < 0)
             return; // a fare that is left out, and told
@@ -205,16 +210,7 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
         const auto zone = [&](std::string_view column) {
             return file.Field(column).empty() ? kNoZone : feed.Zone(file.Field(column));
         };
-        std::vector<TFareChoice>& choices = table.Rules[{route, zone("origin_id"), zone("destination_id")}];
-        auto choice = std::ranges::find(choices, fare, &TFareChoice::Fare);
-        if (choice == choices.end())
-            choice = choices.insert(choices.end(), {fare, {}});
-        // Rows that differ only in contains_id list together the zones that the ride passes through.
-        if (const int contains = zone("contains_id"); contains != kNoZone) {
-            const auto at = std::ranges::lower_bound(choice->Contains, contains);
-            if (at == choice->Contains.end() || *at != contains)
-                choice->Contains.insert(at, contains);
-        }
+        table.Rules.push_back({{route, zone("origin_id"), zone("destination_id")}, {fare, zone("contains_id")}});
         TFeedFare& attributes = table.Fares[fare];
         if (route == kAnyRoute)
             attributes.AnyRoute = true;
@@ -225,9 +221,31 @@ void ReadRules(TFeed& feed, const TIdTable& ids) {
     for (int fare = 0; fare < int(table.Fares.size()); ++fare) {
         if (!ruled[fare]) {
             table.Fares[fare].AnyRoute = true;
-            table.Rules[{kAnyRoute, kNoZone, kNoZone}].push_back({fare, {}});
+            table.Rules.push_back({{kAnyRoute, kNoZone, kNoZone}, {fare, kNoZone}});
         }
     }
+    // Rows of one fare under one key are one rule: those that differ only in contains_id list together the zones that
+    // the ride passes through.
+    std::ranges::sort(table.Rules, {}, [](const TFareRule& rule) {
+        return std::tuple(rule.Key, rule.Choice.Fare, rule.Choice.Contains);
+    });
+    size_t kept = 0;
+    for (size_t row = 0; row < table.Rules.size();) {
+        const TFareRule first = table.Rules[row];
+        std::vector<int> zones;
+        for (; row < table.Rules.size() && table.Rules[row].Key == first.Key &&
+               table.Rules[row].Choice.Fare == first.Choice.Fare;
+             ++row) {
+            const int zone = table.Rules[row].Choice.Contains;
+            if (zone != kNoZone && (zones.empty() || zones.back() != zone))
+                zones.push_back(zone);
+        }
+        table.Rules[kept] = {first.Key, {first.Choice.Fare, zones.empty() ? -1 : int(table.ZoneLists.size())}};
+        if (!zones.empty())
+            table.ZoneLists.push_back(std::move(zones));
+        ++kept;
+    }
+    table.Rules.resize(kept);
 }
 
 // A ride that the rules miss pays what the rules of its route give; see routing/Fares.cpp.
@@ -430,17 +448,19 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
 } // namespace
 
 void NumberFareRoutes(TFeed& feed) {
-    // What the fares say of each route: its network and the rows of fare_rules.txt that name it, each row numbered
-    // by its fields but the route, so that routes named alike share the numbers. Rows that cannot be read are told
-    // when the fares are read.
-    std::map<std::string, int, std::less<>> rows;
-    std::vector<std::vector<int>> said(feed.LineIds.Size());
-    const auto add = [&](size_t entry, std::string row) {
-        said[entry].push_back(rows.try_emplace(std::move(row), int(rows.size())).first->second);
+    // What the fares say of each route: its network and the rows of fare_rules.txt that name it, each by the numbers
+    // of its fare and zones. Rows that cannot be read are told when the fares are read.
+    using TSaid = std::array<int, 4>;
+    constexpr int kNetwork = -2;
+    std::map<std::string, int, std::less<>> fares;
+    std::map<std::string, int, std::less<>> networks;
+    const auto number = [](std::map<std::string, int, std::less<>>& numbers, std::string_view id) {
+        return numbers.try_emplace(std::string(id), int(numbers.size())).first->second;
     };
+    std::vector<std::vector<TSaid>> said(feed.LineIds.Size());
     const auto network = [&](const TCsvFile& file) {
         if (const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id")))
-            add(*entry, std::string(1, '\x1e') + std::string(file.Field("network_id")));
+            said[*entry].push_back({kNetwork, number(networks, file.Field("network_id")), 0, 0});
     };
     for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();)
         network(file);
@@ -448,25 +468,26 @@ void NumberFareRoutes(TFeed& feed) {
         network(file);
     for (TCsvFile file = feed.OpenOptional("fare_rules.txt"); file.NextWhole();) {
         if (const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id"))) {
-            std::string row;
-            for (const char* column : {"fare_id", "origin_id", "destination_id", "contains_id"})
-                (row += file.Field(column)) += '\x1f';
-            add(*entry, std::move(row));
+            const auto zone = [&](std::string_view column) {
+                return file.Field(column).empty() ? kNoZone : feed.Zone(file.Field(column));
+            };
+            said[*entry].push_back(
+                {number(fares, file.Field("fare_id")), zone("origin_id"), zone("destination_id"), zone("contains_id")});
         }
     }
     // The routes of one line that the fares name alike are one to them, so that they keep sharing their patterns.
-    std::map<std::pair<int, std::vector<int>>, int> numbers;
+    std::map<std::pair<int, std::vector<TSaid>>, int> numbers;
     feed.FareRoutes.assign(said.size(), 0);
     feed.FareRouteOperators.clear();
     for (size_t entry = 0; entry < said.size(); ++entry) {
         std::ranges::sort(said[entry]);
         said[entry].erase(std::ranges::unique(said[entry]).begin(), said[entry].end());
         const int line = feed.LineIds.IndexAt(entry);
-        const auto [number, added] =
+        const auto [known, added] =
             numbers.try_emplace({line, std::move(said[entry])}, int(feed.FareRouteOperators.size()));
         if (added)
             feed.FareRouteOperators.push_back(feed.Network.Lines[size_t(line)].Operator);
-        feed.FareRoutes[entry] = number->second;
+        feed.FareRoutes[entry] = known->second;
     }
 }
 

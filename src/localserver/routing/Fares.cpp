@@ -187,14 +187,12 @@ std::vector<int> FaresFitting(const TNetwork& network, std::span<const TPiece> p
     for (const int route : routes) {
         for (const int origin : origins) {
             for (const int destination : destinations) {
-                const auto rules = table.Rules.find({route, origin, destination});
-                if (rules == table.Rules.end())
-                    continue;
-                for (const TFareChoice& choice : rules->second) {
-                    if (!choice.Contains.empty()) {
+                for (const TFareRule& rule : table.RulesUnder({route, origin, destination})) {
+                    const TFareChoice& choice = rule.Choice;
+                    if (choice.Contains >= 0) {
                         if (!passed)
                             passed = ZonesPassed(network, pieces);
-                        if (*passed != choice.Contains)
+                        if (*passed != table.ZoneLists[size_t(choice.Contains)])
                             continue;
                     }
                     fitting.push_back(choice.Fare);
