@@ -154,5 +154,34 @@ TEST(NearbyStops, ListTheStationsOwnStopFirstAndTheOthersByTheWalk) {
     EXPECT_THAT(names("遠町"), ElementsAre("遠町"));
 }
 
+// An airport is listed first where it lies, and elsewhere after the airports nearer the station.
+TEST(NearbyStops, ListAnAirportFirstWhereItLiesAndElsewhereTheNearerFirst) {
+    localserver::TFeedFolder feed;
+    feed.Write("agency.txt",
+               "agency_id,agency_name,agency_timezone\nA,北海航空,Asia/Tokyo\nL,空港リムジン,Asia/Tokyo\n");
+    feed.Write("operators.txt", "agency_id,bus_search\nL,airport\n");
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "q,南空港,34.8,139.0\np,北空港,35.0,139.0\ns,市役所,35.1,139.0\n");
+    feed.Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                             "air,A,,北海航空,1100\nl1,L,,北空港線,3\nl2,L,,南空港線,3\nl3,L,,空港連絡線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nair,all,f\nl1,all,a\nl2,all,b\nl3,all,c\n");
+    feed.WriteStopTimes("f,8:00:00,8:00:00,p,1\nf,8:40:00,8:40:00,q,2\n"
+                        "a,7:00:00,7:00:00,s,1\na,7:30:00,7:30:00,p,2\n"
+                        "b,7:00:00,7:00:00,s,1\nb,8:00:00,8:00:00,q,2\n"
+                        "c,10:00:00,10:00:00,p,1\nc,10:30:00,10:30:00,q,2\n");
+    const QTemporaryDir out;
+    const TDatabase tables = ExportedTables(feed, out);
+    const QString company = tables.FirstRow("SELECT DJ0_COL1 FROM DJ000001").Text(0);
+    const auto names = [&](const QString& station) {
+        QStringList listed;
+        for (const TChoice& stop : ListAirportStops(tables, company, StationCode(tables, station)).value_or(TChoices()))
+            listed += stop.Name;
+        return listed;
+    };
+    EXPECT_THAT(names("市役所"), ElementsAre("北空港", "南空港"));
+    EXPECT_THAT(names("北空港"), ElementsAre("北空港", "南空港"));
+    EXPECT_THAT(names("南空港"), ElementsAre("南空港", "北空港"));
+}
+
 } // namespace
 } // namespace norvel
