@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kLastStationCode = 0xFFFF;
 constexpr double kNearbyKm = 0.5;
+/// Namesakes this close are poles of one place, such as those round a junction or across a wide road.
+constexpr double kSamePlaceKm = 0.25;
 constexpr double kWalkingKmPerMinute = 0.06;
 constexpr int kLongestTransferSeconds = 6 * 3600;
 
@@ -158,38 +160,68 @@ void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
     }
 }
 
-// A stop without a parent station (such as the poles of a bus stop, one for each direction) joins the nearest namesake
-// within walking distance; parent stations stay as the feed gives them. The seeds are the parent stations and then
-// the stops, in the feed's order, that lie near no seed before them; only then does each other stop join the nearest
-// of them, so that one listed early is not taken by the first seed that it happens to be near.
+// A stop without a parent station (such as the poles of a bus stop, one for each direction) is one station with the
+// namesakes of its place: those within a short walk of one of its poles, however many poles the place has, and then
+// those that lie within walking distance of all of them. Parent stations stay as the feed gives them, and a station
+// takes the poles near it as any stop does. The nearest pairs join first, so that a pole between two places goes to
+// the nearer, whatever order the feed lists them in.
 void JoinNeighbours(const TPlaces& places, TUnion& groups) {
-    TNearbyIndex seeds(kNearbyKm);
-    const auto nearestSeed = [&](const TPlace& place) {
-        std::optional<int> nearest;
-        double nearestKm = kNearbyKm;
-        seeds.ForEachWithin(place.Position, [&](int seed, double km) {
-            if (km < nearestKm && places.Places[seed].Key == place.Key) {
-                nearest = seed;
-                nearestKm = km;
-            }
-        });
-        return nearest;
+    struct TPair {
+        double Km;
+        int One;
+        int Other;
     };
-    std::vector<int> joining;
-    for (int index = 0; index < int(places.Places.size()); ++index) {
-        if (places.Places[index].IsStation)
-            seeds.Add(places.Places[index].Position, index);
+    const std::vector<TPlace>& all = places.Places;
+    TNearbyIndex index(kNearbyKm);
+    for (int place = 0; place < int(all.size()); ++place)
+        index.Add(all[place].Position, place);
+    std::vector<TPair> pairs;
+    for (int place = 0; place < int(all.size()); ++place) {
+        index.ForEachWithin(all[place].Position, [&](int other, double km) {
+            if (other > place && all[other].Key == all[place].Key && !(all[place].IsStation && all[other].IsStation))
+                pairs.push_back({km, place, other});
+        });
     }
-    for (int index = 0; index < int(places.Places.size()); ++index) {
-        if (places.Places[index].IsStation)
+    // Pairs at the same distance go by their stop_ids, not by where the feed lists them.
+    const auto ids = [&](const TPair& pair) {
+        const std::string_view one = all[pair.One].Id;
+        const std::string_view other = all[pair.Other].Id;
+        return one < other ? std::pair(one, other) : std::pair(other, one);
+    };
+    std::ranges::sort(pairs, [&](const TPair& one, const TPair& other) {
+        return std::tuple(one.Km, ids(one)) < std::tuple(other.Km, ids(other));
+    });
+
+    // The places of each station so far (transfers.txt may have joined some), and whether one is a parent station.
+    std::vector<std::vector<int>> members(all.size());
+    std::vector<bool> holdsStation(all.size());
+    for (int place = 0; place < int(all.size()); ++place) {
+        const int group = groups.Find(place);
+        members[group].push_back(place);
+        holdsStation[group] = holdsStation[group] || all[place].IsStation;
+    }
+    const auto withinReach = [&](int one, int other) {
+        for (const int x : members[one]) {
+            for (const int y : members[other]) {
+                if (DistanceKm(all[x].Position, all[y].Position) >= kNearbyKm)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const TPair& pair : pairs) {
+        const int one = groups.Find(pair.One);
+        const int other = groups.Find(pair.Other);
+        if (one == other || (holdsStation[one] && holdsStation[other]) ||
+            (pair.Km >= kSamePlaceKm && !withinReach(one, other)))
             continue;
-        if (nearestSeed(places.Places[index]))
-            joining.push_back(index);
-        else
-            seeds.Add(places.Places[index].Position, index);
+        groups.Join(one, other);
+        const int joined = groups.Find(one);
+        const int gone = joined == one ? other : one;
+        members[joined].insert(members[joined].end(), members[gone].begin(), members[gone].end());
+        members[gone].clear();
+        holdsStation[joined] = holdsStation[one] || holdsStation[other];
     }
-    for (const int index : joining)
-        groups.Join(*nearestSeed(places.Places[index]), index);
 }
 
 // The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut; the
