@@ -386,9 +386,28 @@ TEST_P(FeedCheck, ArrivesInTimeLeavingAsLateAsBySetOut) {
 
 // The last train is the last departure of the day's own trains that gets there before the day's service ends, at
 // 04:00 the next morning, or where none does, the last that gets there at all: the scan of the day's trains finds no
-// way that sets out after it and arrives by 04:00, and where the server finds none, no way at all.
+// way that sets out after it and arrives by 04:00, and where the server finds none, no way at all, unless the way
+// there sits at a stop through the night (a wait of 3 hours or more over 03:00), which is no last train.
 TEST_P(FeedCheck, FindsTheLastTrainOfTheDay) {
     constexpr int kEndOfServiceDay = kMinutesPerDay + 4 * 60;
+    constexpr int kNightWait = 3 * 60;
+    // Whether the soonest way from the start of the service day, arriving when the scan says, waits overnight.
+    const auto sitsThroughTheNight = [&](const TSearch& search, int arrival) {
+        const TSearch morning{search.Date, kServiceDayStart, search.From, search.To};
+        const std::vector<TRoute> routes = Ask(morning, {{"PN", "1"}});
+        if (routes.empty() || MinutesOf(morning, *routes.front().LineList->Last().StationTo) != arrival)
+            return false;
+        const auto& legs = *routes.front().LineList;
+        for (int i = 0; i + 1 < legs.GetCount(); ++i) {
+            const int reached = MinutesOf(morning, *legs[i].StationTo);
+            const int leaves = MinutesOf(morning, *legs[i + 1].StationFrom);
+            const int nightStart =
+                (reached - kServiceDayStart) / kMinutesPerDay * kMinutesPerDay + kServiceDayStart + kMinutesPerDay;
+            if (leaves - reached >= kNightWait && reached < nightStart && leaves > nightStart)
+                return true;
+        }
+        return false;
+    };
     std::vector<std::string> faults;
     int asked = 0, found = 0;
     std::map<QDate, std::unique_ptr<TDayTimetable>> days;
@@ -404,7 +423,8 @@ TEST_P(FeedCheck, FindsTheLastTrainOfTheDay) {
         const int after = last ? *last + 1 : kServiceDayStart;
         const std::optional<int> arrival =
             day->EarliestArrival(exported_->StopsOf(search.From), exported_->StopsOf(search.To), after, true);
-        if (arrival && (!last || *arrival <= kEndOfServiceDay))
+        if (arrival && (last ? *arrival <= kEndOfServiceDay
+                             : *arrival <= kEndOfServiceDay || !sitsThroughTheNight(search, *arrival)))
             faults.push_back(Describe(search) + ": the last train " +
                              (last ? "leaves at " + Clock(*last).toStdString() : std::string("is none")) +
                              ", but setting out at " + Clock(after).toStdString() + " the day's trains get there at " +

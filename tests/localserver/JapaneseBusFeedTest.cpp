@@ -114,5 +114,74 @@ TEST(PoleFeed, NamesTheOfficeOfTheTripsInTheTimetable) {
     EXPECT_EQ(bus.Ofcs[0].Tel, "044-222-2222");
 }
 
+// Where the tables of an export say that a station's stops are.
+TDatabase ExportedTables(const localserver::TFeedFolder& feed, const QTemporaryDir& out) {
+    QProcess server;
+    server.start(SuiteFolder() + "/norvel-server", {"export", "--network", feed.Path(), "--out", out.path()});
+    EXPECT_TRUE(server.waitForFinished(120'000));
+    EXPECT_EQ(server.exitCode(), 0) << server.readAllStandardError().toStdString();
+    return TDatabase(out.path());
+}
+
+QString StationCode(const TDatabase& tables, const QString& name) {
+    return tables.FirstRow("SELECT D20_COL1 FROM D2000000 WHERE D20_COL2 = ?", {SqlEnciphered(name)}).Text(0);
+}
+
+// The bus window takes the first stop near a station: the station's own, and after it the others by the walk to
+// them, nearest first, whatever order the feed gives its stops in.
+TEST(NearbyStops, ListTheStationsOwnStopFirstAndTheOthersByTheWalk) {
+    localserver::TFeedFolder feed;
+    feed.Write("agency.txt", "agency_id,agency_name,agency_timezone\nK,港町バス,Asia/Tokyo\n");
+    // 北町 and 東町 lie a walk of 6 minutes from 駅前 (210 m and 200 m), 南町 one of 9 (400 m).
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "s,南町,34.99640,139.0\nn,北町,35.00189,139.0\ne,東町,35.0,139.002193\n"
+                            "x,駅前,35.0,139.0\nf,遠町,35.02,139.0\n");
+    feed.Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\nr,K,港1,,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,a\n");
+    feed.WriteStopTimes("a,8:00:00,8:00:00,s,1\na,8:02:00,8:02:00,n,2\na,8:04:00,8:04:00,e,3\n"
+                        "a,8:06:00,8:06:00,x,4\na,8:10:00,8:10:00,f,5\n");
+    const QTemporaryDir out;
+    const TDatabase tables = ExportedTables(feed, out);
+    const auto names = [&](const QString& station) {
+        QStringList listed;
+        for (const TChoice& stop :
+             ListStationBusStops(tables, StationCode(tables, station), "1", TBusSet::Ordinary).value_or(TChoices()))
+            listed += stop.Name;
+        return listed;
+    };
+    EXPECT_THAT(names("駅前"), ElementsAre("駅前", "東町", "北町", "南町"));
+    EXPECT_THAT(names("北町"), ElementsAre("北町", "駅前", "東町"));
+    EXPECT_THAT(names("遠町"), ElementsAre("遠町"));
+}
+
+// An airport is listed first where it lies, and elsewhere after the airports nearer the station.
+TEST(NearbyStops, ListAnAirportFirstWhereItLiesAndElsewhereTheNearerFirst) {
+    localserver::TFeedFolder feed;
+    feed.Write("agency.txt",
+               "agency_id,agency_name,agency_timezone\nA,北海航空,Asia/Tokyo\nL,空港リムジン,Asia/Tokyo\n");
+    feed.Write("operators.txt", "agency_id,bus_search\nL,airport\n");
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "q,南空港,34.8,139.0\np,北空港,35.0,139.0\ns,市役所,35.1,139.0\n");
+    feed.Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                             "air,A,,北海航空,1100\nl1,L,,北空港線,3\nl2,L,,南空港線,3\nl3,L,,空港連絡線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nair,all,f\nl1,all,a\nl2,all,b\nl3,all,c\n");
+    feed.WriteStopTimes("f,8:00:00,8:00:00,p,1\nf,8:40:00,8:40:00,q,2\n"
+                        "a,7:00:00,7:00:00,s,1\na,7:30:00,7:30:00,p,2\n"
+                        "b,7:00:00,7:00:00,s,1\nb,8:00:00,8:00:00,q,2\n"
+                        "c,10:00:00,10:00:00,p,1\nc,10:30:00,10:30:00,q,2\n");
+    const QTemporaryDir out;
+    const TDatabase tables = ExportedTables(feed, out);
+    const QString company = tables.FirstRow("SELECT DJ0_COL1 FROM DJ000001").Text(0);
+    const auto names = [&](const QString& station) {
+        QStringList listed;
+        for (const TChoice& stop : ListAirportStops(tables, company, StationCode(tables, station)).value_or(TChoices()))
+            listed += stop.Name;
+        return listed;
+    };
+    EXPECT_THAT(names("市役所"), ElementsAre("北空港", "南空港"));
+    EXPECT_THAT(names("北空港"), ElementsAre("北空港", "南空港"));
+    EXPECT_THAT(names("南空港"), ElementsAre("南空港", "北空港"));
+}
+
 } // namespace
 } // namespace norvel

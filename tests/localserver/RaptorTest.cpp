@@ -313,6 +313,48 @@ TEST(Raptor, FindsTheSameJourneysHoweverItsScansAreShared) {
     EXPECT_GT(found, 100);
 }
 
+// Where walks take the times of their stops, a walk makes each place of a station ready by itself. 始 to Y by 一号線
+// at 9:50-10:00, then on foot to X, 2 minutes to its place Q and 5 to P, and from Q by 二号線 at 10:03-10:10; 三号線
+// runs from P to 終 in 2 minutes, but only at 8:00. The search back within the reach of the search forward still
+// boards at Q, which only the walk made ready, with or without the least minutes.
+TEST(Raptor, TheReachOfAWalkToOnePlaceOfAStationHoldsForTheSearchBack) {
+    TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\ns,始,35.0,139.0\nr,Y,35.1030,139.0\n"
+                            "p,X,35.1,139.0\nq,X,35.1003,139.0\ng,終,35.2,139.0\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\n1,一号線,2\n2,二号線,2\n3,三号線,2\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n1,all,in\n2,all,on\n3,all,fast\n");
+    feed.WriteStopTimes("in,9:50:00,9:50:00,s,1\nin,10:00:00,10:00:00,r,2\n"
+                        "on,10:03:00,10:03:00,q,1\non,10:10:00,10:10:00,g,2\n"
+                        "fast,8:00:00,8:00:00,p,1\nfast,8:02:00,8:02:00,g,2\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\n"
+                                "r,p,2,300\np,r,2,300\nr,q,2,120\nq,r,2,120\n");
+    const TNetwork network = feed.Load();
+    ASSERT_TRUE(network.ChangeRules.WalksByStop());
+    const int start = network.FindStationNamed("始").value();
+    const int goal = network.FindStationNamed("終").value();
+    const TQuery query{kFriday, {{start}}, {{goal}}, {}, false, std::vector<bool>(network.Lines.size(), true)};
+    const std::vector<int> toGoal = LeastMinutes(network, query, false);
+    const std::vector<int> fromStart = LeastMinutes(network, query, true);
+    for (const bool least : {false, true}) {
+        SCOPED_TRACE(least ? "with least minutes" : "without");
+        TSearchWindow ahead{9 * 60 + 45, false, -1, 1};
+        ahead.Least = least ? &toGoal : nullptr;
+        std::vector<int> reach;
+        const std::vector<TJourney> forward = BestJourneys(network, query, ahead, &reach);
+        ASSERT_FALSE(forward.empty());
+        EXPECT_EQ(forward.back().Arrival, 10 * 60 + 10);
+        ASSERT_FALSE(reach.empty());
+        TSearchWindow back{10 * 60 + 10, true, -1, 1};
+        back.Bound = 9 * 60 + 45;
+        back.Least = least ? &fromStart : nullptr;
+        const std::vector<TJourney> unpruned = BestJourneys(network, query, back);
+        ASSERT_FALSE(unpruned.empty());
+        EXPECT_EQ(unpruned.back().Departure, 9 * 60 + 50);
+        back.Reach = &reach;
+        EXPECT_EQ(BestJourneys(network, query, back), unpruned);
+    }
+}
+
 // 甲 to 乙 to 丙 by 本線 in 5 minutes and then none, 甲 to 丁 by 支線 in 300, 甲 to 戊 by 急行 in 1, and 3 minutes on
 // foot between 丙 and 戊. Nothing reaches 己, from which 支線 leaves for 庚.
 TEST(LeastMinutes, AreTheFewestMinutesOverAllowedLinesAndWalks) {

@@ -136,6 +136,62 @@ TEST_F(WalksBetweenPlatforms, RunFromTheStopToTheStop) {
     ExpectWalksFromTheStopToTheStop();
 }
 
+// 丁 is two stops of one name as above, d1 and d2, and 戊 lies 55 m beyond d2 (3 minutes on foot), 511 m from d1 (11
+// minutes). 東線 runs 甲 8:00 - d1 8:10 - d2 8:12 and 西線 d2 9:00 - d1 9:02 - 甲 9:12: the walk to or from 戊 is
+// shorter at the call of each that a search meets second. 北線 leaves 戊 for 丙 at 8:18 and 8:40 (8:28, 8:50); 南線
+// leaves 丙 for 戊 at 8:30 and 8:45 (8:40, 8:55).
+localserver::TFeedFolder TwoCallsFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\nd1,丁,35.0,139.101\n"
+                            "d2,丁,35.0,139.106\ne,戊,35.0,139.1066\nf,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\neast,東線,3\nwest,西線,3\nnorth,北線,3\n"
+                             "south,南線,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\neast,all,e1\nwest,all,w1\nnorth,all,n1\nnorth,all,n2\n"
+                            "south,all,s1\nsouth,all,s2\n");
+    feed.WriteStopTimes("e1,8:00:00,8:00:00,a,1,0,0\ne1,8:10:00,8:10:00,d1,2,0,0\ne1,8:12:00,8:12:00,d2,3,0,0\n"
+                        "w1,9:00:00,9:00:00,d2,1,0,0\nw1,9:02:00,9:02:00,d1,2,0,0\nw1,9:12:00,9:12:00,a,3,0,0\n"
+                        "n1,8:18:00,8:18:00,e,1,0,0\nn1,8:28:00,8:28:00,f,2,0,0\n"
+                        "n2,8:40:00,8:40:00,e,1,0,0\nn2,8:50:00,8:50:00,f,2,0,0\n"
+                        "s1,8:30:00,8:30:00,f,1,0,0\ns1,8:40:00,8:40:00,e,2,0,0\n"
+                        "s2,8:45:00,8:45:00,f,1,0,0\ns2,8:55:00,8:55:00,e,2,0,0\n");
+    return feed;
+}
+
+using WalksFromEitherCall = TFeedSearch<TwoCallsFeed>;
+
+// A vehicle that calls at two stops of a station is left, or boarded, at whichever of them the walk is shortest
+// from, also where it is there later: at the end of the journey, on the way and at its start, by departure, by
+// arrival and for the last train alike.
+TEST_F(WalksFromEitherCall, TakesTheWalkOfTheStopItRunsFrom) {
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Api;
+        const char* Time;
+        const char* ByArrival;
+        const char* Span;
+    } kCases[] = {
+        {"甲", "戊", "Norikae", "0755", "0", "11 8:00 - 11 8:15"},
+        {"甲", "戊", "Norikae", "0815", "1", "11 8:00 - 11 8:15"},
+        {"甲", "丙", "Norikae", "0755", "0", "11 8:00 - 11 8:28"},
+        {"甲", "丙", "Norikae", "0828", "1", "11 8:00 - 11 8:28"},
+        {"戊", "甲", "Norikae", "0850", "0", "11 8:57 - 11 9:12"},
+        {"戊", "甲", "Norikae", "0912", "1", "11 8:57 - 11 9:12"},
+        {"戊", "甲", "Shuden", "0850", "0", "11 8:57 - 11 9:12"},
+        {"丙", "甲", "Norikae", "0840", "0", "11 8:45 - 11 9:12"},
+        {"丙", "甲", "Norikae", "0912", "1", "11 8:45 - 11 9:12"},
+        {"丙", "甲", "Shuden", "0840", "0", "11 8:45 - 11 9:12"},
+    };
+    for (const auto& each : kCases) {
+        const TTrainDoc result = Search({{"api", each.Api},
+                                         {"SF", Code(each.From)},
+                                         {"ST", Code(each.To)},
+                                         {"TM", each.Time},
+                                         {"SR", each.ByArrival}});
+        EXPECT_EQ(Spans(result), QStringList{each.Span}) << each.From << each.To << ' ' << each.Api << ' ' << each.Time;
+    }
+}
+
 // 海線 runs 甲 8:00 - 乙 8:10 - 丙 at `onAt`, as at 7:40 - 7:50 - 7:59, and 山線 丙 8:19 - 丁 8:20 - 戊 8:30, as at
 // 8:02 - 8:03 - 8:13. 乙 lies 330 m from 丙 (8 minutes on foot) and 450 m from 丁 (10 minutes): after the 8:10 at 乙,
 // a walk catches 山線 at 丙 where it gets there before 海線 does, and at 丁 in any case. Staying on to 丙 leaves no

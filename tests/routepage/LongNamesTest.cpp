@@ -9,6 +9,7 @@
 #include "timetables/ui/stoplist/LineTimetableForm.h"
 #include "timetables/ui/stoplist/StopGrid.h"
 
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 
@@ -63,6 +64,21 @@ const std::pair<const char*, const char*> kManyLegsFeed[] = {
                        "t5,9:51:00,9:51:00,s5,2\nt6,9:55:00,9:55:00,s5,1\nt6,10:01:00,10:01:00,s6,2\n"
                        "t7,10:05:00,10:05:00,s6,1\nt7,10:11:00,10:11:00,s7,2\nt8,10:15:00,10:15:00,s7,1\n"
                        "t8,10:21:00,10:21:00,s8,2\n"},
+};
+
+// Names of a city's subway, each short, whose labels together are too long for the pane at the window's first size.
+const std::pair<const char*, const char*> kSubwayFeed[] = {
+    {"agency.txt", "agency_name\n市営地下鉄\n"},
+    {"stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nw,三宮,34.70,135.00\nm,新長田,34.70,135.05\n"
+                  "p,名谷,34.70,135.10\n"},
+    {"routes.txt", "route_id,route_long_name,route_type\nmain,西神・山手線,1\nport,海岸線,1\n"},
+    {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                     "all,1,1,1,1,1,1,1,20250101,20251231\n"},
+    {"trips.txt", "route_id,service_id,trip_id,trip_headsign\nport,all,l1,新長田・御崎公園方面\n"
+                  "main,all,x1,西神中央\n"},
+    {"stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+                       "l1,9:05:00,9:05:00,w,1\nl1,9:15:00,9:15:00,m,2\n"
+                       "x1,9:20:00,9:20:00,m,1\nx1,9:35:00,9:35:00,p,2\n"},
 };
 
 class LongNames : public TRoutePageTest {
@@ -232,6 +248,45 @@ TEST_F(LongNames, VehiclesAsTheirRouteTypesSayAndNoKindThatTheFeedDoesNotName) {
     for (const QString& heading : headings) {
         EXPECT_FALSE(heading.contains("普通")) << heading.toStdString();
         EXPECT_TRUE(heading.contains("港口")) << heading.toStdString();
+    }
+}
+
+// A label that wraps breaks its lines between the line's name, the destination and 行, never within a name that fits.
+TEST_F(LongNames, AWrappedLabelBreaksBetweenNames) {
+    StartOnFeed(kSubwayFeed);
+    ASSERT_EQ(Window().size(), QSize(800, 600));
+    Search("三宮", "名谷");
+    ASSERT_EQ(Messages.Texts(), QStringList());
+    TResultPane& pane = Page().Pane();
+    const auto wrapped = [&] {
+        std::vector<TPaneItem> labels;
+        for (const TPaneItem& item : pane.RouteLayout().Items)
+            if (item.Kind == TPaneItem::TKind::Text && item.Text.endsWith(" 行") && item.TextFlags & Qt::TextWordWrap)
+                labels.push_back(item);
+        return labels;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return wrapped().size() == 2; }));
+    TRouteCanvas& canvas = *pane.widget()->findChild<TRouteCanvas*>();
+    for (const TPaneItem& label : wrapped()) {
+        SCOPED_TRACE(label.Text.toStdString());
+        const QImage shown = canvas.grab(label.Bounds).toImage();
+        // The label drawn on the same ground with its lines broken by hand at one or both of its spaces.
+        const auto byHand = [&](const QString& text) {
+            QImage drawn(shown.size(), shown.format());
+            drawn.fill(shown.pixel(drawn.width() - 1, drawn.height() - 1));
+            QPainter painter(&drawn);
+            painter.setFont(ToQFont(label.Font));
+            painter.setPen(QColor(label.Color));
+            painter.drawText(drawn.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+            return drawn;
+        };
+        const QStringList words = label.Text.split(' ');
+        ASSERT_EQ(words.size(), 3);
+        const QStringList variants = {words[0] + '\n' + words[1] + ' ' + words[2],
+                                      words[0] + ' ' + words[1] + '\n' + words[2], words.join('\n')};
+        const bool asBrokenAtSpaces =
+            std::ranges::any_of(variants, [&](const QString& text) { return byHand(text) == shown; });
+        EXPECT_TRUE(asBrokenAtSpaces);
     }
 }
 

@@ -24,12 +24,14 @@
 #include "timetables/station/TickerHandOff.h"
 #include "timetables/ui/alarm/MainAlert.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <cerrno>
 
@@ -159,6 +161,38 @@ TEST_F(TickboardTest, CountsDownThroughMidnightFiresAnAlarmAndFillsAgainAtThree)
     EXPECT_FALSE(PlateTexts().isEmpty());
     EXPECT_EQ(server.Boards.size(), 1u);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('|').toStdString();
+}
+
+// A click on a train gives the board the keys: Up and Down move from train to train and the alarm buttons follow the
+// train that is selected; Tab still passes the board by.
+TEST_F(TickboardTest, AClickedBoardMovesFromTrainToTrainByKeys) {
+    Start("20250611235000");
+    ASSERT_TRUE(window->FormCreateSub());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*window));
+    SelectRow(0);
+    TDialogDriver setAlarm([](TTickerAlarmForm& form) { form.findChild<QPushButton*>("btnSet")->click(); });
+    Find<QPushButton>("SetBitBtn")->click();
+    ASSERT_TRUE(window->Alarms().IsSet(window->Rows()[0].Departure));
+    ASSERT_GE(PlateTexts().size(), 3);
+
+    auto* plate = Find<QListWidget>("Plate");
+    QTest::mouseClick(plate->viewport(), Qt::LeftButton, {}, plate->visualItemRect(plate->item(0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), plate);
+    EXPECT_TRUE(Find<QPushButton>("CancelBitBtn")->isEnabled());
+    QTest::keyClick(plate, Qt::Key_Down);
+    EXPECT_EQ(plate->currentRow(), 1);
+    EXPECT_TRUE(Find<QPushButton>("SetBitBtn")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("CancelBitBtn")->isEnabled()) << "the second train has no alarm";
+    QTest::keyClick(plate, Qt::Key_Up);
+    EXPECT_EQ(plate->currentRow(), 0);
+    EXPECT_TRUE(Find<QPushButton>("CancelBitBtn")->isEnabled());
+
+    Find<QPushButton>("BookmarkBitBtn")->setFocus();
+    for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), plate);
+    }
 }
 
 TEST_F(TickboardTest, AnAlarmWhosePictureIsGoneStillPopsUpOnce) {

@@ -5,10 +5,12 @@
 #include "support/localserver/LocalServer.h"
 #include "support/localserver/LoopBusFeed.h"
 #include "timetables/ui/bus/BusPickers.h"
+#include "timetables/ui/bus/BusWindows.h"
 #include "timetables/ui/station/NorikaeJikokuForm.h"
 #include "timetables/ui/station/StationTimetableView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -109,6 +111,38 @@ TEST_F(BusFeedTest, ALoopRouteGoesOnFromTheBoardingStopAsItsTripsDo) {
     EXPECT_EQ(stops->selectionModel()->selectedRows()[0].row(), 6);
     EXPECT_TRUE(stops->viewport()->rect().contains(stops->visualItemRect(stops->item(6, 0))))
         << "the boarding stop is in sight";
+}
+
+// Opened for a station, the bus window takes its own stop, not a neighbour that the feed happens to give first.
+TEST(BusWindowOnFeed, TakesTheStationsOwnStopBeforeItsNeighbours) {
+    TLoopBusFeed feed;
+    // 駅東口 lies 150 m from 中島, after it in the feed.
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\n"
+                            "T,ターミナル,42.32,140.97\nC,中央,42.33,140.98\nN,中島,42.34,141.00\n"
+                            "K,工大,42.36,141.02\nW,鷲別,42.37,141.04\nE,駅東口,42.34135,141.00\n");
+    const TSandbox sandbox;
+    TSettingsStore settings{OnFeed(sandbox, feed)};
+    const TLocalServer server{sandbox, TLocalServer::kUsualTime, feed.Path()};
+    TServerSession session{sandbox.Folders(), {}, TEndpoints(server.Origin()), {.RetryPause = {}}};
+    TStationData stations{sandbox.Folders().UserData};
+    stations.StartStationLoader();
+    stations.WaitForLoaders();
+    TRequestRunner runner{session};
+    TOnlineMode online;
+    const TCalendar calendar = TCalendar::Load(sandbox.Folders());
+    TBusSearchForm form{{settings, stations, runner, online}, calendar};
+    auto* stops = form.findChild<QComboBox*>("BusStopComboBox2");
+    const auto listed = [&] {
+        QStringList names;
+        for (int index = 0; index < stops->count(); ++index)
+            names += stops->itemText(index);
+        return names;
+    };
+    ASSERT_TRUE(form.OpenForStation("\"106\",\"駅東口\",\"2025/06/11\",\"9\",\"9\""));
+    EXPECT_THAT(listed(), ElementsAre("駅東口", "中島"));
+    EXPECT_EQ(stops->currentText(), "駅東口");
+    ASSERT_TRUE(form.OpenForStation("\"103\",\"中島\",\"2025/06/11\",\"9\",\"9\""));
+    EXPECT_THAT(listed(), ElementsAre("中島", "駅東口"));
 }
 
 } // namespace

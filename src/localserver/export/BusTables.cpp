@@ -1,6 +1,7 @@
 #include "localserver/export/Export.h"
 #include "localserver/network/Buses.h"
 
+#include <map>
 #include <set>
 
 namespace norvel::localserver {
@@ -11,23 +12,51 @@ enum TPiece { NoPiece, FirstStop, MiddleStop, LastStop, PlainLine, TurnDown = 6,
 constexpr int kPiecesPerRow = 16;
 enum TStopKind { WithTimetable = 1, WithoutTimetable = 2 };
 
+/// Where a station's list of nearby stops puts one of them: its own stop first, then the others by the walk to them.
+struct TNearness {
+    bool Elsewhere = false;
+    int WalkMinutes = 0;
+    double Km = 0;
+
+    auto operator<=>(const TNearness&) const = default;
+};
+
+/// A row of the stops near a station, with what orders it among the others of the station.
+struct TNearbyStop {
+    int StationCode = 0;
+    TNearness Nearness;
+    int StopCode = 0;
+
+    auto operator<=>(const TNearbyStop&) const = default;
+};
+
 /// The tables come in two sets: one for companies that are searched by route, and one for all others.
 struct TTableSet {
     TTableRows Companies;
     TTableRows Stops;
     TTableRows StopsAtStations;
+    std::vector<TNearbyStop> Nearby;
 };
 
-/// A stop belongs to its own station and those within a walk; an airport also to where its buses go.
-std::set<int> StationsOf(const TNetwork& network, const TBusStop& stop, bool isAirport) {
+/// A stop belongs to its own station and those within a walk; an airport also to where its buses go. Each station
+/// has the walk from it to the nearest of the places whence the stop's buses leave, none where it is one of them.
+std::map<int, TNearness> StationsOf(const TNetwork& network, const TBusStop& stop, bool isAirport) {
     std::set<int> served{stop.Station};
     for (const int line : network.Stations[stop.Station].Lines)
         if (isAirport && network.Lines[line].Operator == stop.Operator)
             served.insert(network.Lines[line].Stations.begin(), network.Lines[line].Stations.end());
-    std::set<int> stations = served;
+    const TPosition position = network.Stations[stop.Station].Position;
+    const auto kmTo = [&](int station) { return DistanceKm(network.Stations[station].Position, position); };
+    std::map<int, TNearness> stations;
     for (const int station : served)
-        for (const TWalk& walk : network.Stations[station].WalksIn)
-            stations.insert(walk.Station);
+        stations[station] = {station != stop.Station, 0, kmTo(station)};
+    for (const int station : served)
+        for (const TWalk& walk : network.Stations[station].WalksIn) {
+            const TNearness walked{true, walk.Minutes, kmTo(walk.Station)};
+            const auto [known, added] = stations.try_emplace(walk.Station, walked);
+            if (!added)
+                known->second = std::min(known->second, walked);
+        }
     return stations;
 }
 
@@ -49,8 +78,14 @@ void ExportStops(const TNetwork& network, const TDatabase& database) {
             continue;
         const int code = BusStopCode(network, stop);
         set.Stops.push_back({code, companyCode, station.Name, station.Reading, airportBus ? station.Code : 0});
-        for (const int near : StationsOf(network, stop, airportBus))
-            set.StopsAtStations.push_back({network.Stations[near].Code, code});
+        for (const auto& [near, nearness] : StationsOf(network, stop, airportBus))
+            set.Nearby.push_back({network.Stations[near].Code, nearness, code});
+    }
+    // The programs list a station's stops in the order of the table's rows and take the first.
+    for (TTableSet* each : {&byRoute, &others}) {
+        std::ranges::sort(each->Nearby);
+        for (const TNearbyStop& near : each->Nearby)
+            each->StopsAtStations.push_back({near.StationCode, near.StopCode});
     }
     WriteExportTable(database, kBusCompanyTable, byRoute.Companies);
     WriteExportTable(database, kBusStopTable, byRoute.Stops);

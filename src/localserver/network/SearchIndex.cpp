@@ -34,6 +34,32 @@ void Gather(std::vector<TLinkRow>& rows, int stations, std::vector<int>& starts,
         starts[station + 1] += starts[station];
 }
 
+// The most minutes that a walk saves for leaving from one place of its station rather than another (`leaving`
+// false: for reaching one place of the other station), whichever place it reaches (or leaves from) there.
+int WalkGain(const TWalk& walk, bool leaving) {
+    if (walk.ByPlace.empty())
+        return 0;
+    const int columns = walk.PlacesTo;
+    const int rows = int(walk.ByPlace.size()) / columns;
+    int gain = 0;
+    for (int other = 0; other < (leaving ? columns : rows); ++other) {
+        int shortest = INT_MAX;
+        int longest = INT_MIN;
+        bool ruledOut = false;
+        for (int own = 0; own < (leaving ? rows : columns); ++own) {
+            const int minutes = walk.ByPlace[size_t(leaving ? own : other) * columns + (leaving ? other : own)];
+            ruledOut = ruledOut || minutes == TWalk::kNoWalk;
+            if (minutes != TWalk::kNoWalk) {
+                shortest = std::min(shortest, minutes);
+                longest = std::max(longest, minutes);
+            }
+        }
+        if (shortest != INT_MAX)
+            gain = std::max(gain, ruledOut ? TSearchIndex::kAnyGain : longest - shortest);
+    }
+    return gain;
+}
+
 } // namespace
 
 // A trip's times never run backwards, so a ride over several calls takes at least the sum of the least times
@@ -118,6 +144,12 @@ void BuildSearchIndex(TNetwork& network) {
     index.PlaceStart.push_back(0);
     for (const TNetStation& station : network.Stations) {
         index.PlaceStart.push_back(index.PlaceStart.back() + int(station.Places.size()));
+        int& out = index.WalkGainsOut.emplace_back(0);
+        int& in = index.WalkGainsIn.emplace_back(0);
+        for (const TWalk& walk : station.WalksOut)
+            out = std::max(out, WalkGain(walk, true));
+        for (const TWalk& walk : station.WalksIn)
+            in = std::max(in, WalkGain(walk, false));
         const size_t first = index.StationCalls.size();
         for (const TCallRef& ref : station.Calls) {
             const TPatternSpan& span = index.Spans[ref.Pattern];

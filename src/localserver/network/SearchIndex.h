@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <vector>
 
 // What the route search reads most often, derived from the patterns and kept small so that it stays in the caches.
@@ -106,6 +107,12 @@ struct TSearchIndex {
     std::vector<TSearchTrip> Trips;    ///< the trips of all patterns, pattern by pattern
     std::vector<int> StationCallStart; ///< by station, where its calls begin in StationCalls; and their end
     std::vector<int> PlaceStart; ///< by station, where its places begin among those of all stations; and their end
+    /// By station, the most minutes that one of its walks saves for leaving from one of its places rather than
+    /// another (`WalkGainsIn`: for reaching one of them), kAnyGain where a place rules out a walk that another makes,
+    /// 0 where the place makes no difference.
+    std::vector<int> WalkGainsOut;
+    std::vector<int> WalkGainsIn;
+    static constexpr int kAnyGain = INT_MAX / 4;
     std::vector<TStationCall> StationCalls; ///< the calls of all stations, station by station
 
     const TStationCall* CallsFirst(int station) const { return StationCalls.data() + StationCallStart[station]; }

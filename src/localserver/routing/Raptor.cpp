@@ -25,10 +25,9 @@ class TRaptor {
 public:
     TRaptor(const TNetwork& network, const TQuery& query, const TSearchWindow& window);
     std::vector<TJourney> Run();
-    // Reach is told and taken only where each station has one state and every change is the station's own.
-    bool CanTellReach() const {
-        return vias_.empty() && network_.ChangeRules.Empty() && !network_.ChangeRules.WalksByStop();
-    }
+    // Reach is told and taken only where each station has one state and every change is the station's own; walks
+    // that take times of their own between places make each place ready by itself, and those times count too.
+    bool CanTellReach() const { return vias_.empty() && network_.ChangeRules.Empty(); }
     void TellReach(std::vector<int>& reach) const;
 
 private:
@@ -104,6 +103,27 @@ private:
     int Enter(int layer, int station) const;
     void Arrive(int state, const TArrival& arrival);
     void ArriveByRules(int state, const TArrival& arrival);
+    // The place of its station that a ride arrives at: where it ends (in a backward search, where it begins).
+    int PlaceOf(const TRide& ride) const {
+        return network_.Patterns[ride.Pattern].Calls[window_.Backward ? ride.From : ride.To].Place;
+    }
+    // The most minutes that a walk from a state's station (in a backward search, to it) saves for leaving from one of
+    // its places rather than another: an arrival at a place that is later than the station's soonest by as much or
+    // more walks nowhere sooner.
+    int PlaceGain(int state) const {
+        if (!byPlace_)
+            return 0;
+        const TSearchIndex& index = network_.SearchIndex;
+        return (window_.Backward ? index.WalkGainsIn : index.WalkGainsOut)[StationOf(state)];
+    }
+    // Whether a ride that arrives at `call` of `pattern` at `time` would be the soonest at that place of the state,
+    // soon enough to walk on sooner from there.
+    bool SoonerAtPlace(int state, int pattern, int call, int time) const {
+        const int gain = PlaceGain(state);
+        return gain > 0 && time < bestArrival_[state] + gain &&
+               time < bestPlaceArrival_[PlaceSlot(state, network_.Patterns[pattern].Calls[call].Place)];
+    }
+    bool SoonestAtPlace(int state, const TArrival& arrival);
     TChangeRules::TSide RulesAfter(const TRide& ride) const;
     void EndRound();
     const TArrival& ArrivalIn(size_t round, int index) const { return rounds_[round][index].second; }
@@ -244,6 +264,10 @@ private:
     int placeCount_ = 0;
     std::vector<TReady> placeReady_;
     std::vector<int> bestPlaceReady_;
+    // The soonest arrival of a ride at each place: a walk from one place may be shorter than from that where the
+    // station is reached first, so a later arrival at it is kept too, and a round then has several of one state.
+    std::vector<int> bestPlaceArrival_;
+    bool severalOfAState_ = false;
     TReady goal_;
     int goalAccess_ = 0;
     const std::vector<int>* reach_ = nullptr;
@@ -304,6 +328,7 @@ TRaptor::TRaptor(const TNetwork& network, const TQuery& query, const TSearchWind
         placeCount_ = network.SearchIndex.PlaceStart.back();
         placeReady_.resize(placeCount_ * (vias_.size() + 1));
         bestPlaceReady_.assign(placeReady_.size(), kNever);
+        bestPlaceArrival_.assign(placeReady_.size(), kNever);
     }
     if (window.Bound)
         goal_.Time = window.Backward ? -*window.Bound : *window.Bound;
@@ -349,6 +374,10 @@ void TRaptor::TellReach(std::vector<int>& reach) const {
     for (int station = 0; station < stationCount_; ++station) {
         const int least = window_.Least ? (*window_.Least)[station] : 0;
         reach[station] = std::min({bestArrival_[station], bestReady_[station], goal_.Time - least});
+        if (byPlace_) {
+            for (int place = 0; place < PlacesOf(station); ++place)
+                reach[station] = std::min(reach[station], bestPlaceReady_[PlaceSlot(station, place)]);
+        }
     }
 }
 
@@ -377,16 +406,37 @@ int TRaptor::Enter(int layer, int station) const {
 }
 
 void TRaptor::Arrive(int state, const TArrival& arrival) {
-    if (arrival.Time >= bestArrival_[state] || NoGain(state, arrival.Time) || OutOfReach(state, arrival.Time))
+    if (NoGain(state, arrival.Time) || OutOfReach(state, arrival.Time))
         return;
-    bestArrival_[state] = arrival.Time;
+    const bool soonest = arrival.Time < bestArrival_[state];
+    if (!SoonestAtPlace(state, arrival) && !soonest)
+        return;
     TRound& round = rounds_.back();
-    if (slots_[state] == kNone) {
-        slots_[state] = int(round.size());
-        round.emplace_back(state, arrival);
-    } else {
+    // The arrival that the state holds in the round gives way to a sooner one, unless it is the soonest at another
+    // place of the station, from which walks may be shorter; an arrival that is the soonest only at its place walks on.
+    if (soonest && slots_[state] != kNone &&
+        (rounds_.size() == 1 || round[slots_[state]].second.Time >= arrival.Time + PlaceGain(state) ||
+         PlaceOf(round[slots_[state]].second.Ride) == PlaceOf(arrival.Ride))) {
         round[slots_[state]].second = arrival;
+    } else {
+        severalOfAState_ = severalOfAState_ || !soonest || slots_[state] != kNone;
+        if (soonest)
+            slots_[state] = int(round.size());
+        round.emplace_back(state, arrival);
     }
+    if (soonest)
+        bestArrival_[state] = arrival.Time;
+}
+
+bool TRaptor::SoonestAtPlace(int state, const TArrival& arrival) {
+    const int gain = PlaceGain(state);
+    if (gain == 0 || rounds_.size() == 1 || arrival.Time >= bestArrival_[state] + gain)
+        return false;
+    int& best = bestPlaceArrival_[PlaceSlot(state, PlaceOf(arrival.Ride))];
+    if (arrival.Time >= best)
+        return false;
+    best = arrival.Time;
+    return true;
 }
 
 // Where rules apply, the arrivals are kept by whether another outdoes them rather than by their time alone. What
@@ -408,8 +458,8 @@ void TRaptor::ArriveByRules(int state, const TArrival& arrival) {
     const bool outdone = bestReady_[state] <= kept.Soonest ||
                          std::ranges::any_of(all, [&](const TKept& each) { return each.Outdoes(kept); });
     // An arrival that boards nothing sooner than another still reaches the goal and walks on sooner where it comes
-    // first.
-    if (outdone && arrival.Time >= bestArrival_[state])
+    // first, or where it is the first at its place of the station.
+    if (!SoonestAtPlace(state, arrival) && outdone && arrival.Time >= bestArrival_[state])
         return;
     if (!outdone) {
         std::erase_if(all, [&](const TKept& each) { return kept.Outdoes(each); });
@@ -429,8 +479,8 @@ void TRaptor::EndRound() {
     TRound& round = rounds_.back();
     for (const auto& [state, arrival] : round)
         slots_[state] = kNone;
-    // Only where rules apply can a state have several arrivals in a round.
-    if (!rules_) {
+    // Only where rules apply, or where an arrival was kept for its place, can a state have several in a round.
+    if (!rules_ && !std::exchange(severalOfAState_, false)) {
         std::ranges::sort(round, {}, &TRound::value_type::first);
         return;
     }
@@ -819,7 +869,14 @@ void TRaptor::Scan(const TScanItem& item, TScanShare* share, std::vector<TSeat>&
                     } else if (time < share->Soonest[state] && !OutOfReach(state, time)) {
                         share->Soonest[state] = time;
                         share->Arrivals.emplace_back(state, arrival());
+                    } else if (SoonerAtPlace(state, pattern, view.RealCall(call), time)) {
+                        share->Arrivals.emplace_back(state, arrival());
                     }
+                } else if (SoonerAtPlace(state, pattern, view.RealCall(call), time)) {
+                    if (!share)
+                        Arrive(state, arrival());
+                    else if (!OutOfReach(state, time))
+                        share->Arrivals.emplace_back(state, arrival());
                 }
             }
             // A via is also passed by staying on a train that calls there.

@@ -41,6 +41,23 @@ void PaintSlant(QPainter& painter, const TPaneItem& slant, int percent) {
     painter.restore();
 }
 
+// A text that wraps within a width, with its lines broken at its spaces where its words fit, so that the name of a
+// line or a station is split only where it is wider than the width by itself.
+QString BreakAtSpaces(const QString& text, const QFontMetrics& metrics, int width) {
+    QString result;
+    QString line;
+    for (const QString& word : text.split(' ')) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        result += line + '\n';
+        line = word;
+    }
+    return result + line;
+}
+
 } // namespace
 
 QFont ToQFont(const TPaneFont& font) {
@@ -52,7 +69,9 @@ QFont ToQFont(const TPaneFont& font) {
 QSize TScreenMetrics::TextSize(const QString& text, const TPaneFont& font, int wrapWidth) const {
     const QFontMetrics metrics(ToQFont(font));
     if (wrapWidth > 0)
-        return metrics.boundingRect(QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap, text).size();
+        return metrics
+            .boundingRect(QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap, BreakAtSpaces(text, metrics, wrapWidth))
+            .size();
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
@@ -133,7 +152,9 @@ void TRouteCanvas::PaintItem(QPainter& painter, const TPaneItem& item) const {
     case TPaneItem::TKind::Text:
         painter.setFont(ToQFont(item.Font));
         painter.setPen(QColor(item.Color));
-        painter.drawText(item.Bounds, item.TextFlags | Qt::TextDontClip, item.Text);
+        const bool wraps = item.TextFlags & Qt::TextWordWrap;
+        painter.drawText(item.Bounds, item.TextFlags | Qt::TextDontClip,
+                         wraps ? BreakAtSpaces(item.Text, painter.fontMetrics(), item.Bounds.width()) : item.Text);
     }
 }
 

@@ -144,7 +144,8 @@ void TNorvel90C971B8Tickboard::BuildControls() {
     lbxPlate_ = new QListWidget;
     lbxPlate_->setObjectName("Plate");
     lbxPlate_->setFont(FixedFont(12));
-    lbxPlate_->setFocusPolicy(Qt::NoFocus);
+    // No tab stop, but a click gives the board the keys, with which the user then moves from train to train.
+    lbxPlate_->setFocusPolicy(Qt::ClickFocus);
     lbxPlate_->setSelectionMode(QAbstractItemView::SingleSelection);
     lbxPlate_->setContextMenuPolicy(Qt::CustomContextMenu);
     lbxPlate_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -180,6 +181,10 @@ void TNorvel90C971B8Tickboard::BuildControls() {
     connect(btnSet_, &QPushButton::clicked, this, &TNorvel90C971B8Tickboard::SetBitBtnClick);
     connect(btnCancel_, &QPushButton::clicked, this, &TNorvel90C971B8Tickboard::CancelBitBtnClick);
     connect(lbxPlate_, &QListWidget::itemClicked, this, &TNorvel90C971B8Tickboard::PlateClick);
+    connect(lbxPlate_, &QListWidget::currentRowChanged, this, [this] {
+        if (lbxPlate_->hasFocus())
+            PlateClick();
+    });
     connect(lbxPlate_, &QListWidget::itemDoubleClicked, this, &TNorvel90C971B8Tickboard::PlateDblClick);
     connect(lbxPlate_, &QWidget::customContextMenuRequested, this, &TNorvel90C971B8Tickboard::PlateContextMenu);
     connect(mniFrom, &QAction::triggered, this, &TNorvel90C971B8Tickboard::mniFromClick);
