@@ -195,6 +195,23 @@ TEST(FeedStations, NameAJoinedStationByWhatAllItsPlacesShare) {
     EXPECT_THAT(StationNames(feed.Load()), ElementsAre("14　St(F・M)", "14　St(L　14　St-Canarsie　Local)", "8　Av"));
 }
 
+// Namesakes that only their routes tell apart are told by a few of them, those that call at the other first, in the
+// order of their numbers, and a mark where more call there.
+TEST(FeedStations, TellBusStopsApartByAFewOfTheirRoutes) {
+    const TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\nx,市役所前,35.690,139.700\n"
+                            "y,市役所前,35.710,139.700\nz,中央駅,35.700,139.720\n");
+    feed.Write("routes.txt", "route_id,route_short_name,route_type\n101,101,3\n12,12,3\n3,3,3\n40,40,3\n9,9,3\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\n101,all,101\n12,all,12\n3,all,3\n40,all,40x\n"
+                            "40,all,40y\n9,all,9\n");
+    QByteArray times;
+    for (const char* trip : {"101", "12", "3", "40x", "40y", "9"})
+        times += QByteArray(trip) + ",8:00:00,8:00:00," + (QByteArray(trip) == "40y" || trip[0] == '9' ? "y" : "x") +
+                 ",1\n" + trip + ",8:10:00,8:10:00,z,2\n";
+    feed.WriteStopTimes(times);
+    EXPECT_THAT(StationNames(feed.Load()), ElementsAre("市役所前(3・12・101…)", "市役所前(9…)", "中央駅"));
+}
+
 // A line is named by its letter and its name, unless the name begins with the letter as a word. Blanks are stored
 // in full width.
 TEST(FeedStations, ALineKeepsItsLetter) {

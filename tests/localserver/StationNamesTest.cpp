@@ -339,6 +339,30 @@ TEST(StationNames, JoinNearbyNamesakesOfAFeedWithoutTransfersToTheNearest) {
     }
 }
 
+// Poles across the street from each other are one station in whatever order the feed lists them, though each lies
+// nearer a different namesake: P and Q lie 75 m apart, A 260 m west of P and B 225 m east of Q, 560 m from A.
+TEST(StationNames, JoinPolesAcrossTheStreetWhateverTheOrderOfTheFeed) {
+    const std::map<char, const char*> stops = {{'A', "A,市場前,35.0,139.0\n"},
+                                               {'P', "P,市場前,35.0,139.002854\n"},
+                                               {'Q', "Q,市場前,35.0,139.003678\n"},
+                                               {'B', "B,市場前,35.0,139.006148\n"}};
+    for (const char* order : {"ABPQ", "BAQP", "PABQ", "QBPA"}) {
+        const TFeedFolder feed;
+        QByteArray rows = "stop_id,stop_name,stop_lat,stop_lon\n";
+        for (const char* stop = order; *stop; ++stop)
+            rows += stops.at(*stop);
+        feed.Write("stops.txt", rows);
+        feed.WriteStopTimes("t,8:00:00,8:00:00,A,1\nt,8:10:00,8:10:00,P,2\nt,8:20:00,8:20:00,Q,3\n"
+                            "t,8:30:00,8:30:00,B,4\n");
+        const TNetwork network = feed.Load();
+        const std::vector<TCall>& calls = network.Patterns.at(0).Calls;
+        ASSERT_EQ(calls.size(), 4) << order;
+        EXPECT_EQ(calls[1].Station, calls[2].Station) << order;
+        EXPECT_EQ(calls[2].Station, calls[3].Station) << order;
+        EXPECT_NE(calls[0].Station, calls[3].Station) << order; // 560 m apart
+    }
+}
+
 // The server that serves the feed answers with the same names, and changes at 押上 in the feed's time.
 TEST(StationNames, AreTheNamesOfTheRouteReplies) {
     const TNamingFeed feed;

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kLastStationCode = 0xFFFF;
 constexpr double kNearbyKm = 0.5;
+/// Namesakes this close are poles of one place, such as those round a junction or across a wide road.
+constexpr double kSamePlaceKm = 0.25;
 constexpr double kWalkingKmPerMinute = 0.06;
 constexpr int kLongestTransferSeconds = 6 * 3600;
 
@@ -158,38 +160,68 @@ void JoinByTransfers(const TFeed& feed, const TPlaces& places, TUnion& groups) {
     }
 }
 
-// A stop without a parent station (such as the poles of a bus stop, one for each direction) joins the nearest namesake
-// within walking distance; parent stations stay as the feed gives them. The seeds are the parent stations and then
-// the stops, in the feed's order, that lie near no seed before them; only then does each other stop join the nearest
-// of them, so that one listed early is not taken by the first seed that it happens to be near.
+// A stop without a parent station (such as the poles of a bus stop, one for each direction) is one station with the
+// namesakes of its place: those within a short walk of one of its poles, however many poles the place has, and then
+// those that lie within walking distance of all of them. Parent stations stay as the feed gives them, and a station
+// takes the poles near it as any stop does. The nearest pairs join first, so that a pole between two places goes to
+// the nearer, whatever order the feed lists them in.
 void JoinNeighbours(const TPlaces& places, TUnion& groups) {
-    TNearbyIndex seeds(kNearbyKm);
-    const auto nearestSeed = [&](const TPlace& place) {
-        std::optional<int> nearest;
-        double nearestKm = kNearbyKm;
-        seeds.ForEachWithin(place.Position, [&](int seed, double km) {
-            if (km < nearestKm && places.Places[seed].Key == place.Key) {
-                nearest = seed;
-                nearestKm = km;
-            }
-        });
-        return nearest;
+    struct TPair {
+        double Km;
+        int One;
+        int Other;
     };
-    std::vector<int> joining;
-    for (int index = 0; index < int(places.Places.size()); ++index) {
-        if (places.Places[index].IsStation)
-            seeds.Add(places.Places[index].Position, index);
+    const std::vector<TPlace>& all = places.Places;
+    TNearbyIndex index(kNearbyKm);
+    for (int place = 0; place < int(all.size()); ++place)
+        index.Add(all[place].Position, place);
+    std::vector<TPair> pairs;
+    for (int place = 0; place < int(all.size()); ++place) {
+        index.ForEachWithin(all[place].Position, [&](int other, double km) {
+            if (other > place && all[other].Key == all[place].Key && !(all[place].IsStation && all[other].IsStation))
+                pairs.push_back({km, place, other});
+        });
     }
-    for (int index = 0; index < int(places.Places.size()); ++index) {
-        if (places.Places[index].IsStation)
+    // Pairs at the same distance go by their stop_ids, not by where the feed lists them.
+    const auto ids = [&](const TPair& pair) {
+        const std::string_view one = all[pair.One].Id;
+        const std::string_view other = all[pair.Other].Id;
+        return one < other ? std::pair(one, other) : std::pair(other, one);
+    };
+    std::ranges::sort(pairs, [&](const TPair& one, const TPair& other) {
+        return std::tuple(one.Km, ids(one)) < std::tuple(other.Km, ids(other));
+    });
+
+    // The places of each station so far (transfers.txt may have joined some), and whether one is a parent station.
+    std::vector<std::vector<int>> members(all.size());
+    std::vector<bool> holdsStation(all.size());
+    for (int place = 0; place < int(all.size()); ++place) {
+        const int group = groups.Find(place);
+        members[group].push_back(place);
+        holdsStation[group] = holdsStation[group] || all[place].IsStation;
+    }
+    const auto withinReach = [&](int one, int other) {
+        for (const int x : members[one]) {
+            for (const int y : members[other]) {
+                if (DistanceKm(all[x].Position, all[y].Position) >= kNearbyKm)
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (const TPair& pair : pairs) {
+        const int one = groups.Find(pair.One);
+        const int other = groups.Find(pair.Other);
+        if (one == other || (holdsStation[one] && holdsStation[other]) ||
+            (pair.Km >= kSamePlaceKm && !withinReach(one, other)))
             continue;
-        if (nearestSeed(places.Places[index]))
-            joining.push_back(index);
-        else
-            seeds.Add(places.Places[index].Position, index);
+        groups.Join(one, other);
+        const int joined = groups.Find(one);
+        const int gone = joined == one ? other : one;
+        members[joined].insert(members[joined].end(), members[gone].begin(), members[gone].end());
+        members[gone].clear();
+        holdsStation[joined] = holdsStation[one] || holdsStation[other];
     }
-    for (const int index : joining)
-        groups.Join(*nearestSeed(places.Places[index]), index);
 }
 
 // The plain form that the spellings share: the first without a subtitle, else the first with its subtitle cut; the
@@ -596,8 +628,9 @@ void TimeWalks(TNetwork& network, const TRowWalks& rows) {
 
 // What tells namesakes apart, in the order in which travellers use it: prefecture, operator, line. A station of
 // several lines is told by what all of them share: their operator, and their one name or else their letters
-// ("14 St(1・2・3・F・M)"); where they share nothing, by nothing at that level.
-std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& station) {
+// ("14 St(1・2・3・F・M)", which a list of stations shortens); where they share nothing, by nothing at that level.
+// `letters` are those that the last is made of.
+std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& station, QStringList& letters) {
     std::array<QString, 3> qualifiers;
     const auto prefecture = std::ranges::find(Prefectures(), station.Prefecture, &TPrefecture::Number);
     if (prefecture != Prefectures().end())
@@ -606,7 +639,7 @@ std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& st
         return qualifiers;
     QSet<int> operators;
     QStringList names;
-    QStringList letters;
+    letters.clear();
     for (const int index : station.Lines) {
         const TNetLine& line = network.Lines[index];
         operators.insert(line.Operator);
@@ -620,29 +653,69 @@ std::array<QString, 3> Qualifiers(const TNetwork& network, const TNetStation& st
     if (names.size() == 1)
         qualifiers[2] = names.front();
     else if (!letters.contains(QString())) {
-        letters.sort();
+        // Route numbers in the order of their numbers (3・12・101・F), as a timetable lists them.
+        std::ranges::sort(letters, [](const QString& one, const QString& other) {
+            const auto number = [](const QString& letter) {
+                qsizetype digits = 0;
+                while (digits < letter.size() && letter[digits].isDigit())
+                    ++digits;
+                return std::tuple(digits == 0, digits, letter);
+            };
+            return number(one) < number(other);
+        });
         qualifiers[2] = letters.join(u'・');
+        return qualifiers;
     }
+    letters.clear();
     return qualifiers;
+}
+
+// The letters of the lines that call at a station, as a rider reads them in a list of stations: a few, those that
+// call at none of its namesakes first, and a mark where more call there ("市役所前(12・15…)").
+QString ReadableLetters(const QStringList& letters, const QSet<QString>& atNamesakes) {
+    constexpr qsizetype kShown = 3;
+    QStringList own;
+    for (const QString& letter : letters) {
+        if (!atNamesakes.contains(letter))
+            own += letter;
+    }
+    const QStringList& told = own.isEmpty() ? letters : own;
+    QString text = told.mid(0, kShown).join(u'・');
+    if (letters.size() > std::min(told.size(), kShown))
+        text += u'…';
+    return text;
 }
 
 // "入谷(東京都)": the first qualifier that no other namesake shares.
 void QualifyNamesakes(TNetwork& network, const std::vector<int>& namesakes) {
     std::vector<std::array<QString, 3>> qualifiers;
     std::array<QHash<QString, int>, 3> bearers;
+    std::vector<QStringList> letters(namesakes.size());
+    std::vector<QSet<QString>> lettersCalling;
     for (const int station : namesakes) {
-        qualifiers.push_back(Qualifiers(network, network.Stations[station]));
+        qualifiers.push_back(Qualifiers(network, network.Stations[station], letters[qualifiers.size()]));
         for (size_t level = 0; level < bearers.size(); ++level)
             ++bearers[level][qualifiers.back()[level]];
+        QSet<QString>& own = lettersCalling.emplace_back();
+        for (const int line : network.Stations[station].Lines)
+            own.insert(network.Lines[line].ShortName);
     }
     for (size_t one = 0; one < namesakes.size(); ++one) {
         for (size_t level = 0; level < bearers.size(); ++level) {
-            const QString& qualifier = qualifiers[one][level];
-            if (!qualifier.isEmpty() && bearers[level][qualifier] == 1) {
-                QString& name = network.Stations[namesakes[one]].Name;
-                name = QString("%1(%2)").arg(name, qualifier);
-                break;
+            QString qualifier = qualifiers[one][level];
+            if (qualifier.isEmpty() || bearers[level][qualifier] != 1)
+                continue;
+            if (level == 2 && !letters[one].isEmpty()) {
+                QSet<QString> atNamesakes;
+                for (size_t other = 0; other < namesakes.size(); ++other) {
+                    if (other != one)
+                        atNamesakes.unite(lettersCalling[other]);
+                }
+                qualifier = ReadableLetters(letters[one], atNamesakes);
             }
+            QString& name = network.Stations[namesakes[one]].Name;
+            name = QString("%1(%2)").arg(name, qualifier);
+            break;
         }
     }
 }
