@@ -33,7 +33,7 @@ constexpr int kLeastOvernightWait = 3 * 60;
 // How much later than a route that waits overnight a journey that sets out after the wait may arrive and replace it;
 // by arrival and for the last train, how much sooner than it one that arrives before the wait ends may set out.
 constexpr int kReasonableLatenessAfterNight = 60;
-// How many searches go past the nights of one last train after another before the route that waits overnight stays.
+// How many searches go past the nights of one departure after another before the last, made from the morning itself.
 constexpr int kMostSearchesPastNights = 4;
 
 // The start of the service day that a minute (from midnight of the asked date) lies in: 03:00 of that day, or of the
