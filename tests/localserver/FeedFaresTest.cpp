@@ -1,5 +1,6 @@
 #include "localserver/FeedFolder.h"
 #include "localserver/network/Network.h"
+#include "localserver/routing/Fares.h"
 #include "support/localserver/FareFeed.h"
 
 #include "foundation/model/TrainDoc.h"
@@ -12,6 +13,7 @@
 #include "support/localserver/LocalServer.h"
 
 #include <QProcess>
+#include <set>
 
 namespace norvel {
 namespace {
@@ -139,6 +141,64 @@ TEST_F(ZoneTransferFares, PayOneTicketForOneRideAndForTheChangesThatItAllows) {
         {"港", "公園", "0850", 420, {"臨港線 210", "公園線 210"}},
     };
     ExpectFares(*this, cases);
+}
+
+// Routes of one name, which the programs show as one line, priced by rules of their own, as city buses publish the
+// variants of a route: 築港線 港 to 市場 costs 370 on r1 and 330 on r2, and 市場 to 岬 200 on r2 alone. r1 leaves 港
+// at 8:00, r2 at 9:00; at 10:00 a bus of r1 for 岬 reaches 市場 at 10:10 and goes on at 10:12 as one of r2, at 岬
+// 10:25.
+class TRouteVariantFeed : public localserver::TFeedFolder {
+public:
+    TRouteVariantFeed() {
+        Write("agency.txt", "agency_id,agency_name,agency_timezone\nkb,港町交通,Asia/Tokyo\n");
+        Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon,zone_id\n"
+                           "p1,港,35,135.00,Z1\np2,市場,35,135.02,Z2\np3,岬,35,135.04,Z3\n");
+        Write("routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\n"
+                            "r1,kb,,築港線,3\nr2,kb,,築港線,3\n");
+        Write("trips.txt", "route_id,service_id,trip_id,block_id,trip_headsign\n"
+                           "r1,all,t1,,\nr2,all,t2,,\nr1,all,t3,k,岬\nr2,all,t4,k,岬\n");
+        WriteStopTimes("t1,8:00:00,8:00:00,p1,1\nt1,8:10:00,8:10:00,p2,2\nt2,9:00:00,9:00:00,p1,1\n"
+                       "t2,9:10:00,9:10:00,p2,2\nt3,10:00:00,10:00:00,p1,1\nt3,10:10:00,10:10:00,p2,2\n"
+                       "t4,10:12:00,10:12:00,p2,1\nt4,10:25:00,10:25:00,p3,2\n");
+        Write("fare_attributes.txt", "fare_id,price,currency_type,payment_method,transfers,agency_id\n"
+                                     "f370,370,JPY,1,0,kb\nf330,330,JPY,1,0,kb\nf200,200,JPY,1,0,kb\n");
+        Write("fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                "f370,r1,Z1,Z2\nf330,r2,Z1,Z2\nf200,r2,Z2,Z3\n");
+    }
+};
+
+class RouteVariantFares : public TFaresOf<TRouteVariantFeed> {};
+
+// A ride pays by the rules of the route of its trip, not by those of another route of its name; a bus that goes on
+// as a trip of another route is paid by the rules of each route for its stretch.
+TEST_F(RouteVariantFares, PriceEachRideByTheRulesOfItsOwnRoute) {
+    const TFareCase cases[] = {
+        {"港", "市場", "0750", 370, {"築港線 370"}}, {"港", "市場", "0850", 330, {"築港線 330"}},
+        {"港", "市場", "0950", 370, {"築港線 370"}}, {"港", "岬", "0950", 570, {"築港線 570"}},
+        {"市場", "岬", "1005", 200, {"築港線 200"}},
+    };
+    ExpectFares(*this, cases);
+    // So do the fares of a ride that the timetables show, pattern by pattern.
+    std::multiset<std::optional<int>> fares;
+    for (int pattern = 0; pattern < int(network_.Patterns.size()); ++pattern)
+        fares.insert(localserver::FareBetween(network_, pattern, 0, int(network_.Patterns[pattern].Calls.size()) - 1));
+    EXPECT_THAT(fares, ElementsAre(330, 370, 570));
+}
+
+// In the newer form the network of a route decides: 本線 of 西 to 東 at 8:00 is of the network of 200 yen, 本線 at
+// 9:00 of that of 300.
+TEST_F(RouteVariantFares, PriceEachLegByTheNetworkOfItsOwnRoute) {
+    localserver::TFeedFolder feed;
+    feed.Write("routes.txt", "route_id,route_long_name,route_type,network_id\nr,本線,3,low\ns,本線,3,high\n");
+    feed.Write("trips.txt", "route_id,service_id,trip_id\nr,all,t\ns,all,u\n");
+    feed.WriteStopTimes("t,8:00:00,8:00:00,w,1\nt,8:20:00,8:20:00,e,2\nu,9:00:00,9:00:00,w,1\nu,9:20:00,9:20:00,e,2\n");
+    feed.Write("fare_products.txt", "fare_product_id,amount,currency\ncheap,200,JPY\ndear,300,JPY\n");
+    feed.Write("fare_leg_rules.txt", "network_id,fare_product_id\nlow,cheap\nhigh,dear\n");
+    const localserver::TNetwork network = feed.Load();
+    std::multiset<std::optional<int>> fares;
+    for (int pattern = 0; pattern < int(network.Patterns.size()); ++pattern)
+        fares.insert(localserver::FareBetween(network, pattern, 0, 1));
+    EXPECT_THAT(fares, ElementsAre(200, 300));
 }
 
 // A ferry's fares for the classes of its riders and seats, as operators publish them in fare_attributes.txt; 西 to 東

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace norvel::localserver {
 
 /// Stands for a stop without a fare zone, and in a rule for any route or zone.
 inline constexpr int kNoZone = -1;
-inline constexpr int kAnyLine = -1;
+inline constexpr int kAnyRoute = -1;
 
 /// What one ticket costs and how far it carries on.
 struct TFeedFare {
@@ -21,25 +23,31 @@ struct TFeedFare {
     std::optional<int> Operator;  ///< nothing: that of any line
     std::optional<int> Transfers; ///< nothing: as many as one likes
     std::optional<int>
-        Seconds;          ///< how long a ticket with transfers lasts, from the first departure to the last arrival
-    std::set<int> Lines;  ///< that its rules name
-    bool AnyLine = false; ///< a rule of it names no line
+        Seconds;           ///< how long a ticket with transfers lasts, from the first departure to the last arrival
+    std::set<int> Routes;  ///< that its rules name, as TCall::Route numbers them
+    bool AnyRoute = false; ///< a rule of it names no route
 };
 
-/// A fare under one line, origin and destination, with the zones that its rides must pass through (empty: any).
+/// A fare under one route, origin and destination, with the zones that its rides must pass through.
 struct TFareChoice {
     int Fare = 0;
-    std::vector<int> Contains; ///< sorted
+    int Contains = -1; ///< among TFareTable::ZoneLists; -1 for any zones
 };
 
-/// Line, origin zone and destination zone of a rule; kAnyLine and kNoZone where it leaves them open.
+/// Route, origin zone and destination zone of a rule; kAnyRoute and kNoZone where it leaves them open.
 using TFareKey = std::tuple<int, int, int>;
 
-/// The lowest and the highest price that the rules of a line give.
+/// The rows of fare_rules.txt of one fare under one key.
+struct TFareRule {
+    TFareKey Key;
+    TFareChoice Choice;
+};
+
+/// The lowest and the highest price that the rules of a route give.
 struct TPriceRange {
     int Lowest = 0;
     int Highest = 0;
-    bool Known = true; ///< false where a fare of the line cannot be shown as yen
+    bool Known = true; ///< false where a fare of the route cannot be shown as yen
 };
 
 /// Stands in a rule for a field that it leaves empty.
@@ -100,7 +108,7 @@ struct TLegFares {
     std::vector<TTransferRule> Transfers;
     std::vector<TJoinRule> Joins;
     bool ByPriority = false;                   ///< rule_priority decides, and an empty field matches anything
-    std::vector<int> LineNetworks;             ///< of each line; kEmpty where its route names none
+    std::vector<int> RouteNetworks;            ///< by TCall::Route; kEmpty where the route names none
     std::map<int, std::vector<int>> ZoneAreas; ///< the areas of the stops of each zone number, sorted
     std::set<int> Networks;                    ///< named by a rule
     std::set<int> FromAreas;
@@ -114,11 +122,18 @@ struct TLegFares {
 /// All fares of a feed. Operators that none of them applies to are priced by distance.
 struct TFareTable {
     std::vector<TFeedFare> Fares;
-    std::map<TFareKey, std::vector<TFareChoice>> Rules;
-    /// By line: the prices of the rules that name it, or where none does, of those that name no line.
-    std::map<int, TPriceRange> LinePrices;
+    /// In the order of their keys, and under one key of their fares.
+    std::vector<TFareRule> Rules;
+    std::vector<std::vector<int>> ZoneLists; ///< that rules ask a ride to pass, each sorted
+    /// By route: the prices of the rules that name it, or where none does, of those that name no route.
+    std::map<int, TPriceRange> RoutePrices;
     /// Where the feed prices its legs by rules of the newer form, they hold for every operator instead of the above.
     std::optional<TLegFares> Legs;
+
+    std::span<const TFareRule> RulesUnder(const TFareKey& key) const {
+        const auto [first, last] = std::ranges::equal_range(Rules, key, {}, &TFareRule::Key);
+        return {first, last};
+    }
 
     bool Prices(int company) const {
         if (Legs)

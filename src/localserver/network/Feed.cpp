@@ -543,6 +543,7 @@ TNetwork ReadNetwork(TFeed& feed, TWarningTally& tally, const TFeedWarnings& war
     ReadTransfers(feed);
     feed.Begin(TLoadStep::Lines);
     ReadLines(feed);
+    NumberFareRoutes(feed);
     ReadCalendar(feed);
     ReadVersion(feed);
     ReadTrips(feed);

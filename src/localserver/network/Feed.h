@@ -91,6 +91,8 @@ struct TFeed {
     std::vector<int> StopPlaces;                       ///< of the stops of StopIds, by entry: among their station's
     TIdTable LineIds;                                  ///< -1 for a route that is left out
     std::vector<std::pair<int, std::string>> LineRows; ///< the line of routes.txt and the route_id of each line
+    std::vector<int> FareRoutes;         ///< of each route of LineIds, by entry: its number among the fares' routes
+    std::vector<int> FareRouteOperators; ///< of each of those numbers
     TIdTable ServiceIds;
     TFeedWarnings Warnings;
     TLoadProgress Progress;
@@ -177,6 +179,9 @@ void LeaveOutUnservedStations(TFeed& feed);
 void NameStations(TFeed& feed);
 void ReadTrips(TFeed& feed);
 void ReadSideTables(TFeed& feed);
+/// Numbers the routes as the fares tell them apart: the routes of one line share a number where the fare rules and
+/// the networks name them alike, so that a trip is priced by the rules of its own route.
+void NumberFareRoutes(TFeed& feed);
 /// Where the feed prices legs by fare_leg_rules.txt, gives its stops the zones of their areas instead of zone_id.
 void ReadFareAreas(TFeed& feed);
 /// Reads fare_attributes.txt and fare_rules.txt, or the products and rules for legs and transfers.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -185,68 +186,86 @@ void ReadAttributes(TFeed& feed, TIdTable& ids) {
 void ReadRules(TFeed& feed, const TIdTable& ids) {
     TFareTable& table = feed.Network.Fares;
     std::vector<bool> ruled(table.Fares.size());
-    ReadEachRow(feed, "fare_rules.txt", [&](const TCsvFile& file) {
+    TCsvFile file = feed.OpenOptional("fare_rules.txt");
+    // A rule for each row, and one for each fare without rows; the zone that a row asks its rides to pass stands in
+    // Contains until the rows of one rule are gathered below.
+    table.Rules.reserve(size_t(file.LinesLeft()) + table.Fares.size());
+    feed.ForEachRow(file, "the row is left out", [&] {
         const int fare = ids.Get(file, "fare_id");
         if (fare < 0)
             return; // a fare that is left out, and told
         // A fare that has rules is limited to them, also where each of them names a route that is left out: such a
         // fare prices nothing that is served, and never every ride as a fare without rules does.
         ruled[size_t(fare)] = true;
-        int line = kAnyLine;
+        // A rule names the feed's route, never the line that joins it with the routes of its name.
+        int route = kAnyRoute;
         if (!file.Field("route_id").empty()) {
             const std::optional<int> found = feed.LineIds.Find(file.Field("route_id"));
             if (!found)
                 file.FailField("route_id", "is unknown");
             if (*found < 0)
                 return; // a route without trips, which is left out
-            line = *found;
+            route = feed.FareRoutes[*feed.LineIds.FindEntry(file.Field("route_id"))];
         }
         const auto zone = [&](std::string_view column) {
             return file.Field(column).empty() ? kNoZone : feed.Zone(file.Field(column));
         };
-        std::vector<TFareChoice>& choices = table.Rules[{line, zone("origin_id"), zone("destination_id")}];
-        auto choice = std::ranges::find(choices, fare, &TFareChoice::Fare);
-        if (choice == choices.end())
-            choice = choices.insert(choices.end(), {fare, {}});
-        // Rows that differ only in contains_id list together the zones that the ride passes through.
-        if (const int contains = zone("contains_id"); contains != kNoZone) {
-            const auto at = std::ranges::lower_bound(choice->Contains, contains);
-            if (at == choice->Contains.end() || *at != contains)
-                choice->Contains.insert(at, contains);
-        }
+        table.Rules.push_back({{route, zone("origin_id"), zone("destination_id")}, {fare, zone("contains_id")}});
         TFeedFare& attributes = table.Fares[fare];
-        if (line == kAnyLine)
-            attributes.AnyLine = true;
+        if (route == kAnyRoute)
+            attributes.AnyRoute = true;
         else
-            attributes.Lines.insert(line);
+            attributes.Routes.insert(route);
     });
     // A fare without rules applies to every ride of its operator.
     for (int fare = 0; fare < int(table.Fares.size()); ++fare) {
         if (!ruled[fare]) {
-            table.Fares[fare].AnyLine = true;
-            table.Rules[{kAnyLine, kNoZone, kNoZone}].push_back({fare, {}});
+            table.Fares[fare].AnyRoute = true;
+            table.Rules.push_back({{kAnyRoute, kNoZone, kNoZone}, {fare, kNoZone}});
         }
     }
+    // Rows of one fare under one key are one rule: those that differ only in contains_id list together the zones that
+    // the ride passes through.
+    std::ranges::sort(table.Rules, {}, [](const TFareRule& rule) {
+        return std::tuple(rule.Key, rule.Choice.Fare, rule.Choice.Contains);
+    });
+    size_t kept = 0;
+    for (size_t row = 0; row < table.Rules.size();) {
+        const TFareRule first = table.Rules[row];
+        std::vector<int> zones;
+        for (; row < table.Rules.size() && table.Rules[row].Key == first.Key &&
+               table.Rules[row].Choice.Fare == first.Choice.Fare;
+             ++row) {
+            const int zone = table.Rules[row].Choice.Contains;
+            if (zone != kNoZone && (zones.empty() || zones.back() != zone))
+                zones.push_back(zone);
+        }
+        table.Rules[kept] = {first.Key, {first.Choice.Fare, zones.empty() ? -1 : int(table.ZoneLists.size())}};
+        if (!zones.empty())
+            table.ZoneLists.push_back(std::move(zones));
+        ++kept;
+    }
+    table.Rules.resize(kept);
 }
 
-// A ride that the rules miss pays what the rules of its line give; see routing/Fares.cpp.
-void RangeLinePrices(TFeed& feed) {
+// A ride that the rules miss pays what the rules of its route give; see routing/Fares.cpp.
+void RangeRoutePrices(TFeed& feed) {
     TFareTable& table = feed.Network.Fares;
-    for (int line = 0; line < int(feed.Network.Lines.size()); ++line) {
-        const int company = feed.Network.Lines[line].Operator;
+    for (int route = 0; route < int(feed.FareRouteOperators.size()); ++route) {
+        const int company = feed.FareRouteOperators[size_t(route)];
         const auto applies = [&](const TFeedFare& fare) { return !fare.Operator || *fare.Operator == company; };
         const bool named = std::ranges::any_of(
-            table.Fares, [&](const TFeedFare& fare) { return applies(fare) && fare.Lines.contains(line); });
+            table.Fares, [&](const TFeedFare& fare) { return applies(fare) && fare.Routes.contains(route); });
         std::optional<TPriceRange> range;
         for (const TFeedFare& fare : table.Fares) {
-            if (!applies(fare) || (named ? !fare.Lines.contains(line) : !fare.AnyLine))
+            if (!applies(fare) || (named ? !fare.Routes.contains(route) : !fare.AnyRoute))
                 continue;
             range = range ? TPriceRange{std::min(range->Lowest, fare.Yen), std::max(range->Highest, fare.Yen),
                                         range->Known && fare.Known}
                           : TPriceRange{fare.Yen, fare.Yen, fare.Known};
         }
         if (range)
-            table.LinePrices.emplace(line, *range);
+            table.RoutePrices.emplace(route, *range);
     }
 }
 
@@ -321,19 +340,19 @@ std::map<std::string, std::optional<int>, std::less<>> ReadProducts(const TFeed&
     return yen;
 }
 
-// The network of each line: routes.txt's network_id, or route_networks.txt.
+// The network of each of the fares' routes: routes.txt's network_id, or route_networks.txt.
 std::vector<int> ReadNetworks(const TFeed& feed, TNumbers& networks) {
-    std::vector<int> ofLine(feed.Network.Lines.size(), kEmpty);
+    std::vector<int> ofRoute(feed.FareRouteOperators.size(), kEmpty);
     const auto assign = [&](const TCsvFile& file) {
-        const std::optional<int> line = feed.LineIds.Find(file.Field("route_id"));
-        if (line && *line >= 0 && !file.Field("network_id").empty())
-            ofLine[size_t(*line)] = networks.Of(file.Field("network_id"));
+        const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id"));
+        if (entry && feed.LineIds.IndexAt(*entry) >= 0 && !file.Field("network_id").empty())
+            ofRoute[size_t(feed.FareRoutes[*entry])] = networks.Of(file.Field("network_id"));
     };
     for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();)
         assign(file);
     TCsvFile file = feed.OpenOptional("route_networks.txt");
     feed.ForEachRow(file, "the row is left out", [&] { assign(file); });
-    return ofLine;
+    return ofRoute;
 }
 
 void ReadLegRules(TFeed& feed, TNumbers& areas) {
@@ -341,7 +360,7 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
     const auto products = ReadProducts(feed);
     TNumbers networks;
     TNumbers groups;
-    legs.LineNetworks = ReadNetworks(feed, networks);
+    legs.RouteNetworks = ReadNetworks(feed, networks);
     TNumbers timeframes;
     ReadEachRow(feed, "timeframes.txt", [&](const TCsvFile& file) {
         const std::optional<int> service = feed.ServiceIds.Find(file.Required("service_id"));
@@ -428,6 +447,50 @@ void ReadLegRules(TFeed& feed, TNumbers& areas) {
 
 } // namespace
 
+void NumberFareRoutes(TFeed& feed) {
+    // What the fares say of each route: its network and the rows of fare_rules.txt that name it, each by the numbers
+    // of its fare and zones. Rows that cannot be read are told when the fares are read.
+    using TSaid = std::array<int, 4>;
+    constexpr int kNetwork = -2;
+    std::map<std::string, int, std::less<>> fares;
+    std::map<std::string, int, std::less<>> networks;
+    const auto number = [](std::map<std::string, int, std::less<>>& numbers, std::string_view id) {
+        return numbers.try_emplace(std::string(id), int(numbers.size())).first->second;
+    };
+    std::vector<std::vector<TSaid>> said(feed.LineIds.Size());
+    const auto network = [&](const TCsvFile& file) {
+        if (const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id")))
+            said[*entry].push_back({kNetwork, number(networks, file.Field("network_id")), 0, 0});
+    };
+    for (TCsvFile file = feed.Open("routes.txt"); file.NextWhole();)
+        network(file);
+    for (TCsvFile file = feed.OpenOptional("route_networks.txt"); file.NextWhole();)
+        network(file);
+    for (TCsvFile file = feed.OpenOptional("fare_rules.txt"); file.NextWhole();) {
+        if (const std::optional<size_t> entry = feed.LineIds.FindEntry(file.Field("route_id"))) {
+            const auto zone = [&](std::string_view column) {
+                return file.Field(column).empty() ? kNoZone : feed.Zone(file.Field(column));
+            };
+            said[*entry].push_back(
+                {number(fares, file.Field("fare_id")), zone("origin_id"), zone("destination_id"), zone("contains_id")});
+        }
+    }
+    // The routes of one line that the fares name alike are one to them, so that they keep sharing their patterns.
+    std::map<std::pair<int, std::vector<TSaid>>, int> numbers;
+    feed.FareRoutes.assign(said.size(), 0);
+    feed.FareRouteOperators.clear();
+    for (size_t entry = 0; entry < said.size(); ++entry) {
+        std::ranges::sort(said[entry]);
+        said[entry].erase(std::ranges::unique(said[entry]).begin(), said[entry].end());
+        const int line = feed.LineIds.IndexAt(entry);
+        const auto [known, added] =
+            numbers.try_emplace({line, std::move(said[entry])}, int(feed.FareRouteOperators.size()));
+        if (added)
+            feed.FareRouteOperators.push_back(feed.Network.Lines[size_t(line)].Operator);
+        feed.FareRoutes[entry] = known->second;
+    }
+}
+
 void ReadFareAreas(TFeed& feed) {
     if (!HasLegRules(feed))
         return;
@@ -463,7 +526,7 @@ void ReadFares(TFeed& feed) {
     TIdTable ids;
     ReadAttributes(feed, ids);
     ReadRules(feed, ids);
-    RangeLinePrices(feed);
+    RangeRoutePrices(feed);
 }
 
 } // namespace norvel::localserver

@@ -75,8 +75,8 @@ void GuessDirections(TTripTable& table) {
 
 namespace {
 
-// What makes the calls of two trips one shape: kind, headsign, line, direction and each stop's station, zone, rules,
-// headsign and whether it can be boarded, left and has a time.
+// What makes the calls of two trips one shape: kind, headsign, line, the route as the fares know it, direction and
+// each stop's station, zone, rules, headsign and whether it can be boarded, left and has a time.
 struct TShapeKey {
     int Kind = 0;
     int Headsign = 0;
@@ -105,7 +105,7 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
             continue;
         key.Kind = trip.Kind;
         key.Headsign = trip.Headsign;
-        key.Calls.assign({trip.Line, *trip.Direction});
+        key.Calls.assign({trip.Line, trip.FareRoute, *trip.Direction});
         for (const TStopTime& stop : table.StopsOf(trip)) {
             const TStopPlace& place = table.Places[stop.Place];
             key.Calls.push_back(place.Station * 8 + stop.CanBoard * 4 + stop.CanAlight * 2 +
@@ -145,7 +145,8 @@ std::vector<TShape> FindShapes(const TNetwork& network, TTripTable& table) {
                                    {},
                                    place.Zone,
                                    place.Pole,
-                                   place.Place});
+                                   place.Place,
+                                   trip.FareRoute});
         }
     }
     return shapes;

@@ -114,6 +114,7 @@ void ReadTripRows(TFeed& feed, TTripTable& table) {
             return;
         }
         trip.Line = *line;
+        trip.FareRoute = feed.FareRoutes[*feed.LineIds.FindEntry(file.Field("route_id"))];
         trip.Service = *service;
         try {
             trip.Direction = file.OptionalInteger("direction_id", 0, 1);

@@ -156,6 +156,9 @@ struct TCall {
     int Zone = kNoZone;      ///< the fare zone of the stop
     int Pole = 0;            ///< where one boards or alights, among the network's poles; 0 where the feed names none
     int Place = 0;           ///< among the station's places
+    /// The route of the feed that the run to the next call is a trip of, as its fares know it: the routes of a line
+    /// share a number where the fares name them alike.
+    int Route = 0;
 
     QString KindName() const { return Kind.isEmpty() ? kOrdinaryKind : Kind; }
 };

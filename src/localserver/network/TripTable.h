@@ -52,6 +52,7 @@ struct TFeedTrip {
     bool LeftOut = false;
     int Row = 0; // its line of trips.txt
     int Line = 0;
+    int FareRoute = 0; // among the fares' routes
     int Service = 0;
     std::optional<int> Direction;
     int Headsign = 0; // among the trip table's texts

@@ -86,13 +86,37 @@ int LineOf(const TNetwork& network, const TPiece& piece) {
     return CallOf(network, piece, piece.From).Line;
 }
 
+// The route of the feed by whose fares the piece is priced; a piece lies on one route.
+int RouteOf(const TNetwork& network, const TPiece& piece) {
+    return CallOf(network, piece, piece.From).Route;
+}
+
 double KmOf(const TNetwork& network, const TPiece& piece) {
     return CallOf(network, piece, piece.To).Km - CallOf(network, piece, piece.From).Km;
 }
 
-// The rides of the legs, a piece for each stretch of one vehicle on one line: the legs that a sign splits one ride
-// into are one piece again.
-std::vector<TPiece> PiecesOf(std::span<const TLeg> legs, QDate day) {
+// Splits the last piece where the vehicle goes on as a trip of another route, whose own fares price the rest.
+// The times at the calls are those of `ride`, or none without one.
+void SplitAtRoutes(const TNetwork& network, const TRide* ride, std::vector<TPiece>& pieces) {
+    const std::vector<TCall>& calls = network.Patterns[pieces.back().Pattern].Calls;
+    for (int call = pieces.back().From + 1; call < pieces.back().To; ++call) {
+        if (calls[call].Route == calls[call - 1].Route)
+            continue;
+        TPiece rest = pieces.back();
+        rest.From = call;
+        pieces.back().To = call;
+        if (ride) {
+            rest.Departure = ride->TimeAt(network, call).Departure;
+            pieces.back().Arrival = ride->TimeAt(network, call).Arrival;
+        }
+        pieces.push_back(rest);
+    }
+}
+
+// The rides of the legs, a piece for each stretch of one vehicle on one route: the legs that a sign splits one ride
+// into are one piece again, and a ride that goes on as a trip of another route is a piece on each. Pieces of one leg
+// share its FirstLeg.
+std::vector<TPiece> PiecesOf(const TNetwork& network, std::span<const TLeg> legs, QDate day) {
     std::vector<TPiece> pieces;
     for (size_t i = 0; i < legs.size(); ++i) {
         if (!legs[i].Ride)
@@ -100,10 +124,12 @@ std::vector<TPiece> PiecesOf(std::span<const TLeg> legs, QDate day) {
         const TRide& ride = *legs[i].Ride;
         if (!pieces.empty() && pieces.back().EndLeg == i &&
             legs[pieces.back().FirstLeg].RideIndex == legs[i].RideIndex && pieces.back().Pattern == ride.Pattern &&
-            pieces.back().To == ride.From && legs[i - 1].Line == legs[i].Line) {
+            pieces.back().To == ride.From && legs[i - 1].Line == legs[i].Line &&
+            CallOf(network, pieces.back(), ride.From).Route == CallOf(network, pieces.back(), ride.From - 1).Route) {
             pieces.back().To = ride.To;
             pieces.back().Arrival = legs[i].Arrival;
             pieces.back().EndLeg = i + 1;
+            SplitAtRoutes(network, &ride, pieces);
             continue;
         }
         const int boarding = pieces.empty()                                                ? 0
@@ -111,6 +137,7 @@ std::vector<TPiece> PiecesOf(std::span<const TLeg> legs, QDate day) {
                                                                                            : pieces.back().Ride + 1;
         pieces.push_back(
             {ride.Pattern, ride.From, ride.To, legs[i].Departure, legs[i].Arrival, boarding, i, i + 1, day});
+        SplitAtRoutes(network, &ride, pieces);
     }
     return pieces;
 }
@@ -120,7 +147,7 @@ bool FeedPrices(const TNetwork& network, const TLeg& leg) {
 }
 
 // Whether one ticket of the fare carries the traveller over all the pieces: the changes that it allows, within its
-// time from the first departure to the last arrival, on lines of its operator that it names. Staying on a through
+// time from the first departure to the last arrival, on routes of its operator that it names. Staying on a through
 // train is no change.
 bool Allows(const TNetwork& network, const TFeedFare& fare, std::span<const TPiece> pieces) {
     const int changes = pieces.back().Ride - pieces.front().Ride;
@@ -129,9 +156,8 @@ bool Allows(const TNetwork& network, const TFeedFare& fare, std::span<const TPie
     if (changes > 0 && fare.Seconds && (pieces.back().Arrival - pieces.front().Departure) * 60 > *fare.Seconds)
         return false;
     return std::ranges::all_of(pieces, [&](const TPiece& piece) {
-        const int line = LineOf(network, piece);
-        return (!fare.Operator || *fare.Operator == network.Lines[line].Operator) &&
-               (fare.AnyLine || fare.Lines.contains(line));
+        return (!fare.Operator || *fare.Operator == network.Lines[LineOf(network, piece)].Operator) &&
+               (fare.AnyRoute || fare.Routes.contains(RouteOf(network, piece)));
     });
 }
 
@@ -147,28 +173,26 @@ std::vector<int> ZonesPassed(const TNetwork& network, std::span<const TPiece> pi
     return zones;
 }
 
-// The fares of which a rule fits the pieces travelled as one: by line, by the zones where the traveller boards first
+// The fares of which a rule fits the pieces travelled as one: by route, by the zones where the traveller boards first
 // and alights last, and by the zones passed. Sorted.
 std::vector<int> FaresFitting(const TNetwork& network, std::span<const TPiece> pieces) {
     const TFareTable& table = network.Fares;
     const std::set<int> origins{kNoZone, CallOf(network, pieces.front(), pieces.front().From).Zone};
     const std::set<int> destinations{kNoZone, CallOf(network, pieces.back(), pieces.back().To).Zone};
-    std::set<int> lines{kAnyLine};
+    std::set<int> routes{kAnyRoute};
     for (const TPiece& piece : pieces)
-        lines.insert(LineOf(network, piece));
+        routes.insert(RouteOf(network, piece));
     std::optional<std::vector<int>> passed;
     std::vector<int> fitting;
-    for (const int line : lines) {
+    for (const int route : routes) {
         for (const int origin : origins) {
             for (const int destination : destinations) {
-                const auto rules = table.Rules.find({line, origin, destination});
-                if (rules == table.Rules.end())
-                    continue;
-                for (const TFareChoice& choice : rules->second) {
-                    if (!choice.Contains.empty()) {
+                for (const TFareRule& rule : table.RulesUnder({route, origin, destination})) {
+                    const TFareChoice& choice = rule.Choice;
+                    if (choice.Contains >= 0) {
                         if (!passed)
                             passed = ZonesPassed(network, pieces);
-                        if (*passed != choice.Contains)
+                        if (*passed != table.ZoneLists[size_t(choice.Contains)])
                             continue;
                     }
                     fitting.push_back(choice.Fare);
@@ -218,9 +242,9 @@ bool PricedOnlyUnknown(const TNetwork& network, std::span<const TPiece> pieces) 
 }
 
 int NetworkOf(const TNetwork& network, const TPiece& piece) {
-    const std::vector<int>& networks = network.Fares.Legs->LineNetworks;
-    const size_t line = size_t(LineOf(network, piece));
-    return line < networks.size() ? networks[line] : kEmpty;
+    const std::vector<int>& networks = network.Fares.Legs->RouteNetworks;
+    const size_t route = size_t(RouteOf(network, piece));
+    return route < networks.size() ? networks[route] : kEmpty;
 }
 
 // Whether fare_leg_join_rules.txt makes one leg of the change from `from` to `to`.
@@ -236,7 +260,7 @@ bool Joins(const TNetwork& network, const TPiece& from, const TPiece& to) {
     });
 }
 
-// The rule of the newer form that prices a piece, by the network of its line and the areas where it begins and ends:
+// The rule of the newer form that prices a piece, by the network of its route and the areas where it begins and ends:
 // the cheapest of those that fit, of the highest priority where the feed gives priorities. A field that a rule leaves
 // empty fits anything there, or without priorities what no rule names.
 // Legs that the feed joins into one are priced from where the first begins to where `last` ends.
@@ -346,7 +370,7 @@ std::optional<TTransferRule> TransferRuleOf(const TNetwork& network, int fromGro
     return best;
 }
 
-// A ride alone: by the feed's fares, else by its operator's scale. A ride that the rules miss on a line whose rules
+// A ride alone: by the feed's fares, else by its operator's scale. A ride that the rules miss on a route whose rules
 // all give one price pays that price, and the scale never asks less than the least of them. Nothing where the feed
 // prices the ride by a fare that cannot be shown as yen, which no figure of the scale stands for.
 std::optional<int> PieceFare(const TNetwork& network, const TPiece& piece) {
@@ -365,13 +389,30 @@ std::optional<int> PieceFare(const TNetwork& network, const TPiece& piece) {
         return *yen;
     if (PricedOnlyUnknown(network, std::span(&piece, 1)))
         return std::nullopt;
-    const auto range = network.Fares.LinePrices.find(line);
-    if (range == network.Fares.LinePrices.end())
+    const auto range = network.Fares.RoutePrices.find(RouteOf(network, piece));
+    if (range == network.Fares.RoutePrices.end())
         return byDistance;
     if (!range->second.Known)
         return std::nullopt;
     return range->second.Lowest == range->second.Highest ? range->second.Lowest
                                                          : std::max(byDistance, range->second.Lowest);
+}
+
+// The pieces of one ride, which the vehicle makes on trips of several routes: one ticket where a fare carries over
+// them all, else each piece paid alone, whichever costs less. The figure shown, nothing where a fare cannot be shown
+// as yen, and the yen that it costs, of the fares that can.
+std::pair<std::optional<int>, int> RideFare(const TNetwork& network, std::span<const TPiece> pieces) {
+    const std::optional<int> whole = pieces.size() > 1 ? FeedFare(network, pieces) : std::nullopt;
+    int apart = 0;
+    bool known = true;
+    for (const TPiece& piece : pieces) {
+        const std::optional<int> yen = PieceFare(network, piece);
+        apart += yen.value_or(0);
+        known = known && yen.has_value();
+    }
+    if (whole && (!known || *whole <= apart))
+        return {whole, *whole};
+    return {known ? std::optional(apart) : std::nullopt, apart};
 }
 
 // Marks the stretches of each ride that the pass covers, and returns those outside it, each as the pieces of its
@@ -399,7 +440,8 @@ std::vector<std::vector<TPiece>> MarkPass(const TNetwork& network, std::span<con
                 outside.emplace_back();
             std::vector<TPiece>& stretch = outside.back();
             const int arrival = ride.TimeAt(network, call + 1).Arrival;
-            if (!stretch.empty() && stretch.back().Pattern == ride.Pattern && stretch.back().To == call) {
+            if (!stretch.empty() && stretch.back().Pattern == ride.Pattern && stretch.back().To == call &&
+                calls[call - 1].Route == calls[call].Route) {
                 stretch.back().To = call + 1;
                 stretch.back().Arrival = arrival;
             } else {
@@ -432,24 +474,34 @@ TTicket PriceByDistance(const TNetwork& network, std::span<const TLeg> legs, siz
 std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> legs, size_t first,
                                  const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
     constexpr size_t kLongestTicket = 8; // rides
-    const std::vector<TPiece> pieces = PiecesOf(legs, day);
+    const std::vector<TPiece> pieces = PiecesOf(network, legs, day);
     // cost[b]: the least for the first b pieces, whose last ticket begins with piece start[b] and costs price[b].
     const size_t count = pieces.size();
-    // A ride alone always has its ticket, one without a figure where its fare cannot be shown as yen.
     std::vector<int> cost(count + 1, std::numeric_limits<int>::max());
     std::vector<size_t> start(count + 1);
     std::vector<std::optional<int>> price(count + 1);
     cost[0] = 0;
+    // A ticket begins and ends where a leg does: the pieces of a leg on trips of several routes are paid together.
+    const auto legBegins = [&](size_t piece) {
+        return piece == 0 || piece == count || pieces[piece].FirstLeg != pieces[piece - 1].FirstLeg;
+    };
     for (size_t last = 0; last < count; ++last) {
+        if (!legBegins(last + 1))
+            continue;
         for (size_t begin = last + 1; begin-- > 0 && last - begin < kLongestTicket;) {
-            const std::optional<int> alone = begin == last ? PieceFare(network, pieces[last]) : std::nullopt;
-            const std::optional<int> yen = begin == last
-                                               ? alone.value_or(0)
-                                               : FeedFare(network, std::span(pieces).subspan(begin, last - begin + 1));
+            if (!legBegins(begin))
+                continue;
+            const std::span<const TPiece> span = std::span(pieces).subspan(begin, last - begin + 1);
+            // One ride alone always has its ticket, one without a figure where its fare cannot be shown as yen.
+            const std::pair<std::optional<int>, int> alone = pieces[begin].FirstLeg == pieces[last].FirstLeg
+                                                                 ? RideFare(network, span)
+                                                                 : std::pair(FeedFare(network, span), 0);
+            const std::optional<int> yen =
+                pieces[begin].FirstLeg == pieces[last].FirstLeg ? std::optional(alone.second) : alone.first;
             if (yen && cost[begin] != std::numeric_limits<int>::max() && cost[begin] + *yen < cost[last + 1]) {
                 cost[last + 1] = cost[begin] + *yen;
                 start[last + 1] = begin;
-                price[last + 1] = begin == last ? alone : yen;
+                price[last + 1] = alone.first;
             }
         }
     }
@@ -481,7 +533,7 @@ std::vector<TTicket> PriceByFeed(const TNetwork& network, std::span<const TLeg> 
 // rules say, which join the legs that they connect into one ticket.
 std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TLeg> legs, size_t first,
                                      const TFareOptions& options, std::span<TLegFare> fares, QDate day) {
-    const std::vector<TPiece> pieces = PiecesOf(legs, day);
+    const std::vector<TPiece> pieces = PiecesOf(network, legs, day);
     // The legs as the rules see them: a change that fare_leg_join_rules.txt names makes one leg of the two, which a
     // rule then prices from where the first begins to where the second ends. `Span` times the whole.
     struct TFareLeg {
@@ -527,6 +579,10 @@ std::vector<TTicket> PriceByLegRules(const TNetwork& network, std::span<const TL
                 yen = changes == 0 ? transfer->Yen : yen + transfer->Yen;
             tickets.back().End = span.EndLeg;
             ++changes;
+        } else if (!tickets.empty() && tickets.back().End > span.FirstLeg) {
+            // The leg goes on as a trip of another route, whose own leg is paid on the leg's ticket.
+            std::optional<int>& yen = tickets.back().Basic;
+            yen = yen && own ? std::optional(*yen + *own) : std::nullopt;
         } else {
             tickets.push_back({span.FirstLeg, span.EndLeg, own, 0});
             begin = i;
@@ -605,7 +661,9 @@ int FareForDistance(const TOperator& company, double km) {
 }
 
 std::optional<int> FareBetween(const TNetwork& network, int pattern, int from, int to) {
-    return PieceFare(network, {pattern, from, to, 0, 0, 0, 0, 0});
+    std::vector<TPiece> pieces{{pattern, from, to, 0, 0, 0, 0, 0}};
+    SplitAtRoutes(network, nullptr, pieces);
+    return RideFare(network, pieces).first;
 }
 
 TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const TFareOptions& options, QDate date) {
@@ -677,31 +735,35 @@ TRouteFare FareOf(const TNetwork& network, const std::vector<TLeg>& legs, const 
 }
 
 int CountPairsPricedByDistance(const TNetwork& network) {
+    // Each route's pairs are priced once; a pair of stops of a line counts where the rules leave it to the distance
+    // on any of the line's routes.
     std::set<std::tuple<int, int, int, int, int>> seen;
-    int unpriced = 0;
+    std::set<std::tuple<int, int, int, int, int>> unpriced;
     for (int pattern = 0; pattern < int(network.Patterns.size()); ++pattern) {
         const std::vector<TCall>& calls = network.Patterns[pattern].Calls;
         for (int from = 0; from < int(calls.size()); ++from) {
-            const int line = calls[from].Line;
-            if (!calls[from].CanBoard || !network.Fares.Prices(network.Lines[line].Operator))
+            const int route = calls[from].Route;
+            if (!calls[from].CanBoard || !network.Fares.Prices(network.Lines[calls[from].Line].Operator))
                 continue;
             for (int to = from + 1; to < int(calls.size()); ++to) {
                 const auto key =
-                    std::tuple(line, calls[from].Station, calls[from].Zone, calls[to].Station, calls[to].Zone);
+                    std::tuple(route, calls[from].Station, calls[from].Zone, calls[to].Station, calls[to].Zone);
+                const auto pair = std::tuple(calls[from].Line, calls[from].Station, calls[from].Zone, calls[to].Station,
+                                             calls[to].Zone);
                 const TPiece piece{pattern, from, to, 0, 0, 0, 0, 0};
                 const auto priced = [&] {
                     return network.Fares.Legs ? LegRuleOf(network, piece).has_value()
                                               : FeedFare(network, std::span(&piece, 1)).has_value() ||
                                                     PricedOnlyUnknown(network, std::span(&piece, 1));
                 };
-                if (calls[to].CanAlight && seen.insert(key).second && !priced())
-                    ++unpriced;
-                if (calls[to].Line != line)
+                if (calls[to].CanAlight && !unpriced.contains(pair) && seen.insert(key).second && !priced())
+                    unpriced.insert(pair);
+                if (calls[to].Route != route || calls[to].Line != calls[from].Line)
                     break;
             }
         }
     }
-    return unpriced;
+    return int(unpriced.size());
 }
 
 } // namespace norvel::localserver
