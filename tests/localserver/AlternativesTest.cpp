@@ -304,6 +304,44 @@ TEST_F(OvernightWaits, ByArrivalShownOnlyWhereTheEveningBeforeIsFarSooner) {
             << each.To;
 }
 
+// 支線 leaves 甲 every hour from 9:00 to 16:00, calls at 戊 (a two-minute walk away) five minutes later and reaches
+// 乙 at 20 past; from 乙 the only bus to 丙 is the morning's 6:00 (30 minutes). 直行線 runs from 甲 to 丙 at 6:10
+// (50 minutes).
+localserver::TFeedFolder HourlyFeederFeed() {
+    localserver::TFeedFolder feed;
+    feed.Write("stops.txt", "stop_id,stop_name,stop_lat,stop_lon\na,甲,35.0,139.0\ne,戊,35.0,139.01\n"
+                            "b,乙,35.0,139.1\nc,丙,35.0,139.2\n");
+    feed.Write("routes.txt", "route_id,route_long_name,route_type\nfeeder,支線,3\nonward,先線,3\ndirect,直行線,3\n");
+    feed.Write("transfers.txt", "from_stop_id,to_stop_id,transfer_type,min_transfer_time\na,e,2,120\ne,a,2,120\n");
+    QByteArray trips = "route_id,service_id,trip_id\nonward,all,o6\ndirect,all,d6\n";
+    QByteArray times = "o6,06:00:00,06:00:00,b,1,0,0\no6,06:30:00,06:30:00,c,2,0,0\n"
+                       "d6,06:10:00,06:10:00,a,1,0,0\nd6,07:00:00,07:00:00,c,2,0,0\n";
+    for (int hour = 9; hour <= 16; ++hour) {
+        const QByteArray trip = "f" + QByteArray::number(hour);
+        const QByteArray at = QByteArray::number(hour).rightJustified(2, '0');
+        trips += "feeder,all," + trip + '\n';
+        for (const auto& [minute, stop, sequence] :
+             {std::tuple(":00", "a", "1"), std::tuple(":05", "e", "2"), std::tuple(":20", "b", "3")})
+            times += trip + ',' + at + minute + ":00," + at + minute + ":00," + stop + ',' + sequence + ",0,0\n";
+    }
+    feed.Write("trips.txt", trips);
+    feed.WriteStopTimes(times);
+    return feed;
+}
+
+using HourlyOvernightWaits = TFeedSearch<HourlyFeederFeed>;
+
+// From 8:00 every bus of the day to 乙 sits there until the morning's 6:00, and the morning's direct bus arrives half
+// an hour after that: it is the route, however many routes are asked for, though the evening's last bus to 乙 lies
+// more departures after the first than the searches past each night go.
+TEST_F(HourlyOvernightWaits, TheMorningRouteWhateverTheCount) {
+    for (const char* count : {"1", "5"}) {
+        const QStringList spans = Spans(Search({{"TM", "0800"}, {"PN", count}}));
+        ASSERT_FALSE(spans.isEmpty()) << count;
+        EXPECT_EQ(spans.front(), "12 6:10 - 12 7:00") << count;
+    }
+}
+
 // 山線 leaves 甲 at 23:40 for 乙 (23:55), where the night bus of the same service day leaves at 3:20 for 丙 (3:40) and
 // 丁 (3:55). 直行線 runs from 甲 to 丙 at 23:00 (23:30), 急行線 from 甲 to 丁 at 22:00 (22:30). The night ferry 航路
 // leaves 甲 at 20:00 for 戊, where it arrives at 6:00 the next morning. 朝線 leaves 乙 at 6:30 for 己 (6:45).

@@ -33,7 +33,7 @@ constexpr int kLeastOvernightWait = 3 * 60;
 // How much later than a route that waits overnight a journey that sets out after the wait may arrive and replace it;
 // by arrival and for the last train, how much sooner than it one that arrives before the wait ends may set out.
 constexpr int kReasonableLatenessAfterNight = 60;
-// How many searches go past the nights of one last train after another before the route that waits overnight stays.
+// How many searches go past the nights of one departure after another before the last, made from the morning itself.
 constexpr int kMostSearchesPastNights = 4;
 
 // The start of the service day that a minute (from midnight of the asked date) lies in: 03:00 of that day, or of the
@@ -700,12 +700,19 @@ std::vector<TPlannedRoute> WithoutNeedlessNight(const TNetwork& network, const T
     const TJourney& best = routes.front().Journey;
     const bool forward = options.Timing == TTiming::Departure;
     std::optional<TNightWait> wait = OvernightWait(network, best);
-    for (int searches = 0; wait && searches < kMostSearchesPastNights; ++searches) {
+    for (int searches = 0; wait && searches <= kMostSearchesPastNights; ++searches) {
+        // Where one departure after another waits for the same morning, as where a bus leaves every hour all day,
+        // the searches past each wait in turn run out before the evening: the last is made from the start of the
+        // service day that the wait spans (by arrival, to just before it), so that what it finds sits through none
+        // of that night, whichever departure of the evening before found it.
+        const bool morning = searches == kMostSearchesPastNights;
+        const int nextDay = ServiceDayStart(wait->Begins) + kMinutesPerDay;
+        const int from = morning ? (forward ? nextDay : nextDay - 1) : (forward ? wait->Begins + 1 : wait->Ends - 1);
         TPlanOptions without = options;
         if (options.Timing == TTiming::LastTrain)
-            without.LatestArrival = wait->Ends - 1;
+            without.LatestArrival = from;
         else
-            without.Time = forward ? wait->Begins + 1 : wait->Ends - 1;
+            without.Time = from;
         std::vector<TPlannedRoute> others = TPlanner(network, query, without).Plan();
         if (others.empty())
             break;
