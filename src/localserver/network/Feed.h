@@ -171,6 +171,8 @@ private:
 };
 
 void ReadStations(TFeed& feed);
+/// The readings of the stations' names, in kana and in Latin letters: the feed's own, else the dictionary's guess.
+void ReadReadings(TFeed& feed);
 void ReadTransfers(TFeed& feed);
 /// Leaves out the stations at which no trip calls, which are no place to travel from or to; the others keep their
 /// codes.
